@@ -1,0 +1,82 @@
+#include "platform/Settings.h"
+
+#include "platform/Folders.h"
+
+#include <QMutex>
+#include <QSettings>
+#include <QUuid>
+
+namespace tessaryn {
+
+namespace {
+
+const QString kSection = QStringLiteral("config/");
+
+QMutex g_languageMutex;
+QString g_cachedLanguage;
+
+QSettings userSettings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tessaryn"),
+                     QStringLiteral("Tessaryn"));
+}
+
+} // namespace
+
+QString ConfigFilePath()
+{
+    return WritableConfigFolder() + QStringLiteral("config.ini");
+}
+
+QString ReadConfig(const QString& key, const QString& defaultValue)
+{
+    QSettings ini(ConfigFilePath(), QSettings::IniFormat);
+    const QString value = ini.value(kSection + key).toString();
+    return value.isEmpty() ? defaultValue : value;
+}
+
+bool WriteConfig(const QString& key, const QString& value)
+{
+    QSettings ini(ConfigFilePath(), QSettings::IniFormat);
+    ini.setValue(kSection + key, value);
+    ini.sync();
+    return ini.status() == QSettings::NoError;
+}
+
+QString GetLanguage()
+{
+    const QString value = userSettings().value(QStringLiteral("language")).toString();
+    return value.isEmpty() ? QStringLiteral("Chinese") : value;
+}
+
+void SetLanguage(const QString& name)
+{
+    QSettings settings = userSettings();
+    settings.setValue(QStringLiteral("language"), name);
+}
+
+QString CurrentLanguage()
+{
+    {
+        QMutexLocker lock(&g_languageMutex);
+        if (!g_cachedLanguage.isEmpty())
+            return g_cachedLanguage;
+    }
+    return GetLanguage();
+}
+
+void SetCachedLanguage(const QString& name)
+{
+    QMutexLocker lock(&g_languageMutex);
+    g_cachedLanguage = name;
+}
+
+QString NewGuidText()
+{
+    const QUuid id = QUuid::createUuid();
+    if (id.isNull())
+        return {};
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+} // namespace tessaryn

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tessaryn {
+
+// One prepared statement, finalised on destruction. Text columns that are
+// not valid UTF-8 are read as GB18030 (files written on Chinese Windows).
+class SqliteStatement {
+public:
+    SqliteStatement(sqlite3* db, const char* sql);
+    SqliteStatement(sqlite3* db, const QString& sql);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    bool isValid() const { return m_stmt != nullptr; }
+    QString errorText() const { return m_error; }
+
+    void bind(int index, const QString& text);
+    void bind(int index, const QByteArray& blob);
+    // Steps once; true while a row is available.
+    bool step();
+    // Result of the last step: SQLITE_DONE / SQLITE_ROW / an error code.
+    int lastResult() const { return m_lastResult; }
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    QString columnText(int column) const;
+    QString columnText(const char* name) const;
+    QByteArray columnBlob(int column) const;
+
+private:
+    void prepare(sqlite3* db, const QByteArray& sql);
+
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_error;
+    int m_lastResult = 0;
+};
+
+} // namespace tessaryn

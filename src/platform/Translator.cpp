@@ -1,0 +1,130 @@
+#include "platform/Translator.h"
+
+#include "platform/Folders.h"
+#include "platform/Settings.h"
+#include "platform/SqliteStatement.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+
+#include <sqlite3.h>
+
+namespace tessaryn {
+
+namespace {
+
+const QString kChinese = QStringLiteral("Chinese");
+const QString kEnglish = QStringLiteral("English");
+// Menu entries from this id on are the window framework's own commands.
+constexpr int kFirstFrameworkCommand = 57617;
+
+QMutex g_mutex;
+QHash<QString, QString> g_map;
+
+QString lookupKey(const QString& group, const QString& resourceId, const QString& text,
+                  const QString& language)
+{
+    const bool useId = !resourceId.isEmpty() && resourceId != QStringLiteral("-1");
+    return group + QLatin1Char(':') + (useId ? resourceId : text) + QLatin1Char(':') + language;
+}
+
+sqlite3* openDatabase()
+{
+    const QString path = LanguageDatabasePath();
+    MakeFolders(QFileInfo(path).absolutePath());
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_exec(db,
+                 "CREATE TABLE language ( session text not null, resourceid text null, str  text not null, "
+                 "Chinese text  null, English text null )",
+                 nullptr, nullptr, nullptr);
+    return db;
+}
+
+void loadAll(sqlite3* db)
+{
+    SqliteStatement rows(db, "select * from language");
+    while (rows.step()) {
+        const QString group = rows.columnText("session");
+        const QString id = rows.columnText("resourceid");
+        const QString str = rows.columnText("str");
+        g_map.insert(lookupKey(group, id, str, kChinese), rows.columnText("Chinese"));
+        g_map.insert(lookupKey(group, id, str, kEnglish), rows.columnText("English"));
+    }
+}
+
+bool isFrameworkMenuCommand(const QString& group, const QString& resourceId)
+{
+    if (group != QStringLiteral("菜单") || resourceId == QStringLiteral("-1"))
+        return false;
+    bool ok = false;
+    const int id = resourceId.toInt(&ok);
+    return ok && id >= kFirstFrameworkCommand;
+}
+
+} // namespace
+
+QString LanguageDatabasePath()
+{
+    const QString shipped = AssetFolder(QStringLiteral("html")) + QStringLiteral("language/language.db");
+    const QFileInfo info(shipped);
+    if (info.exists() ? info.isWritable() : QFileInfo(info.absolutePath()).isWritable())
+        return shipped;
+    return WritableDataFolder() + QStringLiteral("html/language/language.db");
+}
+
+QString Translate(const QString& text)
+{
+    return LookupString(QStringLiteral("static"), QString(), text, CurrentLanguage());
+}
+
+QString LookupString(const QString& group, const QString& resourceId, const QString& text,
+                     const QString& language)
+{
+    QMutexLocker lock(&g_mutex);
+    if (g_map.isEmpty() && language == kChinese)
+        return text;
+
+    sqlite3* db = nullptr;
+    if (g_map.isEmpty()) {
+        db = openDatabase();
+        if (db)
+            loadAll(db);
+    }
+
+    const QString key = lookupKey(group, resourceId, text, language);
+    const auto found = g_map.constFind(key);
+    if (found != g_map.constEnd()) {
+        sqlite3_close(db);
+        return found->isEmpty() ? text : *found;
+    }
+
+    if (!isFrameworkMenuCommand(group, resourceId)) {
+        if (!db)
+            db = openDatabase();
+        if (db) {
+            SqliteStatement insert(db, "insert into language (session, resourceid,str ,Chinese , English) "
+                                       "values (?, ?, ?, ?, '')");
+            insert.bind(1, group);
+            insert.bind(2, resourceId);
+            insert.bind(3, text);
+            insert.bind(4, text);
+            insert.step();
+        }
+        g_map.insert(key, text);
+    }
+    sqlite3_close(db);
+    return text;
+}
+
+void ClearTranslations()
+{
+    QMutexLocker lock(&g_mutex);
+    g_map.clear();
+}
+
+} // namespace tessaryn

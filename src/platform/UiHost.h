@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tessaryn {
+
+// Everything the core shows to a person goes through this seam. The GUI
+// answers with real dialogs, the command line prints and answers from its
+// flags, tests script the answers and record what was shown.
+class UiHost {
+public:
+    enum class Icon { Information, Warning, Error, Question };
+    enum class Answer { Yes, No, Cancel };
+    enum class Buttons { YesNo, YesNoCancel };
+
+    virtual ~UiHost() = default;
+
+    virtual void messageBox(const QString& text, const QString& caption, Icon icon) = 0;
+    virtual Answer question(const QString& text, const QString& caption, Buttons buttons) = 0;
+    // Shows a page of the html folder as a dialog; returns the text the page
+    // hands back (empty when cancelled).
+    virtual QString htmlDialog(const QString& page, const QString& query, const QString& title,
+                               int width, int height) = 0;
+    virtual std::optional<QString> inputBox(const QString& title, const QString& prompt) = 0;
+    virtual QString openFileName(const QString& title, const QString& filter) = 0;
+    virtual QString saveFileName(const QString& title, const QString& filter) = 0;
+    virtual QString folderName(const QString& title) = 0;
+    virtual void statusText(const QString& text) = 0;
+    // Calls a named function of a pane's page; does nothing when the pane or
+    // the function is missing.
+    virtual void callPageFunction(const QString& pane, const QString& function,
+                                  const QStringList& args) = 0;
+
+    // The host the core talks to. Never null: without an installed host a
+    // quiet one is used that writes messages to stderr and answers No.
+    static UiHost& current();
+    // Installs a host (not owned); nullptr restores the quiet one.
+    static void install(UiHost* host);
+};
+
+// Message box with a translated text, the way the program reports failures.
+void showMessage(const QString& chineseText, const QString& caption = QString(),
+                 UiHost::Icon icon = UiHost::Icon::Warning);
+
+} // namespace tessaryn
