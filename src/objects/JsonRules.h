@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <json/value.h>
+
+namespace tessaryn {
+
+// The conversions a stored record's members go through when read. A member
+// of a type that cannot be converted (an array where text is expected, a
+// number beyond 32 bits) sets the error instead of throwing, so a damaged
+// file is refused with a message rather than ending the program.
+class JsonRules {
+public:
+    QString toText(const Json::Value& value);
+    int toInt(const Json::Value& value);
+    short toShort(const Json::Value& value) { return static_cast<short>(toInt(value)); }
+    bool toBool(const Json::Value& value) { return toInt(value) != 0; }
+    double toReal(const Json::Value& value);
+    std::uint32_t toColour(const Json::Value& value);
+
+    bool failed() const { return !m_error.isEmpty(); }
+    const QString& error() const { return m_error; }
+
+private:
+    void fail(const char* message);
+
+    QString m_error;
+};
+
+} // namespace tessaryn

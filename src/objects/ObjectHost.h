@@ -1,0 +1,33 @@
+#pragma once
+
+#include "objects/LabelSettings.h"
+
+#include <QString>
+#include <vector>
+
+namespace tessaryn {
+
+class CDrawObj;
+
+// What a drawing object needs from the document that owns it.
+class ObjectHost {
+public:
+    virtual ~ObjectHost() = default;
+
+    virtual const LabelSettings& labelSettings() const = 0;
+    virtual const std::vector<CDrawObj*>& objectList() const = 0;
+    virtual void setModified(bool modified) = 0;
+    // Redraws one object in every view and refreshes derived state.
+    virtual void updateObject(CDrawObj* object) = 0;
+    virtual void requestSnapshot(const QString& summary) = 0;
+    virtual void addObject(CDrawObj* object) = 0;
+    virtual void removeObject(CDrawObj* object) = 0;
+    // Value of a data column for a record; empty when missing.
+    virtual QString recordValue(int record, const QString& column) const = 0;
+    // Path of the label file, empty for a label never saved.
+    virtual QString labelPath() const = 0;
+    // Calls a script function of the panes ("callback_PositionChanged", ...).
+    virtual void notifyPages(const QString& callback) = 0;
+};
+
+} // namespace tessaryn
