@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/UiHost.h"
+
+namespace tessaryn {
+
+// The command line's face: messages go to stderr, questions are answered
+// Yes only when the user said so up front (--yes), dialogs are cancelled.
+class CliUiHost final : public UiHost {
+public:
+    explicit CliUiHost(bool answerYes = false) : m_answerYes(answerYes) {}
+
+    void messageBox(const QString& text, const QString& caption, Icon icon) override;
+    Answer question(const QString& text, const QString& caption, Buttons buttons) override;
+    QString htmlDialog(const QString&, const QString&, const QString&, int, int) override { return {}; }
+    std::optional<QString> inputBox(const QString& title, const QString& prompt) override;
+    QString openFileName(const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&) override { return {}; }
+    QString folderName(const QString&) override { return {}; }
+    void statusText(const QString& text) override;
+    void callPageFunction(const QString&, const QString&, const QStringList&) override {}
+
+private:
+    bool m_answerYes;
+};
+
+} // namespace tessaryn

@@ -1,0 +1,59 @@
+#include "cli/CliOutput.h"
+#include "cli/CliUiHost.h"
+#include "cli/InfoCommand.h"
+#include "objects/FontSubstitutions.h"
+
+#include <QGuiApplication>
+#include <QStringList>
+#include <functional>
+#include <map>
+
+#ifdef TESSARYN_CLI_HAS_BARCODE
+#include "cli/BarcodeCommand.h"
+#endif
+
+using namespace tessaryn;
+
+namespace {
+
+const char* const kUsage =
+    "usage: tessaryn-cli COMMAND ...\n"
+    "  info LABEL\n"
+#ifdef TESSARYN_CLI_HAS_BARCODE
+    "  barcode TYPE DATA --out PNG [--module N] [--ratio A]\n"
+#endif
+    ;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Drawing needs fonts and images but never a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty()) {
+        printUsageError(QString::fromLatin1(kUsage));
+        return kExitUsage;
+    }
+    const QString command = args.takeFirst();
+    CliUiHost host(args.contains(QStringLiteral("--yes")));
+    UiHost::install(&host);
+    installFontSubstitutions();
+
+    const std::map<QString, std::function<int(const QStringList&)>> commands = {
+        {QStringLiteral("info"), runInfoCommand},
+#ifdef TESSARYN_CLI_HAS_BARCODE
+        {QStringLiteral("barcode"), runBarcodeCommand},
+#endif
+    };
+    const auto found = commands.find(command);
+    if (found == commands.end()) {
+        printUsageError(QString::fromLatin1(kUsage));
+        return kExitUsage;
+    }
+    const int result = found->second(args);
+    UiHost::install(nullptr);
+    return result;
+}

@@ -1,0 +1,586 @@
+#include "document/CTessarynDoc.h"
+
+#include "document/DocumentObserver.h"
+#include "document/LabelFile.h"
+#include "document/LabelRenderer.h"
+#include "objects/CDrawObj.h"
+#include "objects/JsonRules.h"
+#include "objects/KindCode.h"
+#include "objects/ObjectRecord.h"
+#include "platform/FileHelpers.h"
+#include "platform/Folders.h"
+#include "platform/Settings.h"
+#include "platform/Translator.h"
+#include "platform/UiHost.h"
+
+#include <QFileInfo>
+#include <json/reader.h>
+#include <json/writer.h>
+#include <memory>
+
+namespace tessaryn {
+
+namespace {
+
+// A definition must name these four settings; anything else is not a label.
+const char* const kRequiredKeys[] = {"printerType", "dpi", "direction", "autoWidth"};
+// An auto-width label never gets shorter than 30 mm.
+constexpr int kMinAutoLengthPerDpi = 3000;
+
+int flagValue(bool on)
+{
+    return on ? -1 : 0;
+}
+
+std::optional<Json::Value> parseJson(const QString& text)
+{
+    Json::CharReaderBuilder builder;
+    builder["allowComments"] = true;
+    builder["collectComments"] = false;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    const std::string bytes = text.toStdString();
+    Json::Value root;
+    if (!reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, nullptr))
+        return std::nullopt;
+    return root;
+}
+
+QString defaultColourMode()
+{
+    return CurrentLanguage() == QStringLiteral("Chinese") ? QStringLiteral("白底黑字")
+                                                          : QStringLiteral("white on black");
+}
+
+QString pictureResourceName(const DrawObjectFields& f)
+{
+    const int dot = f.value.indexOf(QLatin1Char('.'));
+    return f.guid + (dot >= 0 ? f.value.mid(dot) : QString());
+}
+
+} // namespace
+
+CTessarynDoc::CTessarynDoc()
+{
+    m_label.colormode = defaultColourMode();
+}
+
+CTessarynDoc::~CTessarynDoc()
+{
+    for (CDrawObj* object : m_objects)
+        delete object;
+}
+
+template <typename F> void CTessarynDoc::forEachObserver(F&& f) const
+{
+    for (DocumentObserver* observer : m_observers)
+        f(*observer);
+}
+
+void CTessarynDoc::addObserver(DocumentObserver* observer)
+{
+    m_observers.push_back(observer);
+}
+
+void CTessarynDoc::removeObserver(DocumentObserver* observer)
+{
+    std::erase(m_observers, observer);
+}
+
+void CTessarynDoc::updateObject(CDrawObj* object)
+{
+    forEachObserver([&](DocumentObserver& o) { o.updateObject(object); });
+}
+
+void CTessarynDoc::requestSnapshot(const QString& summary)
+{
+    m_pendingSummary = summary;
+}
+
+QString CTessarynDoc::recordValue(int record, const QString& column) const
+{
+    return const_cast<LabelDatabase&>(m_records).Value(record, column);
+}
+
+void CTessarynDoc::notifyPages(const QString& callback)
+{
+    forEachObserver([&](DocumentObserver& o) { o.pageCallback(callback); });
+}
+
+// ---- objects ---------------------------------------------------------------
+
+void CTessarynDoc::AddObject(CDrawObj* object)
+{
+    m_objects.push_back(object);
+    object->setDocument(this);
+    SetModified(true);
+}
+
+void CTessarynDoc::RemoveObject(CDrawObj* object)
+{
+    const auto found = std::find(m_objects.begin(), m_objects.end(), object);
+    if (found == m_objects.end())
+        return;
+    m_objects.erase(found);
+    SetModified(true);
+    forEachObserver([&](DocumentObserver& o) { o.dropFromSelection(object); });
+}
+
+CDrawObj* CTessarynDoc::ObjectAt(QPoint point) const
+{
+    for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) {
+        if ((*it)->hitTest(point, nullptr, false))
+            return *it;
+    }
+    return nullptr;
+}
+
+void CTessarynDoc::ClearObjects()
+{
+    forEachObserver([](DocumentObserver& o) { o.clearSelection(); });
+    for (CDrawObj* object : m_objects)
+        delete object;
+    m_objects.clear();
+}
+
+void CTessarynDoc::RefreshViews(bool rulerToo)
+{
+    forEachObserver([&](DocumentObserver& o) { o.refreshView(rulerToo); });
+}
+
+void CTessarynDoc::SetModified(bool modified)
+{
+    m_modified = modified;
+}
+
+QString CTessarynDoc::titleText() const
+{
+    if (m_path.isEmpty())
+        return ExecutableName() + Translate(QStringLiteral("新建标签"));
+    const QString normal = NormalizeSeparators(m_path);
+    return ExecutableName() + QStringLiteral("-") + normal.mid(normal.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+void CTessarynDoc::setPath(const QString& path)
+{
+    m_path = path;
+    const QString title = titleText();
+    forEachObserver([&](DocumentObserver& o) { o.titleChanged(title); });
+}
+
+// ---- auto width ------------------------------------------------------------
+
+void CTessarynDoc::RecalcAutoWidth(bool quiet)
+{
+    if (!m_label.autoWidth)
+        return;
+    const LogicalRect label{0, 0, m_label.width, m_label.height};
+    int largestRight = 0;
+    int largestBottom = 0;
+    for (const CDrawObj* object : m_objects) {
+        LogicalRect r = object->position().normalized();
+        if (r.width() == 0)
+            r.right = r.left + 1;
+        if (r.height() == 0)
+            r.bottom = r.top + 1;
+        if (!r.overlaps(label))
+            continue;
+        largestRight = std::max(largestRight, object->position().right);
+        largestBottom = std::max(largestBottom, object->position().bottom);
+    }
+    const int minimum = m_label.dpi * kMinAutoLengthPerDpi;
+    bool heightChanged = false;
+    if (m_label.direction == 0) {
+        if (largestRight != m_label.printableWidth())
+            m_label.width = std::max(largestRight + m_label.leftMargin + m_label.rightMargin, minimum);
+    } else if (largestBottom != m_label.printableHeight()) {
+        const int height = std::max(largestBottom + m_label.topMargin + m_label.bottomMargin, minimum);
+        heightChanged = height != m_label.height;
+        m_label.height = height;
+    }
+    if (!quiet) {
+        RefreshViews(heightChanged);
+        SetModified(true);
+    }
+}
+
+// ---- settings from the pages -----------------------------------------------
+
+void CTessarynDoc::setPrinterType(const QString& type)
+{
+    m_label.printerType = type;
+    SetModified(true);
+    requestSnapshot(QStringLiteral("打印机类型改变"));
+}
+
+void CTessarynDoc::setDpi(int dpi)
+{
+    m_label.dpi = dpi;
+    SetModified(true);
+    RefreshViews(true);
+    requestSnapshot(QStringLiteral("DPI改变"));
+}
+
+void CTessarynDoc::setWidthDots(int width)
+{
+    m_label.width = width * 100;
+    SetModified(true);
+    RefreshViews(false);
+}
+
+void CTessarynDoc::setHeightDots(int height)
+{
+    m_label.height = height * 100;
+    SetModified(true);
+    RefreshViews(true);
+    requestSnapshot(QStringLiteral("标签宽度改变"));
+}
+
+void CTessarynDoc::setAutoWidth(bool on)
+{
+    m_label.autoWidth = on;
+    SetModified(true);
+    requestSnapshot(QStringLiteral("自动宽度改变"));
+}
+
+void CTessarynDoc::setDirection(int direction)
+{
+    if (direction == m_label.direction)
+        return;
+    m_label.direction = direction;
+    // The margins turn with the label: each moves one place round.
+    const int left = m_label.leftMargin;
+    const int top = m_label.topMargin;
+    const int right = m_label.rightMargin;
+    const int bottom = m_label.bottomMargin;
+    m_label.leftMargin = bottom;
+    m_label.topMargin = left;
+    m_label.rightMargin = top;
+    m_label.bottomMargin = right;
+    SetModified(true);
+    RefreshViews(true);
+    requestSnapshot(QStringLiteral("方向改变"));
+}
+
+void CTessarynDoc::setClipToLabel(bool on)
+{
+    m_clipToLabel = on;
+    RefreshViews(false);
+    requestSnapshot(QStringLiteral("超出画布是否见视改变"));
+}
+
+// ---- definition ------------------------------------------------------------
+
+Json::Value CTessarynDoc::definition(int recordIndex) const
+{
+    Json::Value root(Json::objectValue);
+    Json::Value define(Json::arrayValue);
+    for (const CDrawObj* object : m_objects)
+        define.append(object->toJson(recordIndex));
+    root["define"] = define;
+    root["width"] = m_label.width / 100;
+    root["height"] = m_label.height / 100;
+    root["dpi"] = m_label.dpi;
+    root["autoWidth"] = flagValue(m_label.autoWidth);
+    root["hotThrink"] = flagValue(m_label.hotThrink);
+    root["autoMirror"] = flagValue(m_label.autoMirror);
+    root["printCutLine"] = flagValue(m_label.printCutLine);
+    root["dither"] = m_label.dither;
+    root["contrast"] = m_label.contrast;
+    root["left_margin"] = m_label.leftMargin / 100;
+    root["top_margin"] = m_label.topMargin / 100;
+    root["right_margin"] = m_label.rightMargin / 100;
+    root["bottom_margin"] = m_label.bottomMargin / 100;
+    root["direction"] = m_label.direction;
+    root["printerType"] = m_label.printerType.toStdString();
+    root["bkcolor"] = m_label.bkcolor.toStdString();
+    root["color"] = m_label.color.toStdString();
+    root["colormode"] = m_label.colormode.toStdString();
+    root["background"] = m_label.background.toStdString();
+    root["datafile"] = m_label.datafile.toStdString();
+    root["dataSourceDefine"] = m_dataSourceDefine;
+    return root;
+}
+
+QString CTessarynDoc::definitionText(int recordIndex) const
+{
+    Json::StyledWriter writer;
+    return QString::fromStdString(writer.write(definition(recordIndex)));
+}
+
+bool CTessarynDoc::ParseDefinition(const QString& text, bool readSettings, bool readObjects)
+{
+    for (const char* key : kRequiredKeys) {
+        if (!text.contains(QLatin1String(key))) {
+            showMessage(QStringLiteral("不是标签文件"));
+            return false;
+        }
+    }
+    const std::optional<Json::Value> parsed = parseJson(text);
+    if (!parsed || !parsed->isObject()) {
+        showMessage(QStringLiteral("不是合法的文件"));
+        return false;
+    }
+    const Json::Value& root = *parsed;
+
+    // Everything is read aside first: a record of the wrong shape refuses
+    // the whole definition and leaves the document as it was.
+    JsonRules rules;
+    LabelSettings label = m_label;
+    if (readSettings) {
+        label.width = rules.toInt(root["width"]) * 100;
+        label.height = rules.toInt(root["height"]) * 100;
+        label.direction = rules.toInt(root["direction"]);
+        label.dpi = rules.toInt(root["dpi"]);
+        label.printerType = rules.toText(root["printerType"]);
+        label.autoWidth = rules.toBool(root["autoWidth"]);
+        label.hotThrink = rules.toBool(root["hotThrink"]);
+        label.autoMirror = rules.toBool(root["autoMirror"]);
+        label.printCutLine = rules.toBool(root["printCutLine"]);
+        label.dither = rules.toInt(root["dither"]);
+        label.contrast = rules.toInt(root["contrast"]);
+        label.leftMargin = rules.toInt(root["left_margin"]) * 100;
+        label.rightMargin = rules.toInt(root["right_margin"]) * 100;
+        label.topMargin = rules.toInt(root["top_margin"]) * 100;
+        label.bottomMargin = rules.toInt(root["bottom_margin"]) * 100;
+        label.datafile = rules.toText(root["datafile"]);
+        label.bkcolor = rules.toText(root["bkcolor"]);
+        if (label.bkcolor.isEmpty())
+            label.bkcolor = QStringLiteral("#ffffff");
+        label.color = rules.toText(root["color"]);
+        if (label.color.isEmpty())
+            label.color = QStringLiteral("#000000");
+        label.colormode = rules.toText(root["colormode"]);
+        if (label.colormode.isEmpty())
+            label.colormode = Translate(QStringLiteral("白底黑字"));
+        label.background = rules.toText(root["background"]);
+    }
+    std::vector<std::unique_ptr<CDrawObj>> objects;
+    if (readObjects) {
+        const Json::Value& define = root["define"];
+        if (!define.isNull() && !define.isArray()) {
+            showMessage(QStringLiteral("不是合法的文件"));
+            return false;
+        }
+        for (const Json::Value& record : define) {
+            std::unique_ptr<CDrawObj> object = ObjectRecord::read(record);
+            if (!object) {
+                showMessage(QStringLiteral("不是合法的文件"));
+                return false;
+            }
+            objects.push_back(std::move(object));
+        }
+    }
+    if (rules.failed()) {
+        showMessage(QStringLiteral("不是合法的文件"));
+        return false;
+    }
+
+    if (readSettings) {
+        m_label = label;
+        m_dataSourceDefine = root["dataSourceDefine"];
+    }
+    for (auto& object : objects)
+        AddObject(object.release());
+    RefreshViews(true);
+    return true;
+}
+
+// ---- files -----------------------------------------------------------------
+
+bool CTessarynDoc::LoadLabel(const QString& source, bool fromFile)
+{
+    ClearObjects();
+    QString text;
+    if (fromFile) {
+        const std::optional<QString> stored = LabelFile::readDefinition(source);
+        text = stored ? *stored : m_snapshots.value(source);
+    } else {
+        text = m_snapshots.value(source);
+    }
+    return ParseDefinition(text, true, true);
+}
+
+bool CTessarynDoc::SaveLabel(const QString& target, bool toFile, int recordIndex)
+{
+    if (!toFile) {
+        m_snapshots.insert(target, definitionText(recordIndex));
+    } else {
+        LabelFile::SaveRequest request;
+        request.definition = definitionText(recordIndex);
+        request.clearData = recordIndex >= 0;
+        for (const CDrawObj* object : m_objects) {
+            const DrawObjectFields& f = object->fields();
+            if (f.shape != kKindImage)
+                continue;
+            const QString name = pictureResourceName(f);
+            // The chosen picture, or the working copy taken out of the label
+            // file when the original has gone.
+            QString file = NormalizeSeparators(f.value);
+            if (!QFileInfo::exists(file))
+                file = TempLabelCache() + name;
+            request.pictures.push_back({name, file});
+        }
+        const QString cacheFolder = WritableDataFolder() + QStringLiteral("printCache/");
+        MakeFolders(cacheFolder);
+        request.previewFile = cacheFolder + QStringLiteral("output.bmp");
+        LabelRenderer::Options options;
+        options.recordIndex = std::max(recordIndex, 0);
+        if (!LabelRenderer::render(*this, options).save(request.previewFile, "BMP"))
+            request.previewFile.clear();
+
+        QString error;
+        if (!LabelFile::save(target, request, &error)) {
+            UiHost::current().messageBox(error, Translate(QStringLiteral("提示信息")), UiHost::Icon::Information);
+            return false;
+        }
+    }
+    bool groupVisible = false;
+    forEachObserver([&](DocumentObserver& o) { groupVisible = groupVisible || o.groupPanelVisible(); });
+    if (groupVisible)
+        forEachObserver([](DocumentObserver& o) { o.reloadGroupEntry(); });
+    return true;
+}
+
+bool CTessarynDoc::SaveLabelAs(const QString& path)
+{
+    QString target = path;
+    if (!target.endsWith(QStringLiteral(".kql")))
+        target += QStringLiteral(".kql");
+    if (!SaveLabel(target, true, -1))
+        return false;
+    setPath(target);
+    SetModified(false);
+    return true;
+}
+
+QString CTessarynDoc::TempSave()
+{
+    const QString folder = WritableDataFolder() + QStringLiteral("cache/tempsave/");
+    MakeFolders(folder);
+    const QString path = folder + NewGuidText() + QStringLiteral(".kql");
+    return SaveLabelAs(path) ? path : QString();
+}
+
+bool CTessarynDoc::OpenLabel(const QString& path)
+{
+    forEachObserver([](DocumentObserver& o) { o.setDataPanelVisible(false); });
+    const bool loaded = LoadLabel(path, true);
+    // A file that is not a label is never adopted as the label's path, so a
+    // later save cannot write into someone else's file.
+    setPath(loaded ? path : QString());
+    m_snapshots.clear();
+    requestSnapshot(QStringLiteral("初始状态"));
+    RefreshViews(true);
+    forEachObserver([](DocumentObserver& o) { o.labelSizeChanged(); });
+    SetModified(false);
+    return loaded;
+}
+
+void CTessarynDoc::resetForNewLabel()
+{
+    setPath(QString());
+    SetModified(false);
+}
+
+bool CTessarynDoc::NewLabel()
+{
+    QString dialogText;
+    if (m_dialogsEnabled) {
+        dialogText = UiHost::current().htmlDialog(QStringLiteral("new.htm"), QString(),
+                                                  Translate(QStringLiteral("新建")), 562, 460);
+        if (dialogText.isEmpty())
+            return false; // cancelled: the previous label stays
+        if (dialogText == QStringLiteral("open")) {
+            const QString path = UiHost::current().openFileName(
+                Translate(QStringLiteral("打开")), Translate(QStringLiteral("kql文件(*.kql)|*.kql||")));
+            if (!path.isEmpty())
+                OpenLabel(path);
+            return true;
+        }
+    }
+    resetForNewLabel();
+    if (!m_objects.empty())
+        ClearObjects();
+
+    int copies = 1;
+    QString folder;
+    bool parsed = false;
+    LabelSettings label = m_label;
+    if (!dialogText.isEmpty()) {
+        const std::optional<Json::Value> json = parseJson(dialogText);
+        JsonRules rules;
+        if (json && json->isObject()) {
+            const Json::Value& v = *json;
+            copies = rules.toInt(v["copycount"]);
+            folder = rules.toText(v["newpath"]);
+            label.direction = rules.toInt(v["direction"]);
+            label.dpi = rules.toInt(v["dpi"]);
+            label.autoWidth = rules.toBool(v["autoWidth"]);
+            label.hotThrink = rules.toInt(v["hotThrink"]) == 1;
+            label.autoMirror = rules.toInt(v["autoMirror"]) == 1;
+            label.printCutLine = rules.toInt(v["printCutLine"]) == 1;
+            label.dither = rules.toInt(v["dither"]);
+            const int width = rules.toInt(v["width"]) * 100;
+            const int height = rules.toInt(v["height"]) * 100;
+            label.width = label.direction != 0 ? height : width;
+            label.height = label.direction != 0 ? width : height;
+            label.applyDefaultMargins();
+            if (rules.toText(v["width_unit"]) == QStringLiteral("mm"))
+                label.width *= label.dpi;
+            if (rules.toText(v["height_unit"]) == QStringLiteral("mm"))
+                label.height *= label.dpi;
+            label.bkcolor = rules.toText(v["bkcolor"]);
+            label.color = rules.toText(v["color"]);
+            label.colormode = rules.toText(v["colormode"]);
+            label.background = rules.toText(v["background"]);
+            label.printerType = rules.toText(v["printerType"]);
+            parsed = !rules.failed();
+        }
+        if (!parsed) {
+            showMessage(QStringLiteral("新建标签文件配置异常"));
+            copies = 1;
+            folder.clear();
+        }
+    }
+    if (!parsed) {
+        label = m_label;
+        label.dpi = 8;
+        label.width = 24000;
+        label.height = 11200;
+        label.autoWidth = true;
+        label.hotThrink = label.autoMirror = label.printCutLine = false;
+        label.direction = 0;
+        label.dither = -1;
+        label.applyDefaultMargins();
+    }
+    m_label = label;
+    m_dataSourceDefine = Json::Value();
+
+    setPath(QString());
+    RefreshViews(true);
+    forEachObserver([](DocumentObserver& o) { o.labelSizeChanged(); });
+    m_snapshots.clear();
+    requestSnapshot(QStringLiteral("初始状态"));
+    forEachObserver([](DocumentObserver& o) { o.setGroupPanelVisible(false); });
+    SetModified(false);
+
+    if (copies > 1) {
+        if (folder.isEmpty()) {
+            showMessage(QStringLiteral("新建一组标签时，需要指定保存目录。"));
+            return true;
+        }
+        const QString base = NormalizeSeparators(folder);
+        const QString first = base + QStringLiteral("/001.kql");
+        if (SaveLabel(first, true, -1)) {
+            for (int i = 2; i <= copies; ++i) {
+                // Three digits: from 1000 on only the last three remain.
+                const QString number = (QStringLiteral("000") + QString::number(i)).right(3);
+                CopyFileBytes(first, base + QLatin1Char('/') + number + QStringLiteral(".kql"));
+            }
+            forEachObserver([&](DocumentObserver& o) { o.openGroupFolder(base); });
+        }
+    }
+    return true;
+}
+
+} // namespace tessaryn

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "document/LabelDatabase.h"
+#include "objects/LabelSettings.h"
+#include "objects/LogicalRect.h"
+#include "objects/ObjectHost.h"
+
+#include <QHash>
+#include <QString>
+#include <json/value.h>
+#include <vector>
+
+namespace tessaryn {
+
+class CDrawObj;
+class DocumentObserver;
+
+// The one label being edited: its settings, its objects (back to front, owned
+// here), its data records and the state of the file it came from. "New" and
+// "open" refill this document rather than make another.
+class CTessarynDoc : public ObjectHost {
+public:
+    CTessarynDoc();
+    ~CTessarynDoc() override;
+    CTessarynDoc(const CTessarynDoc&) = delete;
+    CTessarynDoc& operator=(const CTessarynDoc&) = delete;
+
+    // ObjectHost
+    const LabelSettings& labelSettings() const override { return m_label; }
+    const std::vector<CDrawObj*>& objectList() const override { return m_objects; }
+    void setModified(bool modified) override { SetModified(modified); }
+    void updateObject(CDrawObj* object) override;
+    void requestSnapshot(const QString& summary) override;
+    void addObject(CDrawObj* object) override { AddObject(object); }
+    void removeObject(CDrawObj* object) override { RemoveObject(object); }
+    QString recordValue(int record, const QString& column) const override;
+    QString labelPath() const override { return m_path; }
+    void notifyPages(const QString& callback) override;
+
+    LabelSettings& settings() { return m_label; }
+    const Json::Value& dataSourceDefine() const { return m_dataSourceDefine; }
+    void setDataSourceDefine(const Json::Value& value) { m_dataSourceDefine = value; }
+    LabelDatabase& records() { return m_records; }
+
+    void addObserver(DocumentObserver* observer);
+    void removeObserver(DocumentObserver* observer);
+    // Start-up clears this so the new-label dialog is not shown.
+    void setDialogsEnabled(bool enabled) { m_dialogsEnabled = enabled; }
+
+    // Labels
+    bool NewLabel();
+    bool OpenLabel(const QString& path);
+    bool SaveLabelAs(const QString& path);
+    bool SaveLabel(const QString& target, bool toFile, int recordIndex);
+    bool LoadLabel(const QString& source, bool fromFile);
+    // Saves an unnamed label under cache/tempsave/ and returns its path.
+    QString TempSave();
+    bool ParseDefinition(const QString& text, bool readSettings, bool readObjects);
+    // The label definition as stored: settings plus one record per object.
+    Json::Value definition(int recordIndex) const;
+    QString definitionText(int recordIndex) const;
+
+    // Objects
+    void AddObject(CDrawObj* object);
+    void RemoveObject(CDrawObj* object);
+    CDrawObj* ObjectAt(QPoint point) const;
+    void ClearObjects();
+
+    void RefreshViews(bool rulerToo);
+    void RecalcAutoWidth(bool quiet);
+    void SetModified(bool modified);
+    bool IsModified() const { return m_modified; }
+    const QString& PathName() const { return m_path; }
+    QString titleText() const;
+
+    // Label settings changed from the pages; sizes arrive in whole dots.
+    void setPrinterType(const QString& type);
+    void setDpi(int dpi);
+    void setWidthDots(int width);
+    void setHeightDots(int height);
+    void setAutoWidth(bool on);
+    void setDirection(int direction);
+    bool clipToLabel() const { return m_clipToLabel; }
+    void setClipToLabel(bool on);
+
+    // The last undo summary asked for (the history itself keeps snapshots).
+    const QString& pendingSnapshotSummary() const { return m_pendingSummary; }
+
+private:
+    void setPath(const QString& path);
+    void resetForNewLabel();
+    template <typename F> void forEachObserver(F&& f) const;
+
+    LabelSettings m_label;
+    Json::Value m_dataSourceDefine;
+    std::vector<CDrawObj*> m_objects;
+    LabelDatabase m_records;
+    std::vector<DocumentObserver*> m_observers;
+    QHash<QString, QString> m_snapshots; // undo snapshots by key
+    QString m_pendingSummary;
+    QString m_path;
+    bool m_modified = false;
+    bool m_clipToLabel = false;
+    bool m_dialogsEnabled = true;
+};
+
+} // namespace tessaryn

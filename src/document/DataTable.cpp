@@ -1,0 +1,76 @@
+#include "document/DataTable.h"
+
+#include "document/LabelDatabase.h"
+#include "platform/Folders.h"
+#include "platform/SqliteStatement.h"
+#include "platform/Translator.h"
+
+#include <sqlite3.h>
+
+#include <QJsonDocument>
+#include <QJsonArray>
+
+namespace tessaryn {
+
+namespace {
+
+QString column(const QString& name, const QString& label, const char* datatype)
+{
+    // Members in this order: the page reads them positionally in places.
+    const auto quoted = [](const QString& text) {
+        // A one-element array gives the JSON string form with its escapes.
+        return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    };
+    return QStringLiteral("{\"name\":") + quoted(name) + QStringLiteral(",\"label\":") + quoted(label)
+           + QStringLiteral(",\"datatype\":\"") + QLatin1String(datatype) + QStringLiteral("\",\"editable\":true}");
+}
+
+} // namespace
+
+QString DataTable::defaultMetadata()
+{
+    QStringList columns;
+    columns << column(QStringLiteral("mirovel_selected"), Translate(QStringLiteral("选择")), "boolean");
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        columns << column(QString::fromLatin1(name), QString::fromLatin1(name), "string");
+    return QLatin1Char('[') + columns.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+void DataTable::ensure(LabelDatabase& db)
+{
+    if (!db.GetConfig(QStringLiteral("metadata")).isEmpty())
+        return;
+    db.PutConfig(QStringLiteral("metadata"), defaultMetadata());
+    db.Execute(QStringLiteral(" CREATE TABLE mirovel_data ( mirovel_id  varchar(40) not null , mirovel_selected "
+                              "varchar(10) null  ,A text null,B text null,C text null,D text null,E text null) "));
+}
+
+bool DataTable::ensure(const QString& file)
+{
+    LabelDatabase db;
+    if (!db.Open(file))
+        return false;
+    ensure(db);
+    db.Close();
+    return true;
+}
+
+int DataTable::recordCount(const QString& file)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(NormalizeSeparators(file).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        != SQLITE_OK) {
+        sqlite3_close(db);
+        return 0;
+    }
+    int count = 0;
+    {
+        SqliteStatement query(db, "select count(*) from mirovel_data");
+        if (query.step())
+            count = query.columnText(0).toInt();
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+} // namespace tessaryn

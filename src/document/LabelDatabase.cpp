@@ -1,0 +1,228 @@
+#include "document/LabelDatabase.h"
+
+#include "platform/FileHelpers.h"
+#include "platform/Folders.h"
+#include "platform/SqliteStatement.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace tessaryn {
+
+namespace {
+
+QString errorOf(sqlite3* db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+bool exec(sqlite3* db, const char* sql)
+{
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+} // namespace
+
+LabelDatabase::~LabelDatabase()
+{
+    Close();
+}
+
+QString LabelDatabase::quoteIdentifier(const QString& name)
+{
+    QString quoted = name.trimmed();
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool LabelDatabase::Open(const QString& file)
+{
+    Close();
+    if (file.isEmpty()) {
+        m_lastError = QStringLiteral("请先指定文件");
+        return false;
+    }
+    m_fileName = file;
+    if (sqlite3_open(NormalizeSeparators(file).toUtf8().constData(), &m_db) != SQLITE_OK) {
+        m_lastError = errorOf(m_db);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return false;
+    }
+    sqlite3_busy_timeout(m_db, 5000);
+    exec(m_db, "create table mirovel_config ( key text not null, value text null ) ");
+    m_connected = true;
+    return true;
+}
+
+void LabelDatabase::Close()
+{
+    if (m_db)
+        sqlite3_close(m_db);
+    m_db = nullptr;
+    m_connected = false;
+}
+
+bool LabelDatabase::requireConnection()
+{
+    if (m_connected)
+        return true;
+    m_lastError = QStringLiteral("尚未连接到数据库文件");
+    return false;
+}
+
+bool LabelDatabase::Execute(const QString& sql)
+{
+    if (!requireConnection())
+        return false;
+    const QString statement = sql.trimmed();
+    if (!statement.toUpper().startsWith(QStringLiteral("SELECT "))) {
+        if (sqlite3_exec(m_db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            m_lastError = errorOf(m_db);
+            return false;
+        }
+        return true;
+    }
+    ClearResult();
+    SqliteStatement query(m_db, statement);
+    if (!query.isValid()) {
+        m_lastError = query.errorText();
+        return false;
+    }
+    const int columns = query.columnCount();
+    for (int c = 0; c < columns; ++c) {
+        const QString name = query.columnName(c);
+        m_columnNames << name;
+        if (!m_columnIndex.contains(name))
+            m_columnIndex.insert(name, c);
+    }
+    while (query.step()) {
+        QStringList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << query.columnText(c);
+        m_rows.push_back(std::move(row));
+    }
+    if (query.lastResult() != SQLITE_DONE) {
+        m_lastError = query.errorText();
+        return false;
+    }
+    return true;
+}
+
+QString LabelDatabase::Value(int row, const QString& column)
+{
+    const auto found = m_columnIndex.constFind(column);
+    if (found == m_columnIndex.constEnd()) {
+        m_lastError = QStringLiteral("指定的列不存在 ");
+        return {};
+    }
+    if (row < 0 || row >= RowCount()) {
+        m_lastError = QStringLiteral("行号超界 ");
+        return {};
+    }
+    const QStringList& values = m_rows[size_t(row)];
+    return *found < values.size() ? values[*found] : QString();
+}
+
+bool LabelDatabase::Update(const QString& table, const QString& id, const QString& column, const QString& value)
+{
+    if (!requireConnection())
+        return false;
+    SqliteStatement update(m_db, QStringLiteral("update ") + quoteIdentifier(table) + QStringLiteral("  set ")
+                                     + quoteIdentifier(column) + QStringLiteral("=?  where  mirovel_id=?"));
+    update.bind(1, value);
+    update.bind(2, id);
+    update.step();
+    if (!update.isValid() || update.lastResult() != SQLITE_DONE) {
+        m_lastError = update.errorText();
+        return false;
+    }
+    return true;
+}
+
+QString LabelDatabase::GetConfig(const QString& key)
+{
+    if (!requireConnection())
+        return {};
+    SqliteStatement query(m_db, "SELECT value FROM  mirovel_config where key=?");
+    query.bind(1, key);
+    return query.step() ? query.columnText(0) : QString();
+}
+
+bool LabelDatabase::PutConfig(const QString& key, const QString& value)
+{
+    if (!requireConnection())
+        return false;
+    SqliteStatement remove(m_db, " delete from mirovel_config   where key=?");
+    remove.bind(1, key);
+    remove.step();
+    SqliteStatement insert(m_db, "insert into  mirovel_config  ( key , value) values ( ? ,  ?)");
+    insert.bind(1, key);
+    insert.bind(2, value);
+    insert.step();
+    return insert.lastResult() == SQLITE_DONE;
+}
+
+bool LabelDatabase::PutResource(const QString& table, const QString& name, const QString& file)
+{
+    if (!requireConnection())
+        return false;
+    QFile source(NormalizeSeparators(file));
+    if (!source.open(QIODevice::ReadOnly)) {
+        m_lastError = QStringLiteral("无法读取文件 ") + file;
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    const QString quoted = quoteIdentifier(table);
+    exec(m_db, (QStringLiteral("CREATE TABLE ") + quoted + QStringLiteral("(name  text , data  blob) ")).toUtf8());
+    SqliteStatement remove(m_db, QStringLiteral("delete from ") + quoted + QStringLiteral(" where name=?"));
+    remove.bind(1, name);
+    remove.step();
+    SqliteStatement insert(m_db, QStringLiteral("insert into ") + quoted + QStringLiteral(" values (?,?);"));
+    insert.bind(1, name);
+    insert.bind(2, bytes);
+    insert.step();
+    if (insert.lastResult() != SQLITE_DONE) {
+        m_lastError = insert.errorText();
+        return false;
+    }
+    return true;
+}
+
+bool LabelDatabase::GetResource(const QString& table, const QString& name, const QString& file)
+{
+    if (!requireConnection())
+        return false;
+    SqliteStatement query(m_db, QStringLiteral("select name,  data from ") + quoteIdentifier(table)
+                                    + QStringLiteral("  where name=?;"));
+    query.bind(1, name);
+    const QByteArray bytes = query.step() ? query.columnBlob(1) : QByteArray();
+    const QString target = NormalizeSeparators(file);
+    MakeFolders(QFileInfo(target).absolutePath());
+    // A missing resource still leaves an (empty) file behind, as callers
+    // test for the picture by loading it.
+    if (!WriteFileAtomically(target, bytes)) {
+        m_lastError = QStringLiteral("无法写入文件 ") + file;
+        return false;
+    }
+    return true;
+}
+
+void LabelDatabase::ClearResult()
+{
+    m_rows.clear();
+    m_columnIndex.clear();
+    m_columnNames.clear();
+    m_lastError.clear();
+}
+
+void LabelDatabase::MakeEmptyRows(int count)
+{
+    ClearResult();
+    m_rows.resize(size_t(std::max(0, count)));
+}
+
+} // namespace tessaryn

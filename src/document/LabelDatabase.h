@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+struct sqlite3;
+
+namespace tessaryn {
+
+// The small wrapper through which the program reads and writes label files
+// (SQLite databases). Each failure leaves its message in lastError().
+// Values always travel as bound parameters; table and column names coming
+// from callers are quoted as identifiers.
+class LabelDatabase {
+public:
+    LabelDatabase() = default;
+    ~LabelDatabase();
+    LabelDatabase(const LabelDatabase&) = delete;
+    LabelDatabase& operator=(const LabelDatabase&) = delete;
+
+    bool Open(const QString& file);
+    void Close();
+    bool isConnected() const { return m_connected; }
+    const QString& fileName() const { return m_fileName; }
+    sqlite3* handle() const { return m_db; }
+
+    // Runs a statement. A SELECT replaces the result rows (NULL reads as
+    // empty text); anything else just runs.
+    bool Execute(const QString& sql);
+    QString Value(int row, const QString& column);
+    int RowCount() const { return int(m_rows.size()); }
+    const QStringList& columnNames() const { return m_columnNames; }
+    bool Update(const QString& table, const QString& id, const QString& column, const QString& value);
+    QString GetConfig(const QString& key);
+    bool PutConfig(const QString& key, const QString& value);
+    bool PutResource(const QString& table, const QString& name, const QString& file);
+    bool GetResource(const QString& table, const QString& name, const QString& file);
+    void ClearResult();
+    void MakeEmptyRows(int count);
+
+    const QString& lastError() const { return m_lastError; }
+
+    static QString quoteIdentifier(const QString& name);
+
+private:
+    bool requireConnection();
+
+    bool m_connected = false;
+    sqlite3* m_db = nullptr;
+    QString m_fileName;
+    std::vector<QStringList> m_rows;
+    QHash<QString, int> m_columnIndex;
+    QStringList m_columnNames;
+    QString m_lastError;
+};
+
+} // namespace tessaryn

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace tessaryn {
+
+// Reads and writes the tables of a label file (.kql, an SQLite database).
+class LabelFile {
+public:
+    struct Resource {
+        QString name; // resource name in "label_resource"
+        QString file; // picture file on disk to store when not yet there
+    };
+
+    struct SaveRequest {
+        QString definition;             // the label definition JSON text
+        std::vector<Resource> pictures; // one per image object, in list order
+        bool clearData = false;         // per-record copies carry no data
+        QString previewFile;            // stored as "label_image" when set
+    };
+
+    // Writes everything in one transaction: a crash, a full disk or a
+    // read-only file leaves the previous contents as they were. On failure
+    // error holds SQLite's message.
+    static bool save(const QString& path, const SaveRequest& request, QString* error);
+
+    // The stored definition text; nullopt when the file cannot be opened or
+    // holds no definition table, empty when the table is empty.
+    static std::optional<QString> readDefinition(const QString& path);
+
+    // Names of the resources stored in the file.
+    static QStringList resourceNames(const QString& path);
+};
+
+} // namespace tessaryn

@@ -1,0 +1,33 @@
+#include "document/LabelRenderer.h"
+
+#include "document/CTessarynDoc.h"
+#include "objects/CDrawObj.h"
+
+#include <QPainter>
+
+namespace tessaryn {
+
+QImage LabelRenderer::render(const CTessarynDoc& document, const Options& options)
+{
+    const LabelSettings& label = document.labelSettings();
+    const int zoom = options.zoom > 0 ? options.zoom : 100;
+    // Logical units are hundredths of a dot; zoom 100 maps a dot to a pixel.
+    const double scale = zoom / 10000.0;
+    const int width = std::max(1, int(label.width * scale));
+    const int height = std::max(1, int(label.height * scale));
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    const QPoint origin(label.leftMargin, label.topMargin);
+    for (CDrawObj* object : document.objectList()) {
+        if (options.printing && !object->fields().printable)
+            continue;
+        object->draw(painter, origin, zoom, options.designMode, options.printing, options.recordIndex, false);
+    }
+    painter.end();
+    return image;
+}
+
+} // namespace tessaryn
