@@ -1,0 +1,39 @@
+#pragma once
+
+#include <atomic>
+
+namespace tessaryn {
+
+// The state of the print job, one per document. Each field is written by one
+// thread and polled by others, so every field is a single atomic value and
+// no lock is needed to read it.
+class PrintJobState {
+public:
+    std::atomic<bool> batchContinue{true};
+    std::atomic<bool> needPrintZZ{true};
+    std::atomic<int> labelCount{1};
+    std::atomic<int> currentLabelIndex{1};
+
+    std::atomic<bool> isPrinting{false};
+    std::atomic<bool> isPaused{false};
+    std::atomic<bool> cancelRequested{false};
+    std::atomic<bool> autoCut{false};
+    std::atomic<bool> printDesignMode{false};
+    std::atomic<bool> hflip{false};
+    std::atomic<bool> onlySelectedData{true};
+    std::atomic<int> paperLength{0};
+    std::atomic<int> copyCount{1};
+    std::atomic<int> pageCount{1};
+    std::atomic<int> currentPage{-1};
+    std::atomic<int> currentCopy{0};
+    std::atomic<int> percent{0};
+
+    // Back to the idle state. batchContinue, needPrintZZ, labelCount,
+    // currentLabelIndex and paperLength keep their values.
+    void reset();
+
+    // What the user asks from the progress page: stop at the next check.
+    void requestCancel();
+};
+
+} // namespace tessaryn

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "print/PrintLabelSettings.h"
+
+#include <QImage>
+#include <QPoint>
+
+namespace tessaryn {
+
+// What one label render needs besides the label itself.
+struct LabelRenderRequest {
+    // Index into the records prepared for the job (prepareRecords or
+    // generateSerialRecords); ignored in design mode.
+    int recordIndex = 0;
+    bool designMode = false;
+    // Extra shift of every object, in dots (turned narrow labels are moved
+    // off the tape edge this way).
+    QPoint objectOffset;
+    // Preview draws the label's own background colour instead of white.
+    bool labelBackground = false;
+};
+
+// What printing needs from the document. Printing never sees drawing
+// objects: it asks for the finished label image.
+class PrintLabelSource {
+public:
+    virtual ~PrintLabelSource() = default;
+
+    virtual PrintLabelSettings labelSettings() const = 0;
+
+    // Collects the data records to print (all, or only the selected ones)
+    // and returns how many there are. Render indexes count within them.
+    virtual int prepareRecords(bool onlySelected) = 0;
+
+    // Design mode: how many labels the serial-number objects produce
+    // (1 when there are none).
+    virtual int serialLabelCount() = 0;
+    // Turns the serial-number sequence into `count` data records for the job;
+    // false when that failed.
+    virtual bool generateSerialRecords(int count) = 0;
+
+    // Draws one label as printing draws it: one pixel per dot, the label's
+    // width × height / 100 pixels, white background (or the label's own with
+    // labelBackground), background picture, objects offset by the margins.
+    // Called on the render worker's thread while the user interface may draw
+    // the same objects, so the implementation guards what it shares. A null
+    // image means the label could not be drawn.
+    virtual QImage renderLabel(const LabelRenderRequest& request) = 0;
+};
+
+} // namespace tessaryn

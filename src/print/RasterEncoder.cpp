@@ -1,0 +1,141 @@
+#include "print/RasterEncoder.h"
+
+#include <algorithm>
+
+namespace tessaryn {
+
+namespace {
+
+QByteArray lastDigits(int value, int digits)
+{
+    QByteArray text = QByteArray::number(std::max(value, 0)).rightJustified(digits, '0');
+    return text.right(digits);
+}
+
+// Packs the print lines of a label bitmap; knows the geometry of one label.
+class LinePacker {
+public:
+    LinePacker(const QImage& image, const RasterOptions& options)
+        : m_image(image.convertToFormat(QImage::Format_RGB32))
+        , m_direction(options.direction)
+        , m_hotThrink(options.hotThrink)
+    {
+        m_pixelsPerLine = m_direction == 0 ? m_image.height() : m_image.width();
+        m_lineCount = m_direction == 0 ? m_image.width() : m_image.height();
+        m_dotsPerLine = m_pixelsPerLine * (m_hotThrink ? 2 : 1);
+        m_bytesPerLine = (m_dotsPerLine + 7) / 8;
+    }
+
+    int lineCount() const { return m_lineCount; }
+    int dotsPerLine() const { return m_dotsPerLine; }
+    int bytesPerLine() const { return m_bytesPerLine; }
+
+    void appendLine(int line, QByteArray& out) const
+    {
+        const qsizetype start = out.size();
+        out.append(m_bytesPerLine, '\0');
+        auto* bytes = reinterpret_cast<unsigned char*>(out.data() + start);
+        const int step = m_hotThrink ? 2 : 1;
+        for (int p = 0; p < m_pixelsPerLine; ++p) {
+            QRgb pixel;
+            if (m_direction == 0)
+                pixel = reinterpret_cast<const QRgb*>(m_image.constScanLine(m_pixelsPerLine - 1 - p))[line];
+            else
+                pixel = reinterpret_cast<const QRgb*>(m_image.constScanLine(line))[p];
+            if (RasterEncoder::isDark(pixel)) {
+                const int dot = p * step;
+                bytes[dot / 8] |= static_cast<unsigned char>(0x80u >> (dot % 8));
+            }
+        }
+    }
+
+private:
+    QImage m_image;
+    int m_direction;
+    bool m_hotThrink;
+    int m_pixelsPerLine = 0;
+    int m_lineCount = 0;
+    int m_dotsPerLine = 0;
+    int m_bytesPerLine = 0;
+};
+
+} // namespace
+
+QByteArray RasterEncoder::command(bool blankFeed, int dotsPerLine, int lineCount, const QByteArray& data)
+{
+    QByteArray out;
+    out.reserve(data.size() + 24);
+    out += blankFeed ? "{SG;80,00," : "{SG;0,00,";
+    out += lastDigits(dotsPerLine, 3);
+    out += ',';
+    out += lastDigits(lineCount, 4);
+    out += ",1,";
+    out += data;
+    out += "|}";
+    return out;
+}
+
+RasterBlock RasterEncoder::blankFeed(int dotsPerMm)
+{
+    const int lines = kLeadingMm * dotsPerMm;
+    RasterBlock block;
+    block.lineCount = lines;
+    block.command = command(true, 8, lines, QByteArray(lines, '\0'));
+    return block;
+}
+
+LabelRaster RasterEncoder::encode(const QImage& label, const RasterOptions& options)
+{
+    LabelRaster raster;
+    if (label.isNull())
+        return raster;
+    const LinePacker packer(label, options);
+    const int lines = packer.lineCount();
+    const int blockWidth = options.blockWidth > 0 ? options.blockWidth : kDefaultBlockWidth;
+    const int leading = kLeadingMm * std::max(options.dotsPerMm, 1);
+
+    // Line numbers in sending order: mirrored labels go out last line first.
+    auto lineAt = [&](int position) { return options.hflip ? lines - 1 - position : position; };
+
+    auto makeBlock = [&](int from, int count) {
+        QByteArray data;
+        data.reserve(qsizetype(count) * packer.bytesPerLine());
+        for (int i = 0; i < count; ++i)
+            packer.appendLine(lineAt(from + i), data);
+        RasterBlock block;
+        block.lineCount = count;
+        block.command = command(false, packer.dotsPerLine(), count, data);
+        return block;
+    };
+
+    int position = 0;
+    if ((options.autoCut && lines > leading) || lines > blockWidth) {
+        const int count = std::min(leading, lines);
+        raster.bodyBlocks.push_back(makeBlock(0, count));
+        position = count;
+        if (options.autoCut) {
+            RasterBlock cut;
+            cut.cutMarker = true;
+            raster.bodyBlocks.push_back(cut);
+        }
+    }
+    while (position < lines) {
+        const int count = std::min(blockWidth, lines - position);
+        raster.bodyBlocks.push_back(makeBlock(position, count));
+        position += count;
+    }
+
+    if (!options.autoCut && lines > 0) {
+        // The label's own first line (where the cut marks are), whatever the
+        // sending order.
+        QByteArray data;
+        packer.appendLine(0, data);
+        RasterBlock trailer;
+        trailer.lineCount = 1;
+        trailer.command = command(false, packer.dotsPerLine(), 1, data);
+        raster.trailerBlocks.push_back(trailer);
+    }
+    return raster;
+}
+
+} // namespace tessaryn

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "print/LabelRaster.h"
+
+#include <QImage>
+
+namespace tessaryn {
+
+struct RasterOptions {
+    int direction = 0;
+    bool hotThrink = false;
+    bool hflip = false;
+    bool autoCut = false;
+    int dotsPerMm = 8;
+    int blockWidth = 1360;
+};
+
+// Turns a label bitmap into the printer's raster commands.
+//
+// Direction 0 prints bitmap columns left to right, each from the bottom pixel
+// up; direction 1 prints rows top to bottom, each left to right. The first
+// 13 mm go out as a block of their own when the printer must cut after them
+// (auto cut) or when the label needs more than one block anyway: 13 mm is the
+// distance from the print head to the cutter.
+class RasterEncoder {
+public:
+    static constexpr int kLeadingMm = 13;
+    static constexpr int kDefaultBlockWidth = 1360;
+
+    static LabelRaster encode(const QImage& label, const RasterOptions& options);
+
+    // "{SG;0,00," (label data) or "{SG;80,00," (blank feed) + dots per line
+    // + line count + the packed lines + "|}".
+    static QByteArray command(bool blankFeed, int dotsPerLine, int lineCount, const QByteArray& data);
+
+    // 13 mm of blank tape in one command, fed at the end of an auto-cut job.
+    static RasterBlock blankFeed(int dotsPerMm);
+
+    // The luminance rule of the printer driver: weights 0.30/0.59/0.11 on
+    // blue/green/red, dark below 129.
+    static bool isDark(QRgb pixel)
+    {
+        return 30 * qBlue(pixel) + 59 * qGreen(pixel) + 11 * qRed(pixel) < 12900;
+    }
+};
+
+} // namespace tessaryn

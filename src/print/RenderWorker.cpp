@@ -1,0 +1,147 @@
+#include "print/RenderWorker.h"
+
+#include "print/CutMarks.h"
+#include "print/LabelQueue.h"
+#include "print/PrintJobState.h"
+#include "print/PrintLabelSource.h"
+#include "print/RasterEncoder.h"
+
+#include <QPainter>
+#include <chrono>
+
+namespace tessaryn {
+
+RenderWorker::Job RenderWorker::jobFromState(const PrintJobState& state, int blockWidth)
+{
+    Job job;
+    job.pageCount = state.printDesignMode ? 1 : std::max(1, state.pageCount.load());
+    job.copyCount = state.copyCount;
+    job.labelCount = state.labelCount;
+    job.designMode = state.printDesignMode;
+    job.autoCut = state.autoCut;
+    job.hflip = state.hflip;
+    job.blockWidth = blockWidth;
+    return job;
+}
+
+RenderWorker::RenderWorker(PrintLabelSource& source, PrintCache cache)
+    : m_source(source)
+    , m_cache(std::move(cache))
+{
+}
+
+int RenderWorker::crossTapePadding(const PrintLabelSettings& label)
+{
+    return label.crossTapeDots() <= 14 * label.dotsPerMm() ? 16 : 0;
+}
+
+QImage RenderWorker::drawForPrint(int index, const Job& job, const PrintLabelSettings& label)
+{
+    const int padding = crossTapePadding(label);
+    LabelRenderRequest request;
+    request.recordIndex = index;
+    request.designMode = job.designMode;
+    if (label.direction != 0)
+        request.objectOffset = QPoint(padding / 4, 0);
+    QImage drawn = m_source.renderLabel(request);
+    if (drawn.isNull())
+        return {};
+
+    QImage bitmap(label.widthDots(), label.heightDots() + (label.direction == 0 ? padding : 0),
+                  QImage::Format_RGB32);
+    if (bitmap.isNull())
+        return {};
+    bitmap.fill(Qt::white);
+    {
+        QPainter painter(&bitmap);
+        painter.drawImage(0, 0, drawn);
+    }
+    if (!job.autoCut && (job.pageCount > 1 || job.copyCount > 1 || job.labelCount > 1))
+        CutMarks::drawSerial(bitmap, label, padding);
+    return bitmap;
+}
+
+std::unique_ptr<LabelRaster> RenderWorker::renderRaster(int index, const Job& job, const PrintLabelSettings& label)
+{
+    const QImage bitmap = drawForPrint(index, job, label);
+    if (bitmap.isNull())
+        return nullptr;
+    if (job.writeCache)
+        m_cache.save(index, bitmap); // the preview page reads it; printing does not depend on it
+    RasterOptions options;
+    options.direction = label.direction;
+    options.hotThrink = label.hotThrink;
+    options.hflip = job.hflip;
+    options.autoCut = job.autoCut;
+    options.dotsPerMm = label.dotsPerMm();
+    options.blockWidth = job.blockWidth;
+    auto raster = std::make_unique<LabelRaster>(RasterEncoder::encode(bitmap, options));
+    raster->labelIndex = index;
+    return raster;
+}
+
+RenderWorker::Outcome RenderWorker::runPrint(const Job& job, LabelQueue& queue, const std::atomic<bool>& cancel)
+{
+    const PrintLabelSettings label = m_source.labelSettings();
+    const auto step = std::chrono::milliseconds(std::max(job.pollStep, 1));
+    Outcome outcome = Outcome::Finished;
+    for (int i = 0; i < job.pageCount && outcome == Outcome::Finished; ++i) {
+        // Back-pressure: never more than two labels waiting for the sender.
+        for (;;) {
+            if (cancel) {
+                outcome = Outcome::Cancelled;
+                break;
+            }
+            if (queue.isClosed()) {
+                outcome = Outcome::Closed;
+                break;
+            }
+            if (queue.waitForRoom(step))
+                break;
+        }
+        if (outcome != Outcome::Finished)
+            break;
+        std::unique_ptr<LabelRaster> raster = renderRaster(i, job, label);
+        if (!raster) {
+            outcome = Outcome::Failed;
+            break;
+        }
+        if (!queue.push(std::move(raster)))
+            outcome = Outcome::Closed;
+    }
+    queue.finishProducing(outcome == Outcome::Failed);
+    return outcome;
+}
+
+int RenderWorker::runPreview(const Job& job)
+{
+    const PrintLabelSettings label = m_source.labelSettings();
+    const int padding = crossTapePadding(label);
+    const QColor background(label.bkcolor);
+    int written = 0;
+    for (int i = 0; i < job.pageCount; ++i) {
+        LabelRenderRequest request;
+        request.recordIndex = i;
+        request.designMode = job.designMode;
+        request.labelBackground = true;
+        if (label.direction != 0)
+            request.objectOffset = QPoint(padding / 4, 0);
+        const QImage drawn = m_source.renderLabel(request);
+        if (drawn.isNull())
+            continue;
+        QImage bitmap(label.widthDots(), label.heightDots() + (label.direction == 0 ? padding : 0),
+                      QImage::Format_RGB32);
+        bitmap.fill(background.isValid() ? background : QColor(Qt::white));
+        {
+            QPainter painter(&bitmap);
+            painter.drawImage(0, 0, drawn);
+        }
+        if (job.hflip)
+            bitmap.mirror(true, false);
+        if (m_cache.save(written, bitmap))
+            ++written;
+    }
+    return written;
+}
+
+} // namespace tessaryn

@@ -1,0 +1,50 @@
+#include "print/SerialPortScanner.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace tessaryn {
+
+SerialPortScanner::SerialPortScanner(QString sysClassTty, QString deviceFolder)
+    : m_sysClassTty(std::move(sysClassTty))
+    , m_deviceFolder(std::move(deviceFolder))
+{
+}
+
+QStringList SerialPortScanner::candidates() const
+{
+    QStringList usb;
+    QStringList other;
+    const QDir ttys(m_sysClassTty);
+    for (const QString& name : ttys.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System)) {
+        const QString entry = ttys.filePath(name);
+        const QFileInfo device(entry + QStringLiteral("/device"));
+        if (!device.exists())
+            continue; // virtual terminals, pseudo-terminals, consoles
+        const QString devicePath = device.canonicalFilePath().toLower();
+        const QString lowerName = name.toLower();
+        if (lowerName.startsWith(QLatin1String("rfcomm")) || devicePath.contains(QLatin1String("bluetooth"))
+            || devicePath.contains(QLatin1String("bthmodem")))
+            continue;
+        const QString path = m_deviceFolder + QLatin1Char('/') + name;
+        if (lowerName.startsWith(QLatin1String("ttyusb")) || lowerName.startsWith(QLatin1String("ttyacm"))
+            || devicePath.contains(QLatin1String("/usb"))) {
+            usb << path;
+            continue;
+        }
+        QFile type(entry + QStringLiteral("/type"));
+        if (type.open(QIODevice::ReadOnly) && type.readAll().trimmed() == "0")
+            continue;
+        other << path;
+    }
+    QCollator collator;
+    collator.setNumericMode(true);
+    std::sort(usb.begin(), usb.end(), collator);
+    std::sort(other.begin(), other.end(), collator);
+    return usb + other;
+}
+
+} // namespace tessaryn

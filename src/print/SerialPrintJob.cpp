@@ -1,0 +1,154 @@
+#include "print/SerialPrintJob.h"
+
+#include "platform/Translator.h"
+#include "platform/UiHost.h"
+#include "print/LabelQueue.h"
+#include "print/PrintJobState.h"
+#include "print/PrintLabelSource.h"
+#include "print/PrintSettingsStep.h"
+#include "print/PrinterConnection.h"
+#include "print/PrinterProtocol.h"
+#include "print/RenderWorker.h"
+#include "print/SystemPrinterOutput.h"
+
+#include <chrono>
+
+namespace tessaryn {
+
+namespace {
+
+QString text(const char* chinese)
+{
+    return QString::fromUtf8(chinese);
+}
+
+} // namespace
+
+SerialPrintJob::SerialPrintJob(PrintLabelSource& source, PrintJobState& state, PrinterConnection& connection,
+                               PrinterProtocol& protocol)
+    : m_source(source)
+    , m_state(state)
+    , m_connection(connection)
+    , m_protocol(protocol)
+{
+}
+
+SerialPrintJob::~SerialPrintJob()
+{
+    if (m_running > 0)
+        m_state.requestCancel();
+    joinWorkers();
+}
+
+void SerialPrintJob::joinWorkers()
+{
+    if (m_render.joinable())
+        m_render.join();
+    if (m_send.joinable())
+        m_send.join();
+}
+
+bool SerialPrintJob::waitForEnd(int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (m_running > 0) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::lock_guard lock(m_startMutex);
+    joinWorkers();
+    return true;
+}
+
+void SerialPrintJob::cancel()
+{
+    m_state.requestCancel();
+}
+
+bool SerialPrintJob::continuePrint()
+{
+    std::unique_lock printing(m_connection.printLock(), std::try_to_lock);
+    // The send worker holds the print lock while it waits in the pause; the
+    // check below is the exchange it waits for, so it may talk to the printer.
+    return m_protocol.checkCassetteDuringPrinting();
+}
+
+bool SerialPrintJob::start(const QString& settingsText, bool needPrintZZ)
+{
+    std::lock_guard starting(m_startMutex);
+    if (m_state.isPrinting || m_running > 0) {
+        showMessage(text(printmsg::kBusyStart));
+        return false;
+    }
+    joinWorkers();
+
+    const PrintLabelSettings label = m_source.labelSettings();
+    if (!label.isSerialPrinter()) {
+        SystemPrinterOutput system(m_source, m_state);
+        system.setPrintCache(m_cache);
+        return system.print(settingsText);
+    }
+
+    {
+        std::lock_guard printing(m_connection.printLock());
+        if (!m_connection.ensureOpen()) {
+            showMessage(text(printmsg::kCannotConnect));
+            return false;
+        }
+        const CassetteInfo cassette = m_protocol.queryCassette(false);
+        if (cassette.width == 0) {
+            showMessage(text(printmsg::kCassetteUnknown));
+            return false;
+        }
+        if (cassette.width == -2) {
+            showMessage(text(printmsg::kNoCassette));
+            return false;
+        }
+        if (cassette.width == -1) {
+            showMessage(text(printmsg::kInvalidCassette));
+            return false;
+        }
+        if (cassette.width != m_connection.rememberedCassetteWidth()
+            || label.crossTapeDots() != cassette.width * label.dotsPerMm()) {
+            if (label.crossTapeDots() != cassette.width * label.dotsPerMm()
+                && !m_protocol.confirmCassetteWidth(cassette.width))
+                return false;
+            m_connection.rememberedCassetteWidth() = cassette.width;
+        }
+        if (!PrintSettingsStep::run(m_source, m_state, cassette.length, settingsText, false))
+            return false;
+    }
+
+    m_state.needPrintZZ = needPrintZZ;
+    m_state.isPrinting = true; // no second start before the sender is up
+    UiHost::current().statusText(Translate(text(printmsg::kPreparing)));
+
+    const PrintTimings timings = m_connection.timings();
+    RenderWorker::Job job = RenderWorker::jobFromState(m_state, timings.blockWidth);
+    job.writeCache = m_writeCache;
+    job.pollStep = timings.pollStep;
+    auto queue = std::make_shared<LabelQueue>();
+
+    m_running = 2;
+    m_render = std::thread([this, job, queue] {
+        RenderWorker worker(m_source, m_cache);
+        worker.runPrint(job, *queue, m_state.cancelRequested);
+        --m_running;
+    });
+    if (timings.startSenderDelay > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(timings.startSenderDelay));
+    m_send = std::thread([this, label, queue] {
+        SendWorker worker(m_protocol, m_connection, m_state, *queue, label);
+        worker.showProgress = showProgress;
+        m_lastResult = worker.run();
+        m_lastLabelsSent = worker.labelsSent();
+        --m_running;
+    });
+    UiHost::current().statusText(QString());
+    if (showProgress)
+        showProgress();
+    return true;
+}
+
+} // namespace tessaryn

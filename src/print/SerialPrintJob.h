@@ -1,0 +1,72 @@
+#pragma once
+
+#include "print/PrintCache.h"
+#include "print/SendWorker.h"
+
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace tessaryn {
+
+class LabelQueue;
+class PrintJobState;
+class PrintLabelSource;
+class PrinterConnection;
+class PrinterProtocol;
+
+// Starts print jobs and owns their workers. A serial job runs a render
+// worker and a send worker joined by a two-label queue; other printer types
+// go to the system printer.
+class SerialPrintJob {
+public:
+    SerialPrintJob(PrintLabelSource& source, PrintJobState& state, PrinterConnection& connection,
+                   PrinterProtocol& protocol);
+    // Cancels a running job and waits for its workers.
+    ~SerialPrintJob();
+    SerialPrintJob(const SerialPrintJob&) = delete;
+    SerialPrintJob& operator=(const SerialPrintJob&) = delete;
+
+    // True when the job was started (or, for a system printer, printed). An
+    // empty settings text opens the print settings page.
+    bool start(const QString& settingsText, bool needPrintZZ);
+
+    // ContinuePrint of the progress page: checks the cassette and resumes a
+    // paused job when it is fine.
+    bool continuePrint();
+    void cancel();
+
+    // Workers of the current or last job still alive.
+    int workersRunning() const { return m_running; }
+    // Waits for the workers of the last job; false on time-out.
+    bool waitForEnd(int timeoutMs);
+
+    SendWorker::Result lastResult() const { return m_lastResult; }
+    int lastLabelsSent() const { return m_lastLabelsSent; }
+
+    void setPrintCache(const PrintCache& cache) { m_cache = cache; }
+    void setWriteCache(bool write) { m_writeCache = write; }
+
+    std::function<void()> showProgress;
+
+private:
+    void joinWorkers();
+
+    PrintLabelSource& m_source;
+    PrintJobState& m_state;
+    PrinterConnection& m_connection;
+    PrinterProtocol& m_protocol;
+    PrintCache m_cache;
+    bool m_writeCache = true;
+    std::mutex m_startMutex;
+    std::thread m_render;
+    std::thread m_send;
+    std::atomic<int> m_running{0};
+    std::atomic<SendWorker::Result> m_lastResult{SendWorker::Result::Done};
+    std::atomic<int> m_lastLabelsSent{0};
+};
+
+} // namespace tessaryn
