@@ -62,6 +62,26 @@ TEST_F(BmpFileTest, OneBitRoundTrip)
     EXPECT_EQ(qGray(BmpFile::read(path("t.bmp"))->pixel(6, 4)), 255);
 }
 
+TEST_F(BmpFileTest, SamePixelsGiveTheSameFileWhateverTheRowPadding)
+{
+    // Width 5: each row has 27 bits of padding that must not reach the file.
+    QImage dirty(5, 3, QImage::Format_Mono);
+    dirty.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    dirty.fill(1);
+    QImage clean(5, 3, QImage::Format_Mono);
+    clean.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    clean.fill(0);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            clean.setPixel(x, y, 1);
+    ASSERT_TRUE(BmpFile::write(dirty, path("a.bmp")));
+    ASSERT_TRUE(BmpFile::write(clean, path("b.bmp")));
+    QFile a(path("a.bmp"));
+    QFile b(path("b.bmp"));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+}
+
 TEST_F(BmpFileTest, ReadRecognisesTheContentNotTheName)
 {
     ASSERT_TRUE(sample().save(path("really-png.bmp"), "PNG"));

@@ -25,6 +25,31 @@ QImage overWhite(const QImage& image)
     return flat;
 }
 
+// Rows of 1- and 8-bit pictures are padded to whole 32-bit words, and the
+// padding goes into the file as it is. Clearing it keeps the files the same
+// from one run to the next (the generated assets are kept under version
+// control) and leaks no stale memory into them.
+QImage withClearPadding(const QImage& image)
+{
+    if (image.depth() != 1 && image.depth() != 8)
+        return image;
+    QImage out = image.format() == QImage::Format_MonoLSB ? image.convertToFormat(QImage::Format_Mono)
+                                                          : image.copy();
+    const qsizetype usedBits = static_cast<qsizetype>(out.width()) * out.depth();
+    for (int y = 0; y < out.height(); ++y) {
+        uchar* line = out.scanLine(y);
+        qsizetype firstFree = usedBits / 8;
+        if (usedBits % 8 != 0) {
+            // Mono is most significant bit first: keep the leading bits.
+            line[firstFree] &= static_cast<uchar>(0xFF << (8 - usedBits % 8));
+            ++firstFree;
+        }
+        for (qsizetype i = firstFree; i < out.bytesPerLine(); ++i)
+            line[i] = 0;
+    }
+    return out;
+}
+
 } // namespace
 
 std::optional<QImage> BmpFile::read(const QString& path, QString* error)
@@ -74,7 +99,7 @@ bool BmpFile::write(const QImage& image, const QString& path, Depth depth, QStri
             *error = QStringLiteral("没有可保存的图片");
         return false;
     }
-    const QImage stored = convertForDepth(image, depth);
+    const QImage stored = withClearPadding(convertForDepth(image, depth));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
