@@ -1,0 +1,188 @@
+#include "document/CTessarynDoc.h"
+#include "document/DocumentObserver.h"
+#include "objects/CDrawRect.h"
+#include "objects/KindCode.h"
+#include "support/RecordingUiHost.h"
+#include "support/TempRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace tessaryn;
+
+TEST(Document, NewLabelWithoutDialogHasTheDefaults)
+{
+    test::TempRoot root;
+    CTessarynDoc doc;
+    doc.setDialogsEnabled(false);
+    ASSERT_TRUE(doc.NewLabel());
+    const LabelSettings& l = doc.labelSettings();
+    EXPECT_EQ(l.width, 24000);
+    EXPECT_EQ(l.height, 11200);
+    EXPECT_EQ(l.dpi, 8);
+    EXPECT_EQ((std::array{l.leftMargin, l.rightMargin, l.topMargin, l.bottomMargin}),
+              (std::array{1600, 1600, 800, 800}));
+    EXPECT_TRUE(l.autoWidth);
+    EXPECT_EQ(l.printerType, QStringLiteral("RM6420"));
+    EXPECT_EQ(l.bkcolor, QStringLiteral("#ffffff"));
+    EXPECT_EQ(l.color, QStringLiteral("#000000"));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.pendingSnapshotSummary(), QStringLiteral("初始状态"));
+}
+
+TEST(Document, NewLabelFromDialogSettings)
+{
+    test::TempRoot root;
+    test::RecordingUiHost ui;
+    CTessarynDoc doc;
+    ui.dialogAnswers = {QStringLiteral(R"({"direction":1,"width":40,"height":12,"width_unit":"mm",
+        "height_unit":"mm","dpi":8,"autoWidth":1,"hotThrink":1,"printerType":"PL8350"})")};
+    ASSERT_TRUE(doc.NewLabel());
+    const LabelSettings& l = doc.labelSettings();
+    EXPECT_EQ(l.width, 9600);
+    EXPECT_EQ(l.height, 32000);
+    EXPECT_EQ((std::array{l.leftMargin, l.rightMargin, l.topMargin, l.bottomMargin}),
+              (std::array{800, 800, 1600, 1600}));
+    EXPECT_TRUE(l.hotThrink);
+    EXPECT_EQ(l.printerType, QStringLiteral("PL8350"));
+
+    // Cancelled: the label stays as it was.
+    EXPECT_FALSE(doc.NewLabel());
+    EXPECT_EQ(doc.labelSettings().width, 9600);
+
+    ui.dialogAnswers = {QStringLiteral("{not json")};
+    ASSERT_TRUE(doc.NewLabel());
+    EXPECT_EQ(ui.messages.value(0), QStringLiteral("新建标签文件配置异常"));
+    EXPECT_EQ(doc.labelSettings().width, 24000);
+}
+
+TEST(Document, NewGroupWritesNumberedFiles)
+{
+    test::TempRoot root;
+    test::RecordingUiHost ui;
+    struct GroupWatch : DocumentObserver {
+        QString folder;
+        void openGroupFolder(const QString& f) override { folder = f; }
+    } watch;
+    CTessarynDoc doc;
+    doc.addObserver(&watch);
+    const QString folder = root.path(QStringLiteral("group"));
+    QDir().mkpath(folder);
+    ui.dialogAnswers = {QStringLiteral(R"({"copycount":12,"newpath":"%1","width":240,"height":112,"dpi":8})")
+                            .arg(folder)};
+    ASSERT_TRUE(doc.NewLabel());
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.kql")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 12);
+    EXPECT_EQ(files.first(), QStringLiteral("001.kql"));
+    EXPECT_EQ(files.last(), QStringLiteral("012.kql"));
+    EXPECT_EQ(watch.folder, folder);
+
+    ui.dialogAnswers = {QStringLiteral(R"({"copycount":3,"width":240,"height":112,"dpi":8})")};
+    ASSERT_TRUE(doc.NewLabel());
+    EXPECT_EQ(ui.messages.last(), QStringLiteral("新建一组标签时，需要指定保存目录。"));
+}
+
+TEST(Document, AutoWidthNeverGoesBelowThirtyMillimetres)
+{
+    CTessarynDoc doc;
+    auto* text = new CDrawRect({0, 0, 10000, 3000}, kKindText);
+    doc.AddObject(text);
+    doc.RecalcAutoWidth(true);
+    EXPECT_EQ(doc.labelSettings().width, 24000);
+    text->fields().position.right = 40000; // reaches past the label
+    doc.RecalcAutoWidth(true);
+    EXPECT_EQ(doc.labelSettings().width, 43200);
+    // Objects wholly outside the label do not count.
+    text->fields().position = {50000, 0, 60000, 100};
+    doc.RecalcAutoWidth(true);
+    EXPECT_EQ(doc.labelSettings().width, 24000);
+}
+
+TEST(Document, DirectionTurnsTheMarginsOnce)
+{
+    CTessarynDoc doc;
+    LabelSettings& l = doc.settings();
+    l.leftMargin = 1600, l.topMargin = 800, l.rightMargin = 1500, l.bottomMargin = 700;
+    doc.setDirection(1);
+    EXPECT_EQ((std::array{l.leftMargin, l.topMargin, l.rightMargin, l.bottomMargin}),
+              (std::array{700, 1600, 800, 1500}));
+    doc.setDirection(1);
+    EXPECT_EQ(l.leftMargin, 700);
+    EXPECT_EQ(doc.pendingSnapshotSummary(), QStringLiteral("方向改变"));
+}
+
+TEST(Document, ObjectAtFindsTheTopMost)
+{
+    CTessarynDoc doc;
+    auto* below = new CDrawRect({0, 0, 5000, 5000}, kKindRectangle);
+    auto* above = new CDrawRect({1000, 1000, 3000, 3000}, kKindEllipse);
+    doc.AddObject(below);
+    doc.AddObject(above);
+    EXPECT_EQ(doc.ObjectAt({2000, 2000}), above);
+    EXPECT_EQ(doc.ObjectAt({4000, 4000}), below);
+    EXPECT_EQ(doc.ObjectAt({6000, 6000}), nullptr);
+    EXPECT_EQ(below->document(), &doc);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST(Document, MirrorLinksAreFoundByGuid)
+{
+    CTessarynDoc doc;
+    auto* source = new CDrawRect({0, 0, 100, 100}, kKindText);
+    auto* copy = new CDrawRect({0, 100, 100, 200}, kKindText);
+    doc.AddObject(source);
+    doc.AddObject(copy);
+    source->fields().guid_mirror_to = copy->fields().guid;
+    copy->fields().guid_mirror_from = source->fields().guid;
+    EXPECT_EQ(source->findMirrorTarget(), copy);
+    EXPECT_EQ(copy->findMirrorSource(), source);
+    EXPECT_EQ(copy->findMirrorTarget(), nullptr);
+}
+
+TEST(Document, DefinitionRefusals)
+{
+    test::TempRoot root;
+    test::RecordingUiHost ui;
+    CTessarynDoc doc;
+    struct Case {
+        int line;
+        const char* text;
+        const char* message;
+    } const cases[] = {
+        {__LINE__, "", "不是标签文件"},
+        {__LINE__, R"({"printerType":"RM6420","dpi":8,"direction":0})", "不是标签文件"},
+        {__LINE__, R"({"printerType":"RM6420","dpi":8,"direction":0,"autoWidth":-1)", "不是合法的文件"},
+        {__LINE__, R"(["printerType","dpi","direction","autoWidth"])", "不是合法的文件"},
+        {__LINE__, R"({"printerType":"RM6420","dpi":8,"direction":0,"autoWidth":-1,"define":[{"value":[1]}]})",
+         "不是合法的文件"},
+        {__LINE__, R"({"printerType":"RM6420","dpi":[8],"direction":0,"autoWidth":-1})", "不是合法的文件"},
+        {__LINE__, R"({"printerType":"RM6420","dpi":8,"direction":0,"autoWidth":-1,"define":{"a":1}})",
+         "不是合法的文件"},
+    };
+    for (const Case& c : cases) {
+        ui.messages.clear();
+        doc.settings().width = 12345;
+        EXPECT_FALSE(doc.ParseDefinition(QString::fromUtf8(c.text), true, true)) << "line " << c.line;
+        EXPECT_EQ(ui.messages, QStringList{QString::fromUtf8(c.message)}) << "line " << c.line;
+        EXPECT_EQ(doc.labelSettings().width, 12345) << "line " << c.line;
+        EXPECT_TRUE(doc.objectList().empty()) << "line " << c.line;
+    }
+}
+
+TEST(Document, DefinitionDefaultsForEmptyTexts)
+{
+    test::TempRoot root;
+    CTessarynDoc doc;
+    ASSERT_TRUE(doc.ParseDefinition(QStringLiteral(R"({"printerType":"RM6420","dpi":8,"direction":0,
+        "autoWidth":1,"width":240.5,"colormode":"","bkcolor":"","dataSourceDefine":{"type":"excel"}})"),
+                                    true, true));
+    EXPECT_EQ(doc.labelSettings().colormode, QStringLiteral("白底黑字"));
+    EXPECT_EQ(doc.labelSettings().bkcolor, QStringLiteral("#ffffff"));
+    EXPECT_EQ(doc.labelSettings().width, 24000);
+    EXPECT_FALSE(doc.labelSettings().hotThrink);
+    EXPECT_EQ(doc.definition(-1)["dataSourceDefine"]["type"].asString(), "excel");
+    doc.settings().width = 24050;
+    EXPECT_EQ(doc.definition(-1)["width"].asInt(), 240);
+    EXPECT_EQ(doc.definition(-1)["autoWidth"].asInt(), -1);
+}

@@ -1,0 +1,209 @@
+#include "document/CTessarynDoc.h"
+#include "document/LabelDatabase.h"
+#include "document/LabelFile.h"
+#include "objects/CDrawRect.h"
+#include "objects/KindCode.h"
+#include "support/RecordingUiHost.h"
+#include "support/TempRoot.h"
+
+#include <QFile>
+#include <QImage>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace tessaryn;
+
+namespace {
+
+void sql(const QString& file, const char* statement)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &db);
+    sqlite3_exec(db, statement, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+QStringList column(const QString& file, const QString& query)
+{
+    LabelDatabase db;
+    db.Open(file);
+    db.Execute(query);
+    QStringList values;
+    for (int r = 0; r < db.RowCount(); ++r)
+        values << db.Value(r, db.columnNames().value(0));
+    return values;
+}
+
+CDrawRect* addText(CTessarynDoc& doc, const QString& value)
+{
+    auto* text = new CDrawRect({800, 400, 12000, 3200}, kKindText);
+    text->fields().value = value;
+    doc.AddObject(text);
+    return text;
+}
+
+} // namespace
+
+TEST(LabelFile, SaveAndOpenRoundTrip)
+{
+    test::TempRoot root;
+    test::RecordingUiHost ui;
+    CTessarynDoc doc;
+    addText(doc, QStringLiteral("Cable 'A' 电缆"));
+    doc.settings().hotThrink = true;
+    ASSERT_TRUE(doc.SaveLabelAs(root.path(QStringLiteral("first"))));
+    EXPECT_EQ(doc.PathName(), root.path(QStringLiteral("first.kql")));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(doc.titleText().endsWith(QStringLiteral("-first.kql")));
+
+    CTessarynDoc other;
+    ASSERT_TRUE(other.OpenLabel(root.path(QStringLiteral("first.kql"))));
+    ASSERT_EQ(other.objectList().size(), 1u);
+    EXPECT_EQ(other.objectList()[0]->fields().value, QStringLiteral("Cable 'A' 电缆"));
+    EXPECT_TRUE(other.labelSettings().hotThrink);
+    EXPECT_TRUE(ui.messages.isEmpty());
+
+    // The preview and the data table come with every save.
+    const QString file = root.path(QStringLiteral("first.kql"));
+    EXPECT_EQ(column(file, QStringLiteral("select name from label_resource")),
+              QStringList{QStringLiteral("label_image")});
+    LabelDatabase db;
+    db.Open(file);
+    EXPECT_TRUE(db.GetConfig(QStringLiteral("metadata")).startsWith(QStringLiteral(
+        R"([{"name":"mirovel_selected","label":"选择","datatype":"boolean","editable":true},{"name":"A")")));
+}
+
+TEST(LabelFile, ExtensionIsAppendedCaseSensitively)
+{
+    test::TempRoot root;
+    CTessarynDoc doc;
+    ASSERT_TRUE(doc.SaveLabelAs(root.path(QStringLiteral("test.KQL"))));
+    EXPECT_TRUE(QFile::exists(root.path(QStringLiteral("test.KQL.kql"))));
+    ASSERT_TRUE(doc.SaveLabelAs(root.path(QStringLiteral("plain.kql"))));
+    EXPECT_TRUE(QFile::exists(root.path(QStringLiteral("plain.kql"))));
+}
+
+TEST(LabelFile, ForeignFilesAreRefusedAndLeftAlone)
+{
+    test::TempRoot root;
+    test::RecordingUiHost ui;
+    const QString text = root.path(QStringLiteral("notes.kql"));
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("just some notes\n");
+    f.close();
+    const QString empty = root.path(QStringLiteral("empty.kql"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    const QString otherDb = root.path(QStringLiteral("other.kql"));
+    sql(otherDb, "create table things(x)");
+
+    for (const QString& path : {text, empty, otherDb, root.path(QStringLiteral("missing.kql"))}) {
+        ui.messages.clear();
+        CTessarynDoc doc;
+        addText(doc, QStringLiteral("x"));
+        EXPECT_FALSE(doc.OpenLabel(path)) << path.toStdString();
+        EXPECT_EQ(ui.messages, QStringList{QStringLiteral("不是标签文件")}) << path.toStdString();
+        EXPECT_TRUE(doc.objectList().empty());
+        EXPECT_TRUE(doc.PathName().isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(root.path(QStringLiteral("missing.kql"))));
+    QFile check(text);
+    check.open(QIODevice::ReadOnly);
+    EXPECT_EQ(check.readAll(), QByteArray("just some notes\n"));
+
+    // Saving over a file that is not a database fails and keeps its bytes.
+    CTessarynDoc doc;
+    EXPECT_FALSE(doc.SaveLabelAs(text));
+    EXPECT_FALSE(ui.messages.isEmpty());
+    check.seek(0);
+    EXPECT_EQ(check.readAll(), QByteArray("just some notes\n"));
+}
+
+TEST(LabelFile, AFailedSaveKeepsThePreviousDefinition)
+{
+    test::TempRoot root;
+    test::RecordingUiHost ui;
+    const QString file = root.path(QStringLiteral("keep.kql"));
+    CTessarynDoc doc;
+    addText(doc, QStringLiteral("first"));
+    ASSERT_TRUE(doc.SaveLabelAs(file));
+    // Any write to the definition table now fails half way.
+    sql(file, "create trigger stop before insert on label_define begin select raise(abort, 'disk full'); end");
+    doc.objectList()[0]->fields().value = QStringLiteral("second");
+    EXPECT_FALSE(doc.SaveLabel(file, true, -1));
+    EXPECT_TRUE(ui.messages.join(QString()).contains(QStringLiteral("disk full")));
+
+    CTessarynDoc reader;
+    ASSERT_TRUE(reader.OpenLabel(file));
+    EXPECT_EQ(reader.objectList()[0]->fields().value, QStringLiteral("first"));
+
+    EXPECT_FALSE(doc.SaveLabelAs(root.path(QStringLiteral("no/such/folder/x.kql"))));
+    EXPECT_EQ(doc.PathName(), file);
+}
+
+TEST(LabelFile, PicturesAreStoredOnceAndUnusedOnesPruned)
+{
+    test::TempRoot root;
+    const QString picture = root.path(QStringLiteral("logo.png"));
+    QImage(8, 8, QImage::Format_RGB32).save(picture);
+    const QString file = root.path(QStringLiteral("pics.kql"));
+    CTessarynDoc doc;
+    auto* image = new CDrawRect({0, 0, 800, 800}, kKindImage);
+    image->fields().value = picture;
+    doc.AddObject(image);
+    ASSERT_TRUE(doc.SaveLabelAs(file));
+    const QString name = image->fields().guid + QStringLiteral(".png");
+    LabelDatabase db;
+    db.Open(file);
+    db.PutResource(QStringLiteral("label_resource"), QStringLiteral("stale.png"), picture);
+    db.Close();
+
+    QFile::remove(picture); // the stored copy is enough from now on
+    ASSERT_TRUE(doc.SaveLabel(file, true, -1));
+    QStringList names = column(file, QStringLiteral("select name from label_resource order by name"));
+    EXPECT_EQ(names, (QStringList{name, QStringLiteral("label_image")}));
+    EXPECT_FALSE(column(file, QStringLiteral("select length(data) from label_resource")).contains("0"));
+}
+
+TEST(LabelFile, PerRecordCopiesCarryNoData)
+{
+    test::TempRoot root;
+    const QString file = root.path(QStringLiteral("data.kql"));
+    CTessarynDoc doc;
+    ASSERT_TRUE(doc.SaveLabelAs(file));
+    sql(file, "insert into mirovel_data (mirovel_id, A) values ('1', 'x')");
+    LabelDatabase db;
+    db.Open(file);
+    db.PutConfig(QStringLiteral("dataOrderBy"), QStringLiteral(" A 'asc'"));
+    db.Close();
+    ASSERT_TRUE(doc.SaveLabel(file, true, 0));
+    EXPECT_TRUE(column(file, QStringLiteral("select A from mirovel_data")).isEmpty());
+    db.Open(file);
+    EXPECT_EQ(db.GetConfig(QStringLiteral("dataOrderBy")), QStringLiteral(" A 'asc'"));
+}
+
+TEST(LabelFile, LabelsFromTheWindowsProgramInGbkOpen)
+{
+    test::TempRoot root;
+    const QString file = root.path(QStringLiteral("gbk.kql"));
+    // {"printerType":"RM6420","dpi":8,"direction":0,"autoWidth":-1,
+    //  "define":[{"shape":2,"value":"电缆","fontname":"黑体"}]} in GBK bytes.
+    const QByteArray gbk = QByteArray(R"({"printerType":"RM6420","dpi":8,"direction":0,"autoWidth":-1,)")
+                           + R"("define":[{"shape":2,"value":")" + QByteArray("\xB5\xE7\xC0\xC2") + R"(",)"
+                           + R"("fontname":")" + QByteArray("\xBA\xDA\xCC\xE5") + R"("}]})";
+    sqlite3* db = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &db);
+    sqlite3_exec(db, "CREATE TABLE label_define(define text)", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "insert into label_define values (?)", -1, &insert, nullptr);
+    sqlite3_bind_text(insert, 1, gbk.constData(), int(gbk.size()), SQLITE_TRANSIENT);
+    sqlite3_step(insert);
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+
+    CTessarynDoc doc;
+    ASSERT_TRUE(doc.OpenLabel(file));
+    ASSERT_EQ(doc.objectList().size(), 1u);
+    EXPECT_EQ(doc.objectList()[0]->fields().value, QStringLiteral("电缆"));
+    EXPECT_EQ(doc.objectList()[0]->fields().fontname, QStringLiteral("黑体"));
+}
