@@ -23,8 +23,8 @@ public:
     static constexpr qsizetype kMaxLength = 4096;
 
     // One step up. When the carry runs off the front, "1" is put before the
-    // text (999 -> 1000, ZZ -> 1ZZ's letters reset: 1AA); a text with no
-    // countable character at all gets "0001" appended instead.
+    // text (999 -> 1000, ZZ -> 1AA, A-9 -> 1A-0); a text with no countable
+    // character at all gets "0001" appended instead (A-B -> A-B0001).
     static QString addOne(const QString& text, Countable countable);
 
     // One step down; a borrow running off the front is dropped, so the length
