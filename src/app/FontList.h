@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace tessaryn {
+
+// The font names the pages offer, cached in appCache.db so the fonts used
+// last come first, then Chinese fonts, then the rest, each sorted by name.
+// The list is ";"-separated and ends with the pages' refresh command.
+class FontList {
+public:
+    static QString AllFontNames(bool forceRefresh);
+    // Remembers that a font was just applied to an object.
+    static void MarkFontUsed(const QString& name);
+    static QString cachePath();
+};
+
+} // namespace tessaryn

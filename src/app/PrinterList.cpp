@@ -1,0 +1,64 @@
+#include "app/PrinterList.h"
+
+#include "platform/FileHelpers.h"
+#include "platform/Folders.h"
+#include "platform/UiHost.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinterInfo>
+#include <QSettings>
+#include <json/reader.h>
+#include <json/writer.h>
+
+namespace tessaryn {
+
+QString PrinterList::configPath()
+{
+    const QString writable = WritableConfigFolder() + QStringLiteral("printer.cfg");
+    return QFile::exists(writable) ? writable : ProgramFolder() + QStringLiteral("printer.cfg");
+}
+
+QString PrinterList::AllPrinterNames()
+{
+    return AllPrinterNames(QPrinterInfo::availablePrinterNames());
+}
+
+QString PrinterList::AllPrinterNames(const QStringList& installedPrinters)
+{
+    const std::string text = ReadTextFile(configPath()).value_or(QString()).toStdString();
+    Json::Value printers;
+    if (!Json::Reader().parse(text, printers) || !printers.isArray()) {
+        showMessage(QStringLiteral("printer.cfg 不是合法的打印机配置文件文件"));
+        return {};
+    }
+    const QString known = QStringLiteral(",RM6420,") + installedPrinters.join(QLatin1Char(','))
+                          + QLatin1Char(',');
+    Json::Value kept(Json::arrayValue);
+    for (const Json::Value& printer : printers) {
+        if (!printer.isObject() || !printer["name"].isString())
+            continue;
+        const QString name = QString::fromStdString(printer["name"].asString());
+        if (!name.isEmpty() && known.indexOf(name, 1) >= 1)
+            kept.append(printer);
+    }
+    return QString::fromStdString(Json::StyledWriter().write(kept));
+}
+
+QString OdbcSourceNames()
+{
+    QString names;
+    for (const QString& file : {QDir::homePath() + QStringLiteral("/.odbc.ini"), QStringLiteral("/etc/odbc.ini")}) {
+        if (!QFile::exists(file))
+            continue;
+        const QSettings ini(file, QSettings::IniFormat);
+        for (const QString& group : ini.childGroups()) {
+            if (group == QStringLiteral("ODBC") || group == QStringLiteral("ODBC Data Sources"))
+                continue;
+            names += QLatin1Char(';') + group;
+        }
+    }
+    return names;
+}
+
+} // namespace tessaryn
