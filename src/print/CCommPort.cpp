@@ -49,8 +49,15 @@ bool CCommPort::open()
     tty.c_cc[VMIN] = 0;
     tty.c_cc[VTIME] = 0;
     if (tcsetattr(fd, TCSANOW, &tty) != 0) {
-        ::close(fd);
-        return false;
+        // Pseudo-terminals (the printer simulator, serial-over-network
+        // bridges) have no parity bit and refuse it; accept such a port when
+        // everything else took.
+        termios now{};
+        if (tcgetattr(fd, &now) != 0 || cfgetospeed(&now) != B115200 || (now.c_cflag & CSIZE) != CS8
+            || (now.c_lflag & ICANON)) {
+            ::close(fd);
+            return false;
+        }
     }
     tcflush(fd, TCIOFLUSH);
 
@@ -153,6 +160,9 @@ void CCommPort::close()
     std::lock_guard lock(m_writeMutex);
     if (m_fd >= 0) {
         tcflush(m_fd, TCOFLUSH);
+        // The exclusive mark outlives our descriptor on some drivers
+        // (pseudo-terminals): hand the port back free.
+        ioctl(m_fd, TIOCNXCL);
         ::close(m_fd);
         m_fd = -1;
     }

@@ -1,6 +1,5 @@
 #include "print/SerialPortScanner.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,10 +39,18 @@ QStringList SerialPortScanner::candidates() const
             continue;
         other << path;
     }
-    QCollator collator;
-    collator.setNumericMode(true);
-    std::sort(usb.begin(), usb.end(), collator);
-    std::sort(other.begin(), other.end(), collator);
+    // ttyUSB2 before ttyUSB10: by name, then by the number at the end.
+    const auto naturalLess = [](const QString& a, const QString& b) {
+        const auto split = [](const QString& s) {
+            qsizetype digits = s.size();
+            while (digits > 0 && s[digits - 1].isDigit())
+                --digits;
+            return std::make_pair(s.left(digits), s.mid(digits).toLongLong());
+        };
+        return split(a) < split(b);
+    };
+    std::sort(usb.begin(), usb.end(), naturalLess);
+    std::sort(other.begin(), other.end(), naturalLess);
     return usb + other;
 }
 

@@ -1,0 +1,87 @@
+#include "RecordingUiHost.h"
+#include "SimulatorProcess.h"
+#include "TestLabelSource.h"
+
+#include "platform/Folders.h"
+#include "print/PrintCommands.h"
+#include "print/PrinterProtocol.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace tessaryn;
+
+namespace {
+
+class PrintCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override { OverrideInstallationRoot(m_root.path()); }
+    void TearDown() override { OverrideInstallationRoot(QString()); }
+
+    QByteArray rasterFor(const QString& settings)
+    {
+        const QString out = m_root.filePath(QStringLiteral("job.bin"));
+        QFile::remove(out);
+        EXPECT_EQ(runRasterCommand(m_source, {"--out", out, "--settings", settings}), 0);
+        QFile file(out);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+
+    QTemporaryDir m_root;
+    RecordingUiHost m_ui;
+    TestLabelSource m_source{{"R1", "R2"}};
+};
+
+} // namespace
+
+TEST_F(PrintCommandsTest, RasterWritesWhatTheJobSends)
+{
+    const QByteArray strip = rasterFor(R"({"copycount":2})");
+    EXPECT_EQ(strip.count("{SG;0,00,112,0320,1,"), 4);
+    EXPECT_EQ(strip.count("{SG;0,00,112,0001,1,"), 1);
+    EXPECT_EQ(strip.size(), 4 * 4502 + (20 + 14 + 2) + 5);
+    EXPECT_TRUE(strip.endsWith("|}{ZZ|}"));
+    EXPECT_FALSE(strip.contains("{WO|}"));
+
+    const QByteArray cut = rasterFor(R"({"copycount":1,"AutoCut":true})");
+    EXPECT_EQ(cut.count("{SG;0,00,112,0104,1,"), 2);
+    EXPECT_EQ(cut.count("{SG;0,00,112,0216,1,"), 2);
+    EXPECT_EQ(cut.count("{XT|}"), 3);
+    EXPECT_TRUE(cut.endsWith(QByteArray("{SG;80,00,008,0104,1,") + QByteArray(104, '\0') + "|}{XT|}"));
+    EXPECT_FALSE(cut.contains("{ZZ|}"));
+}
+
+TEST_F(PrintCommandsTest, RasterRejectsBadUse)
+{
+    EXPECT_EQ(runRasterCommand(m_source, {}), 2);
+    EXPECT_EQ(runRasterCommand(m_source, {"--out"}), 2);
+    EXPECT_EQ(runRasterCommand(m_source, {"--out", "x", "--bogus"}), 2);
+    const QString out = m_root.filePath(QStringLiteral("never.bin"));
+    EXPECT_EQ(runRasterCommand(m_source, {"--out", out, "--settings", R"({"copycount":0})"}), 1);
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_EQ(m_ui.messages().size(), 1);
+}
+
+TEST_F(PrintCommandsTest, PrintSendsEveryLabelOrFails)
+{
+    SimulatorProcess sim;
+    ASSERT_TRUE(sim.isReady());
+    const PrintTimings fast = PrintTimings::immediate();
+    EXPECT_EQ(runPrintCommand(m_source, {"--port", sim.linkPath(), "--settings", R"({"copycount":1})"}, fast), 0);
+    EXPECT_EQ(decodeBarcodes(sim.pieces().value(0), 320).mid(0, 2), (QStringList{"R1", "R2"}));
+
+    // A paused job cannot be resumed from the command line: it is cancelled.
+    ASSERT_TRUE(sim.control(QStringLiteral("tape 100")));
+    EXPECT_EQ(runPrintCommand(m_source, {"--port", sim.linkPath()}, fast), 1);
+    EXPECT_TRUE(m_ui.messages().contains(QString::fromUtf8(printmsg::kCancelled))) << m_ui.messages().join(QLatin1Char('|')).toStdString();
+
+    // The cassette question is answered Yes only with --yes.
+    ASSERT_TRUE(sim.control(QStringLiteral("tape 240000")));
+    ASSERT_TRUE(sim.control(QStringLiteral("width-code 6")));
+    EXPECT_EQ(runPrintCommand(m_source, {"--port", sim.linkPath()}, fast), 1);
+    EXPECT_EQ(runPrintCommand(m_source, {"--port", sim.linkPath(), "--yes"}, fast), 0);
+    EXPECT_EQ(runPrintCommand(m_source, {"--port"}, fast), 2);
+}

@@ -1,0 +1,299 @@
+#include "RecordingUiHost.h"
+#include "SimulatorProcess.h"
+#include "TestLabelSource.h"
+
+#include "platform/Folders.h"
+#include "print/PrintJobState.h"
+#include "print/PrinterConnection.h"
+#include "print/PrinterProtocol.h"
+#include "print/SerialPrintJob.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <chrono>
+#include <thread>
+
+using namespace tessaryn;
+
+namespace {
+
+QString msg(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// One program side (state, connection, protocol, job) talking to a simulator
+// over a real pseudo-terminal.
+class SerialJobTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        OverrideInstallationRoot(m_root.path());
+        ASSERT_TRUE(m_sim.isReady());
+        PrintTimings timings = PrintTimings::immediate();
+        timings.cassetteWait = 400;
+        timings.blockReplyWait = 1000;
+        timings.feedWait = 400;
+        timings.cutWait = 400;
+        m_connection = std::make_unique<PrinterConnection>(m_state, timings);
+        m_connection->setRememberedPort(m_sim.linkPath());
+        m_protocol = std::make_unique<PrinterProtocol>(*m_connection, m_state, m_source);
+        m_job = std::make_unique<SerialPrintJob>(m_source, m_state, *m_connection, *m_protocol);
+    }
+    void TearDown() override
+    {
+        m_job.reset();
+        m_protocol.reset();
+        m_connection.reset();
+        OverrideInstallationRoot(QString());
+    }
+
+    bool runJob(const QString& settings)
+    {
+        if (!m_job->start(settings, true))
+            return false;
+        EXPECT_TRUE(m_job->waitForEnd(20000));
+        return true;
+    }
+
+    template <typename Predicate>
+    static bool waitUntil(Predicate predicate, int timeoutMs = 10000)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!predicate()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    void expectIdle()
+    {
+        EXPECT_FALSE(m_state.isPrinting);
+        EXPECT_FALSE(m_state.isPaused);
+        EXPECT_FALSE(m_state.cancelRequested);
+        EXPECT_EQ(m_state.currentPage, -1);
+        EXPECT_EQ(m_state.percent, 0);
+        EXPECT_EQ(m_job->workersRunning(), 0);
+    }
+
+    // After a fault: the printer behaves again and the next job prints.
+    void expectNextJobPrints()
+    {
+        ASSERT_TRUE(m_sim.control(QStringLiteral("clear")));
+        ASSERT_TRUE(m_sim.control(QStringLiteral("tape 240000")));
+        m_ui.clear();
+        const int before = int(m_sim.pieces().size());
+        ASSERT_TRUE(runJob(QStringLiteral("{\"copycount\":1}")));
+        EXPECT_EQ(m_job->lastResult(), SendWorker::Result::Done) << m_ui.messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(m_ui.messages().isEmpty()) << m_ui.messages().join(QLatin1Char('|')).toStdString();
+        const QStringList pieces = m_sim.pieces();
+        ASSERT_EQ(pieces.size(), before + 1);
+        EXPECT_EQ(decodeBarcodes(pieces.last(), 320).value(0), QStringLiteral("R1"));
+        expectIdle();
+    }
+
+    QTemporaryDir m_root;
+    RecordingUiHost m_ui;
+    SimulatorProcess m_sim;
+    TestLabelSource m_source{{QStringLiteral("R1"), QStringLiteral("R2")}};
+    PrintJobState m_state;
+    std::unique_ptr<PrinterConnection> m_connection;
+    std::unique_ptr<PrinterProtocol> m_protocol;
+    std::unique_ptr<SerialPrintJob> m_job;
+};
+
+} // namespace
+
+TEST_F(SerialJobTest, TwoRecordsTwoCopiesOnOneStripWithTrailerAndFeed)
+{
+    ASSERT_TRUE(runJob(QStringLiteral("{\"copycount\":2,\"AutoCut\":false}")));
+    EXPECT_EQ(m_job->lastResult(), SendWorker::Result::Done);
+    EXPECT_EQ(m_job->lastLabelsSent(), 2);
+    EXPECT_TRUE(m_ui.messages().isEmpty()) << m_ui.messages().join(QLatin1Char('|')).toStdString();
+
+    const QStringList expected = {
+        "DS",                                // cassette at the start
+        "DS", "SG 0 112 320", "DS", "SG 0 112 320", // R1 twice
+        "DS", "SG 0 112 320", "DS", "SG 0 112 320", // R2 twice
+        "DS", "SG 0 112 1",                  // trailer line closes the last label
+        "ZZ",
+    };
+    EXPECT_EQ(m_sim.commands(), expected);
+
+    // One strip torn off after the feed: four labels and the trailer line.
+    const QStringList pieces = m_sim.pieces();
+    ASSERT_EQ(pieces.size(), 1);
+    EXPECT_EQ(QImage(pieces[0]).width(), 4 * 320 + 1);
+    EXPECT_EQ(decodeBarcodes(pieces[0], 320).mid(0, 4),
+              (QStringList{"R1", "R1", "R2", "R2"}));
+    expectIdle();
+}
+
+TEST_F(SerialJobTest, AutoCutCutsEveryLabelOffAtItsEnd)
+{
+    ASSERT_TRUE(runJob(QStringLiteral("{\"copycount\":2,\"AutoCut\":true}")));
+    EXPECT_EQ(m_job->lastResult(), SendWorker::Result::Done);
+    EXPECT_TRUE(m_ui.messages().isEmpty()) << m_ui.messages().join(QLatin1Char('|')).toStdString();
+
+    QStringList expected = {"DS"};
+    for (int label = 0; label < 4; ++label)
+        expected << "DS" << "SG 0 112 104" << "DS" << "XT" << "DS" << "SG 0 112 216";
+    expected << "SG 80 8 104" << "XT";
+    EXPECT_EQ(m_sim.commands(), expected);
+
+    const QStringList pieces = m_sim.pieces();
+    ASSERT_EQ(pieces.size(), 4);
+    QStringList values;
+    for (const QString& piece : pieces) {
+        EXPECT_EQ(QImage(piece).width(), 320);
+        values << decodeBarcodes(piece).value(0);
+    }
+    EXPECT_EQ(values, (QStringList{"R1", "R1", "R2", "R2"}));
+    expectIdle();
+}
+
+TEST_F(SerialJobTest, EachPrinterFaultEndsTheJobWithItsMessage)
+{
+    struct Case {
+        int line;
+        const char* fault;
+        bool startRefused;
+        const char* message;
+    };
+    const Case cases[] = {
+        {__LINE__, "silent", true, printmsg::kCassetteUnknown},
+        {__LINE__, "babble", true, printmsg::kCassetteUnknown},
+        {__LINE__, "no-cassette", true, printmsg::kNoCassette},
+        {__LINE__, "invalid-cassette", true, printmsg::kInvalidCassette},
+        {__LINE__, "drop", false, printmsg::kCancelled},
+        {__LINE__, "cutter", false, printmsg::kCutterPressed},
+        {__LINE__, "mute-raster", false, printmsg::kProgressTimeout},
+        {__LINE__, "disconnect", false, printmsg::kDisconnected},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fault at line " << c.line << ": " << c.fault);
+        m_ui.clear();
+        ASSERT_TRUE(m_sim.control(QString::fromLatin1(c.fault)));
+        const bool started = m_job->start(QStringLiteral("{\"copycount\":2}"), true);
+        EXPECT_EQ(started, !c.startRefused);
+        if (started) {
+            ASSERT_TRUE(m_job->waitForEnd(20000));
+            EXPECT_NE(m_job->lastResult(), SendWorker::Result::Done);
+            EXPECT_FALSE(m_state.batchContinue);
+        }
+        EXPECT_TRUE(m_ui.messages().contains(msg(c.message))) << m_ui.messages().join(QLatin1Char('|')).toStdString();
+        expectIdle();
+        expectNextJobPrints();
+    }
+}
+
+TEST_F(SerialJobTest, DroppedJobFeedsTheTapeOut)
+{
+    ASSERT_TRUE(m_sim.control(QStringLiteral("drop")));
+    ASSERT_TRUE(runJob(QStringLiteral("{\"copycount\":1}")));
+    EXPECT_EQ(m_job->lastResult(), SendWorker::Result::Cancelled);
+    EXPECT_EQ(m_sim.commands().last(), QStringLiteral("ZZ"));
+}
+
+TEST_F(SerialJobTest, ShortTapePausesUntilANewCassetteIsChecked)
+{
+    ASSERT_TRUE(m_sim.control(QStringLiteral("tape 200")));
+    ASSERT_TRUE(m_job->start(QStringLiteral("{\"copycount\":1}"), true));
+    ASSERT_TRUE(waitUntil([&] { return m_state.isPaused.load(); }));
+    EXPECT_TRUE(m_ui.messages().contains(msg(printmsg::kTapeTooShort)));
+    EXPECT_TRUE(m_state.isPrinting);
+
+    // The user fits a new cassette and resumes from the progress page.
+    ASSERT_TRUE(m_sim.control(QStringLiteral("tape 240000")));
+    EXPECT_TRUE(m_job->continuePrint());
+    ASSERT_TRUE(m_job->waitForEnd(20000));
+    EXPECT_EQ(m_job->lastResult(), SendWorker::Result::Done);
+    EXPECT_EQ(m_job->lastLabelsSent(), 2);
+    expectIdle();
+}
+
+TEST_F(SerialJobTest, CancelWhilePausedEndsTheJob)
+{
+    ASSERT_TRUE(m_sim.control(QStringLiteral("tape 200")));
+    ASSERT_TRUE(m_job->start(QStringLiteral("{\"copycount\":1}"), true));
+    ASSERT_TRUE(waitUntil([&] { return m_state.isPaused.load(); }));
+    m_job->cancel();
+    ASSERT_TRUE(m_job->waitForEnd(20000));
+    EXPECT_EQ(m_job->lastResult(), SendWorker::Result::Cancelled);
+    EXPECT_TRUE(m_ui.messages().contains(msg(printmsg::kCancelled)));
+    expectIdle();
+    expectNextJobPrints();
+}
+
+TEST_F(SerialJobTest, SecondStartDuringAJobIsRefused)
+{
+    ASSERT_TRUE(m_sim.control(QStringLiteral("tape 200")));
+    ASSERT_TRUE(m_job->start(QStringLiteral("{\"copycount\":1}"), true));
+    EXPECT_FALSE(m_job->start(QStringLiteral("{\"copycount\":1}"), true));
+    EXPECT_TRUE(m_ui.messages().contains(msg(printmsg::kBusyStart)));
+    m_job->cancel();
+    ASSERT_TRUE(m_job->waitForEnd(20000));
+}
+
+TEST_F(SerialJobTest, NoisyRepliesStillPrint)
+{
+    ASSERT_TRUE(m_sim.control(QStringLiteral("noise")));
+    ASSERT_TRUE(runJob(QStringLiteral("{\"copycount\":1}")));
+    EXPECT_EQ(m_job->lastResult(), SendWorker::Result::Done);
+    EXPECT_EQ(decodeBarcodes(m_sim.pieces().value(0), 320).mid(0, 2), (QStringList{"R1", "R2"}));
+}
+
+TEST_F(SerialJobTest, CassetteOfAnotherWidthAsksFirst)
+{
+    ASSERT_TRUE(m_sim.control(QStringLiteral("width-code 6"))); // 24 mm
+    m_ui.answer = UiHost::Answer::No;
+    EXPECT_FALSE(m_job->start(QStringLiteral("{\"copycount\":1}"), true));
+    ASSERT_EQ(m_ui.questions().size(), 1);
+    EXPECT_TRUE(m_ui.questions()[0].contains(QStringLiteral("需使用12毫米的带盒，当前使用的是24毫米")));
+
+    m_ui.answer = UiHost::Answer::Yes;
+    ASSERT_TRUE(runJob(QStringLiteral("{\"copycount\":1}")));
+    EXPECT_EQ(m_job->lastResult(), SendWorker::Result::Done);
+}
+
+TEST_F(SerialJobTest, PortsThatAreNoPrinterAreRefusedQuickly)
+{
+    QTemporaryDir dir;
+    const QString plainFile = dir.filePath(QStringLiteral("file"));
+    QFile(plainFile).open(QIODevice::WriteOnly);
+    for (const QString& port : {QStringLiteral("/dev/null"), plainFile, dir.filePath(QStringLiteral("missing"))}) {
+        m_ui.clear();
+        m_connection->setRememberedPort(port);
+        m_connection->setScanner(SerialPortScanner(dir.filePath(QStringLiteral("no-sys"))));
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(m_job->start(QStringLiteral("{\"copycount\":1}"), true)) << port.toStdString();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+        EXPECT_EQ(m_ui.messages(), QStringList{msg(printmsg::kCannotConnect)});
+        // The path that failed is forgotten; the next attempt scans.
+        EXPECT_TRUE(m_connection->rememberedPort().isEmpty());
+    }
+}
+
+TEST_F(SerialJobTest, BadSettingsStartNothing)
+{
+    for (const QString& settings : {QStringLiteral("{\"copycount\":0}"), QStringLiteral("not json"),
+                                    QStringLiteral("[1]")}) {
+        m_ui.clear();
+        EXPECT_FALSE(m_job->start(settings, true)) << settings.toStdString();
+        EXPECT_EQ(m_ui.messages().size(), 1);
+        expectIdle();
+    }
+}
+
+TEST_F(SerialJobTest, LabelThatCannotBeDrawnEndsTheJob)
+{
+    m_source.failAtRecord = 1;
+    ASSERT_TRUE(runJob(QStringLiteral("{\"copycount\":1}")));
+    EXPECT_EQ(m_job->lastResult(), SendWorker::Result::Failed);
+    EXPECT_TRUE(m_ui.messages().contains(msg(printmsg::kRenderFailed)));
+    expectIdle();
+}
