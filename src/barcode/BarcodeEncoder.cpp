@@ -7,6 +7,9 @@
 #include "barcode/Pdf417Encoder.h"
 #include "barcode/QrEncoder.h"
 
+#include <array>
+#include <cstring>
+
 namespace tessaryn {
 
 namespace {
@@ -28,6 +31,37 @@ SymbolModules fromElements(const CBarElements& e, std::string type)
     m.width = static_cast<int>(m.dark.size());
     m.height = 1;
     return m;
+}
+
+// Guard modules of EAN-13 and EAN-8 (Part 4.2 draw step 3), built once.
+const std::array<std::uint8_t, CEAN_UPC::kEan13Modules>& eanGuards(bool ean13)
+{
+    static const auto tables = [] {
+        std::array<std::array<std::uint8_t, CEAN_UPC::kEan13Modules>, 2> t{};
+        for (int i = 0; i < CEAN_UPC::kEan13Modules; ++i) {
+            t[0][static_cast<std::size_t>(i)] = CEAN_UPC::isGuardModule(i, "EAN8") ? 1 : 0;
+            t[1][static_cast<std::size_t>(i)] = CEAN_UPC::isGuardModule(i, "EAN13") ? 1 : 0;
+        }
+        return t;
+    }();
+    return tables[ean13 ? 1 : 0];
+}
+
+// For every byte of an inverted bit row, its eight modules as 0/1 bytes
+// (1 = dark), in memory order.
+const std::array<std::uint64_t, 256>& invertedByteModules()
+{
+    static const auto table = [] {
+        std::array<std::uint64_t, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            std::uint8_t m[8];
+            for (int k = 0; k < 8; ++k)
+                m[k] = static_cast<std::uint8_t>(((b >> (7 - k)) & 1) ^ 1);
+            std::memcpy(&t[static_cast<std::size_t>(b)], m, 8);
+        }
+        return t;
+    }();
+    return table;
 }
 
 std::string refusal1D(std::string_view type, std::string_view data)
@@ -91,23 +125,29 @@ SymbolModules BarcodeEncoder::encode(std::string_view typeName, std::string_view
         return fromElements(e, type);
     }
     if (type == "EAN13" || type == "EAN8") {
-        CEAN_UPC ean;
-        const std::string s = ean.encode(data, type);
-        if (s.empty())
-            return failure(type, refusal1D(type, data));
+        std::string storage;
+        std::string_view bytes = data;
+        if (!isAscii(data)) {
+            if (!utf8ToLatin1(data, storage))
+                return failure(type, refusal1D(type, data));
+            bytes = storage;
+        }
+        char modules[CEAN_UPC::kEan13Modules];
+        const int n = CEAN_UPC::encodeBytes(bytes, type, modules);
         SymbolModules m;
         m.kind = SymbolModules::Kind::Linear;
         m.type = type;
-        m.width = static_cast<int>(s.size());
+        m.width = n;
         m.height = 1;
-        m.dark.resize(s.size());
-        m.guard.resize(s.size());
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            m.dark[i] = s[i] == '1' ? 1 : 0;
-            m.guard[i] = CEAN_UPC::isGuardModule(static_cast<int>(i), type) ? 1 : 0;
-        }
+        m.dark.resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            m.dark[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(modules[i] - '0');
+        const auto& guards = eanGuards(type == "EAN13");
+        m.guard.assign(guards.begin(), guards.begin() + n);
         m.quietZone = CEAN_UPC::quietZone(type);
-        for (auto& g : ean.textGroups(data, type))
+        auto groups = CEAN_UPC::textGroupsOfBytes(bytes, type);
+        m.textGroups.reserve(groups.size());
+        for (auto& g : groups)
             m.textGroups.push_back({g.moduleOffset, std::move(g.text)});
         return m;
     }
@@ -120,10 +160,23 @@ SymbolModules BarcodeEncoder::encode(std::string_view typeName, std::string_view
         m.type = type;
         m.width = p.width();
         m.height = p.rows();
-        m.dark.resize(static_cast<std::size_t>(m.width * m.height));
-        for (int y = 0; y < m.height; ++y)
-            for (int x = 0; x < m.width; ++x)
-                m.dark[static_cast<std::size_t>(y * m.width + x)] = p.isDark(x, y) ? 1 : 0;
+        // The matrix is stored inverted, 8 modules a byte: expand byte by byte.
+        const int stride = p.rowBytes();
+        const int width = m.width;
+        const int fullBytes = width / 8;
+        const auto& expand = invertedByteModules();
+        m.dark.resize(static_cast<std::size_t>(width * m.height) + 8); // slack for the last 8-byte store
+        std::uint8_t* out = m.dark.data();
+        const std::uint8_t* bits = p.bits().data();
+        for (int y = 0; y < m.height; ++y) {
+            const std::uint8_t* row = bits + static_cast<std::ptrdiff_t>(y) * stride;
+            std::uint8_t* o = out + static_cast<std::ptrdiff_t>(y) * width;
+            for (int b = 0; b < fullBytes; ++b)
+                std::memcpy(o + 8 * b, &expand[row[b]], 8);
+            if (width % 8)
+                std::memcpy(o + 8 * fullBytes, &expand[row[fullBytes]], 8);
+        }
+        m.dark.resize(static_cast<std::size_t>(width * m.height));
         return m;
     }
     // QR

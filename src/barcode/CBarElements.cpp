@@ -99,8 +99,8 @@ int collectValues(std::string_view bytes, int codeSet, std::uint8_t* values)
 
 void CBarElements::reset()
 {
-    std::memset(m_flags.data(), 0, m_flags.size());
     m_count = 0;
+    m_wideCount = 0;
     m_wideRatio = 3;
 }
 
@@ -169,19 +169,29 @@ bool CBarElements::encodeCode128Bytes(std::string_view bytes, int codeSet)
 
 int CBarElements::totalWidth(int moduleWidth) const
 {
-    int modules = 0;
-    for (int i = 0; i < m_count; ++i)
-        modules += (m_flags[static_cast<std::size_t>(i)] & ElementWide) ? m_wideRatio : 1;
-    return modules * moduleWidth;
+    return (m_count + m_wideCount * (m_wideRatio - 1)) * moduleWidth;
 }
 
 void CBarElements::appendModules(std::vector<std::uint8_t>& out) const
 {
-    out.reserve(out.size() + static_cast<std::size_t>(totalWidth(1)));
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(totalWidth(1)));
+    std::uint8_t* p = out.data() + start;
+    if (m_wideCount == 0) {
+        // Code 128: one module per element, flags 0 or 1.
+        for (int i = 0; i < m_count; ++i)
+            p[i] = m_flags[static_cast<std::size_t>(i)] & ElementBar;
+        return;
+    }
     for (int i = 0; i < m_count; ++i) {
         const std::uint8_t f = m_flags[static_cast<std::size_t>(i)];
-        const int n = (f & ElementWide) ? m_wideRatio : 1;
-        out.insert(out.end(), static_cast<std::size_t>(n), static_cast<std::uint8_t>(f & ElementBar));
+        const std::uint8_t bar = f & ElementBar;
+        if (f & ElementWide) {
+            for (int k = 0; k < m_wideRatio; ++k)
+                *p++ = bar;
+        } else {
+            *p++ = bar;
+        }
     }
 }
 

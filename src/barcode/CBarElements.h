@@ -26,6 +26,9 @@ public:
     CBarElements() { reset(); }
 
     // Clears every flag, count 0, wide ratio 3. Every use begins with it.
+    // (Flags past the count read as 0 through element(); the storage itself
+    // is only written where elements are appended, which keeps encoding
+    // cheap: the list is 4 KB.)
     void reset();
 
     // Code 128 (ISO/IEC 15417) in the start set `codeSet` (0 A, 1 B, 2 C).
@@ -44,7 +47,12 @@ public:
 
     int count() const { return m_count; }
     int wideRatio() const { return m_wideRatio; }
-    std::uint8_t element(int i) const { return m_flags[static_cast<std::size_t>(i)]; }
+    // Flag byte of element i; 0 for any i at or past the count.
+    std::uint8_t element(int i) const
+    {
+        return i >= 0 && i < m_count ? m_flags[static_cast<std::size_t>(i)] : std::uint8_t(0);
+    }
+    // The count() valid flag bytes.
     const std::uint8_t* elements() const { return m_flags.data(); }
 
     // The symbol as a row of modules, 1 = dark, appended to `out`.
@@ -58,9 +66,10 @@ public:
     static constexpr int kMaxCode39Text = kCapacity / 10 - 2;
 
 private:
-    std::array<std::uint8_t, kCapacity> m_flags;
+    std::array<std::uint8_t, kCapacity> m_flags; // valid up to m_count
     int m_count = 0;
     int m_wideRatio = 3;
+    int m_wideCount = 0; // elements with ElementWide, so widths need no walk
 };
 
 } // namespace tessaryn

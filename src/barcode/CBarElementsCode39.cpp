@@ -93,6 +93,7 @@ bool CBarElements::encodeCode39Bytes(std::string_view bytes)
     std::memcpy(out, star.data(), 10);
     out += 10;
     m_count = static_cast<int>(out - m_flags.data());
+    m_wideCount = 3 * (static_cast<int>(bytes.size()) + 2); // three wide elements a character
     return true;
 }
 

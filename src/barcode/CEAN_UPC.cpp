@@ -41,7 +41,7 @@ bool isEan8(std::string_view type) { return type == "EAN8"; }
 
 } // namespace
 
-std::string CEAN_UPC::checkDigitOfBytes(std::string_view bytes)
+char CEAN_UPC::checkDigitOfBytes(std::string_view bytes)
 {
     int sum3 = 0, sum1 = 0;
     bool three = true;
@@ -52,7 +52,7 @@ std::string CEAN_UPC::checkDigitOfBytes(std::string_view bytes)
     int check = 10 - ((3 * sum3 + sum1) % 10);
     if (check == 10)
         check = 0;
-    return std::string(1, static_cast<char>('0' + check));
+    return static_cast<char>('0' + check);
 }
 
 void CEAN_UPC::encode13(std::string_view bytes, char* out)
@@ -91,7 +91,7 @@ void CEAN_UPC::encode8(std::string_view bytes, char* out)
     char d[8];
     for (int i = 0; i < 7; ++i)
         d[i] = static_cast<std::size_t>(i) < bytes.size() ? bytes[static_cast<std::size_t>(i)] : '0';
-    d[7] = checkDigitOfBytes(std::string_view(d, 7))[0];
+    d[7] = checkDigitOfBytes(std::string_view(d, 7));
     auto put = [&](const char* s, int n) {
         std::memcpy(out, s, static_cast<std::size_t>(n));
         out += n;
@@ -139,7 +139,7 @@ std::string CEAN_UPC::checkDigit(std::string_view text) const
     std::string bytes;
     if (!toBytes(text, bytes))
         return {};
-    return checkDigitOfBytes(bytes);
+    return std::string(1, checkDigitOfBytes(bytes));
 }
 
 int CEAN_UPC::quietZone(std::string_view type)
@@ -162,24 +162,53 @@ bool CEAN_UPC::isGuardModule(int i, std::string_view type)
     return false;
 }
 
+int CEAN_UPC::encodeBytes(std::string_view bytes, std::string_view type, char* out)
+{
+    if (isEan13(type)) {
+        encode13(bytes, out);
+        return kEan13Modules;
+    }
+    if (isEan8(type)) {
+        encode8(bytes, out);
+        return kEan8Modules;
+    }
+    return 0;
+}
+
 std::vector<CEAN_UPC::TextGroup> CEAN_UPC::textGroups(std::string_view text, std::string_view type) const
 {
-    std::vector<TextGroup> groups;
     std::string bytes;
-    if ((!isEan13(type) && !isEan8(type)) || !toBytes(text, bytes))
+    if (!toBytes(text, bytes))
+        return {};
+    return textGroupsOfBytes(bytes, type);
+}
+
+std::vector<CEAN_UPC::TextGroup> CEAN_UPC::textGroupsOfBytes(std::string_view bytes, std::string_view type)
+{
+    std::vector<TextGroup> groups;
+    if (!isEan13(type) && !isEan8(type))
         return groups;
     // The caller's text with its check digit, not the padded encoder text.
-    const std::string full = bytes + checkDigitOfBytes(bytes);
+    std::string full;
+    full.reserve(bytes.size() + 1);
+    full.append(bytes);
+    full.push_back(checkDigitOfBytes(bytes));
+    const bool ascii = isAscii(full);
     auto piece = [&](std::size_t from, std::size_t n) {
-        return latin1ToUtf8(from < full.size() ? full.substr(from, n) : std::string());
+        if (from >= full.size())
+            return std::string();
+        const std::string_view v = std::string_view(full).substr(from, n);
+        return ascii ? std::string(v) : latin1ToUtf8(v);
     };
+    auto last = [&](std::size_t n) { return piece(full.size() >= n ? full.size() - n : 0, n); };
+    groups.reserve(3);
     if (isEan13(type)) {
         groups.push_back({-8, piece(0, 1)});
         groups.push_back({4, piece(1, 6)});
-        groups.push_back({51, full.size() >= 6 ? latin1ToUtf8(full.substr(full.size() - 6)) : latin1ToUtf8(full)});
+        groups.push_back({51, last(6)});
     } else {
         groups.push_back({4, piece(0, 4)});
-        groups.push_back({37, full.size() >= 4 ? latin1ToUtf8(full.substr(full.size() - 4)) : latin1ToUtf8(full)});
+        groups.push_back({37, last(4)});
     }
     return groups;
 }

@@ -50,8 +50,15 @@ public:
     // 4 and the last six at 51; EAN-8 first four at 4 and last four at 37.
     std::vector<TextGroup> textGroups(std::string_view text, std::string_view type) const;
 
+    // The byte-level encoder behind encode(): writes the '0'/'1' modules of
+    // `bytes` (code points up to U+00FF, one byte each) to `out` (room for 95)
+    // and returns their count, 0 for a type other than EAN13 / EAN8.
+    static int encodeBytes(std::string_view bytes, std::string_view type, char* out);
+    // textGroups() for text already in bytes.
+    static std::vector<TextGroup> textGroupsOfBytes(std::string_view bytes, std::string_view type);
+
 private:
-    static std::string checkDigitOfBytes(std::string_view bytes);
+    static char checkDigitOfBytes(std::string_view bytes);
     static void encode13(std::string_view bytes, char* out);
     static void encode8(std::string_view bytes, char* out);
 };

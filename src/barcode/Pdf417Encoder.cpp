@@ -423,17 +423,22 @@ bool Pdf417Encoder::encode(std::string_view text, double aspect)
     m_dataCount = n;
     m_error = Error::None;
 
-    // Step 6: the bit matrix, then inverted.
+    // Step 6: the bit matrix, written inverted (a set bit is light) as
+    // Part 4.4 stores it; padding bits at the end of a row come out set.
     const int stride = rowBytes();
-    m_bits.assign(static_cast<std::size_t>(stride * rows), 0);
+    m_bits.resize(static_cast<std::size_t>(stride * rows));
     const auto& patterns = clusterPatterns();
     for (int y = 0; y < rows; ++y) {
-        std::uint8_t* row = m_bits.data() + static_cast<std::ptrdiff_t>(y) * stride;
-        int pos = 0;
+        std::uint8_t* dst = m_bits.data() + static_cast<std::ptrdiff_t>(y) * stride;
+        std::uint64_t acc = 0;
+        int pending = 0;
         auto put = [&](std::uint32_t bits, int len) {
-            for (int i = len - 1; i >= 0; --i, ++pos)
-                if ((bits >> i) & 1)
-                    row[pos >> 3] |= static_cast<std::uint8_t>(0x80 >> (pos & 7));
+            acc = (acc << len) | bits;
+            pending += len;
+            while (pending >= 8) {
+                pending -= 8;
+                *dst++ = static_cast<std::uint8_t>(~(acc >> pending));
+            }
         };
         const int cluster = y % 3;
         const int base = 30 * (y / 3);
@@ -451,13 +456,14 @@ bool Pdf417Encoder::encode(std::string_view text, double aspect)
         const auto& table = patterns[static_cast<std::size_t>(cluster)];
         put(kStartPattern, 17);
         put(table[static_cast<std::size_t>(left)], 17);
+        const int* rowWords = cw.data() + static_cast<std::ptrdiff_t>(y) * columns;
         for (int x = 0; x < columns; ++x)
-            put(table[static_cast<std::size_t>(cw[static_cast<std::size_t>(y * columns + x)])], 17);
+            put(table[static_cast<std::size_t>(rowWords[x])], 17);
         put(table[static_cast<std::size_t>(right)], 17);
         put(kStopPattern, 18);
+        if (pending > 0)
+            *dst = static_cast<std::uint8_t>(~(acc << (8 - pending)));
     }
-    for (auto& byte : m_bits)
-        byte = static_cast<std::uint8_t>(~byte);
     m_codewords = std::move(cw);
     return true;
 }
