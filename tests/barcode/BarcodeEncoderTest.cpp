@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace tessaryn;
 
 namespace {
@@ -110,5 +112,33 @@ TEST(BarcodeEncoder, RefusalsGiveNoModules)
         EXPECT_TRUE(m.dark.empty());
         EXPECT_EQ(m.width, 0);
         EXPECT_FALSE(m.error.empty());
+    }
+}
+
+// Whatever the text, an encoder either gives a whole symbol or none: random
+// bytes (valid UTF-8 or not) of many lengths through every type.
+TEST(BarcodeEncoder, RandomTextNeverBreaksAnEncoder)
+{
+    const char* types[] = {"CODE128", "CODE128A", "CODE128B", "CODE128C", "CODE39", "EAN13", "EAN8", "PDF417", "QR"};
+    std::mt19937 rng(7);
+    for (int n = 0; n < 600; ++n) {
+        std::string text;
+        const std::size_t len = n < 500 ? rng() % 60 : rng() % 3000;
+        const int alphabet = static_cast<int>(rng() % 3);
+        for (std::size_t i = 0; i < len; ++i) {
+            const unsigned r = rng();
+            text += alphabet == 0 ? static_cast<char>('0' + r % 10)
+                    : alphabet == 1 ? static_cast<char>(32 + r % 95)
+                                    : static_cast<char>(r & 0xFF);
+        }
+        for (const char* type : types) {
+            const SymbolModules m = BarcodeEncoder::encode(type, text, 0.5 + (rng() % 40) / 4.0);
+            if (m.ok()) {
+                ASSERT_GT(m.width, 0) << type;
+                ASSERT_EQ(m.dark.size(), static_cast<std::size_t>(m.width * m.height)) << type;
+            } else {
+                ASSERT_TRUE(m.dark.empty()) << type;
+            }
+        }
     }
 }

@@ -30,8 +30,7 @@ std::string mixedText(std::size_t n)
 
 TEST(Pdf417, ShapeForSixDataCodewords)
 {
-    // "AB" + five more text characters: length codeword + 5 text codewords... find a
-    // text giving n = 6: ten upper-case letters are five codeword pairs.
+    // Ten upper-case letters are five text codewords: with the length codeword n = 6.
     Pdf417Encoder p;
     ASSERT_TRUE(p.encode("ABCDEFGHIJ", 1.0));
     ASSERT_EQ(p.dataCodewordCount(), 6);

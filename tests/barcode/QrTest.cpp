@@ -85,7 +85,8 @@ TEST(Qr, FormatInformationIsLevelMMask1)
 {
     // Level M (00), mask 001 after BCH and the 0x5412 mask: 101000100100101.
     const int expected = 0b101000100100101;
-    for (const char* text : {"1", "HELLO", std::string(300, 'x').c_str()}) {
+    const std::string texts[] = {"1", "HELLO", std::string(300, 'x')};
+    for (const std::string& text : texts) {
         QrEncoder qr;
         ASSERT_TRUE(encodeM1(qr, text));
         const int n = qr.moduleCount();
@@ -113,7 +114,9 @@ TEST(Qr, Refusals)
     EXPECT_EQ(qr.version(), 40);
     EXPECT_FALSE(encodeM1(qr, std::string(2332, 'x')));
     EXPECT_EQ(qr.moduleCount(), 0);
-    EXPECT_TRUE(encodeM1(qr, std::string(4296, '7'))); // numeric capacity of 40-M... fits
+    // Numeric: 5596 digits is the capacity of 40-M.
+    EXPECT_TRUE(encodeM1(qr, std::string(5596, '7')));
+    EXPECT_EQ(qr.version(), 40);
     EXPECT_FALSE(encodeM1(qr, std::string(5597, '7')));
     EXPECT_FALSE(encodeM1(qr, std::string(100000, '7')));
     EXPECT_FALSE(qr.encode(QrEncoder::LevelM, 1, false, 1, std::string(100, 'x')));
