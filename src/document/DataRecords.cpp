@@ -1,0 +1,105 @@
+#include "document/DataRecords.h"
+
+#include "document/CTessarynDoc.h"
+#include "objects/CDrawObj.h"
+
+namespace tessaryn {
+
+namespace {
+
+constexpr short kSerialValue = 3;
+constexpr short kDataValue = 4;
+
+const char* const kDefaultOrdering = " mirovel_selected desc";
+
+bool hasValueType(const CTessarynDoc& document, short type)
+{
+    for (const CDrawObj* object : document.objectList()) {
+        if (object->fields().textType == type)
+            return true;
+    }
+    return false;
+}
+
+// Opens `path`, runs the record query and closes the file again.
+bool loadFrom(CTessarynDoc& document, const QString& path, bool onlySelected, QString* error)
+{
+    LabelDatabase& records = document.records();
+    records.ClearResult();
+    if (!records.Open(path)) {
+        if (error)
+            *error = records.lastError();
+        return false;
+    }
+    QString ordering = records.GetConfig(QStringLiteral("dataOrderBy"));
+    if (ordering.trimmed().isEmpty())
+        ordering = QString::fromLatin1(kDefaultOrdering);
+    // The ordering is SQL by design: the data page writes it into the file.
+    // It only ever follows "order by" in a single query, which SQLite
+    // prepares as one statement.
+    const QString query = onlySelected
+        ? QStringLiteral(" select * from mirovel_data where mirovel_selected ='1'  or  mirovel_selected ='True' ")
+        : QStringLiteral(" select * from mirovel_data");
+    const bool ok = records.Execute(query + QStringLiteral(" order by ") + ordering);
+    if (!ok) {
+        if (error)
+            *error = records.lastError();
+        // A failed query leaves no half-read rows behind.
+        records.ClearResult();
+        records.Close();
+        return false;
+    }
+    records.Close();
+    return true;
+}
+
+} // namespace
+
+bool LoadDataRecords(CTessarynDoc& document, bool onlySelected, QString* error)
+{
+    if (document.PathName().isEmpty())
+        return false;
+    return loadFrom(document, document.PathName(), onlySelected, error);
+}
+
+bool loadDataRecords(CTessarynDoc& document, const QString& path, QString* error)
+{
+    return loadFrom(document, path, false, error);
+}
+
+int DataCount(CTessarynDoc& document)
+{
+    return document.records().RowCount();
+}
+
+QString RecordValue(CTessarynDoc& document, int row, const QString& column)
+{
+    return document.records().Value(row, column);
+}
+
+void MakeEmptyRows(CTessarynDoc& document, int count)
+{
+    document.records().MakeEmptyRows(count);
+}
+
+int largestSerialCount(const CTessarynDoc& document)
+{
+    int largest = 1;
+    for (const CDrawObj* object : document.objectList()) {
+        if (object->fields().textType == kSerialValue)
+            largest = std::max(largest, int(object->fields().sequenceCount));
+    }
+    return largest;
+}
+
+bool hasSerialObject(const CTessarynDoc& document)
+{
+    return hasValueType(document, kSerialValue);
+}
+
+bool hasDataBoundObject(const CTessarynDoc& document)
+{
+    return hasValueType(document, kDataValue);
+}
+
+} // namespace tessaryn
