@@ -1,6 +1,8 @@
 #include "cli/CliOutput.h"
 #include "cli/CliUiHost.h"
 #include "cli/InfoCommand.h"
+#include "cli/RenderCommand.h"
+#include "cli/ValuesCommand.h"
 #include "objects/FontSubstitutions.h"
 
 #include <QGuiApplication>
@@ -44,6 +46,8 @@ int main(int argc, char** argv)
 
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
         {QStringLiteral("info"), runInfoCommand},
+        {QStringLiteral("values"), runValuesCommand},
+        {QStringLiteral("render"), runRenderCommand},
 #ifdef TESSARYN_CLI_HAS_BARCODE
         {QStringLiteral("barcode"), runBarcodeCommand},
 #endif

@@ -325,6 +325,14 @@ QString CDrawObj::resolvedValue(int, bool) const
     return m_fields.value;
 }
 
+void CDrawObj::setValue(const QString& value)
+{
+    m_fields.value = value;
+    discardQrCache();
+    markModified();
+    invalidate();
+}
+
 QString CDrawObj::summary() const
 {
     return {};

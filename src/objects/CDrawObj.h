@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/DrawObjectFields.h"
+#include "objects/QrSymbolCache.h"
 
 #include <QSize>
 #include <QString>
@@ -89,6 +90,13 @@ public:
     // Hint shown to the pages; barcodes explain what their type accepts.
     virtual QString summary() const;
 
+    // The common value setter: stores the value and drops what was derived
+    // from the old one. Barcodes also re-choose their Code 128 set.
+    virtual void setValue(const QString& value);
+    // Drops the cached QR symbol; the next drawing encodes it afresh.
+    void discardQrCache() { m_qrCache.discard(); }
+    bool hasQrCache() const { return !m_qrCache.isEmpty(); }
+
     QString kindName() const;
     bool isTextOrTable() const;
     CDrawObj* findMirrorTarget() const;
@@ -103,6 +111,8 @@ protected:
 
     DrawObjectFields m_fields;
     ObjectHost* m_document = nullptr;
+    // Filled by drawing (also from the print worker); guarded inside.
+    mutable QrSymbolCache m_qrCache;
 
 private:
     CDrawObj* findByGuid(const QString& guid) const;

@@ -1,9 +1,11 @@
 #include "objects/CDrawPoly.h"
 
+#include "objects/DrawColours.h"
 #include "objects/KindCode.h"
 #include "objects/ObjectHost.h"
 #include "objects/ObjectRecord.h"
 #include "objects/ObjectView.h"
+#include "objects/ShapePainter.h"
 
 #include <QPainterPath>
 #include <QPolygonF>
@@ -65,8 +67,24 @@ Qt::CursorShape CDrawPoly::handleCursor(int) const
     return Qt::ArrowCursor;
 }
 
-void CDrawPoly::draw(QPainter&, QPoint, int, bool, bool, int, bool)
+void CDrawPoly::draw(QPainter& painter, QPoint origin, int, bool, bool printing, int, bool)
 {
+    if (!m_fields.visible)
+        return;
+    if (!printing && m_document) {
+        // On screen a polygon takes the label's colour and keeps it, so a
+        // later print shows what the screen showed.
+        const QColor c = DrawColours::labelColour(m_document->labelSettings().color, Qt::black);
+        const std::uint32_t bgr = std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) |
+                                  (std::uint32_t(c.blue()) << 16);
+        m_fields.penColor = bgr;
+        m_fields.bkColor = bgr;
+    }
+    std::vector<QPoint> moved;
+    moved.reserve(m_points.size());
+    for (const QPoint& p : m_points)
+        moved.push_back(p + origin);
+    ShapePainter::drawPolygon(painter, moved, m_fields);
 }
 
 void CDrawPoly::moveTo(const LogicalRect& rect, ObjectView* view)

@@ -1,9 +1,19 @@
 #include "objects/CDrawRect.h"
 
+#include "objects/BarcodePainter.h"
+#include "objects/BarcodeTypes.h"
+#include "objects/DrawColours.h"
 #include "objects/KeyboardModifiers.h"
 #include "objects/KindCode.h"
 #include "objects/ObjectHost.h"
+#include "objects/RotationPipeline.h"
+#include "objects/ShapePainter.h"
+#include "objects/TextRenderer.h"
+#include "objects/text/TextValue.h"
+#include "platform/Translator.h"
+#include "platform/UiHost.h"
 
+#include <QDateTime>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -13,6 +23,9 @@ namespace {
 // A new object drawn as a mere click gets this size.
 constexpr int kDefaultNewWidth = 5000;
 constexpr int kDefaultNewHeight = 3000;
+constexpr int kNewBarcodeHeight = 7000;
+constexpr int kMaxBarcodeFontSize = 36;
+constexpr int kMaxModuleFit = 5;
 } // namespace
 
 CDrawRect::CDrawRect(const LogicalRect& position, short shape)
@@ -24,6 +37,10 @@ CDrawRect::CDrawRect(const LogicalRect& position, short shape)
 
 void CDrawRect::announceCreated(ObjectView* view)
 {
+    if (m_fields.shape == kKindText)
+        initialiseNewText();
+    else if (m_fields.shape == kKindBarcode)
+        initialiseNewBarcode();
     layoutNew(view);
     CDrawObj::announceCreated(view);
     notifyPages("callback_SelectionChanged");
@@ -64,11 +81,244 @@ void CDrawRect::draw(QPainter& painter, QPoint origin, int zoom, bool designMode
     if (!m_fields.visible)
         return;
     const LogicalRect target = m_fields.position.translated(origin.x(), origin.y());
-    drawContent(painter, target, zoom, designMode, printing, recordIndex);
+    RotationPipeline::draw(painter, target, zoom, m_fields.degree, m_fields.flip,
+                           [&](QPainter& p, const LogicalRect& r, bool) {
+                               drawContent(p, r, zoom, designMode, printing, recordIndex);
+                           });
 }
 
-void CDrawRect::drawContent(QPainter&, const LogicalRect&, int, bool, bool, int)
+void CDrawRect::drawContent(QPainter& painter, const LogicalRect& rect, int, bool designMode, bool printing,
+                            int recordIndex)
 {
+    // Blended text pixels would meet the key colour of a turned drawing.
+    const bool antialiased = m_fields.degree == 0 && m_fields.flip == 0;
+    switch (m_fields.shape) {
+    case kKindText:
+        TextRenderer::draw(painter, rect, m_fields, resolveValue(designMode, recordIndex), colours(printing),
+                           designMode, antialiased);
+        break;
+    case kKindBarcode: {
+        const QString value = resolveValue(designMode, recordIndex);
+        // A static QR code keeps its symbol; any other value is encoded
+        // for this drawing only.
+        std::shared_ptr<const SymbolModules> cached;
+        if (m_fields.barcodetype == QLatin1String("QR") && m_fields.textType == 0)
+            cached = m_qrCache.symbol(qrCacheData());
+        const BarcodePainter::Symbol symbol = BarcodePainter::encode(m_fields, value, std::move(cached));
+        BarcodePainter::draw(painter, rect, m_fields, symbol, value, colours(printing), antialiased);
+        break;
+    }
+    case kKindLine:
+    case kKindRectangle:
+    case kKindRoundRect:
+    case kKindEllipse:
+        ShapePainter::drawShape(painter, rect, m_fields, colours(printing).foreground);
+        break;
+    default:
+        break;
+    }
+}
+
+DrawColours CDrawRect::colours(bool printing) const
+{
+    return DrawColours::of(m_document ? &m_document->labelSettings() : nullptr, printing, m_fields.colorreverse);
+}
+
+QString CDrawRect::resolveValue(bool designMode, int recordIndex)
+{
+    if (m_fields.shape != kKindText && m_fields.shape != kKindBarcode)
+        return m_fields.value;
+    TextValueFields in;
+    in.value = m_fields.value;
+    in.textType = m_fields.textType;
+    in.prefix = m_fields.prefix;
+    in.suffix = m_fields.suffix;
+    in.format = m_fields.format;
+    in.dbcol = m_fields.dbcol;
+    in.serial.sequenceType = m_fields.sequenceType;
+    in.serial.firstSequence = m_fields.firstSequence;
+    in.serial.sequenceStep = m_fields.sequenceStep;
+    in.serial.sequenceLength = m_fields.sequenceLength;
+
+    TextValueHooks hooks;
+    ObjectHost* document = m_document;
+    hooks.columnValue = [document](const QString& column, int record) {
+        return document ? document->recordValue(record, column) : QString();
+    };
+    hooks.panelValue = [document](const QString& column) -> std::optional<QString> {
+        return document ? document->panelColumnValue(column) : std::nullopt;
+    };
+    hooks.askValue = []() {
+        return UiHost::current().inputBox(Translate(QStringLiteral("输入")), Translate(QStringLiteral("请输入：")));
+    };
+    const ResolvedText resolved = TextValue::resolve(in, designMode, recordIndex, hooks);
+    if (resolved.newValue)
+        m_fields.value = *resolved.newValue;
+    return resolved.text;
+}
+
+QString CDrawRect::resolvedValue(int recordIndex, bool designMode) const
+{
+    // Resolving may store a value typed at print time; objects are never
+    // created const, so this write is one the caller expects.
+    return const_cast<CDrawRect*>(this)->resolveValue(designMode, recordIndex);
+}
+
+QString CDrawRect::summary() const
+{
+    return m_fields.shape == kKindBarcode ? BarcodeTypes::hint(m_fields.barcodetype) : QString();
+}
+
+void CDrawRect::setValue(const QString& value)
+{
+    CDrawObj::setValue(value);
+    if (m_fields.shape != kKindBarcode)
+        return;
+    const QString& type = m_fields.barcodetype;
+    if (type != QLatin1String("CODE128A") && type != QLatin1String("CODE128B") && type != QLatin1String("CODE128C"))
+        return;
+    const QString chosen = BarcodeTypes::concreteType(QStringLiteral("CODE128"), value);
+    if (chosen == type)
+        return;
+    m_fields.barcodetype = chosen;
+    notifyPages("callback_BarCodeTypeChanged");
+    afterResize(false);
+}
+
+QSize CDrawRect::contentSize() const
+{
+    const LogicalRect r = m_fields.position.normalized();
+    const bool upright = m_fields.degree == 0 || m_fields.degree == 180;
+    return upright ? QSize(r.width(), r.height()) : QSize(r.height(), r.width());
+}
+
+QString CDrawRect::qrCacheData() const
+{
+    return m_fields.value.isEmpty() ? BarcodeTypes::kSampleData : m_fields.value;
+}
+
+QSize CDrawRect::suggestedSizeFor(const ObjectView*, const QString& text, bool) const
+{
+    if (m_fields.shape == kKindText)
+        return TextRenderer::suggestedSize(m_fields, text, contentSize());
+    if (m_fields.shape == kKindBarcode) {
+        std::shared_ptr<const SymbolModules> cached;
+        if (m_fields.barcodetype == QLatin1String("QR"))
+            cached = m_qrCache.symbol(qrCacheData());
+        const BarcodePainter::Symbol symbol = BarcodePainter::encode(m_fields, text, std::move(cached));
+        return BarcodePainter::suggestedSize(m_fields, symbol, contentSize());
+    }
+    return {};
+}
+
+QSize CDrawRect::suggestedSize(const ObjectView* view) const
+{
+    if (m_fields.shape == kKindText || m_fields.shape == kKindBarcode)
+        return suggestedSizeFor(view, resolvedValue(0, true), false);
+    return {};
+}
+
+void CDrawRect::afterPropertyChange()
+{
+    if (m_fields.shape == kKindBarcode)
+        fitModuleWidth(true, true);
+    else if (m_fields.shape == kKindText && m_fields.textType == 0 && !m_fields.fontwordwrap)
+        autoSize(nullptr);
+    CDrawObj::afterPropertyChange();
+}
+
+void CDrawRect::fitModuleWidth(bool setWidth, bool setHeight)
+{
+    const int lineWidth = std::max(1, m_fields.barCodeLineWidth);
+    const QSize suggested = suggestedSize(nullptr);
+    const int unit = suggested.width() / lineWidth;
+    const LogicalRect r = m_fields.position.normalized();
+    const bool upright = m_fields.degree == 0 || m_fields.degree == 180;
+    const int available = upright ? r.width() : r.height();
+    int module = 1;
+    for (int d = 1; d <= kMaxModuleFit && unit > 0; ++d) {
+        if (d * unit <= available && available < (d + 1) * unit) {
+            module = d;
+            break;
+        }
+    }
+    m_fields.barCodeLineWidth = module;
+    m_fields.fontsize = short(std::min(12 * module, kMaxBarcodeFontSize));
+    LogicalRect& p = m_fields.position;
+    if (setWidth) {
+        if (upright)
+            p.right = p.left + unit * module;
+        else
+            p.bottom = p.top + unit * module;
+    }
+    const bool square = m_fields.barcodetype == QLatin1String("PDF417") || m_fields.barcodetype == QLatin1String("QR");
+    if (setHeight && square) {
+        // The other side follows the symbol at the module width it had.
+        if (upright)
+            p.bottom = p.top + suggested.height();
+        else
+            p.right = p.left + suggested.height();
+    }
+    invalidate();
+}
+
+void CDrawRect::applySuggestedFontSize(bool setWidth)
+{
+    const QSize area = contentSize();
+    const QSize font = TextRenderer::suggestFontSize(area.width(), area.height(), m_fields.fontname, m_fields.fontbold,
+                                                     m_fields.fontitalic, m_fields.fontunderline,
+                                                     resolvedValue(0, true));
+    if (font.height() > 0)
+        m_fields.fontsize = short(std::min(font.height(), 32767));
+    if (setWidth)
+        m_fields.fontwidth = short(std::clamp(font.width(), 0, 32767));
+    notifyPages("callback_FontSizeChanged");
+}
+
+void CDrawRect::initialiseNewText()
+{
+    LogicalRect& r = m_fields.position;
+    const LabelSettings* label = m_document ? &m_document->labelSettings() : nullptr;
+    const int printable = label ? label->printableHeight() : r.height();
+    r.top = 0;
+    r.bottom = (label && label->printerType == QLatin1String("RM6420")) ? printable : printable / 2;
+    m_fields.penWidth = QPoint(0, 0);
+    switch (m_fields.textType) {
+    case 1:
+        m_fields.format = QStringLiteral("YYYY-MM-DD");
+        m_fields.value = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        break;
+    case 2:
+        m_fields.format = QStringLiteral("hh:mm:ss");
+        m_fields.value = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+        break;
+    case 3:
+        m_fields.value = QStringLiteral("1");
+        m_fields.firstSequence = QStringLiteral("1");
+        m_fields.sequenceStep = 1;
+        m_fields.sequenceCount = 1;
+        m_fields.sequenceLength = 1;
+        m_fields.sequenceType = 0;
+        break;
+    case 5:
+        m_fields.value = QStringLiteral("      ");
+        break;
+    default:
+        break;
+    }
+    applySuggestedFontSize(false);
+}
+
+void CDrawRect::initialiseNewBarcode()
+{
+    m_fields.fontsize = 24;
+    m_fields.value.clear();
+    m_fields.barCodeLineWidth = 2;
+    m_fields.fontbold = true;
+    m_fields.fontname = QStringLiteral("Courier New");
+    m_fields.alignment = 1;
+    m_fields.position.bottom = m_fields.position.top + kNewBarcodeHeight;
+    discardQrCache();
 }
 
 bool CDrawRect::intersects(const LogicalRect& band) const
@@ -130,10 +380,14 @@ CDrawObj* CDrawRect::clone(ObjectHost* document) const
     return copy;
 }
 
-void CDrawRect::layoutNew(ObjectView*)
+void CDrawRect::layoutNew(ObjectView* view)
 {
     LogicalRect& r = m_fields.position;
-    if ((m_fields.shape == kKindBox || m_fields.shape == kKindTable) && m_document) {
+    if (m_fields.shape == kKindBarcode || (m_fields.shape == kKindText && !m_fields.fontwordwrap)) {
+        autoSize(view);
+        if (m_fields.shape == kKindText)
+            applySuggestedFontSize(false);
+    } else if ((m_fields.shape == kKindBox || m_fields.shape == kKindTable) && m_document) {
         const LabelSettings& label = m_document->labelSettings();
         r = {0, 0, label.printableWidth(), label.printableHeight()};
         if (m_fields.shape == kKindBox && m_fields.box.startsWith(QStringLiteral("B3")))
@@ -203,12 +457,18 @@ bool CDrawRect::canAutoSize() const
     }
 }
 
-void CDrawRect::fitTextToRect(bool, Qt::KeyboardModifiers)
+void CDrawRect::fitTextToRect(bool ctrlWidth, Qt::KeyboardModifiers modifiers)
 {
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    if ((m_fields.textType != 4 && !m_fields.fontwordwrap) || ctrl) {
+        applySuggestedFontSize(ctrlWidth && ctrl);
+        invalidate();
+    }
 }
 
 void CDrawRect::fitBarcodeToRect()
 {
+    fitModuleWidth(false, false);
 }
 
 QSize CDrawRect::pictureSize() const

@@ -4,6 +4,8 @@
 
 namespace tessaryn {
 
+struct DrawColours;
+
 // Every kind but polygons and tables: text of all types, lines, rectangles,
 // rounded rectangles, ellipses, barcodes, images, boxes and symbols. The kind
 // is the `shape` field.
@@ -15,18 +17,34 @@ public:
     int handleCount() const override;
     QPoint handlePoint(int handle, int zoom) const override;
     Qt::CursorShape handleCursor(int handle) const override;
+    // Draws the content directly, or turned and mirrored through
+    // off-screen surfaces when `degree` or `flip` is set.
     void draw(QPainter& painter, QPoint origin, int zoom, bool designMode, bool printing, int recordIndex,
               bool selected) override;
     bool intersects(const LogicalRect& rect) const override;
     void moveHandleTo(int handle, QPoint point, ObjectView* view) override;
     CDrawObj* clone(ObjectHost* document) const override;
     void layoutNew(ObjectView* view) override;
+    QSize suggestedSizeFor(const ObjectView* view, const QString& text, bool flag) const override;
+    QSize suggestedSize(const ObjectView* view) const override;
+    void afterPropertyChange() override;
     void afterResize(bool ctrlWidth) override;
     bool canAutoSize() const override;
+    QString resolvedValue(int recordIndex, bool designMode) const override;
+    QString summary() const override;
+    void setValue(const QString& value) override;
 
-    // Draws the unturned content into rect (device coordinates of painter).
+    // Draws the unturned content into rect (coordinates of painter).
     virtual void drawContent(QPainter& painter, const LogicalRect& rect, int zoom, bool designMode, bool printing,
                              int recordIndex);
+
+    // The value text and barcode objects show for a record. A text asked at
+    // print time stores what the user typed, so later records reuse it.
+    QString resolveValue(bool designMode, int recordIndex);
+
+    // Fits the barcode module width (and font size) to the object's width;
+    // setWidth / setHeight also snap the rectangle to the symbol.
+    void fitModuleWidth(bool setWidth, bool setHeight);
 
 protected:
     // Kind-specific reactions to a resize; the drawing kinds refine them.
@@ -34,6 +52,17 @@ protected:
     virtual void fitBarcodeToRect();
     virtual QSize pictureSize() const;
     virtual int boxLeftPieceHeight() const;
+
+    DrawColours colours(bool printing) const;
+
+private:
+    void initialiseNewText();
+    void initialiseNewBarcode();
+    void applySuggestedFontSize(bool setWidth);
+    // Width and height in the content's own orientation (turned objects
+    // have them swapped).
+    QSize contentSize() const;
+    QString qrCacheData() const;
 };
 
 } // namespace tessaryn

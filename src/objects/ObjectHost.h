@@ -3,6 +3,7 @@
 #include "objects/LabelSettings.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace tessaryn {
@@ -24,6 +25,13 @@ public:
     virtual void removeObject(CDrawObj* object) = 0;
     // Value of a data column for a record; empty when missing.
     virtual QString recordValue(int record, const QString& column) const = 0;
+    // While designing: the data panel's current value of a column; none
+    // when the panel is hidden or has no value.
+    virtual std::optional<QString> panelColumnValue(const QString& column) const
+    {
+        (void)column;
+        return std::nullopt;
+    }
     // Path of the label file, empty for a label never saved.
     virtual QString labelPath() const = 0;
     // Calls a script function of the panes ("callback_PositionChanged", ...).

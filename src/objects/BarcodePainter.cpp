@@ -1,0 +1,165 @@
+#include "objects/BarcodePainter.h"
+
+#include "barcode/BarcodeEncoder.h"
+#include "barcode/Pdf417Encoder.h"
+#include "objects/BarcodeTypes.h"
+#include "objects/DrawColours.h"
+#include "objects/DrawObjectFields.h"
+#include "objects/TextRenderer.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace tessaryn {
+
+namespace {
+
+constexpr int kTextGap = 800;
+constexpr int kPdf417TextAllowance = 400;
+
+bool isLinear(const QString& type)
+{
+    return type.startsWith(QLatin1String("CODE128")) || type == QLatin1String("CODE39");
+}
+
+bool isEan(const QString& type)
+{
+    return type == QLatin1String("EAN13") || type == QLatin1String("EAN8");
+}
+
+void fillModule(QPainter& painter, int x, int y, int w, int h, const QColor& colour)
+{
+    if (w > 0 && h > 0)
+        painter.fillRect(QRect(x, y, w, h), colour);
+}
+
+void drawLinear(QPainter& painter, const LogicalRect& r, const SymbolModules& m, int w, int bottom,
+                const DrawColours& colours)
+{
+    for (int i = 0; i < m.width; ++i)
+        fillModule(painter, r.left + i * w, r.top, w, bottom - r.top, m.dark[std::size_t(i)] ? colours.bar : colours.space);
+}
+
+void drawEan(QPainter& painter, const LogicalRect& r, const SymbolModules& m, int w, int barHeight, bool digits,
+             const DrawColours& colours)
+{
+    const int x0 = r.left + m.quietZone * w;
+    // Guard bars reach four modules lower than the others.
+    const int extension = (w / 100) * 400;
+    for (int i = 0; i < m.width; ++i) {
+        const bool guard = !m.guard.empty() && m.guard[std::size_t(i)];
+        fillModule(painter, x0 + i * w, r.top, w, barHeight + (guard ? extension : 0),
+                   m.dark[std::size_t(i)] ? colours.bar : colours.space);
+    }
+    if (!digits)
+        return;
+    const QFontMetricsF metrics(painter.font());
+    painter.setPen(colours.bar);
+    for (const SymbolModules::TextGroup& g : m.textGroups) {
+        const qreal x = x0 + qreal(g.moduleOffset) * w;
+        painter.drawText(QPointF(x, r.top + barHeight + metrics.ascent()), QString::fromStdString(g.text));
+    }
+}
+
+void drawMatrix(QPainter& painter, const LogicalRect& r, const SymbolModules& m, int w, const QColor& colour)
+{
+    for (int y = 0; y < m.height; ++y) {
+        for (int x = 0; x < m.width; ++x) {
+            if (m.isDark(x, y))
+                fillModule(painter, r.left + x * w, r.top + y * w, w, w, colour);
+        }
+    }
+}
+
+} // namespace
+
+BarcodePainter::Symbol BarcodePainter::encode(const DrawObjectFields& f, const QString& value,
+                                              std::shared_ptr<const SymbolModules> cachedQr)
+{
+    Symbol s;
+    s.data = BarcodeTypes::symbolData(f.barcodetype, value);
+    s.type = BarcodeTypes::concreteType(f.barcodetype, s.data);
+    if (!BarcodeTypes::isKnown(f.barcodetype)) {
+        s.modules = std::make_shared<const SymbolModules>();
+        return s;
+    }
+    if (s.type == QLatin1String("QR") && cachedQr) {
+        s.modules = std::move(cachedQr);
+        return s;
+    }
+    const std::string typeName = s.type.toStdString();
+    if (isEan(s.type))
+        s.data = QString::fromStdString(BarcodeEncoder::objectData(typeName, s.data.toStdString()));
+    s.modules = std::make_shared<const SymbolModules>(
+        BarcodeEncoder::encode(typeName, s.data.toStdString(), double(f.ratio)));
+    return s;
+}
+
+int BarcodePainter::textHeight(const DrawObjectFields& f)
+{
+    if (!f.barCodeTextVisible)
+        return 0;
+    return int(std::ceil(QFontMetricsF(TextRenderer::objectFont(f, true)).height()));
+}
+
+void BarcodePainter::draw(QPainter& painter, const LogicalRect& rect, const DrawObjectFields& f, const Symbol& symbol,
+                          const QString& value, const DrawColours& colours, bool antialiased)
+{
+    const LogicalRect r = rect.normalized();
+    painter.fillRect(r.toRectF(), colours.fill);
+    if (!symbol.modules)
+        return;
+    const SymbolModules& m = *symbol.modules;
+    const int w = std::max(1, f.barCodeLineWidth) * 100;
+    painter.save();
+    painter.setFont(TextRenderer::objectFont(f, antialiased));
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const int th = f.barCodeTextVisible ? int(std::ceil(QFontMetricsF(painter.font()).height())) : 0;
+    const int gap = f.barCodeTextVisible ? kTextGap : 0;
+
+    if (isLinear(symbol.type)) {
+        if (m.ok())
+            drawLinear(painter, r, m, w, r.bottom - th - gap, colours);
+        if (f.barCodeTextVisible) {
+            const QString text = symbol.type == QLatin1String("CODE39") ? QLatin1Char('*') + value + QLatin1Char('*')
+                                                                         : value;
+            const int down = r.height() - th;
+            const LogicalRect line{r.left, r.top + down, r.left + m.width * w, r.bottom + down};
+            painter.setPen(colours.bar);
+            TextRenderer::drawAligned(painter, line, f.alignment, text);
+        }
+    } else if (isEan(symbol.type)) {
+        if (m.ok())
+            drawEan(painter, r, m, w, r.height() - th, f.barCodeTextVisible, colours);
+    } else if (m.ok()) {
+        drawMatrix(painter, r, m, w, colours.bar);
+    }
+    painter.restore();
+}
+
+QSize BarcodePainter::suggestedSize(const DrawObjectFields& f, const Symbol& symbol, QSize current)
+{
+    const int w = std::max(1, f.barCodeLineWidth) * 100;
+    if (!symbol.modules)
+        return current;
+    const SymbolModules& m = *symbol.modules;
+    if (isLinear(symbol.type))
+        return {m.width * w, current.height()};
+    if (symbol.type == QLatin1String("EAN13"))
+        return {113 * w, current.height()};
+    if (symbol.type == QLatin1String("EAN8"))
+        return {81 * w, current.height()};
+    if (symbol.type == QLatin1String("PDF417")) {
+        if (!m.ok())
+            return {0, 0};
+        const int extra = f.barCodeTextVisible ? f.fontsize * 100 + kPdf417TextAllowance : 0;
+        return {m.width * w, m.height * w + extra};
+    }
+    if (symbol.type == QLatin1String("QR")) {
+        const int extra = f.barCodeTextVisible ? f.fontsize * 100 : 0;
+        return {m.width * w, m.width * w + extra};
+    }
+    return current;
+}
+
+} // namespace tessaryn

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "barcode/SymbolModules.h"
+#include "objects/LogicalRect.h"
+
+#include <QSize>
+#include <QString>
+#include <memory>
+
+class QPainter;
+
+namespace tessaryn {
+
+struct DrawObjectFields;
+struct DrawColours;
+
+// Paints a barcode object's symbol and human-readable line. Every bar and
+// module is a whole number of module widths (`barCodeLineWidth` x 100
+// logical units) from the content's left edge, so at 100 logical units a
+// dot they land on whole dots.
+class BarcodePainter {
+public:
+    struct Symbol {
+        QString type;   // the type encoded ("CODE128B" for "CODE128")
+        QString data;   // what the encoder got
+        std::shared_ptr<const SymbolModules> modules;
+    };
+
+    // The symbol for the resolved value `value`; a static QR code passes its
+    // cached symbol in `cachedQr`.
+    static Symbol encode(const DrawObjectFields& fields, const QString& value,
+                         std::shared_ptr<const SymbolModules> cachedQr = {});
+
+    // Draws into the content rectangle `rect`.
+    static void draw(QPainter& painter, const LogicalRect& rect, const DrawObjectFields& fields, const Symbol& symbol,
+                     const QString& value, const DrawColours& colours, bool antialiased);
+
+    // The size the symbol needs at the object's module width, in content
+    // orientation; `current` where the type keeps a side.
+    static QSize suggestedSize(const DrawObjectFields& fields, const Symbol& symbol, QSize current);
+
+    // The height of the human-readable line (0 when hidden).
+    static int textHeight(const DrawObjectFields& fields);
+};
+
+} // namespace tessaryn

@@ -1,0 +1,134 @@
+#include "objects/TextRenderer.h"
+
+#include "objects/DrawColours.h"
+#include "objects/DrawObjectFields.h"
+#include "objects/FontCache.h"
+#include "objects/KindCode.h"
+#include "objects/ObjectPen.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStringList>
+
+namespace tessaryn {
+
+namespace {
+
+// Data fields and wrapped text may grow downwards without being cut.
+constexpr int kOpenBottom = 100000;
+constexpr int kSuggestedMargin = 200;
+constexpr int kMeasureHeight = 1600;
+
+QStringList linesOf(const QString& text)
+{
+    QString t = text;
+    t.remove(QLatin1Char('\r'));
+    return t.split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QFont TextRenderer::objectFont(const DrawObjectFields& f, bool antialiased)
+{
+    return FontCache::getFont(f.fontname, f.fontsize * 100, f.fontwidth * 100, f.fontbold, f.fontitalic,
+                              f.fontunderline, 0, antialiased);
+}
+
+void TextRenderer::drawAligned(QPainter& painter, const LogicalRect& rect, int flags, const QString& text)
+{
+    int qtFlags = 0;
+    switch (flags & 3) {
+    case kAlignCentre: qtFlags |= Qt::AlignHCenter; break;
+    case kAlignRight: qtFlags |= Qt::AlignRight; break;
+    default: qtFlags |= Qt::AlignLeft; break;
+    }
+    QString shown = text;
+    shown.remove(QLatin1Char('\r'));
+    if (flags & kSingleLine) {
+        // One line: breaks are ignored, and only then do the vertical flags count.
+        shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (flags & kAlignBottom)
+            qtFlags |= Qt::AlignBottom;
+        else if (flags & kAlignVCentre)
+            qtFlags |= Qt::AlignVCenter;
+        else
+            qtFlags |= Qt::AlignTop;
+    } else {
+        qtFlags |= Qt::AlignTop;
+        if (flags & kWordBreak)
+            qtFlags |= Qt::TextWordWrap;
+    }
+    painter.drawText(rect.normalized().toRectF(), qtFlags, shown);
+}
+
+void TextRenderer::draw(QPainter& painter, const LogicalRect& rect, const DrawObjectFields& f, const QString& text,
+                        const DrawColours& colours, bool designMode, bool antialiased)
+{
+    const LogicalRect r = rect.normalized();
+    if (f.colorreverse)
+        painter.fillRect(r.toRectF(), colours.fill);
+
+    const std::optional<QPen> outline = ObjectPen::make(f, colours.foreground);
+    if (designMode && f.textType == 4 && !outline) {
+        QPen dotted(QColor(220, 220, 220));
+        dotted.setWidth(100);
+        dotted.setStyle(Qt::DotLine);
+        painter.save();
+        painter.setPen(dotted);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(ObjectPen::outlineRect(painter, r));
+        painter.restore();
+    }
+
+    painter.save();
+    painter.setFont(objectFont(f, antialiased));
+    painter.setPen(colours.foreground);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    LogicalRect layout = r;
+    if (f.textType == 4 || f.fontwordwrap)
+        layout.bottom += kOpenBottom;
+    drawAligned(painter, layout, f.alignment | (f.fontwordwrap ? kWordBreak : 0), text);
+    painter.restore();
+
+    if (outline) {
+        painter.save();
+        painter.setPen(*outline);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(ObjectPen::outlineRect(painter, r));
+        painter.restore();
+    }
+}
+
+QSize TextRenderer::suggestedSize(const DrawObjectFields& f, const QString& text, QSize current)
+{
+    if (f.fontwordwrap && current.width() > 0 && current.height() > 0)
+        return current;
+    const QFontMetricsF metrics(objectFont(f, true));
+    qreal width = 0;
+    qreal height = 0;
+    // Each line ends at a break; a text ending in a break has no extra line.
+    for (const QString& line : linesOf(text)) {
+        const QString measured = line.isEmpty() ? QStringLiteral("工") : line;
+        width = std::max(width, metrics.horizontalAdvance(measured));
+        height += metrics.height();
+    }
+    return {int(std::ceil(width)) + kSuggestedMargin, int(std::ceil(height)) + kSuggestedMargin};
+}
+
+QSize TextRenderer::suggestFontSize(int width, int height, const QString& face, bool bold, bool italic,
+                                    bool underline, const QString& text)
+{
+    const QFontMetricsF metrics(FontCache::getFont(face, kMeasureHeight, 0, bold, italic, underline, 0, true));
+    qreal widest = 0;
+    qreal total = 0;
+    for (const QString& line : linesOf(text)) {
+        const QString measured = line.isEmpty() ? QStringLiteral("A") : line;
+        widest = std::max(widest, metrics.horizontalAdvance(measured));
+        total += metrics.height();
+    }
+    const int h1 = std::max(1, int(total / 16));
+    const int w1 = std::max(1, int(widest / 16));
+    return {width / 2 / w1, height / h1};
+}
+
+} // namespace tessaryn

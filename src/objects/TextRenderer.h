@@ -1,0 +1,51 @@
+#pragma once
+
+#include "objects/LogicalRect.h"
+
+#include <QFont>
+#include <QSize>
+#include <QString>
+
+class QPainter;
+
+namespace tessaryn {
+
+struct DrawObjectFields;
+struct DrawColours;
+
+// Lays out and draws the text of a text object, and measures text for the
+// suggested sizes. Everything is in logical units.
+class TextRenderer {
+public:
+    // The `alignment` bits of an object: horizontal left 0, centre 1, right
+    // 2; vertical centre 4 and bottom 8, which take effect only together
+    // with single line 32; word break 16.
+    static constexpr int kAlignCentre = 1;
+    static constexpr int kAlignRight = 2;
+    static constexpr int kAlignVCentre = 4;
+    static constexpr int kAlignBottom = 8;
+    static constexpr int kWordBreak = 16;
+    static constexpr int kSingleLine = 32;
+
+    // The font of a text or barcode object at its stored size.
+    static QFont objectFont(const DrawObjectFields& fields, bool antialiased);
+
+    // Draws `text` into `rect` with the layout flags.
+    static void drawAligned(QPainter& painter, const LogicalRect& rect, int flags, const QString& text);
+
+    // The content of a text object: reversed fill, the dotted frame of an
+    // empty data field while designing, the text and its outline.
+    static void draw(QPainter& painter, const LogicalRect& rect, const DrawObjectFields& fields,
+                     const QString& text, const DrawColours& colours, bool designMode, bool antialiased);
+
+    // Width and height the text needs, plus a dot of margin on every side;
+    // a word-wrapped text keeps a size it already has.
+    static QSize suggestedSize(const DrawObjectFields& fields, const QString& text, QSize current);
+
+    // Font width and height in dots that make `text` fill width x height
+    // (logical units).
+    static QSize suggestFontSize(int width, int height, const QString& face, bool bold, bool italic,
+                                 bool underline, const QString& text);
+};
+
+} // namespace tessaryn

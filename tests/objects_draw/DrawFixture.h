@@ -1,0 +1,58 @@
+#pragma once
+
+#include "objects/CDrawObj.h"
+#include "objects/LabelSettings.h"
+#include "objects/ObjectHost.h"
+
+#include <QHash>
+#include <QImage>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tessaryn::test {
+
+// A document stand-in: label settings, objects, data records by column and
+// the page callbacks that were raised.
+class FakeHost final : public ObjectHost {
+public:
+    FakeHost();
+    ~FakeHost() override;
+
+    LabelSettings label;
+    std::vector<CDrawObj*> objects;
+    QHash<QString, QStringList> columns; // column -> value per record
+    QStringList callbacks;
+    std::optional<QString> panelValue;
+
+    // Takes ownership and attaches the object to this host.
+    template <typename T> T* add(T* object)
+    {
+        object->setDocument(this);
+        objects.push_back(object);
+        return object;
+    }
+
+    const LabelSettings& labelSettings() const override { return label; }
+    const std::vector<CDrawObj*>& objectList() const override { return objects; }
+    void setModified(bool) override {}
+    void updateObject(CDrawObj*) override {}
+    void requestSnapshot(const QString&) override {}
+    void addObject(CDrawObj* object) override { add(object); }
+    void removeObject(CDrawObj*) override {}
+    QString recordValue(int record, const QString& column) const override;
+    std::optional<QString> panelColumnValue(const QString&) const override { return panelValue; }
+    QString labelPath() const override { return {}; }
+    void notifyPages(const QString& callback) override { callbacks << callback; }
+};
+
+// Draws one object the way the label renderer does: white image of the
+// given size in dots, one pixel per dot at zoom 100, origin (0, 0).
+QImage renderObject(CDrawObj& object, int widthDots, int heightDots, bool printing = true, bool design = false,
+                    int record = 0, int zoom = 100, QColor background = Qt::white);
+
+// Bounding box of the pixels that are not `background`; empty when none.
+QRect inkBox(const QImage& image, QColor background = Qt::white);
+
+} // namespace tessaryn::test
