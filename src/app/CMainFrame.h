@@ -1,0 +1,48 @@
+#pragma once
+
+#include "document/DocumentObserver.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QSpinBox;
+
+namespace tessaryn {
+
+class CTessarynDoc;
+class CTessarynView;
+
+// The main window around the editing view: the file commands, the ruler
+// unit and the zoom. The panes dock around it once the pages exist.
+class CMainFrame : public QMainWindow, public DocumentObserver {
+    Q_OBJECT
+public:
+    CMainFrame(CTessarynDoc& document, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    CTessarynView* view() const { return m_view; }
+
+    void titleChanged(const QString& title) override { setWindowTitle(title); }
+
+    // Commands, also reachable without the menus.
+    bool openLabel(const QString& path);
+    bool save();
+    bool saveAs();
+    void newLabel();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    // Asks to save a modified label; false when the user cancels.
+    bool confirmDiscard();
+
+    CTessarynDoc& m_document;
+    CTessarynView* m_view = nullptr;
+    QSpinBox* m_zoom = nullptr;
+    QAction* m_unitMm = nullptr;
+    QAction* m_unitPx = nullptr;
+};
+
+} // namespace tessaryn

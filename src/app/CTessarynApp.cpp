@@ -1,0 +1,72 @@
+#include "app/CTessarynApp.h"
+
+#include "app/CMainFrame.h"
+#include "app/CommandLine.h"
+#include "app/DesktopRegistration.h"
+#include "app/GuiUiHost.h"
+#include "app/SingleInstance.h"
+#include "document/CTessarynDoc.h"
+#include "objects/FontSubstitutions.h"
+#include "platform/Settings.h"
+#include "platform/Translator.h"
+#include "view/CTessarynView.h"
+
+#include <QCoreApplication>
+
+namespace tessaryn {
+
+CTessarynApp::CTessarynApp() = default;
+
+CTessarynApp::~CTessarynApp()
+{
+    m_frame.reset();
+    UiHost::install(nullptr);
+}
+
+int CTessarynApp::start(const QStringList& arguments)
+{
+    m_host = std::make_unique<GuiUiHost>();
+    UiHost::install(m_host.get());
+    const CommandLine line = CommandLine::parse(arguments);
+
+    switch (line.action) {
+    case CommandLine::Action::Register:
+        return DesktopRegistration::install(QCoreApplication::applicationFilePath()) ? 0 : 1;
+    case CommandLine::Action::Unregister:
+        return DesktopRegistration::remove() ? 0 : 1;
+    case CommandLine::Action::Embedding:
+        // No component runtime here: the pages reach the objects through
+        // the window's web host, so there is nothing to serve headless.
+        return 0;
+    case CommandLine::Action::Run:
+        break;
+    }
+
+    m_instance = std::make_unique<SingleInstance>();
+    if (!m_instance->acquire()) {
+        showMessage(QStringLiteral("程序已经在运行"));
+        return 1;
+    }
+    installFontSubstitutions();
+    SetCachedLanguage(GetLanguage());
+
+    m_document = std::make_unique<CTessarynDoc>();
+    m_document->setDialogsEnabled(false);
+    m_frame = std::make_unique<CMainFrame>(*m_document);
+    m_host->setParentWidget(m_frame.get());
+
+    if (!line.labelPath.isEmpty()) {
+        if (!m_frame->openLabel(line.labelPath))
+            m_document->NewLabel(); // keep running with an empty label
+    } else {
+        m_document->NewLabel();
+    }
+    m_frame->showMaximized();
+    m_document->setDialogsEnabled(true);
+    if (line.labelPath.isEmpty() && ReadConfig(QStringLiteral("showNewDialogOnStart"), QStringLiteral("1")) == QStringLiteral("1"))
+        m_frame->newLabel();
+    m_frame->view()->refreshView(true);
+    return -1;
+}
+
+} // namespace tessaryn

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStringList>
+#include <memory>
+
+namespace tessaryn {
+
+class CMainFrame;
+class CTessarynDoc;
+class GuiUiHost;
+class SingleInstance;
+
+// Starts the program: one copy per user, the desktop registration
+// switches, the document and the main window, the label from the command
+// line or a new one.
+class CTessarynApp {
+public:
+    CTessarynApp();
+    ~CTessarynApp();
+
+    // Returns the exit code when the program should end right away
+    // (another copy runs, a registration switch), otherwise -1 with the
+    // main window shown.
+    int start(const QStringList& arguments);
+    CMainFrame* mainWindow() const { return m_frame.get(); }
+    CTessarynDoc* document() const { return m_document.get(); }
+
+private:
+    std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<GuiUiHost> m_host;
+    std::unique_ptr<CTessarynDoc> m_document;
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+} // namespace tessaryn

@@ -1,0 +1,82 @@
+#include "app/GuiUiHost.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QStatusBar>
+
+namespace tessaryn {
+
+QString qtFileFilter(const QString& windowsFilter)
+{
+    const QStringList parts = windowsFilter.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i];
+    return filters.isEmpty() ? windowsFilter : filters.join(QStringLiteral(";;"));
+}
+
+void GuiUiHost::messageBox(const QString& text, const QString& caption, Icon icon)
+{
+    QMessageBox box(m_parent);
+    box.setWindowTitle(caption);
+    box.setText(text);
+    switch (icon) {
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Error: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    box.exec();
+}
+
+UiHost::Answer GuiUiHost::question(const QString& text, const QString& caption, Buttons buttons)
+{
+    const auto standard = buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No
+                                                    : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    QMessageBox box(QMessageBox::Warning, caption, text, standard, m_parent);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
+QString GuiUiHost::htmlDialog(const QString&, const QString&, const QString&, int, int)
+{
+    // The page set is not part of this build yet: nothing chosen.
+    return {};
+}
+
+std::optional<QString> GuiUiHost::inputBox(const QString& title, const QString& prompt)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString GuiUiHost::openFileName(const QString& title, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(m_parent, title, QString(), qtFileFilter(filter));
+}
+
+QString GuiUiHost::saveFileName(const QString& title, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(m_parent, title, QString(), qtFileFilter(filter));
+}
+
+QString GuiUiHost::folderName(const QString& title)
+{
+    return QFileDialog::getExistingDirectory(m_parent, title);
+}
+
+void GuiUiHost::statusText(const QString& text)
+{
+    if (auto* window = qobject_cast<QMainWindow*>(m_parent))
+        window->statusBar()->showMessage(text);
+}
+
+} // namespace tessaryn

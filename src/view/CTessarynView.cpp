@@ -1,0 +1,336 @@
+#include "view/CTessarynView.h"
+
+#include "document/CTessarynDoc.h"
+#include "objects/CDrawObj.h"
+#include "platform/Folders.h"
+#include "platform/Translator.h"
+#include "platform/UiHost.h"
+#include "view/RulerPainter.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace tessaryn {
+
+namespace {
+
+const QColor kCanvas(199, 209, 226);
+const QColor kTapeBand(214, 220, 233);
+const QColor kMarginFrame(206, 206, 206);
+constexpr int kBarThickness = 16;
+
+QColor labelColour(const QString& text, const QColor& fallback)
+{
+    const QColor colour(text);
+    return colour.isValid() ? colour : fallback;
+}
+
+QRectF toRectF(const LogicalRect& r)
+{
+    return r.normalized().toRectF();
+}
+
+} // namespace
+
+CTessarynView::CTessarynView(CTessarynDoc& document, QWidget* parent)
+    : QWidget(parent)
+    , m_document(document)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    m_horizontal = new QScrollBar(Qt::Horizontal, this);
+    m_vertical = new QScrollBar(Qt::Vertical, this);
+    connect(m_horizontal, &QScrollBar::valueChanged, this, [this](int value) {
+        m_geometry.setScroll(value * 100, m_geometry.scrollY());
+        update();
+    });
+    connect(m_vertical, &QScrollBar::valueChanged, this, [this](int value) {
+        m_geometry.setScroll(m_geometry.scrollX(), value * 100);
+        update();
+    });
+    m_document.addObserver(this);
+    syncLabel();
+}
+
+CTessarynView::~CTessarynView()
+{
+    m_document.removeObserver(this);
+}
+
+void CTessarynView::syncLabel()
+{
+    const LabelSettings& s = m_document.labelSettings();
+    m_geometry.setLabel({s.width, s.height, s.leftMargin, s.topMargin, s.rightMargin, s.bottomMargin, s.dpi});
+}
+
+QRect CTessarynView::clientRect() const
+{
+    const int right = width() - (m_vertical->isVisible() ? kBarThickness : 0);
+    const int bottom = height() - (m_horizontal->isVisible() ? kBarThickness : 0);
+    return QRect(QPoint(ViewGeometry::kRulerStripPixels, 0), QPoint(right - 1, bottom - 1));
+}
+
+void CTessarynView::recalcScrolling()
+{
+    syncLabel();
+    // Two passes: showing one bar can take the room that hides the other.
+    for (int pass = 0; pass < 2; ++pass) {
+        m_geometry.setClientSize(clientRect().size());
+        const ViewGeometry::ScrollBars bars = m_geometry.recalcScrolling();
+        m_horizontal->setVisible(bars.horizontalShown);
+        m_vertical->setVisible(bars.verticalShown);
+    }
+    const ViewGeometry::ScrollBars& bars = m_geometry.scrollBars();
+    const LogicalRect usable = m_geometry.usableClientRect();
+    const QSignalBlocker blockH(m_horizontal);
+    const QSignalBlocker blockV(m_vertical);
+    m_horizontal->setRange(0, bars.horizontalMax);
+    m_horizontal->setSingleStep(std::max(1, usable.width() / 10 / 100));
+    m_horizontal->setPageStep(std::max(1, (usable.width() - 2000) / 100));
+    m_horizontal->setValue(m_geometry.scrollX() / 100);
+    m_vertical->setRange(0, bars.verticalMax);
+    m_vertical->setSingleStep(std::max(1, usable.height() / 10 / 100));
+    m_vertical->setPageStep(std::max(1, (usable.height() - 2000) / 100));
+    m_vertical->setValue(m_geometry.scrollY() / 100);
+    m_horizontal->setGeometry(ViewGeometry::kRulerStripPixels, height() - kBarThickness,
+                              width() - ViewGeometry::kRulerStripPixels - (bars.verticalShown ? kBarThickness : 0),
+                              kBarThickness);
+    m_vertical->setGeometry(width() - kBarThickness, 0, kBarThickness,
+                            height() - (bars.horizontalShown ? kBarThickness : 0));
+}
+
+bool CTessarynView::setZoomScale(int zoom)
+{
+    if (!ViewGeometry::isValidZoom(zoom)) {
+        UiHost::current().messageBox(Translate(QStringLiteral("缩放比例不合法，必须在(1 %- 10000%)之间")),
+                                     Translate(QStringLiteral("提示信息")), UiHost::Icon::Information);
+        return false;
+    }
+    m_geometry.setZoom(zoom);
+    recalcScrolling();
+    update();
+    emit zoomChanged(zoom);
+    return true;
+}
+
+void CTessarynView::setRulerUnit(const QString& unit)
+{
+    m_rulerUnit = unit == QStringLiteral("px") ? unit : QStringLiteral("mm");
+    update();
+    emit rulerUnitChanged(m_rulerUnit);
+}
+
+void CTessarynView::setDesignMode(bool on)
+{
+    m_designMode = on;
+    m_previewIndex = 0;
+    update();
+}
+
+void CTessarynView::setPreviewIndex(int index)
+{
+    if (index < 0 || index == m_previewIndex || index >= m_document.records().RowCount())
+        return;
+    m_previewIndex = index;
+    update();
+}
+
+void CTessarynView::select(CDrawObj* object)
+{
+    if (std::find(m_selection.begin(), m_selection.end(), object) == m_selection.end())
+        m_selection.push_back(object);
+    update();
+}
+
+QPoint CTessarynView::toDevice(QPoint objectPoint) const
+{
+    return m_geometry.logicalToClient(m_geometry.objectToLogical(objectPoint))
+           + QPoint(ViewGeometry::kRulerStripPixels, 0);
+}
+
+QPoint CTessarynView::toLogical(QPoint device) const
+{
+    return m_geometry.logicalToObject(m_geometry.clientToLogical(device - QPoint(ViewGeometry::kRulerStripPixels, 0)));
+}
+
+void CTessarynView::invalidateObject(CDrawObj*)
+{
+    update();
+}
+
+void CTessarynView::refreshView(bool)
+{
+    recalcScrolling();
+    update();
+}
+
+void CTessarynView::clearSelection()
+{
+    m_selection.clear();
+    update();
+}
+
+void CTessarynView::dropFromSelection(CDrawObj* object)
+{
+    std::erase(m_selection, object);
+    update();
+}
+
+void CTessarynView::resizeEvent(QResizeEvent*)
+{
+    recalcScrolling();
+}
+
+bool CTessarynView::isRulerCorner(QPoint p) const
+{
+    const int thickness = m_geometry.logicalToClient({m_geometry.rulerThickness(), 0}).x();
+    const int band = m_geometry.logicalToClient({0, m_geometry.topBandHeight()}).y();
+    return p.x() < thickness && p.y() >= band && p.y() < band + thickness;
+}
+
+void CTessarynView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && isRulerCorner(event->position().toPoint())) {
+        setRulerUnit(m_rulerUnit == QStringLiteral("mm") ? QStringLiteral("px") : QStringLiteral("mm"));
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CTessarynView::paintEvent(QPaintEvent*)
+{
+    syncLabel();
+    const QRect client = clientRect();
+    QPainter painter(this);
+    painter.save();
+    painter.translate(client.topLeft());
+    painter.setClipRect(QRect(QPoint(0, 0), client.size()));
+    paintCanvas(painter);
+    painter.restore();
+
+    painter.save();
+    painter.setClipRect(0, 0, ViewGeometry::kRulerStripPixels, client.height());
+    RulerPainter(m_geometry, m_rulerUnit).paintVertical(painter, client.height());
+    painter.restore();
+    if (m_horizontal->isVisible() && m_vertical->isVisible())
+        painter.fillRect(width() - kBarThickness, height() - kBarThickness, kBarThickness, kBarThickness,
+                         palette().window());
+}
+
+void CTessarynView::paintCanvas(QPainter& painter)
+{
+    const QSize size = m_geometry.clientSize();
+    const LabelSettings& label = m_document.labelSettings();
+    const LogicalRect labelRect = m_geometry.labelRect();
+    const QColor background = labelColour(label.bkcolor, Qt::white);
+    const int pixel = std::max(1, m_geometry.logicalPerPixel());
+    const LogicalRect client{0, 0, m_geometry.clientToLogical({size.width(), size.height()}).x(),
+                             m_geometry.clientToLogical({size.width(), size.height()}).y()};
+    const int canvasTop = m_geometry.rulerThickness() + m_geometry.topBandHeight();
+
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    painter.save();
+    painter.scale(m_geometry.pixelsPerLogical(), m_geometry.pixelsPerLogical());
+    painter.fillRect(toRectF({0, canvasTop, client.right, client.bottom}), kCanvas);
+    if (label.autoWidth) {
+        if (label.direction == 0)
+            painter.fillRect(toRectF({0, labelRect.top, client.right, labelRect.bottom}), kTapeBand);
+        else
+            painter.fillRect(toRectF({labelRect.left, canvasTop, labelRect.right, client.bottom}), kTapeBand);
+    }
+    for (int k = 5; k >= 1; --k) {
+        const int fade = 10 * (5 - k) * (5 - k);
+        const QColor shade(std::max(0, 199 - fade), std::max(0, 209 - fade), std::max(0, 226 - fade));
+        painter.fillRect(toRectF(labelRect.translated(k * pixel, k * pixel)), shade);
+    }
+    painter.fillRect(toRectF(labelRect), background);
+
+    const LogicalRect frame = labelRect.inflated(-label.leftMargin, -label.topMargin, -label.rightMargin,
+                                                 -label.bottomMargin)
+                                  .inflated(100, 100, 100, 100);
+    painter.fillRect(toRectF(frame), background);
+    QPen dotted(kMarginFrame);
+    dotted.setStyle(Qt::DotLine);
+    dotted.setWidthF(0); // cosmetic: one pixel at any zoom
+    painter.setPen(dotted);
+    painter.drawRect(toRectF(frame));
+    if (!label.background.isEmpty())
+        paintBackgroundPattern(painter, frame);
+    painter.restore();
+
+    paintCaptions(painter);
+
+    // Objects, clipped to the usable area (or the label when asked).
+    painter.save();
+    const LogicalRect usable = m_geometry.usableClientRect();
+    const LogicalRect clip = m_document.clipToLabel() ? labelRect : usable;
+    const int floor = m_geometry.rulerThickness() + 100;
+    const LogicalRect bounded{std::max(clip.left, floor), std::max(clip.top, std::max(floor, canvasTop)), clip.right,
+                              clip.bottom};
+    painter.scale(m_geometry.pixelsPerLogical(), m_geometry.pixelsPerLogical());
+    painter.setClipRect(toRectF(bounded));
+    const QPoint origin = m_geometry.printableOrigin();
+    for (CDrawObj* object : m_document.objectList())
+        object->draw(painter, origin, zoom(), m_designMode, false, m_previewIndex, false);
+    for (CDrawObj* object : m_selection)
+        object->drawTracker(painter, origin, 1, zoom());
+    painter.restore();
+
+    RulerPainter(m_geometry, m_rulerUnit).paintHorizontal(painter, size.width());
+}
+
+void CTessarynView::paintCaptions(QPainter& painter)
+{
+    const LabelSettings& label = m_document.labelSettings();
+    const LogicalRect r = m_geometry.labelRect();
+    const QPoint titleTopLeft = m_geometry.logicalToClient({r.left - 4500, r.top - 4500});
+    const QPoint sizeTopLeft = m_geometry.logicalToClient({r.left - 4500, r.top - 3000});
+    const QPoint labelBottom = m_geometry.logicalToClient({r.left, r.top - 1000});
+    painter.setPen(Qt::white);
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(12);
+    painter.setFont(font);
+    const int right = m_geometry.clientSize().width();
+    painter.drawText(QRect(titleTopLeft, QPoint(right, labelBottom.y())), Qt::AlignLeft | Qt::AlignTop,
+                     m_document.titleText());
+    const int cross = label.dpi > 0 ? (label.direction == 0 ? label.height : label.width) / 100 / label.dpi : 0;
+    QString caption = QString::number(cross) + Translate(QStringLiteral("毫米"));
+    if (label.hotThrink)
+        caption += Translate(QStringLiteral("  热缩管"));
+    painter.drawText(QRect(sizeTopLeft, QPoint(right, labelBottom.y())), Qt::AlignLeft | Qt::AlignTop, caption);
+
+    const int records = m_document.records().RowCount();
+    if (!m_designMode && records > 0) {
+        QFont bold(QStringLiteral("黑体"));
+        bold.setPixelSize(16);
+        painter.setFont(bold);
+        const QPoint a = m_geometry.logicalToClient({r.left, r.top - 3000});
+        const QPoint b = m_geometry.logicalToClient({r.right, r.top - 1000});
+        painter.drawText(QRect(a, b), Qt::AlignLeft | Qt::AlignTop,
+                         Translate(QStringLiteral("预览")) + QStringLiteral("：") + QString::number(m_previewIndex + 1)
+                             + QStringLiteral(" / ") + QString::number(records));
+    }
+}
+
+void CTessarynView::paintBackgroundPattern(QPainter& painter, const LogicalRect& frame)
+{
+    QImage pattern(AssetFolder(QStringLiteral("background")) + NormalizeSeparators(m_document.labelSettings().background));
+    if (pattern.isNull())
+        return;
+    const QColor colour = labelColour(m_document.labelSettings().color, Qt::black);
+    const int w = pattern.width() * 100;
+    const int h = pattern.height() * 100;
+    for (int y = 0; y < pattern.height(); ++y) {
+        for (int x = 0; x < pattern.width(); ++x) {
+            if (qGray(pattern.pixel(x, y)) != 0)
+                continue;
+            for (int cy = frame.top + y * 100; cy + 100 <= frame.bottom; cy += h)
+                for (int cx = frame.left + x * 100; cx + 100 <= frame.right; cx += w)
+                    painter.fillRect(QRectF(cx, cy, 100, 100), colour);
+        }
+    }
+}
+
+} // namespace tessaryn
