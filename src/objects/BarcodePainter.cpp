@@ -7,7 +7,6 @@
 #include "objects/DrawObjectFields.h"
 #include "objects/TextRenderer.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 namespace tessaryn {
@@ -53,11 +52,10 @@ void drawEan(QPainter& painter, const LogicalRect& r, const SymbolModules& m, in
     }
     if (!digits)
         return;
-    const QFontMetricsF metrics(painter.font());
     painter.setPen(colours.bar);
     for (const SymbolModules::TextGroup& g : m.textGroups) {
         const qreal x = x0 + qreal(g.moduleOffset) * w;
-        painter.drawText(QPointF(x, r.top + barHeight + metrics.ascent()), QString::fromStdString(g.text));
+        TextRenderer::drawLineAt(painter, QPointF(x, r.top + barHeight), QString::fromStdString(g.text));
     }
 }
 
@@ -99,7 +97,7 @@ int BarcodePainter::textHeight(const DrawObjectFields& f)
 {
     if (!f.barCodeTextVisible)
         return 0;
-    return int(std::ceil(QFontMetricsF(TextRenderer::objectFont(f, true)).height()));
+    return int(std::ceil(TextRenderer::lineHeight(TextRenderer::objectFont(f, true))));
 }
 
 void BarcodePainter::draw(QPainter& painter, const LogicalRect& rect, const DrawObjectFields& f, const Symbol& symbol,
@@ -114,7 +112,7 @@ void BarcodePainter::draw(QPainter& painter, const LogicalRect& rect, const Draw
     painter.save();
     painter.setFont(TextRenderer::objectFont(f, antialiased));
     painter.setBackgroundMode(Qt::TransparentMode);
-    const int th = f.barCodeTextVisible ? int(std::ceil(QFontMetricsF(painter.font()).height())) : 0;
+    const int th = textHeight(f);
     const int gap = f.barCodeTextVisible ? kTextGap : 0;
 
     if (isLinear(symbol.type)) {

@@ -58,7 +58,52 @@ void TextRenderer::drawAligned(QPainter& painter, const LogicalRect& rect, int f
         if (flags & kWordBreak)
             qtFlags |= Qt::TextWordWrap;
     }
-    painter.drawText(rect.normalized().toRectF(), qtFlags, shown);
+    const QTransform t = painter.transform();
+    if (t.type() > QTransform::TxScale || t.m11() <= 0) {
+        painter.drawText(rect.normalized().toRectF(), qtFlags, shown);
+        return;
+    }
+    const QFont device = deviceFont(painter.font(), t.m11());
+    const QRectF area = t.mapRect(rect.normalized().toRectF());
+    painter.save();
+    painter.resetTransform();
+    painter.setFont(device);
+    painter.drawText(area, qtFlags, shown);
+    painter.restore();
+}
+
+void TextRenderer::drawLineAt(QPainter& painter, QPointF topLeft, const QString& text)
+{
+    const QTransform t = painter.transform();
+    if (t.type() > QTransform::TxScale || t.m11() <= 0) {
+        painter.drawText(QPointF(topLeft.x(), topLeft.y() + QFontMetricsF(painter.font()).ascent()), text);
+        return;
+    }
+    const QFont device = deviceFont(painter.font(), t.m11());
+    const QPointF at = t.map(topLeft);
+    painter.save();
+    painter.resetTransform();
+    painter.setFont(device);
+    painter.drawText(QPointF(at.x(), at.y() + QFontMetricsF(device).ascent()), text);
+    painter.restore();
+}
+
+QFont TextRenderer::deviceFont(const QFont& logical, qreal scale)
+{
+    QFont device = logical;
+    const int size = logical.pixelSize() > 0 ? logical.pixelSize() : int(logical.pointSizeF());
+    device.setPixelSize(std::max(1, int(std::lround(size * scale))));
+    return device;
+}
+
+qreal TextRenderer::lineHeight(const QFont& logical)
+{
+    return QFontMetricsF(deviceFont(logical, 0.01)).height() * 100;
+}
+
+qreal TextRenderer::textWidth(const QFont& logical, const QString& line)
+{
+    return QFontMetricsF(deviceFont(logical, 0.01)).horizontalAdvance(line) * 100;
 }
 
 void TextRenderer::draw(QPainter& painter, const LogicalRect& rect, const DrawObjectFields& f, const QString& text,
@@ -103,14 +148,14 @@ QSize TextRenderer::suggestedSize(const DrawObjectFields& f, const QString& text
 {
     if (f.fontwordwrap && current.width() > 0 && current.height() > 0)
         return current;
-    const QFontMetricsF metrics(objectFont(f, true));
+    const QFont font = objectFont(f, true);
     qreal width = 0;
     qreal height = 0;
     // Each line ends at a break; a text ending in a break has no extra line.
     for (const QString& line : linesOf(text)) {
         const QString measured = line.isEmpty() ? QStringLiteral("工") : line;
-        width = std::max(width, metrics.horizontalAdvance(measured));
-        height += metrics.height();
+        width = std::max(width, textWidth(font, measured));
+        height += lineHeight(font);
     }
     return {int(std::ceil(width)) + kSuggestedMargin, int(std::ceil(height)) + kSuggestedMargin};
 }

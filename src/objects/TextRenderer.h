@@ -30,8 +30,20 @@ public:
     // The font of a text or barcode object at its stored size.
     static QFont objectFont(const DrawObjectFields& fields, bool antialiased);
 
-    // Draws `text` into `rect` with the layout flags.
+    // Draws `text` into `rect` with the layout flags, in the painter's font.
     static void drawAligned(QPainter& painter, const LogicalRect& rect, int flags, const QString& text);
+    // Draws one line with its top-left corner at `topLeft`.
+    static void drawLineAt(QPainter& painter, QPointF topLeft, const QString& text);
+
+    // A font of logical size as the device draws it at `scale` device
+    // pixels per logical unit. Text is laid out at device size, as the
+    // printer's own resolution sees it: glyphs get proper hinting and
+    // faces without a bold style get a synthesised one.
+    static QFont deviceFont(const QFont& logical, qreal scale);
+    // Line height and width of text in logical units, measured the way a
+    // label at one pixel per dot draws them.
+    static qreal lineHeight(const QFont& logical);
+    static qreal textWidth(const QFont& logical, const QString& line);
 
     // The content of a text object: reversed fill, the dotted frame of an
     // empty data field while designing, the text and its outline.

@@ -255,3 +255,38 @@ TEST(TextDraw, SuggestedSizesAndNewTextDefaults)
     }
     EXPECT_TRUE(host.callbacks.contains(QStringLiteral("callback_FontSizeChanged")));
 }
+
+TEST(TextDraw, BoldIsHeavierEvenForFacesWithoutABoldStyle)
+{
+    FakeHost host;
+    // 黑体 stands in as a face that has no bold style of its own.
+    for (const char* face : {"黑体", "Arial"}) {
+        SCOPED_TRACE(face);
+        CDrawRect* t = text(host, QStringLiteral("PWR-L1"), {0, 0, 15000, 3000});
+        t->fields().fontname = QString::fromUtf8(face);
+        const auto inkCount = [&] {
+            const QImage image = renderObject(*t, 150, 30);
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    n += qGray(image.pixel(x, y)) < 128;
+            return n;
+        };
+        const int regular = inkCount();
+        t->fields().fontbold = true;
+        EXPECT_GT(inkCount(), regular * 5 / 4);
+    }
+}
+
+TEST(TextDraw, TurnedTextRunsUpThePage)
+{
+    FakeHost host;
+    CDrawRect* t = text(host, QStringLiteral("CABLE-01"), {1000, 1000, 4000, 16000}); // 30 x 150 dots
+    t->fields().degree = 90;
+    const QRect ink = inkBox(renderObject(*t, 50, 180));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.height(), 3 * ink.width());
+    EXPECT_TRUE(QRect(10, 10, 30, 150).contains(ink));
+    // Counter-clockwise: the start of the line is at the bottom.
+    EXPECT_GT(ink.bottom(), 140);
+}
