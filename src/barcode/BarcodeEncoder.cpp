@@ -33,7 +33,7 @@ SymbolModules fromElements(const CBarElements& e, std::string type)
     return m;
 }
 
-// Guard modules of EAN-13 and EAN-8 (Part 4.2 draw step 3), built once.
+// Guard modules of EAN-13 and EAN-8 built once.
 const std::array<std::uint8_t, CEAN_UPC::kEan13Modules>& eanGuards(bool ean13)
 {
     static const auto tables = [] {

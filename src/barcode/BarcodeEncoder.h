@@ -7,7 +7,7 @@
 
 namespace tessaryn {
 
-// One entry point from a barcode type name of the barcode object (Part 3.4)
+// One entry point from a barcode type name of the barcode object
 // and its data to modules, shared by the barcode object and tessaryn-cli.
 //
 // Types: "CODE128" (set chosen from the text), "CODE128A", "CODE128B",
@@ -23,8 +23,7 @@ public:
     // "CODE128", "QR" for "QRCODE", the type itself otherwise.
     static std::string concreteType(std::string_view type, std::string_view data);
 
-    // The data the barcode object hands its encoder for a value (Part 3.4
-    // A3, A6, A7): the sample "695505390001" for an empty value; for CODE39 a
+    // The data the barcode object hands its encoder for a value: the sample "695505390001" for an empty value; for CODE39 a
     // value starting with "@" becomes "123456789"; for EAN13 / EAN8 the data
     // followed by blanks and cut to 12 / 7 characters.
     static std::string objectData(std::string_view type, std::string_view value);

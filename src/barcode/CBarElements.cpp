@@ -43,7 +43,7 @@ int readPair(std::string_view bytes, std::size_t pos)
     return negative ? -value : value;
 }
 
-// Walks the text as Part 4.1 steps B.3 and C do and collects the data
+// Walks the text as the byte and set-switch passes do and collects the data
 // values. Returns the number of values, or -1 when a byte has no value, a set
 // C number falls outside 0-106 or the symbol would not fit the list.
 int collectValues(std::string_view bytes, int codeSet, std::uint8_t* values)

@@ -8,7 +8,7 @@
 namespace tessaryn {
 
 // An encoded one-dimensional symbol as a list of bar and space elements
-// (Part 4.1). Code 128 fills it with single-module elements, Code 39 with
+// (ISO/IEC 15417). Code 128 fills it with single-module elements, Code 39 with
 // narrow and wide ones. The list only describes the symbol; painting it is
 // the barcode object's business.
 class CBarElements {
@@ -32,7 +32,7 @@ public:
     void reset();
 
     // Code 128 (ISO/IEC 15417) in the start set `codeSet` (0 A, 1 B, 2 C).
-    // `text` is UTF-8; code points up to U+00FF are the bytes of Part 4.1.
+    // `text` is UTF-8; code points up to U+00FF are the bytes of the Code 128 tables.
     // Resets the list first. On failure the list stays empty.
     bool encodeCode128(std::string_view text, int codeSet);
     // The same for text already in bytes (code points up to U+00FF).
@@ -59,7 +59,7 @@ public:
     void appendModules(std::vector<std::uint8_t>& out) const;
 
     // The Code 128 check value of a byte text in a start set, or -1 when the
-    // text does not encode (Part 4.1 step C). Exposed for tests.
+    // text does not encode (the set-switch pass). Exposed for tests.
     static int code128CheckValue(std::string_view bytes, int codeSet);
 
     // Longest byte text the list can hold for Code 39 (407 characters).

@@ -1,4 +1,4 @@
-// Code 39 half of CBarElements (Part 4.3).
+// Code 39 half of CBarElements (ISO/IEC 16388).
 #include "barcode/CBarElements.h"
 
 #include "barcode/Latin1Text.h"

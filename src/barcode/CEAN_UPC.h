@@ -6,7 +6,7 @@
 
 namespace tessaryn {
 
-// EAN-13 and EAN-8 (ISO/IEC 15420, Part 4.2): module strings, check digits,
+// EAN-13 and EAN-8 (ISO/IEC 15420): module strings, check digits,
 // widths with quiet zones and what a drawing needs (guard modules and the
 // groups of human-readable digits). Painting is the barcode object's job.
 //
@@ -32,7 +32,7 @@ public:
     // "EAN13" or "EAN8"; any other type gives "".
     std::string encode(std::string_view text, std::string_view type) const;
 
-    // Part 4.2 step 1 on the text as given: "0".."9", or "" on failure.
+    // The digit filter on the text as given: "0".."9", or "" on failure.
     std::string checkDigit(std::string_view text) const;
 
     // (module string length + 2 x quiet zone) x module width: 113 w for

@@ -5,7 +5,7 @@
 
 namespace tessaryn {
 
-// The Code 128 set a "CODE128" barcode uses for its text (Part 4.1 step A):
+// The Code 128 set a "CODE128" barcode uses for its text:
 // "C" for an even-length run of digits only, "A" when upper-case letters
 // occur, otherwise "B". `text` is UTF-8.
 //

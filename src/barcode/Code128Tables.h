@@ -29,7 +29,7 @@ struct ModulePattern {
 };
 const std::array<ModulePattern, kValueCount>& modulePatterns();
 
-// Byte -> value tables of the program (Part 4.1): -1 where the byte has no
+// Byte -> value tables of the program: -1 where the byte has no
 // value in that set.
 const std::array<std::int8_t, 256>& setAValues();
 const std::array<std::int8_t, 256>& setBValues();

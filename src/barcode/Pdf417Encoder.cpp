@@ -424,7 +424,7 @@ bool Pdf417Encoder::encode(std::string_view text, double aspect)
     m_error = Error::None;
 
     // Step 6: the bit matrix, written inverted (a set bit is light) as
-    // Part 4.4 stores it; padding bits at the end of a row come out set.
+    // The matrix is stored that way; padding bits at the end of a row come out set.
     const int stride = rowBytes();
     m_bits.resize(static_cast<std::size_t>(stride * rows));
     const auto& patterns = clusterPatterns();

@@ -6,14 +6,14 @@
 
 namespace tessaryn {
 
-// PDF417 (ISO/IEC 15438) with the parameters of Part 4.4: automatic
+// PDF417 (ISO/IEC 15438) with the program's parameters: automatic
 // error-correction level, columns and rows from the object's aspect value,
 // pad codewords, and the bit matrix stored inverted (a set bit is light).
 // Compaction: numeric for digit runs of 13 or more, text for printable ASCII
 // runs, byte compaction for the rest.
 //
 // Text policy: the text is UTF-8. When every code point is at most U+00FF the
-// symbol holds those code points as bytes, the spec's bytes, with no ECI
+// symbol holds those code points as bytes, the program's bytes, with no ECI
 // (readers take ISO 8859-1 by default). Other text would fail under a strict
 // byte reading; we write it as UTF-8 behind ECI 000026 so readers show the
 // right characters (the Windows program wrote GBK bytes with no ECI, which
@@ -36,7 +36,7 @@ public:
     int width() const { return m_rows ? 17 * m_columns + 69 : 0; } // modules
     int errorLevel() const { return m_level; }
     Error error() const { return m_error; }
-    // Data codewords including the length codeword, before padding (n of Part 4.4).
+    // Data codewords including the length codeword, before padding (n).
     int dataCodewordCount() const { return m_dataCount; }
     // Every codeword of the symbol in order: length, data, pads, error correction.
     const std::vector<int>& codewords() const { return m_codewords; }
@@ -50,11 +50,11 @@ public:
         return ((m_bits[static_cast<std::size_t>(y * rowBytes() + (x >> 3))] >> (7 - (x & 7))) & 1) == 0;
     }
 
-    // The size query of Part 3.4: the drawn area at module width w (rows one
+    // The size query of the barcode object: the drawn area at module width w (rows one
     // module high), or an empty size when the text does not encode.
     static Size drawSize(std::string_view text, double aspect, int moduleWidth);
 
-    // The compaction step alone (Part 4.4 step 1): data codewords with a
+    // The compaction step alone: data codewords with a
     // placeholder length codeword first. Exposed for tests.
     static bool compact(std::string_view text, std::vector<int>& codewords);
 

@@ -6,7 +6,7 @@
 
 namespace tessaryn {
 
-// QR Code Model 2 (ISO/IEC 18004) as Part 4.5 builds it: the spec's segment
+// QR Code Model 2 (ISO/IEC 18004) as the program builds it: the program's segment
 // classes and its two merging passes, version growth from the requested
 // version, Reed-Solomon over GF(256), interleaving, function patterns, format
 // and version information. The barcode object always asks for level M,
@@ -54,10 +54,10 @@ public:
     const std::vector<Segment>& segments() const { return m_segments; }
     int dataBits() const { return m_dataBits; }
 
-    // Part 4.5 steps 1-3 for one count-indicator group (0: versions 1-9,
+    // Segmentation and merging for one count-indicator group (0: versions 1-9,
     // 1: 10-26, 2: 27-40). Exposed for tests.
     static std::vector<Segment> segment(std::string_view bytes, int group);
-    // Segment header plus data bits (Part 4.5 step 2).
+    // Segment header plus data bits.
     static int bitLength(Mode mode, int count, int group);
     // Data codewords of a version at a level.
     static int dataCodewords(int version, int level);

@@ -17,7 +17,7 @@ constexpr int kExitUsage = 2;
 
 constexpr int kQuietZone = 10;    // modules on every side
 constexpr int kBarHeight = 50;    // modules; a 1-D symbol has no height of its own
-constexpr int kGuardExtension = 4; // EAN guard bars reach this much lower (Part 4.2)
+constexpr int kGuardExtension = 4; // EAN guard bars reach this much lower
 constexpr int kMaxModulePixels = 100;
 constexpr int kMaxImageSide = 32000;
 

@@ -35,7 +35,7 @@ TEST(Code128, PatternsAreElevenModules)
         EXPECT_EQ(p[static_cast<std::size_t>(v)].length, v == code128::kStop ? 13 : 11) << v;
         EXPECT_EQ(p[static_cast<std::size_t>(v)].modules[0], 1) << v;
     }
-    // Spelled out in Part 4.1.
+    // The documented worked example.
     auto str = [&](int v) {
         std::string s;
         for (int i = 0; i < p[static_cast<std::size_t>(v)].length; ++i)

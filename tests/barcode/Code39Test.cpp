@@ -50,7 +50,7 @@ TEST(Code39, SpecWorkedValues)
     upper.encodeCode39("ABC");
     for (int i = 0; i < 50; ++i)
         EXPECT_EQ(lower.element(i), upper.element(i));
-    // Patterns spelled out in Part 4.3: "1" = wnnwnnnnwn.
+    // Documented patterns: "1" = wnnwnnnnwn.
     CBarElements one;
     one.encodeCode39("1");
     const char* expect = "wnnwnnnnwn";

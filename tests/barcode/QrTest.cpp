@@ -196,7 +196,7 @@ TEST(Qr, MatchesZintModuleForModule)
         {__LINE__, "695505390001"},
         {__LINE__, "HELLO WORLD"},
         {__LINE__, "hello world"},
-        // (With a run of ten digits inside, the spec's passes keep a numeric
+        // (With a run of ten digits inside, our merging passes keep a numeric
         // segment where zint's optimiser takes one alphanumeric run: skipped.)
         {__LINE__, "ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:"},
         {__LINE__, "0123456789012345678901234567890123456789"},
