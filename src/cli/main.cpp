@@ -1,5 +1,6 @@
 #include "cli/CliOutput.h"
 #include "cli/CliUiHost.h"
+#include "cli/GroupCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/ValuesCommand.h"
@@ -21,6 +22,7 @@ namespace {
 const char* const kUsage =
     "usage: tessaryn-cli COMMAND ...\n"
     "  info LABEL\n"
+    "  group LABEL [--settings JSON]\n"
 #ifdef TESSARYN_CLI_HAS_BARCODE
     "  barcode TYPE DATA --out PNG [--module N] [--ratio A]\n"
 #endif
@@ -48,6 +50,7 @@ int main(int argc, char** argv)
         {QStringLiteral("info"), runInfoCommand},
         {QStringLiteral("values"), runValuesCommand},
         {QStringLiteral("render"), runRenderCommand},
+        {QStringLiteral("group"), runGroupCommand},
 #ifdef TESSARYN_CLI_HAS_BARCODE
         {QStringLiteral("barcode"), runBarcodeCommand},
 #endif

@@ -1,0 +1,207 @@
+#include "automation/MirovelDB.h"
+
+#include "document/LabelDatabase.h"
+#include "platform/Folders.h"
+#include "platform/SqliteStatement.h"
+#include "platform/Translator.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace tessaryn {
+
+MirovelDB::MirovelDB(QObject* parent)
+    : QObject(parent)
+{
+}
+
+MirovelDB::~MirovelDB()
+{
+    Close();
+}
+
+void MirovelDB::setError(const QString& chineseText)
+{
+    m_errorText = Translate(chineseText);
+}
+
+void MirovelDB::clearResult()
+{
+    m_rows.clear();
+    m_columnNames.clear();
+}
+
+bool MirovelDB::Open(const QString& fileName)
+{
+    if (fileName.isEmpty()) {
+        setError(QStringLiteral("请先指定文件"));
+        return false;
+    }
+    const QString path = NormalizeSeparators(fileName);
+    if (!QFileInfo::exists(path)) {
+        m_errorText = Translate(QStringLiteral("指定的文件不存在")) + QLatin1Char('\n') + fileName;
+        return false;
+    }
+    // A second Open replaces the first connection rather than leaking it.
+    Close();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        m_errorText = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_exec(db, "create table mirovel_config ( key text not null, value text null ) ", nullptr, nullptr, nullptr);
+    m_db = db;
+    m_fileName = fileName;
+    return true;
+}
+
+void MirovelDB::Close()
+{
+    if (!m_db)
+        return;
+    clearResult();
+    sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
+bool MirovelDB::requireConnection()
+{
+    if (m_db)
+        return true;
+    setError(QStringLiteral("尚未连接到数据库文件"));
+    return false;
+}
+
+bool MirovelDB::Execute(const QString& sql)
+{
+    if (!requireConnection())
+        return false;
+    const QString statement = sql.trimmed();
+    if (statement.toUpper().startsWith(QStringLiteral("SELECT ")))
+        return query(statement);
+    // Running what the page sends is this object's job.
+    char* message = nullptr;
+    if (sqlite3_exec(m_db, statement.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        m_errorText = QString::fromUtf8(message ? message : sqlite3_errmsg(m_db));
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+bool MirovelDB::query(const QString& statement)
+{
+    clearResult();
+    SqliteStatement select(m_db, statement);
+    if (!select.isValid()) {
+        m_errorText = select.errorText();
+        return false;
+    }
+    const int columns = select.columnCount();
+    for (int c = 0; c < columns; ++c)
+        m_columnNames << select.columnName(c);
+    // Paging: the first IgonreRow rows are skipped, then at most
+    // OnceRetrieveCount rows are kept.
+    int seen = 0;
+    while (select.step()) {
+        ++seen;
+        if (seen <= m_ignoreRow)
+            continue;
+        QStringList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << select.columnText(c);
+        m_rows.push_back(std::move(row));
+        if (m_onceRetrieveCount > 0 && int(m_rows.size()) == m_onceRetrieveCount)
+            break;
+    }
+    if (select.lastResult() != SQLITE_DONE && select.lastResult() != SQLITE_ROW) {
+        m_errorText = select.errorText();
+        return false;
+    }
+    return true;
+}
+
+QString MirovelDB::Value(int row, const QVariant& column)
+{
+    bool isNumber = false;
+    int index = column.toInt(&isNumber);
+    if (column.typeId() == QMetaType::QString) {
+        // "2" names the third column; "A" a column by name.
+        index = column.toString().toInt(&isNumber);
+    }
+    if (!isNumber)
+        index = int(m_columnNames.indexOf(column.toString()));
+    if (index < 0 || index >= m_columnNames.size()) {
+        setError(QStringLiteral("指定的列不存在 "));
+        return {};
+    }
+    if (row < 0 || row >= int(m_rows.size())) {
+        setError(QStringLiteral("行号超界 "));
+        return {};
+    }
+    const QStringList& values = m_rows[size_t(row)];
+    return index < values.size() ? values[index] : QString();
+}
+
+void MirovelDB::setValue(int, const QVariant&, const QString&)
+{
+}
+
+bool MirovelDB::Update(const QString& table, const QString& id, const QString& column, const QString& value)
+{
+    if (!requireConnection())
+        return false;
+    // Names are quoted as identifiers and values bound, so a value holding
+    // quotes or SQL is stored as typed.
+    SqliteStatement update(m_db, QStringLiteral("update ") + LabelDatabase::quoteIdentifier(table)
+                                     + QStringLiteral("  set ") + LabelDatabase::quoteIdentifier(column)
+                                     + QStringLiteral("=?  where  mirovel_id=?"));
+    if (!update.isValid()) {
+        m_errorText = update.errorText();
+        return false;
+    }
+    update.bind(1, value);
+    update.bind(2, id);
+    update.step();
+    if (update.lastResult() != SQLITE_DONE) {
+        m_errorText = update.errorText();
+        return false;
+    }
+    return true;
+}
+
+QString MirovelDB::Config(const QString& key)
+{
+    if (!m_db)
+        return {};
+    SqliteStatement select(m_db, "SELECT value FROM  mirovel_config where key=?");
+    select.bind(1, key);
+    return select.step() ? select.columnText(0) : QString();
+}
+
+void MirovelDB::setConfig(const QString& key, const QString& value)
+{
+    if (!m_db)
+        return;
+    SqliteStatement remove(m_db, " delete from mirovel_config   where key=?");
+    remove.bind(1, key);
+    remove.step();
+    SqliteStatement insert(m_db, "insert into  mirovel_config  ( key , value) values ( ? ,  ?)");
+    insert.bind(1, key);
+    insert.bind(2, value);
+    insert.step();
+}
+
+QString MirovelDB::ColName(int column)
+{
+    if (column < 0 || column >= m_columnNames.size()) {
+        setError(QStringLiteral("指定的列不存在 "));
+        return {};
+    }
+    return m_columnNames[column];
+}
+
+} // namespace tessaryn

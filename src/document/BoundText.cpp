@@ -1,0 +1,52 @@
+#include "document/BoundText.h"
+
+#include "document/CTessarynDoc.h"
+#include "document/LabelDatabase.h"
+#include "objects/CDrawRect.h"
+#include "objects/KindCode.h"
+
+namespace tessaryn {
+
+namespace {
+
+constexpr short kStaticValue = 0;
+constexpr short kDataValue = 4;
+
+} // namespace
+
+QString BoundText::longestValue(const CTessarynDoc& document, const QString& column)
+{
+    if (document.PathName().isEmpty())
+        return {};
+    LabelDatabase db;
+    if (!db.Open(document.PathName()))
+        return {};
+    // The column name comes from the page: it only ever reaches SQL quoted
+    // as an identifier.
+    const QString c = LabelDatabase::quoteIdentifier(column);
+    const bool ok = db.Execute(QStringLiteral(" select ") + c + QStringLiteral(" from mirovel_data where length(") + c
+                               + QStringLiteral(" ) = (select max(length ( ") + c
+                               + QStringLiteral("))  from mirovel_data) "));
+    const QString value = ok && !db.columnNames().isEmpty() ? db.Value(0, db.columnNames().first()) : QString();
+    db.Close();
+    return value;
+}
+
+CDrawObj* BoundText::AddBoundText(CTessarynDoc& document, const QString& column)
+{
+    const QString longest = longestValue(document, column);
+    auto* object = new CDrawRect({0, 0, 0, 0}, kKindText);
+    DrawObjectFields& f = object->fields();
+    f.dbcol = column;
+    // Measured as a static text holding the longest value, then bound.
+    f.textType = kStaticValue;
+    f.value = longest;
+    object->autoSize(nullptr, &longest);
+    f.value.clear();
+    f.textType = kDataValue;
+    document.AddObject(object);
+    object->invalidate();
+    return object;
+}
+
+} // namespace tessaryn

@@ -1,0 +1,89 @@
+#include "document/DataCommands.h"
+
+#include "document/CTessarynDoc.h"
+#include "document/PanelHost.h"
+#include "platform/Translator.h"
+#include "platform/UiHost.h"
+
+#include <QFileInfo>
+#include <json/reader.h>
+#include <memory>
+#include <optional>
+
+namespace tessaryn {
+
+const char* const DataCommands::kDataEditPage = "../html/dataEdit.htm?unused=1";
+
+namespace {
+
+// Records live in the label file: a label never saved gets a temporary one.
+bool ensureLabelFile(CTessarynDoc& document)
+{
+    if (!document.PathName().isEmpty())
+        return true;
+    return !document.TempSave().isEmpty();
+}
+
+std::optional<Json::Value> parseDefine(const QString& text)
+{
+    Json::CharReaderBuilder builder;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    const std::string bytes = text.toStdString();
+    Json::Value value;
+    if (!reader->parse(bytes.data(), bytes.data() + bytes.size(), &value, nullptr))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+bool DataCommands::ImportData(CTessarynDoc& document, PanelHost& panels)
+{
+    if (!ensureLabelFile(document))
+        return false;
+    const QString answer = UiHost::current().htmlDialog(QStringLiteral("selectDBType.htm"), QString(),
+                                                         Translate(QStringLiteral("数据导入")), 500, 350);
+    if (answer.isEmpty())
+        return false;
+    const std::optional<Json::Value> define = parseDefine(answer);
+    if (!define) {
+        showMessage(QStringLiteral("数据源定义格式错误"));
+        return false;
+    }
+    document.setDataSourceDefine(*define);
+    const QString path = document.PathName();
+    document.settings().datafile = QFileInfo(path).completeBaseName() + QStringLiteral(".json");
+    if (!document.SaveLabelAs(path))
+        return false;
+    panels.openDataPanel(QString::fromLatin1(kDataEditPage));
+    panels.setPropertyPanelVisible(false);
+    return true;
+}
+
+bool DataCommands::EditData(CTessarynDoc& document, PanelHost& panels)
+{
+    if (!ensureLabelFile(document))
+        return false;
+    if (!panels.dataPanelVisible()) {
+        if (panels.dataPanelExists())
+            panels.expandDataPanel();
+        else
+            panels.openDataPanel(QString::fromLatin1(kDataEditPage));
+    }
+    panels.setPropertyPanelVisible(false);
+    return true;
+}
+
+bool DataCommands::CreateSequence(CTessarynDoc& document, PanelHost& panels)
+{
+    if (!ensureLabelFile(document))
+        return false;
+    if (panels.dataPanelVisible()) {
+        showMessage(QStringLiteral("请直接点击数据编辑界面工具栏上的“批量生成条码”"));
+        return true;
+    }
+    panels.openDataPanel(QString::fromLatin1(kDataEditPage) + QStringLiteral("&action=createBarCode"));
+    return true;
+}
+
+} // namespace tessaryn

@@ -1,0 +1,221 @@
+#include "document/LabelGroupGenerator.h"
+
+#include "document/CTessarynDoc.h"
+#include "document/DataRecords.h"
+#include "document/LabelGroupNames.h"
+#include "platform/FileHelpers.h"
+#include "platform/Folders.h"
+#include "platform/Translator.h"
+#include "platform/UiHost.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryFile>
+
+namespace tessaryn {
+
+namespace {
+
+const char* const kConfirmText =
+    "如果当前标签中含有序列号，那么每个序号将生成一张标签。如果当前标签绑定到数据中，那么每个数据都将生成一张标签。\n\n"
+    "生成的标签将保存在一个新的目录中，该目录与当前标签处于同一个目录下，且名称相同。（比如“c:\\a\\test.kql” "
+    "生成的一组标签将存放在“c:\\a\\test\\”  目录下。）\n\n确信要生成一组标签吗?";
+const char* const kNothingToGenerate =
+    "本功能的目的是将标签中的每个流水号或每个数据都生成单独的一张标签，所以仅当当前标签中含有序列或有数据绑定时，"
+    "才能生成一组标签";
+
+// The job settings a generation reads; the same keys and rules as printing.
+struct GroupSettings {
+    bool printDesignMode = false;
+    bool onlySelectedData = false;
+};
+
+bool flag(const QJsonObject& object, const char* key)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (value.isBool())
+        return value.toBool();
+    if (value.isDouble())
+        return value.toDouble() != 0;
+    return false;
+}
+
+std::optional<GroupSettings> parseSettings(const QString& text)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        showMessage(QStringLiteral("打印设置格式错误，无法开始打印"));
+        return std::nullopt;
+    }
+    const QJsonObject object = document.object();
+    const QJsonValue copies = object.value(QLatin1String("copycount"));
+    if (!copies.isUndefined() && !copies.isNull()) {
+        const double count = copies.isString() ? copies.toString().toDouble() : copies.toDouble();
+        if (!(count >= 1)) {
+            showMessage(QStringLiteral("打印份数必须大于0"));
+            return std::nullopt;
+        }
+    }
+    return GroupSettings{flag(object, "PrintDesignMode"), flag(object, "onlySelectedData")};
+}
+
+// The folder must exist and take new files before the worker starts, so a
+// read-only place is reported once, here, and nothing is written.
+bool folderIsWritable(const QString& folder)
+{
+    if (!MakeFolders(folder) || !QFileInfo(folder).isDir())
+        return false;
+    QTemporaryFile probe(folder + QStringLiteral("/.tessaryn-XXXXXX"));
+    return probe.open();
+}
+
+} // namespace
+
+void LabelGroupProgress::labelWritten(int, int, const QString& text)
+{
+    UiHost::current().statusText(text);
+}
+
+void LabelGroupProgress::finished(const QString&, bool, const QString&)
+{
+    // A failed save has shown its own message already.
+    UiHost::current().statusText(QString());
+}
+
+LabelGroupGenerator::LabelGroupGenerator(CTessarynDoc& document)
+    : m_document(document)
+{
+}
+
+LabelGroupGenerator::~LabelGroupGenerator()
+{
+    wait();
+}
+
+QString LabelGroupGenerator::defaultSettingsText()
+{
+    return QStringLiteral("{\"copycount\":1,\"HFlip\":false,\"PrintDesignMode\":true,\"onlySelectedData\":false}");
+}
+
+bool LabelGroupGenerator::GenerateLabelGroup(LabelGroupProgress* progress)
+{
+    if (m_running) // one generation at a time: both would write the same files
+        return false;
+    if (m_document.PathName().isEmpty()) {
+        showMessage(QStringLiteral("请先保存当前新建的标签"));
+        return false;
+    }
+    const UiHost::Answer answer = UiHost::current().question(
+        Translate(QString::fromUtf8(kConfirmText)), Translate(QStringLiteral("提示")), UiHost::Buttons::YesNo);
+    if (answer != UiHost::Answer::Yes)
+        return false;
+    // The copies start from the file, so it must hold what is on screen.
+    if (!m_document.SaveLabelAs(m_document.PathName()))
+        return false;
+    const std::optional<LabelGroupJob> job = prepare();
+    return job && start(*job, progress);
+}
+
+std::optional<LabelGroupJob> LabelGroupGenerator::prepare(const QString& settingsText)
+{
+    const bool bound = hasDataBoundObject(m_document);
+    if (!bound && !hasSerialObject(m_document)) {
+        showMessage(QString::fromUtf8(kNothingToGenerate));
+        return std::nullopt;
+    }
+    if (m_document.PathName().isEmpty()) {
+        showMessage(QStringLiteral("请先保存当前新建的标签"));
+        return std::nullopt;
+    }
+    QString text = settingsText;
+    if (text.isEmpty() && bound) {
+        text = UiHost::current().htmlDialog(QStringLiteral("exportset.htm"), QString(),
+                                             Translate(QStringLiteral("生成设置")), 400, 300);
+        if (text.isEmpty())
+            return std::nullopt;
+    }
+    if (text.isEmpty())
+        text = defaultSettingsText();
+    const std::optional<GroupSettings> settings = parseSettings(text);
+    if (!settings)
+        return std::nullopt;
+
+    LabelGroupJob job;
+    job.source = m_document.PathName();
+    job.designMode = settings->printDesignMode;
+    if (job.designMode) {
+        // A serial-only design becomes one label per serial value.
+        const int serials = largestSerialCount(m_document);
+        if (serials > 1) {
+            job.designMode = false;
+            MakeEmptyRows(m_document, serials);
+        }
+    } else {
+        QString error;
+        if (!LoadDataRecords(m_document, settings->onlySelectedData, &error)) {
+            // Generating from records that could not be read would write
+            // files of empty values under the right names.
+            UiHost::current().messageBox(Translate(QStringLiteral("读取数据失败：")) + QLatin1Char('\n') + error,
+                                         Translate(QStringLiteral("提示信息")), UiHost::Icon::Warning);
+            return std::nullopt;
+        }
+        if (DataCount(m_document) == 0)
+            showMessage(QStringLiteral("没有数据"), QStringLiteral("提示信息"), UiHost::Icon::Information);
+    }
+    job.count = job.designMode ? 1 : std::max(1, DataCount(m_document));
+
+    job.folder = LabelGroupNames::folderFor(job.source);
+    if (!folderIsWritable(job.folder)) {
+        UiHost::current().messageBox(Translate(QStringLiteral("无法在此目录中生成标签组：")) + QLatin1Char('\n')
+                                         + job.folder,
+                                     Translate(QStringLiteral("提示信息")), UiHost::Icon::Warning);
+        return std::nullopt;
+    }
+    job.progressText = Translate(QStringLiteral("正在生成"));
+    return job;
+}
+
+bool LabelGroupGenerator::generate(const LabelGroupJob& job, LabelGroupProgress* progress)
+{
+    LabelGroupProgress quiet;
+    LabelGroupProgress& report = progress ? *progress : quiet;
+    for (int i = 0; i < job.count; ++i) {
+        const QString file = LabelGroupNames::fileName(job.source, i + 1, job.count);
+        // The copy brings the data table and configuration along; when it
+        // fails the save below still writes a label file of that name.
+        CopyFileBytes(job.source, file);
+        m_document.RecalcAutoWidth(true);
+        if (!m_document.SaveLabel(file, true, i)) {
+            report.finished(job.folder, false, Translate(QStringLiteral("无法写入文件 ")) + file);
+            return false;
+        }
+        report.labelWritten(i + 1, job.count,
+                            job.progressText + QString::number(i + 1) + QStringLiteral("/  ")
+                                + QString::number(job.count));
+    }
+    report.finished(job.folder, true, QString());
+    return true;
+}
+
+bool LabelGroupGenerator::start(const LabelGroupJob& job, LabelGroupProgress* progress)
+{
+    if (m_running)
+        return false;
+    wait();
+    m_running = true;
+    m_worker = std::thread([this, job, progress] {
+        generate(job, progress);
+        m_running = false;
+    });
+    return true;
+}
+
+void LabelGroupGenerator::wait()
+{
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+} // namespace tessaryn

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace tessaryn {
+
+// The panes of the main window that the data and label-group commands drive.
+// The window implements it; the command line and tests use their own.
+class PanelHost {
+public:
+    virtual ~PanelHost() = default;
+
+    virtual bool dataPanelVisible() const = 0;
+    // The data pane has been created (it may be collapsed or hidden).
+    virtual bool dataPanelExists() const = 0;
+    // Shows the data pane expanded and loads `page` ("../html/...").
+    virtual void openDataPanel(const QString& page) = 0;
+    // Shows the existing data pane expanded without reloading it.
+    virtual void expandDataPanel() = 0;
+    virtual void setPropertyPanelVisible(bool visible) = 0;
+    // Shows the label-group pane (expanded when collapsed) on `page`.
+    virtual void showGroupPanel(const QString& page) = 0;
+};
+
+} // namespace tessaryn

@@ -1,0 +1,72 @@
+#include "document/TemplateFolders.h"
+
+#include "platform/Folders.h"
+#include "platform/Settings.h"
+#include "platform/Translator.h"
+
+#include <QFileInfo>
+
+namespace tessaryn {
+
+namespace {
+
+const QLatin1String kPlaceholder("{template_root}");
+
+QString baseName(const QString& printerType)
+{
+    return TemplateFolders::isTubePrinter(printerType) ? QStringLiteral("template_pl8350")
+                                                       : QStringLiteral("template");
+}
+
+QString rootName(const QString& printerType)
+{
+    QString name = baseName(printerType);
+    if (CurrentLanguage() != QLatin1String("Chinese"))
+        name += QStringLiteral("_en");
+    return name;
+}
+
+QString replaced(const QString& path, const QString& root)
+{
+    QString result = path;
+    QString folder = root;
+    folder.chop(1); // the page writes its own separator after the placeholder
+    result.replace(kPlaceholder, folder);
+    return NormalizeSeparators(result);
+}
+
+} // namespace
+
+bool TemplateFolders::isTubePrinter(const QString& printerType)
+{
+    return printerType == QLatin1String("PL8350") || printerType == QLatin1String("pl8350");
+}
+
+QString TemplateFolders::templateRoot(const QString& printerType)
+{
+    return AssetFolder(rootName(printerType));
+}
+
+QString TemplateFolders::ownTemplatesFolder(const QString& printerType)
+{
+    return WritableDataFolder() + baseName(printerType) + QLatin1Char('/') + Translate(QStringLiteral("我的模板"))
+           + QLatin1Char('/');
+}
+
+QString TemplateFolders::resolve(const QString& path, const QString& printerType)
+{
+    if (!path.contains(kPlaceholder))
+        return NormalizeSeparators(path);
+    const QString shipped = replaced(path, templateRoot(printerType));
+    if (QFileInfo::exists(shipped))
+        return shipped;
+    // Own templates ignore the language suffix, so both spellings are tried.
+    for (const QString& name : {rootName(printerType), baseName(printerType)}) {
+        const QString own = replaced(path, WritableDataFolder() + name + QLatin1Char('/'));
+        if (QFileInfo::exists(own))
+            return own;
+    }
+    return shipped;
+}
+
+} // namespace tessaryn

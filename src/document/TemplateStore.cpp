@@ -1,0 +1,193 @@
+#include "document/TemplateStore.h"
+
+#include "document/CTessarynDoc.h"
+#include "document/LabelDatabase.h"
+#include "document/LabelFile.h"
+#include "document/TemplateFolders.h"
+#include "objects/CDrawObj.h"
+#include "objects/KindCode.h"
+#include "objects/ObjectRecord.h"
+#include "platform/FileHelpers.h"
+#include "platform/Folders.h"
+#include "platform/Settings.h"
+#include "platform/SqliteStatement.h"
+#include "platform/Translator.h"
+#include "platform/UiHost.h"
+
+#include <QFileInfo>
+#include <json/reader.h>
+#include <memory>
+#include <optional>
+#include <sqlite3.h>
+#include <vector>
+
+namespace tessaryn {
+
+namespace {
+
+const char* const kResourceTable = "label_resource";
+
+// A stored resource, read without touching the file: templates may lie in a
+// folder the user cannot write.
+std::optional<QByteArray> readResource(const QString& file, const QString& name)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(NormalizeSeparators(file).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        != SQLITE_OK) {
+        sqlite3_close(db);
+        return std::nullopt;
+    }
+    std::optional<QByteArray> bytes;
+    {
+        SqliteStatement query(db, "select name,  data from label_resource  where name=?;");
+        query.bind(1, name);
+        if (query.step())
+            bytes = query.columnBlob(1);
+    }
+    sqlite3_close(db);
+    return bytes;
+}
+
+QString pictureSuffix(const DrawObjectFields& fields)
+{
+    const int dot = fields.value.indexOf(QLatin1Char('.'));
+    return dot >= 0 ? fields.value.mid(dot) : QString();
+}
+
+// The template's objects, built before anything changes: one record that
+// cannot be read refuses them all. Text without copied objects gives none.
+std::optional<std::vector<std::unique_ptr<CDrawObj>>> templateObjects(const QString& text)
+{
+    std::vector<std::unique_ptr<CDrawObj>> objects;
+    for (const char* marker : {"define", "alignment", "shape", "penStyle"}) {
+        if (!text.contains(QLatin1String(marker)))
+            return objects;
+    }
+    Json::CharReaderBuilder builder;
+    builder["allowComments"] = true;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    const std::string bytes = text.toStdString();
+    Json::Value root;
+    if (!reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, nullptr) || !root.isObject())
+        return objects;
+    const Json::Value& define = root["define"];
+    if (define.isNull())
+        return objects;
+    if (!define.isArray())
+        return std::nullopt;
+    for (const Json::Value& record : define) {
+        std::unique_ptr<CDrawObj> object = ObjectRecord::read(record);
+        if (!object)
+            return std::nullopt;
+        objects.push_back(std::move(object));
+    }
+    return objects;
+}
+
+// Copies a pasted image's picture from the template under its new name: a
+// working copy in the label cache (what drawing and the next save read) and
+// the resource in the label's own file.
+void copyPicture(const QString& templateFile, const QString& oldName, const QString& newName,
+                 const QString& labelFile)
+{
+    const std::optional<QByteArray> bytes = readResource(templateFile, oldName);
+    if (!bytes)
+        return;
+    const QString working = TempLabelCache() + newName;
+    if (!WriteFileAtomically(working, *bytes))
+        return;
+    LabelDatabase db;
+    if (db.Open(labelFile))
+        db.PutResource(QString::fromLatin1(kResourceTable), newName, working);
+}
+
+} // namespace
+
+bool TemplateStore::SaveAsTemplate(CTessarynDoc& document)
+{
+    const std::optional<QString> answer =
+        UiHost::current().inputBox(Translate(QStringLiteral("输入")), Translate(QStringLiteral("请输入模板名称：")));
+    if (!answer)
+        return false;
+    QString name = answer->trimmed();
+    if (name.isEmpty())
+        return false;
+    // The name is a file name inside the templates folder, never a path.
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String(".")
+        || name == QLatin1String("..")) {
+        showMessage(QStringLiteral("模板名称不能包含路径"));
+        return false;
+    }
+    if (!name.endsWith(QStringLiteral(".kql")))
+        name += QStringLiteral(".kql");
+    const QString folder = TemplateFolders::ownTemplatesFolder(document.settings().printerType);
+    MakeFolders(folder);
+    if (!document.SaveLabelAs(folder + name))
+        return false;
+    showMessage(QStringLiteral("保存成功。"), QStringLiteral("提示信息"), UiHost::Icon::Information);
+    return true;
+}
+
+bool TemplateStore::InsertTemplate(CTessarynDoc& document, const QString& chosen)
+{
+    QString path = chosen;
+    if (path.isEmpty()) {
+        path = UiHost::current().htmlDialog(QStringLiteral("selectTemplate.htm"), QString(),
+                                             Translate(QStringLiteral("选择模板")), 800, 460);
+        if (path.isEmpty())
+            return false;
+    }
+    const QString printerType = document.settings().printerType;
+    const QString file = TemplateFolders::resolve(path, printerType);
+    const std::optional<QString> text = QFileInfo(file).isFile() ? LabelFile::readDefinition(file) : std::nullopt;
+    if (!text) {
+        showMessage(QStringLiteral("不是合法的模板文件"));
+        return false;
+    }
+    std::optional<std::vector<std::unique_ptr<CDrawObj>>> objects = templateObjects(*text);
+    if (!objects) {
+        showMessage(QStringLiteral("不是合法的模板文件"));
+        return false;
+    }
+    // Settings first: a definition that is not a label refuses here, with
+    // its message, before a single object has been added.
+    if (!document.ParseDefinition(*text, true, false))
+        return false;
+    document.settings().printerType = printerType;
+
+    bool hasImages = false;
+    for (const auto& object : *objects)
+        hasImages = hasImages || object->shape() == kKindImage;
+    // Pictures go into the label's file, so an unsaved label gets one first.
+    if (hasImages && document.PathName().isEmpty())
+        document.TempSave();
+    for (auto& owned : *objects) {
+        CDrawObj* object = owned.release();
+        DrawObjectFields& f = object->fields();
+        const QString oldName = f.guid + pictureSuffix(f);
+        f.guid = NewGuidText();
+        document.AddObject(object);
+        if (f.shape == kKindImage)
+            copyPicture(file, oldName, f.guid + pictureSuffix(f), document.PathName());
+    }
+    document.RefreshViews(true);
+    document.SetModified(true);
+    document.requestSnapshot(QStringLiteral("粘贴"));
+    return true;
+}
+
+QString TemplateStore::ExtractImage(const QString& file, const QString& printerType)
+{
+    const QString source = TemplateFolders::resolve(file, printerType);
+    if (!QFileInfo(source).isFile())
+        return {};
+    const std::optional<QByteArray> bytes = readResource(source, QStringLiteral("label_image"));
+    if (!bytes || bytes->isEmpty())
+        return {};
+    const QString folder = WritableDataFolder() + QStringLiteral("cache/");
+    MakeFolders(folder);
+    const QString target = folder + QFileInfo(source).completeBaseName() + QStringLiteral(".bmp");
+    return WriteFileAtomically(target, *bytes) ? target : QString();
+}
+
+} // namespace tessaryn
