@@ -34,6 +34,12 @@ QFont TextRenderer::objectFont(const DrawObjectFields& f, bool antialiased)
                               f.fontunderline, 0, antialiased);
 }
 
+QFont TextRenderer::zoomedObjectFont(const DrawObjectFields& f, int zoom)
+{
+    return FontCache::getFont(f.fontname, f.fontsize * zoom / 100, f.fontwidth * zoom / 100, f.fontbold,
+                              f.fontitalic, f.fontunderline, 0, f.degree == 0 && f.flip == 0);
+}
+
 void TextRenderer::drawAligned(QPainter& painter, const LogicalRect& rect, int flags, const QString& text)
 {
     int qtFlags = 0;

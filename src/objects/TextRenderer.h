@@ -29,6 +29,9 @@ public:
 
     // The font of a text or barcode object at its stored size.
     static QFont objectFont(const DrawObjectFields& fields, bool antialiased);
+    // The same font in screen pixels at a view zoom (percent), for editing
+    // the text in place over the canvas.
+    static QFont zoomedObjectFont(const DrawObjectFields& fields, int zoom);
 
     // Draws `text` into `rect` with the layout flags, in the painter's font.
     static void drawAligned(QPainter& painter, const LogicalRect& rect, int flags, const QString& text);
