@@ -2,6 +2,7 @@
 
 #include "barcode/BarcodeEncoder.h"
 #include "barcode/Pdf417Encoder.h"
+#include "objects/BackgroundPatterns.h"
 #include "objects/BarcodeTypes.h"
 #include "objects/DrawColours.h"
 #include "objects/DrawObjectFields.h"
@@ -105,6 +106,7 @@ void BarcodePainter::draw(QPainter& painter, const LogicalRect& rect, const Draw
 {
     const LogicalRect r = rect.normalized();
     painter.fillRect(r.toRectF(), colours.fill);
+    BackgroundPatterns::drawBackground(painter, r, f.background, colours.foreground);
     if (!symbol.modules)
         return;
     const SymbolModules& m = *symbol.modules;

@@ -1,5 +1,6 @@
 #include "objects/TextRenderer.h"
 
+#include "objects/BackgroundPatterns.h"
 #include "objects/DrawColours.h"
 #include "objects/DrawObjectFields.h"
 #include "objects/FontCache.h"
@@ -118,6 +119,7 @@ void TextRenderer::draw(QPainter& painter, const LogicalRect& rect, const DrawOb
     const LogicalRect r = rect.normalized();
     if (f.colorreverse)
         painter.fillRect(r.toRectF(), colours.fill);
+    BackgroundPatterns::drawBackground(painter, r, f.background, colours.foreground);
 
     const std::optional<QPen> outline = ObjectPen::make(f, colours.foreground);
     if (designMode && f.textType == 4 && !outline) {
