@@ -10,7 +10,8 @@ packages=(
   libjsoncpp-dev libsqlite3-dev sqlite3
   fonts-wqy-zenhei fonts-arphic-uming fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev libzint-dev
-  xvfb xauth
+  xvfb xauth x11-apps
+  cups cups-client
 )
 
 missing=()

@@ -2,6 +2,7 @@
 #include "cli/CliUiHost.h"
 #include "cli/GroupCommand.h"
 #include "cli/InfoCommand.h"
+#include "cli/JobCommands.h"
 #include "cli/RenderCommand.h"
 #include "cli/ValuesCommand.h"
 #include "objects/FontSubstitutions.h"
@@ -22,6 +23,10 @@ namespace {
 const char* const kUsage =
     "usage: tessaryn-cli COMMAND ...\n"
     "  info LABEL\n"
+    "  values LABEL [--record N] [--design]\n"
+    "  render LABEL --out PNG [--record N] [--design] [--zoom Z]\n"
+    "  raster LABEL --out FILE [--settings JSON]\n"
+    "  print LABEL [--settings JSON] [--port DEV] [--yes]\n"
     "  group LABEL [--settings JSON]\n"
 #ifdef TESSARYN_CLI_HAS_BARCODE
     "  barcode TYPE DATA --out PNG [--module N] [--ratio A]\n"
@@ -51,6 +56,8 @@ int main(int argc, char** argv)
         {QStringLiteral("values"), runValuesCommand},
         {QStringLiteral("render"), runRenderCommand},
         {QStringLiteral("group"), runGroupCommand},
+        {QStringLiteral("raster"), runRasterCli},
+        {QStringLiteral("print"), runPrintCli},
 #ifdef TESSARYN_CLI_HAS_BARCODE
         {QStringLiteral("barcode"), runBarcodeCommand},
 #endif

@@ -16,11 +16,12 @@ QImage LabelRenderer::render(const CTessarynDoc& document, const Options& option
     const int width = std::max(1, int(label.width * scale));
     const int height = std::max(1, int(label.height * scale));
     QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    const QColor background(label.bkcolor);
+    image.fill(options.labelBackground && background.isValid() ? background : QColor(Qt::white));
 
     QPainter painter(&image);
     painter.scale(scale, scale);
-    const QPoint origin(label.leftMargin, label.topMargin);
+    const QPoint origin = QPoint(label.leftMargin, label.topMargin) + options.objectOffset;
     for (CDrawObj* object : document.objectList()) {
         if (options.printing && !object->fields().printable)
             continue;

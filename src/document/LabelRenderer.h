@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 
 namespace tessaryn {
 
@@ -15,6 +16,10 @@ public:
         bool designMode = false;
         bool printing = true;
         int zoom = 100;
+        // Extra shift of every object, in logical units.
+        QPoint objectOffset;
+        // Fill with the label's own background colour instead of white.
+        bool labelBackground = false;
     };
 
     static QImage render(const CTessarynDoc& document, const Options& options);

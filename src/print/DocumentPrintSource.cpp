@@ -1,0 +1,56 @@
+#include "print/DocumentPrintSource.h"
+
+#include "document/CTessarynDoc.h"
+#include "document/DataRecords.h"
+#include "document/LabelRenderer.h"
+
+namespace tessaryn {
+
+PrintLabelSettings DocumentPrintSource::labelSettings() const
+{
+    const LabelSettings& l = m_document.labelSettings();
+    PrintLabelSettings s;
+    s.width = l.width;
+    s.height = l.height;
+    s.dpi = l.dpi;
+    s.direction = l.direction;
+    s.leftMargin = l.leftMargin;
+    s.rightMargin = l.rightMargin;
+    s.topMargin = l.topMargin;
+    s.bottomMargin = l.bottomMargin;
+    s.hotThrink = l.hotThrink;
+    s.printCutLine = l.printCutLine;
+    s.autoWidth = l.autoWidth;
+    s.printerType = l.printerType;
+    s.bkcolor = l.bkcolor;
+    return s;
+}
+
+int DocumentPrintSource::prepareRecords(bool onlySelected)
+{
+    LoadDataRecords(m_document, onlySelected);
+    return DataCount(m_document);
+}
+
+int DocumentPrintSource::serialLabelCount()
+{
+    return largestSerialCount(m_document);
+}
+
+bool DocumentPrintSource::generateSerialRecords(int count)
+{
+    MakeEmptyRows(m_document, count);
+    return DataCount(m_document) == count;
+}
+
+QImage DocumentPrintSource::renderLabel(const LabelRenderRequest& request)
+{
+    LabelRenderer::Options options;
+    options.recordIndex = request.recordIndex;
+    options.designMode = request.designMode;
+    options.objectOffset = request.objectOffset * 100;
+    options.labelBackground = request.labelBackground;
+    return LabelRenderer::render(m_document, options);
+}
+
+} // namespace tessaryn
