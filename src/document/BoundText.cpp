@@ -22,7 +22,13 @@ QString BoundText::longestValue(const CTessarynDoc& document, const QString& col
     if (!db.Open(document.PathName()))
         return {};
     // The column name comes from the page: it only ever reaches SQL quoted
-    // as an identifier.
+    // as an identifier, and only when the table has it (SQLite would read an
+    // unknown quoted name as a text literal).
+    if (!db.Execute(QStringLiteral("select * from mirovel_data limit 0"))
+        || !db.columnNames().contains(column.trimmed())) {
+        db.Close();
+        return {};
+    }
     const QString c = LabelDatabase::quoteIdentifier(column);
     const bool ok = db.Execute(QStringLiteral(" select ") + c + QStringLiteral(" from mirovel_data where length(") + c
                                + QStringLiteral(" ) = (select max(length ( ") + c

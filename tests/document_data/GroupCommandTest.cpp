@@ -1,0 +1,38 @@
+#include "cli/GroupCommand.h"
+#include "support/TempRoot.h"
+#include "LabelFixture.h"
+#include "ScriptedUiHost.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace tessaryn;
+using namespace tessaryn::test;
+
+namespace {
+
+TEST(GroupCommandTest, WritesTheGroupOrSaysWhyNot)
+{
+    TempRoot root;
+    ScriptedUiHost host;
+    const QString path = root.path(QStringLiteral("cable.kql"));
+    {
+        CTessarynDoc doc;
+        doc.setDialogsEnabled(false);
+        addText(doc, 4, QString(), QStringLiteral("A"));
+        ASSERT_TRUE(doc.SaveLabelAs(path));
+        writeRows(path, {{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("W1"), QString()},
+                         {QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("W2"), QString()}});
+    }
+    EXPECT_EQ(runGroupCommand({}), 2);
+    EXPECT_EQ(runGroupCommand({root.path(QStringLiteral("absent.kql"))}), 1);
+    // Bound to data without settings: every record.
+    EXPECT_EQ(runGroupCommand({path}), 0);
+    EXPECT_EQ(QDir(root.path(QStringLiteral("cable"))).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(runGroupCommand({path, QStringLiteral("--settings"), QStringLiteral("{\"copycount\":0}")}), 1);
+    EXPECT_EQ(runGroupCommand({path, QStringLiteral("--settings"),
+                               QStringLiteral("{\"PrintDesignMode\":false,\"onlySelectedData\":true}")}),
+              0);
+}
+
+} // namespace
