@@ -1,8 +1,10 @@
 #include "objects/CDrawTable.h"
 
+#include "objects/DrawColours.h"
 #include "objects/KindCode.h"
 #include "objects/ObjectHost.h"
 #include "objects/ObjectRecord.h"
+#include "objects/TablePainter.h"
 
 namespace tessaryn {
 
@@ -198,6 +200,25 @@ void CDrawTable::announceCreated(ObjectView* view)
     CDrawRect::announceCreated(view);
     equalizeColumns();
     equalizeRows();
+}
+
+namespace {
+// The screen and the print worker draw at the same time; each thread
+// carries its own notion of "drawn selected".
+thread_local bool tDrawingSelected = false;
+} // namespace
+
+void CDrawTable::draw(QPainter& painter, QPoint origin, int zoom, bool designMode, bool printing, int recordIndex,
+                      bool selected)
+{
+    tDrawingSelected = selected && !printing;
+    CDrawRect::draw(painter, origin, zoom, designMode, printing, recordIndex, selected);
+    tDrawingSelected = false;
+}
+
+void CDrawTable::drawContent(QPainter& painter, const LogicalRect& rect, int, bool, bool printing, int)
+{
+    TablePainter::draw(painter, rect, *this, colours(printing), tDrawingSelected && !printing);
 }
 
 void CDrawTable::afterResize(bool)

@@ -49,6 +49,12 @@ public:
     void appendColumnWidth(int width) { m_columnWidths.push_back(width); }
 
     void announceCreated(ObjectView* view) override;
+    // Remembers whether the design screen shows the table selected, for
+    // the highlight of its selected cells.
+    void draw(QPainter& painter, QPoint origin, int zoom, bool designMode, bool printing, int recordIndex,
+              bool selected) override;
+    void drawContent(QPainter& painter, const LogicalRect& rect, int zoom, bool designMode, bool printing,
+                     int recordIndex) override;
     void afterResize(bool ctrlWidth) override;
     CDrawObj* clone(ObjectHost* document) const override;
     Json::Value toJson(int recordIndex) const override;
