@@ -2,14 +2,19 @@
 
 #include "objects/BarcodePainter.h"
 #include "objects/BarcodeTypes.h"
+#include "objects/BitmapCache.h"
+#include "objects/BoxPainter.h"
 #include "objects/DrawColours.h"
+#include "objects/FontCache.h"
 #include "objects/KeyboardModifiers.h"
 #include "objects/KindCode.h"
 #include "objects/ObjectHost.h"
+#include "objects/PicturePainter.h"
 #include "objects/RotationPipeline.h"
 #include "objects/ShapePainter.h"
 #include "objects/TextRenderer.h"
 #include "objects/text/TextValue.h"
+#include "platform/Folders.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
 
@@ -114,9 +119,87 @@ void CDrawRect::drawContent(QPainter& painter, const LogicalRect& rect, int, boo
     case kKindEllipse:
         ShapePainter::drawShape(painter, rect, m_fields, colours(printing).foreground);
         break;
+    case kKindImage:
+    case kKindSymbol:
+    case kKindBuiltinImage:
+        drawPicture(painter, rect, printing);
+        break;
+    case kKindBox:
+        BoxPainter::draw(painter, rect, m_fields, colours(printing).foreground, printing);
+        break;
     default:
         break;
     }
+}
+
+QString CDrawRect::resourceName() const
+{
+    const int dot = m_fields.value.indexOf(QLatin1Char('.'));
+    return m_fields.guid + (dot >= 0 ? m_fields.value.mid(dot) : QString());
+}
+
+QImage CDrawRect::objectPicture() const
+{
+    if (m_fields.shape == kKindImage && m_document && !m_document->labelPath().isEmpty() && !m_fields.guid.isEmpty()) {
+        // The working copy is our own file: a stored name holding folder
+        // separators must not reach outside the cache folder.
+        QString file = resourceName();
+        file.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+        const QString copy = TempLabelCache() + file;
+        QImage picture = BitmapCache::loadBitmap(copy, true, 0);
+        if (picture.isNull() && m_document->extractResource(resourceName(), copy))
+            picture = BitmapCache::loadBitmap(copy, true, 0);
+        if (!picture.isNull())
+            return picture;
+    }
+    return BitmapCache::loadBitmap(m_fields.value, true, 0);
+}
+
+void CDrawRect::drawPicture(QPainter& painter, const LogicalRect& rect, bool printing) const
+{
+    const DrawColours c = colours(printing);
+    const QImage picture = objectPicture();
+    if (picture.isNull()) {
+        painter.save();
+        painter.setFont(FontCache::getFont(QStringLiteral("宋体"), 1600, 0, false, false, false, 0, false));
+        painter.setPen(c.foreground);
+        LogicalRect area = rect.normalized();
+        area.bottom = std::max(area.bottom, area.top + 1600);
+        area.right = std::max(area.right, area.left + 100);
+        TextRenderer::drawAligned(painter, area, 0, QStringLiteral("图片不存在，请重新选择图片"));
+        painter.restore();
+        return;
+    }
+    const LabelSettings* label = m_document ? &m_document->labelSettings() : nullptr;
+    const bool labelDither = m_fields.usedefaultdither && label;
+    const int dither = labelDither ? label->dither : m_fields.dither;
+    const int contrast = labelDither ? label->contrast : m_fields.contrast;
+    const QColor& e = c.foreground;
+    const std::uint32_t recolour = std::uint32_t(e.red()) | (std::uint32_t(e.green()) << 8) |
+                                   (std::uint32_t(e.blue()) << 16);
+    const LogicalRect r = rect.normalized();
+    PicturePainter::drawBitmap(painter, QRect(), picture, {r.left, r.top, r.width(), r.height()}, dither, contrast,
+                               recolour, printing);
+}
+
+QSize CDrawRect::suggestedPictureSize() const
+{
+    QSize size = contentSize();
+    if (m_fields.value.isEmpty())
+        return size;
+    const QImage picture = objectPicture();
+    if (picture.width() > 0 && picture.height() > 0)
+        size = QSize(picture.width() * 100, picture.height() * 100);
+    if (m_document) {
+        // A picture larger than the printable area is shrunk to fit, keeping its shape.
+        const LabelSettings& label = m_document->labelSettings();
+        const double across = double(size.width()) / std::max(1, label.printableWidth());
+        const double down = double(size.height()) / std::max(1, label.printableHeight());
+        const double over = std::max(across, down);
+        if (over > 1.0)
+            size = QSize(int(size.width() / over), int(size.height() / over));
+    }
+    return size;
 }
 
 DrawColours CDrawRect::colours(bool printing) const
@@ -208,6 +291,8 @@ QSize CDrawRect::suggestedSizeFor(const ObjectView*, const QString& text, bool) 
         const BarcodePainter::Symbol symbol = BarcodePainter::encode(m_fields, text, std::move(cached));
         return BarcodePainter::suggestedSize(m_fields, symbol, contentSize());
     }
+    if (m_fields.shape == kKindImage || m_fields.shape == kKindSymbol || m_fields.shape == kKindBuiltinImage)
+        return suggestedPictureSize();
     return {};
 }
 
@@ -215,6 +300,8 @@ QSize CDrawRect::suggestedSize(const ObjectView* view) const
 {
     if (m_fields.shape == kKindText || m_fields.shape == kKindBarcode)
         return suggestedSizeFor(view, resolvedValue(0, true), false);
+    if (m_fields.shape == kKindImage || m_fields.shape == kKindSymbol || m_fields.shape == kKindBuiltinImage)
+        return suggestedPictureSize();
     return {};
 }
 
@@ -387,6 +474,12 @@ void CDrawRect::layoutNew(ObjectView* view)
         autoSize(view);
         if (m_fields.shape == kKindText)
             applySuggestedFontSize(false);
+    } else if (m_fields.shape == kKindImage || m_fields.shape == kKindSymbol) {
+        if (m_fields.shape == kKindImage) {
+            r.bottom -= r.top;
+            r.top = 0;
+        }
+        autoSize(view);
     } else if ((m_fields.shape == kKindBox || m_fields.shape == kKindTable) && m_document) {
         const LabelSettings& label = m_document->labelSettings();
         r = {0, 0, label.printableWidth(), label.printableHeight()};
@@ -473,12 +566,14 @@ void CDrawRect::fitBarcodeToRect()
 
 QSize CDrawRect::pictureSize() const
 {
-    return {};
+    return objectPicture().size();
 }
 
 int CDrawRect::boxLeftPieceHeight() const
 {
-    return m_fields.position.height();
+    // A box whose left piece is missing keeps its height.
+    const int height = BoxPainter::leftPieceHeight(m_fields.box);
+    return height > 0 ? height : m_fields.position.height();
 }
 
 } // namespace tessaryn

@@ -2,6 +2,8 @@
 
 #include "objects/CDrawObj.h"
 
+#include <QImage>
+
 namespace tessaryn {
 
 struct DrawColours;
@@ -46,6 +48,12 @@ public:
     // setWidth / setHeight also snap the rectangle to the symbol.
     void fitModuleWidth(bool setWidth, bool setHeight);
 
+    // The picture of an image, symbol or built-in image; null when missing.
+    QImage objectPicture() const;
+    // An image's picture inside the label file: `guid` followed by the
+    // value from its first "." on (the extension of the chosen file).
+    QString resourceName() const;
+
 protected:
     // Kind-specific reactions to a resize; the drawing kinds refine them.
     virtual void fitTextToRect(bool ctrlWidth, Qt::KeyboardModifiers modifiers);
@@ -63,6 +71,8 @@ private:
     // have them swapped).
     QSize contentSize() const;
     QString qrCacheData() const;
+    void drawPicture(QPainter& painter, const LogicalRect& rect, bool printing) const;
+    QSize suggestedPictureSize() const;
 };
 
 } // namespace tessaryn

@@ -32,6 +32,14 @@ public:
         (void)column;
         return std::nullopt;
     }
+    // Writes the picture resource `name` of the label file to `targetPath`;
+    // false when the label has no such resource.
+    virtual bool extractResource(const QString& name, const QString& targetPath)
+    {
+        (void)name;
+        (void)targetPath;
+        return false;
+    }
     // Path of the label file, empty for a label never saved.
     virtual QString labelPath() const = 0;
     // Calls a script function of the panes ("callback_PositionChanged", ...).

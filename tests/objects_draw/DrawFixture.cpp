@@ -2,6 +2,7 @@
 
 #include "objects/FontSubstitutions.h"
 
+#include <QFile>
 #include <QPainter>
 
 namespace tessaryn::test {
@@ -21,6 +22,14 @@ QString FakeHost::recordValue(int record, const QString& column) const
 {
     const QStringList values = columns.value(column);
     return record >= 0 && record < values.size() ? values[record] : QString();
+}
+
+bool FakeHost::extractResource(const QString& name, const QString& targetPath)
+{
+    extracted << name;
+    const QString source = resources.value(name);
+    QFile::remove(targetPath);
+    return !source.isEmpty() && QFile::copy(source, targetPath);
 }
 
 QImage renderObject(CDrawObj& object, int widthDots, int heightDots, bool printing, bool design, int record, int zoom,

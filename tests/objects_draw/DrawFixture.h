@@ -25,6 +25,9 @@ public:
     QHash<QString, QStringList> columns; // column -> value per record
     QStringList callbacks;
     std::optional<QString> panelValue;
+    QString path;                        // the label file, empty when never saved
+    QHash<QString, QString> resources;   // resource name -> picture file
+    QStringList extracted;
 
     // Takes ownership and attaches the object to this host.
     template <typename T> T* add(T* object)
@@ -43,7 +46,8 @@ public:
     void removeObject(CDrawObj*) override {}
     QString recordValue(int record, const QString& column) const override;
     std::optional<QString> panelColumnValue(const QString&) const override { return panelValue; }
-    QString labelPath() const override { return {}; }
+    QString labelPath() const override { return path; }
+    bool extractResource(const QString& name, const QString& targetPath) override;
     void notifyPages(const QString& callback) override { callbacks << callback; }
 };
 
