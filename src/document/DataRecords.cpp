@@ -2,6 +2,9 @@
 
 #include "document/CTessarynDoc.h"
 #include "objects/CDrawObj.h"
+#include "platform/Translator.h"
+
+#include <QFileInfo>
 
 namespace tessaryn {
 
@@ -26,6 +29,13 @@ bool loadFrom(CTessarynDoc& document, const QString& path, bool onlySelected, QS
 {
     LabelDatabase& records = document.records();
     records.ClearResult();
+    // Opening creates a missing database; a label whose file has gone must
+    // not get an empty one in its place.
+    if (!QFileInfo(path).isFile()) {
+        if (error)
+            *error = Translate(QStringLiteral("指定的文件不存在")) + QLatin1Char('\n') + path;
+        return false;
+    }
     if (!records.Open(path)) {
         if (error)
             *error = records.lastError();

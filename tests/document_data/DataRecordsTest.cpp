@@ -7,6 +7,7 @@
 #include "ScriptedUiHost.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace tessaryn;
@@ -90,6 +91,13 @@ TEST_F(DataRecordsTest, UnsavedLabelKeepsPreviousRecords)
     unsaved.records().MakeEmptyRows(2);
     EXPECT_FALSE(LoadDataRecords(unsaved, false));
     EXPECT_EQ(DataCount(unsaved), 2);
+
+    // A label whose file has gone: no empty database appears in its place.
+    const QString gone = root.path(QStringLiteral("gone.kql"));
+    QString error;
+    EXPECT_FALSE(loadDataRecords(doc, gone, &error));
+    EXPECT_TRUE(error.endsWith(gone));
+    EXPECT_FALSE(QFileInfo::exists(gone));
 }
 
 TEST_F(DataRecordsTest, ReshapedTablesAndMissingColumns)

@@ -3,9 +3,9 @@
 #include "document/LabelGroupFolder.h"
 #include "document/LabelGroupGenerator.h"
 #include "document/LabelGroupNames.h"
-#include "document/PanelHost.h"
 #include "support/TempRoot.h"
 #include "LabelFixture.h"
+#include "FakePanels.h"
 #include "ScriptedUiHost.h"
 
 #include <QDir>
@@ -270,18 +270,6 @@ TEST_F(LabelGroupTest, CommandAsksSavesAndRunsOnAWorker)
     EXPECT_EQ(host.statusTexts().last(), QString());
 }
 
-class FakePanels final : public PanelHost {
-public:
-    bool dataVisible = false;
-    bool dataExists = false;
-    QStringList calls;
-    bool dataPanelVisible() const override { return dataVisible; }
-    bool dataPanelExists() const override { return dataExists; }
-    void openDataPanel(const QString& page) override { calls << QStringLiteral("data:") + page; }
-    void expandDataPanel() override { calls << QStringLiteral("expand"); }
-    void setPropertyPanelVisible(bool visible) override { calls << QStringLiteral("property:%1").arg(visible); }
-    void showGroupPanel(const QString& page) override { calls << QStringLiteral("group:") + page; }
-};
 
 TEST_F(LabelGroupTest, OpeningAGroupFolder)
 {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "document/PanelHost.h"
+
+#include <QStringList>
+
+namespace tessaryn::test {
+
+// Records what the commands ask of the panes.
+class FakePanels final : public PanelHost {
+public:
+    bool dataVisible = false;
+    bool dataExists = false;
+    QStringList calls;
+    bool dataPanelVisible() const override { return dataVisible; }
+    bool dataPanelExists() const override { return dataExists; }
+    void openDataPanel(const QString& page) override { calls << QStringLiteral("data:") + page; }
+    void expandDataPanel() override { calls << QStringLiteral("expand"); }
+    void setPropertyPanelVisible(bool visible) override { calls << QStringLiteral("property:%1").arg(visible); }
+    void showGroupPanel(const QString& page) override { calls << QStringLiteral("group:") + page; }
+};
+
+} // namespace tessaryn::test
