@@ -43,8 +43,9 @@ public:
     Q_INVOKABLE bool Update(const QString& table, const QString& id, const QString& column, const QString& value);
     Q_INVOKABLE QString Config(const QString& key);
     Q_INVOKABLE void setConfig(const QString& key, const QString& value);
-    int RowCount() const { return int(short(m_rows.size())); }
-    int ColCount() const { return int(short(m_columnNames.size())); }
+    // Full counts: a 16-bit count would turn negative past 32767 rows.
+    int RowCount() const { return int(m_rows.size()); }
+    int ColCount() const { return int(m_columnNames.size()); }
     Q_INVOKABLE QString ColName(int column);
     int IgonreRow() const { return m_ignoreRow; }
     void setIgonreRow(int rows) { m_ignoreRow = rows; }

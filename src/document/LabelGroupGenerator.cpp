@@ -46,7 +46,7 @@ std::optional<GroupSettings> parseSettings(const QString& text)
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        showMessage(QStringLiteral("打印设置格式错误，无法开始打印"));
+        showMessage(QStringLiteral("生成设置格式错误，无法生成标签组"));
         return std::nullopt;
     }
     const QJsonObject object = document.object();
