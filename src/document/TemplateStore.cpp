@@ -93,7 +93,11 @@ void copyPicture(const QString& templateFile, const QString& oldName, const QStr
     const std::optional<QByteArray> bytes = readResource(templateFile, oldName);
     if (!bytes)
         return;
-    const QString working = TempLabelCache() + newName;
+    // Named as drawing looks for it: separators in the stored name would
+    // lead outside the cache folder.
+    QString cached = newName;
+    cached.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    const QString working = TempLabelCache() + cached;
     if (!WriteFileAtomically(working, *bytes))
         return;
     LabelDatabase db;
