@@ -1,11 +1,11 @@
 #include "cli/GroupCommand.h"
 
+#include "cli/CliLabel.h"
 #include "cli/CliOutput.h"
 #include "document/CTessarynDoc.h"
 #include "document/DataRecords.h"
 #include "document/LabelGroupGenerator.h"
 
-#include <QFileInfo>
 #include <cstdio>
 
 namespace tessaryn {
@@ -52,13 +52,8 @@ int runGroupCommand(const QStringList& args)
         printUsageError(QString::fromLatin1(kUsage));
         return kExitUsage;
     }
-    if (!QFileInfo(path).isFile()) {
-        printError(QStringLiteral("文件不存在: ") + path);
-        return kExitFailed;
-    }
     CTessarynDoc document;
-    document.setDialogsEnabled(false);
-    if (!document.OpenLabel(path))
+    if (!openLabelArgument(document, path))
         return kExitFailed;
     if (settings.isEmpty() && hasDataBoundObject(document))
         settings = QString::fromLatin1(kAllRecords);

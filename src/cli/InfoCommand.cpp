@@ -1,10 +1,10 @@
 #include "cli/InfoCommand.h"
 
+#include "cli/CliLabel.h"
 #include "cli/CliOutput.h"
 #include "document/CTessarynDoc.h"
 #include "document/DataTable.h"
 
-#include <QFileInfo>
 #include <json/writer.h>
 
 namespace tessaryn {
@@ -16,13 +16,8 @@ int runInfoCommand(const QStringList& args)
         return kExitUsage;
     }
     const QString path = args[0];
-    if (!QFileInfo(path).isFile()) {
-        printError(QStringLiteral("文件不存在: ") + path);
-        return kExitFailed;
-    }
     CTessarynDoc document;
-    document.setDialogsEnabled(false);
-    if (!document.OpenLabel(path))
+    if (!openLabelArgument(document, path))
         return kExitFailed;
 
     Json::Value definition = document.definition(-1);

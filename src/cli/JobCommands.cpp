@@ -1,11 +1,11 @@
 #include "cli/JobCommands.h"
 
+#include "cli/CliLabel.h"
 #include "cli/CliOutput.h"
 #include "document/CTessarynDoc.h"
 #include "print/DocumentPrintSource.h"
 #include "print/PrintCommands.h"
 
-#include <QFileInfo>
 
 namespace tessaryn {
 
@@ -20,13 +20,8 @@ int withLabel(const QStringList& args, const char* usage, JobBody body)
         return kExitUsage;
     }
     const QString path = args.first();
-    if (!QFileInfo(path).isFile()) {
-        printError(QStringLiteral("文件不存在: ") + path);
-        return kExitFailed;
-    }
     CTessarynDoc document;
-    document.setDialogsEnabled(false);
-    if (!document.OpenLabel(path))
+    if (!openLabelArgument(document, path))
         return kExitFailed;
     DocumentPrintSource source(document);
     return body(source, args.mid(1));

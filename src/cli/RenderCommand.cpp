@@ -1,11 +1,11 @@
 #include "cli/RenderCommand.h"
 
+#include "cli/CliLabel.h"
 #include "cli/CliOutput.h"
 #include "document/CTessarynDoc.h"
 #include "document/DataRecords.h"
 #include "document/LabelRenderer.h"
 
-#include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
 
@@ -70,14 +70,8 @@ int runRenderCommand(const QStringList& args)
         return usage(QStringLiteral("no label given"));
     if (out.isEmpty())
         return usage(QStringLiteral("--out is required"));
-    if (!QFileInfo(label).isFile()) {
-        printError(QStringLiteral("文件不存在: ") + label);
-        return kExitFailed;
-    }
-
     CTessarynDoc document;
-    document.setDialogsEnabled(false);
-    if (!document.OpenLabel(label))
+    if (!openLabelArgument(document, label))
         return kExitFailed;
     // A label without a data table still draws; its data fields are empty.
     loadDataRecords(document, label);

@@ -1,11 +1,11 @@
 #include "cli/ValuesCommand.h"
 
+#include "cli/CliLabel.h"
 #include "cli/CliOutput.h"
 #include "document/CTessarynDoc.h"
 #include "document/DataRecords.h"
 #include "objects/CDrawObj.h"
 
-#include <QFileInfo>
 
 namespace tessaryn {
 
@@ -45,14 +45,8 @@ int runValuesCommand(const QStringList& args)
     }
     if (label.isEmpty())
         return usage(QStringLiteral("no label given"));
-    if (!QFileInfo(label).isFile()) {
-        printError(QStringLiteral("文件不存在: ") + label);
-        return kExitFailed;
-    }
-
     CTessarynDoc document;
-    document.setDialogsEnabled(false);
-    if (!document.OpenLabel(label))
+    if (!openLabelArgument(document, label))
         return kExitFailed;
     loadDataRecords(document, label);
 
