@@ -10,10 +10,12 @@
 #include "platform/FileHelpers.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
+#include "platform/SqliteStatement.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
 
 #include <QFileInfo>
+#include <QMutexLocker>
 #include <json/reader.h>
 #include <json/writer.h>
 #include <memory>
@@ -24,6 +26,7 @@ namespace {
 
 // A definition must name these four settings; anything else is not a label.
 const char* const kRequiredKeys[] = {"printerType", "dpi", "direction", "autoWidth"};
+const QString kResourceTable = QStringLiteral("label_resource");
 // An auto-width label never gets shorter than 30 mm.
 constexpr int kMinAutoLengthPerDpi = 3000;
 
@@ -104,6 +107,43 @@ QString CTessarynDoc::recordValue(int record, const QString& column) const
 void CTessarynDoc::notifyPages(const QString& callback)
 {
     forEachObserver([&](DocumentObserver& o) { o.pageCallback(callback); });
+}
+
+std::optional<QString> CTessarynDoc::panelColumnValue(const QString& column) const
+{
+    QMutexLocker locker(&m_panelLock);
+    if (!m_panelValues)
+        return std::nullopt;
+    const auto found = m_panelValues->constFind(column);
+    if (found == m_panelValues->constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void CTessarynDoc::setDataPanelValues(std::optional<QHash<QString, QString>> values)
+{
+    QMutexLocker locker(&m_panelLock);
+    m_panelValues = std::move(values);
+}
+
+bool CTessarynDoc::extractResource(const QString& name, const QString& targetPath)
+{
+    // Opening through the wrapper creates a missing file: a label that has
+    // been moved or deleted since it was opened must not be recreated empty.
+    if (m_path.isEmpty() || name.isEmpty() || !QFileInfo(NormalizeSeparators(m_path)).isFile())
+        return false;
+    LabelDatabase db;
+    if (!db.Open(m_path))
+        return false;
+    {
+        // GetResource writes an empty file for a missing name; a picture the
+        // label does not hold must leave no empty working copy behind.
+        SqliteStatement query(db.handle(), "select count(*) from label_resource where name=?");
+        query.bind(1, name);
+        if (!query.step() || query.columnText(0).toInt() == 0)
+            return false;
+    }
+    return db.GetResource(kResourceTable, name, targetPath);
 }
 
 // ---- objects ---------------------------------------------------------------
@@ -464,6 +504,7 @@ QString CTessarynDoc::TempSave()
 bool CTessarynDoc::OpenLabel(const QString& path)
 {
     forEachObserver([](DocumentObserver& o) { o.setDataPanelVisible(false); });
+    setDataPanelValues(std::nullopt);
     const bool loaded = LoadLabel(path, true);
     // A file that is not a label is never adopted as the label's path, so a
     // later save cannot write into someone else's file.

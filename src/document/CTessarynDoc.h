@@ -6,8 +6,10 @@
 #include "objects/ObjectHost.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QString>
 #include <json/value.h>
+#include <optional>
 #include <vector>
 
 namespace tessaryn {
@@ -36,6 +38,14 @@ public:
     QString recordValue(int record, const QString& column) const override;
     QString labelPath() const override { return m_path; }
     void notifyPages(const QString& callback) override;
+    std::optional<QString> panelColumnValue(const QString& column) const override;
+    bool extractResource(const QString& name, const QString& targetPath) override;
+
+    // The data pane tells the document the values of its current row
+    // (column -> value) whenever it is shown or its row changes, and
+    // nullopt when it is hidden. Design-mode drawing shows these values in
+    // place of "@column"; the print worker reads them too, hence the lock.
+    void setDataPanelValues(std::optional<QHash<QString, QString>> values);
 
     LabelSettings& settings() { return m_label; }
     const Json::Value& dataSourceDefine() const { return m_dataSourceDefine; }
@@ -99,6 +109,8 @@ private:
     QHash<QString, QString> m_snapshots; // undo snapshots by key
     QString m_pendingSummary;
     QString m_path;
+    mutable QMutex m_panelLock;
+    std::optional<QHash<QString, QString>> m_panelValues; // guarded by m_panelLock
     bool m_modified = false;
     bool m_clipToLabel = false;
     bool m_dialogsEnabled = true;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <gtest/gtest.h>
 
 using namespace tessaryn;
@@ -185,4 +186,64 @@ TEST(Document, DefinitionDefaultsForEmptyTexts)
     doc.settings().width = 24050;
     EXPECT_EQ(doc.definition(-1)["width"].asInt(), 240);
     EXPECT_EQ(doc.definition(-1)["autoWidth"].asInt(), -1);
+}
+
+TEST(Document, DataColumnsShowTheDataPanelRowWhileItIsShown)
+{
+    test::TempRoot root;
+    test::RecordingUiHost ui;
+    CTessarynDoc doc;
+    auto* text = new CDrawRect({0, 0, 5000, 2000}, kKindText);
+    text->fields().textType = 4;
+    text->fields().dbcol = QStringLiteral("B");
+    text->fields().prefix = QStringLiteral("<");
+    text->fields().suffix = QStringLiteral(">");
+    doc.AddObject(text);
+
+    EXPECT_EQ(text->resolvedValue(0, true), QStringLiteral("<@B>"));
+    doc.setDataPanelValues(QHash<QString, QString>{{QStringLiteral("B"), QStringLiteral("cable 7")}});
+    EXPECT_EQ(text->resolvedValue(0, true), QStringLiteral("<cable 7>"));
+    // A column the panel has no value for falls back to its name.
+    text->fields().dbcol = QStringLiteral("C");
+    EXPECT_EQ(text->resolvedValue(0, true), QStringLiteral("<@C>"));
+
+    // Opening a label hides the panel, and with it its row.
+    text->fields().dbcol = QStringLiteral("B");
+    const QString file = root.path(QStringLiteral("panel.kql"));
+    ASSERT_TRUE(doc.SaveLabelAs(file));
+    ASSERT_TRUE(doc.OpenLabel(file));
+    EXPECT_EQ(doc.panelColumnValue(QStringLiteral("B")), std::nullopt);
+}
+
+TEST(Document, PictureResourcesAreWrittenOutOfTheLabelFile)
+{
+    test::TempRoot root;
+    test::RecordingUiHost ui;
+    const QString picture = root.path(QStringLiteral("logo.png"));
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    ASSERT_TRUE(image.save(picture));
+    CTessarynDoc doc;
+    auto* object = new CDrawRect({0, 0, 600, 400}, kKindImage);
+    object->fields().value = picture;
+    doc.AddObject(object);
+    const QString target = root.path(QStringLiteral("copies/out.png"));
+    EXPECT_FALSE(doc.extractResource(object->resourceName(), target)); // never saved: no file to read
+
+    const QString file = root.path(QStringLiteral("pictures.kql"));
+    ASSERT_TRUE(doc.SaveLabelAs(file));
+    ASSERT_TRUE(doc.extractResource(object->resourceName(), target));
+    QFile original(picture), copy(target);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), original.readAll());
+
+    // A name the label does not hold leaves no empty working copy behind.
+    const QString missing = root.path(QStringLiteral("copies/none.png"));
+    EXPECT_FALSE(doc.extractResource(QStringLiteral("no-such.png"), missing));
+    EXPECT_FALSE(QFile::exists(missing));
+
+    // A label file removed since it was opened is not recreated.
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_FALSE(doc.extractResource(object->resourceName(), missing));
+    EXPECT_FALSE(QFile::exists(file));
 }
