@@ -152,47 +152,20 @@ void MirovelDB::setValue(int, const QVariant&, const QString&)
 
 bool MirovelDB::Update(const QString& table, const QString& id, const QString& column, const QString& value)
 {
-    if (!requireConnection())
-        return false;
     // Names are quoted as identifiers and values bound, so a value holding
     // quotes or SQL is stored as typed.
-    SqliteStatement update(m_db, QStringLiteral("update ") + LabelDatabase::quoteIdentifier(table)
-                                     + QStringLiteral("  set ") + LabelDatabase::quoteIdentifier(column)
-                                     + QStringLiteral("=?  where  mirovel_id=?"));
-    if (!update.isValid()) {
-        m_errorText = update.errorText();
-        return false;
-    }
-    update.bind(1, value);
-    update.bind(2, id);
-    update.step();
-    if (update.lastResult() != SQLITE_DONE) {
-        m_errorText = update.errorText();
-        return false;
-    }
-    return true;
+    return requireConnection() && LabelDatabase::updateRow(m_db, table, id, column, value, &m_errorText);
 }
 
 QString MirovelDB::Config(const QString& key)
 {
-    if (!m_db)
-        return {};
-    SqliteStatement select(m_db, "SELECT value FROM  mirovel_config where key=?");
-    select.bind(1, key);
-    return select.step() ? select.columnText(0) : QString();
+    return m_db ? LabelDatabase::readConfig(m_db, key) : QString();
 }
 
 void MirovelDB::setConfig(const QString& key, const QString& value)
 {
-    if (!m_db)
-        return;
-    SqliteStatement remove(m_db, " delete from mirovel_config   where key=?");
-    remove.bind(1, key);
-    remove.step();
-    SqliteStatement insert(m_db, "insert into  mirovel_config  ( key , value) values ( ? ,  ?)");
-    insert.bind(1, key);
-    insert.bind(2, value);
-    insert.step();
+    if (m_db)
+        LabelDatabase::writeConfig(m_db, key, value);
 }
 
 QString MirovelDB::ColName(int column)

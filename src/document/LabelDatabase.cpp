@@ -127,43 +127,53 @@ QString LabelDatabase::Value(int row, const QString& column)
     return *found < values.size() ? values[*found] : QString();
 }
 
-bool LabelDatabase::Update(const QString& table, const QString& id, const QString& column, const QString& value)
+bool LabelDatabase::updateRow(sqlite3* db, const QString& table, const QString& id, const QString& column,
+                              const QString& value, QString* error)
 {
-    if (!requireConnection())
-        return false;
-    SqliteStatement update(m_db, QStringLiteral("update ") + quoteIdentifier(table) + QStringLiteral("  set ")
-                                     + quoteIdentifier(column) + QStringLiteral("=?  where  mirovel_id=?"));
+    SqliteStatement update(db, QStringLiteral("update ") + quoteIdentifier(table) + QStringLiteral("  set ")
+                                   + quoteIdentifier(column) + QStringLiteral("=?  where  mirovel_id=?"));
     update.bind(1, value);
     update.bind(2, id);
     update.step();
-    if (!update.isValid() || update.lastResult() != SQLITE_DONE) {
-        m_lastError = update.errorText();
-        return false;
-    }
-    return true;
+    if (update.isValid() && update.lastResult() == SQLITE_DONE)
+        return true;
+    if (error)
+        *error = update.errorText();
+    return false;
 }
 
-QString LabelDatabase::GetConfig(const QString& key)
+QString LabelDatabase::readConfig(sqlite3* db, const QString& key)
 {
-    if (!requireConnection())
-        return {};
-    SqliteStatement query(m_db, "SELECT value FROM  mirovel_config where key=?");
+    SqliteStatement query(db, "SELECT value FROM  mirovel_config where key=?");
     query.bind(1, key);
     return query.step() ? query.columnText(0) : QString();
 }
 
-bool LabelDatabase::PutConfig(const QString& key, const QString& value)
+bool LabelDatabase::writeConfig(sqlite3* db, const QString& key, const QString& value)
 {
-    if (!requireConnection())
-        return false;
-    SqliteStatement remove(m_db, " delete from mirovel_config   where key=?");
+    SqliteStatement remove(db, " delete from mirovel_config   where key=?");
     remove.bind(1, key);
     remove.step();
-    SqliteStatement insert(m_db, "insert into  mirovel_config  ( key , value) values ( ? ,  ?)");
+    SqliteStatement insert(db, "insert into  mirovel_config  ( key , value) values ( ? ,  ?)");
     insert.bind(1, key);
     insert.bind(2, value);
     insert.step();
     return insert.lastResult() == SQLITE_DONE;
+}
+
+bool LabelDatabase::Update(const QString& table, const QString& id, const QString& column, const QString& value)
+{
+    return requireConnection() && updateRow(m_db, table, id, column, value, &m_lastError);
+}
+
+QString LabelDatabase::GetConfig(const QString& key)
+{
+    return requireConnection() ? readConfig(m_db, key) : QString();
+}
+
+bool LabelDatabase::PutConfig(const QString& key, const QString& value)
+{
+    return requireConnection() && writeConfig(m_db, key, value);
 }
 
 bool LabelDatabase::PutResource(const QString& table, const QString& name, const QString& file)

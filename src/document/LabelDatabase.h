@@ -44,6 +44,13 @@ public:
 
     static QString quoteIdentifier(const QString& name);
 
+    // The statements behind Update, GetConfig and PutConfig on any open
+    // connection, shared with the pages' database object.
+    static bool updateRow(sqlite3* db, const QString& table, const QString& id, const QString& column,
+                          const QString& value, QString* error);
+    static QString readConfig(sqlite3* db, const QString& key);
+    static bool writeConfig(sqlite3* db, const QString& key, const QString& value);
+
 private:
     bool requireConnection();
 
