@@ -3,14 +3,13 @@
 #include "document/CTessarynDoc.h"
 #include "document/DataRecords.h"
 #include "document/LabelGroupNames.h"
+#include "document/PrintJobSettings.h"
 #include "platform/FileHelpers.h"
 #include "platform/Folders.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
 
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryFile>
 
 namespace tessaryn {
@@ -25,40 +24,15 @@ const char* const kNothingToGenerate =
     "本功能的目的是将标签中的每个流水号或每个数据都生成单独的一张标签，所以仅当当前标签中含有序列或有数据绑定时，"
     "才能生成一组标签";
 
-// The job settings a generation reads; the same keys and rules as printing.
-struct GroupSettings {
-    bool printDesignMode = false;
-    bool onlySelectedData = false;
-};
-
-bool flag(const QJsonObject& object, const char* key)
+// The job settings a generation reads: the same text and rules as printing.
+std::optional<PrintJobSettings> parseSettings(const QString& text)
 {
-    const QJsonValue value = object.value(QLatin1String(key));
-    if (value.isBool())
-        return value.toBool();
-    if (value.isDouble())
-        return value.toDouble() != 0;
-    return false;
-}
-
-std::optional<GroupSettings> parseSettings(const QString& text)
-{
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        showMessage(QStringLiteral("生成设置格式错误，无法生成标签组"));
-        return std::nullopt;
-    }
-    const QJsonObject object = document.object();
-    const QJsonValue copies = object.value(QLatin1String("copycount"));
-    if (!copies.isUndefined() && !copies.isNull()) {
-        const double count = copies.isString() ? copies.toString().toDouble() : copies.toDouble();
-        if (!(count >= 1)) {
-            showMessage(QStringLiteral("打印份数必须大于0"));
-            return std::nullopt;
-        }
-    }
-    return GroupSettings{flag(object, "PrintDesignMode"), flag(object, "onlySelectedData")};
+    QString error;
+    const std::optional<PrintJobSettings> settings =
+        PrintJobSettings::parse(text, &error, QStringLiteral("生成设置格式错误，无法生成标签组"));
+    if (!settings)
+        showMessage(error);
+    return settings;
 }
 
 // The folder must exist and take new files before the worker starts, so a
@@ -138,7 +112,7 @@ std::optional<LabelGroupJob> LabelGroupGenerator::prepare(const QString& setting
     }
     if (text.isEmpty())
         text = defaultSettingsText();
-    const std::optional<GroupSettings> settings = parseSettings(text);
+    const std::optional<PrintJobSettings> settings = parseSettings(text);
     if (!settings)
         return std::nullopt;
 
