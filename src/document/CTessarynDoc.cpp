@@ -4,6 +4,7 @@
 #include "document/LabelFile.h"
 #include "document/LabelRenderer.h"
 #include "objects/CDrawObj.h"
+#include "objects/CDrawRect.h"
 #include "objects/JsonRules.h"
 #include "objects/KindCode.h"
 #include "objects/ObjectRecord.h"
@@ -144,6 +145,14 @@ bool CTessarynDoc::extractResource(const QString& name, const QString& targetPat
             return false;
     }
     return db.GetResource(kResourceTable, name, targetPath);
+}
+
+bool CTessarynDoc::storeResource(const QString& name, const QString& file)
+{
+    if (m_path.isEmpty() || name.isEmpty() || !QFileInfo(NormalizeSeparators(m_path)).isFile())
+        return false;
+    LabelDatabase db;
+    return db.Open(m_path) && db.PutResource(kResourceTable, name, file);
 }
 
 // ---- objects ---------------------------------------------------------------
@@ -456,8 +465,14 @@ bool CTessarynDoc::SaveLabel(const QString& target, bool toFile, int recordIndex
             // The chosen picture, or the working copy taken out of the label
             // file when the original has gone.
             QString file = NormalizeSeparators(f.value);
-            if (!QFileInfo::exists(file))
-                file = TempLabelCache() + name;
+            const auto* picture = dynamic_cast<const CDrawRect*>(object);
+            if (!QFileInfo::exists(file) && picture) {
+                file = picture->workingCopyPath();
+                // Saving under a new name must not lose a picture that only
+                // the current label file still holds.
+                if (!QFileInfo::exists(file))
+                    extractResource(name, file);
+            }
             request.pictures.push_back({name, file});
         }
         const QString cacheFolder = WritableDataFolder() + QStringLiteral("printCache/");

@@ -40,6 +40,7 @@ public:
     void notifyPages(const QString& callback) override;
     std::optional<QString> panelColumnValue(const QString& column) const override;
     bool extractResource(const QString& name, const QString& targetPath) override;
+    bool storeResource(const QString& name, const QString& file) override;
 
     // The data pane tells the document the values of its current row
     // (column -> value) whenever it is shown or its row changes, and

@@ -327,6 +327,8 @@ QString CDrawObj::resolvedValue(int, bool) const
 
 void CDrawObj::setValue(const QString& value)
 {
+    if (value == m_fields.value)
+        return;
     m_fields.value = value;
     discardQrCache();
     markModified();

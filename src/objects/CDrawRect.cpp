@@ -15,10 +15,12 @@
 #include "objects/TextRenderer.h"
 #include "objects/text/TextValue.h"
 #include "platform/Folders.h"
+#include "platform/Settings.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -138,14 +140,19 @@ QString CDrawRect::resourceName() const
     return m_fields.guid + (dot >= 0 ? m_fields.value.mid(dot) : QString());
 }
 
+QString CDrawRect::workingCopyPath() const
+{
+    // The working copy is our own file: a stored name holding folder
+    // separators must not reach outside the cache folder.
+    QString file = resourceName();
+    file.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return TempLabelCache() + file;
+}
+
 QImage CDrawRect::objectPicture() const
 {
     if (m_fields.shape == kKindImage && m_document && !m_document->labelPath().isEmpty() && !m_fields.guid.isEmpty()) {
-        // The working copy is our own file: a stored name holding folder
-        // separators must not reach outside the cache folder.
-        QString file = resourceName();
-        file.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-        const QString copy = TempLabelCache() + file;
+        const QString copy = workingCopyPath();
         QImage picture = BitmapCache::loadBitmap(copy, true, 0);
         if (picture.isNull() && m_document->extractResource(resourceName(), copy))
             picture = BitmapCache::loadBitmap(copy, true, 0);
@@ -254,6 +261,10 @@ QString CDrawRect::summary() const
 
 void CDrawRect::setValue(const QString& value)
 {
+    if (m_fields.shape == kKindImage) {
+        setImageValue(value);
+        return;
+    }
     CDrawObj::setValue(value);
     if (m_fields.shape != kKindBarcode)
         return;
@@ -266,6 +277,35 @@ void CDrawRect::setValue(const QString& value)
     m_fields.barcodetype = chosen;
     notifyPages("callback_BarCodeTypeChanged");
     afterResize(false);
+}
+
+void CDrawRect::setImageValue(const QString& value)
+{
+    if (value == m_fields.value)
+        return;
+    // The old picture's working copy and decoded bitmaps are dropped, so a
+    // picture chosen again under the same name is read afresh.
+    const QString oldCopy = workingCopyPath();
+    QFile::remove(oldCopy);
+    BitmapCache::removeEntries(oldCopy);
+    BitmapCache::removeEntries(m_fields.value);
+    BitmapCache::removeEntries(value);
+
+    m_fields.value = value;
+    discardQrCache();
+    // The resource name carries the guid: a new picture gets a new name, so
+    // a copy of the label elsewhere never meets a stale working copy.
+    m_fields.guid = NewGuidText();
+    const QString newCopy = workingCopyPath();
+    QFile::remove(newCopy);
+    BitmapCache::removeEntries(newCopy);
+    // A saved label carries its pictures from now on; a label never saved
+    // stores them when it is first saved.
+    if (m_document && !m_document->labelPath().isEmpty())
+        m_document->storeResource(resourceName(), NormalizeSeparators(value));
+    layoutNew(nullptr);
+    markModified();
+    invalidate();
 }
 
 QSize CDrawRect::contentSize() const

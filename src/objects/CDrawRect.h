@@ -53,6 +53,9 @@ public:
     // An image's picture inside the label file: `guid` followed by the
     // value from its first "." on (the extension of the chosen file).
     QString resourceName() const;
+    // Where the picture of an image is copied out of the label file: the
+    // image cache folder and the resource name.
+    QString workingCopyPath() const;
 
 protected:
     // Kind-specific reactions to a resize; the drawing kinds refine them.
@@ -73,6 +76,7 @@ private:
     QString qrCacheData() const;
     void drawPicture(QPainter& painter, const LogicalRect& rect, bool printing) const;
     QSize suggestedPictureSize() const;
+    void setImageValue(const QString& value);
 };
 
 } // namespace tessaryn

@@ -40,6 +40,15 @@ public:
         (void)targetPath;
         return false;
     }
+    // Stores the picture file `file` into the label file's resources as
+    // `name`, replacing a resource of that name; false when the label has
+    // no file yet (saving stores it then) or the picture cannot be read.
+    virtual bool storeResource(const QString& name, const QString& file)
+    {
+        (void)name;
+        (void)file;
+        return false;
+    }
     // Path of the label file, empty for a label never saved.
     virtual QString labelPath() const = 0;
     // Calls a script function of the panes ("callback_PositionChanged", ...).

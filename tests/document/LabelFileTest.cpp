@@ -1,11 +1,14 @@
 #include "document/CTessarynDoc.h"
 #include "document/LabelDatabase.h"
 #include "document/LabelFile.h"
+#include "document/LabelRenderer.h"
+#include "objects/BitmapCache.h"
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
 #include "support/RecordingUiHost.h"
 #include "support/TempRoot.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -206,4 +209,114 @@ TEST(LabelFile, LabelsFromTheWindowsProgramInGbkOpen)
     ASSERT_EQ(doc.objectList().size(), 1u);
     EXPECT_EQ(doc.objectList()[0]->fields().value, QStringLiteral("电缆"));
     EXPECT_EQ(doc.objectList()[0]->fields().fontname, QStringLiteral("黑体"));
+}
+
+namespace {
+
+// Forgets everything this machine knows of a picture besides the label file:
+// the original, the working copy and the decoded bitmaps.
+void forgetPicture(const CDrawRect& image, const QString& original)
+{
+    QFile::remove(original);
+    QFile::remove(image.workingCopyPath());
+    BitmapCache::removeEntries(original);
+    BitmapCache::removeEntries(image.workingCopyPath());
+}
+
+// True when every dot of the 16 x 16 dot image at (2, 2) dots is black: the
+// picture, not the placeholder text.
+bool pictureDrawn(const CTessarynDoc& doc)
+{
+    LabelRenderer::Options options;
+    const QImage image = LabelRenderer::render(doc, options);
+    const QPoint origin(doc.labelSettings().leftMargin / 100 + 2, doc.labelSettings().topMargin / 100 + 2);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (image.pixel(origin + QPoint(x, y)) != qRgb(0, 0, 0))
+                return false;
+    return true;
+}
+
+QString blackPicture(const test::TempRoot& root, const QString& name)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const QString path = root.path(name);
+    image.save(path);
+    return path;
+}
+
+} // namespace
+
+TEST(LabelFile, PicturesTravelWithTheLabel)
+{
+    test::TempRoot root;
+    test::RecordingUiHost ui;
+    QDir(root.path(QString())).mkpath(QStringLiteral("here"));
+    QDir(root.path(QString())).mkpath(QStringLiteral("elsewhere"));
+    // Chosen before the first save (stored by the save) and after it (stored
+    // at once into the saved file).
+    for (const bool savedFirst : {false, true}) {
+        SCOPED_TRACE(savedFirst ? "chosen in a saved label" : "chosen in a new label");
+        const QString original = blackPicture(root, QStringLiteral("here/logo.png"));
+        const QString file = root.path(QStringLiteral("here/label.kql"));
+        QFile::remove(file);
+        CTessarynDoc doc;
+        if (savedFirst)
+            ASSERT_TRUE(doc.SaveLabelAs(file));
+        auto* image = new CDrawRect({200, 200, 400, 400}, kKindImage);
+        doc.AddObject(image);
+        const QString guid = image->fields().guid;
+        image->setValue(original);
+        EXPECT_NE(image->fields().guid, guid);
+        EXPECT_EQ(image->position(), (LogicalRect{200, 0, 1800, 1600})); // laid out at the picture's size
+        image->fields().position = {200, 200, 1800, 1800};
+        EXPECT_EQ(LabelFile::resourceNames(file).contains(image->resourceName()), savedFirst);
+        ASSERT_TRUE(doc.SaveLabelAs(file));
+        EXPECT_TRUE(LabelFile::resourceNames(file).contains(image->resourceName()));
+
+        forgetPicture(*image, original);
+        const QString moved = root.path(QStringLiteral("elsewhere/moved.kql"));
+        QFile::remove(moved);
+        ASSERT_TRUE(QFile::copy(file, moved));
+        CTessarynDoc other;
+        ASSERT_TRUE(other.OpenLabel(moved));
+        ASSERT_EQ(other.objectList().size(), 1u);
+        EXPECT_TRUE(pictureDrawn(other));
+
+        // Saved under yet another name, the picture still goes along even
+        // though only the label file holds it.
+        forgetPicture(*static_cast<CDrawRect*>(other.objectList().front()), original);
+        const QString third = root.path(QStringLiteral("elsewhere/third.kql"));
+        QFile::remove(third);
+        ASSERT_TRUE(other.SaveLabelAs(third));
+        EXPECT_TRUE(LabelFile::resourceNames(third).contains(image->resourceName()));
+    }
+}
+
+TEST(LabelFile, ChoosingAnotherPictureDropsTheOldCopy)
+{
+    test::TempRoot root;
+    test::RecordingUiHost ui;
+    const QString first = blackPicture(root, QStringLiteral("first.png"));
+    const QString second = blackPicture(root, QStringLiteral("second.bmp"));
+    const QString file = root.path(QStringLiteral("label.kql"));
+    CTessarynDoc doc;
+    ASSERT_TRUE(doc.SaveLabelAs(file));
+    auto* image = new CDrawRect({200, 200, 1800, 1800}, kKindImage);
+    doc.AddObject(image);
+    image->setValue(first);
+    image->fields().position = {200, 200, 1800, 1800};
+    QFile::remove(first);
+    EXPECT_TRUE(pictureDrawn(doc)); // drawn from a working copy of the resource
+    const QString oldCopy = image->workingCopyPath();
+    EXPECT_TRUE(QFile::exists(oldCopy));
+
+    const QString guid = image->fields().guid;
+    image->setValue(image->fields().value); // the same picture again changes nothing
+    EXPECT_EQ(image->fields().guid, guid);
+    image->setValue(second);
+    EXPECT_FALSE(QFile::exists(oldCopy));
+    EXPECT_TRUE(image->resourceName().endsWith(QStringLiteral(".bmp")));
+    EXPECT_TRUE(LabelFile::resourceNames(file).contains(image->resourceName()));
 }
