@@ -16,8 +16,10 @@ QImage LabelRenderer::render(const CTessarynDoc& document, const Options& option
     const int width = std::max(1, int(label.width * scale));
     const int height = std::max(1, int(label.height * scale));
     QImage image(width, height, QImage::Format_RGB32);
+    // Paper is white when printing; the design screen shows the tape's colour.
     const QColor background(label.bkcolor);
-    image.fill(options.labelBackground && background.isValid() ? background : QColor(Qt::white));
+    const bool tapeColour = options.labelBackground || !options.printing;
+    image.fill(tapeColour && background.isValid() ? background : QColor(Qt::white));
 
     QPainter painter(&image);
     painter.scale(scale, scale);

@@ -7,8 +7,9 @@ namespace tessaryn {
 
 class CTessarynDoc;
 
-// Draws a whole label the way printing does: white background, printable
-// objects only, one pixel per dot at zoom 100.
+// Draws a whole label, one pixel per dot at zoom 100. Printing draws the
+// printable objects on white; the design screen (printing off) draws every
+// object on the label's background colour "bkcolor".
 class LabelRenderer {
 public:
     struct Options {
@@ -18,7 +19,7 @@ public:
         int zoom = 100;
         // Extra shift of every object, in logical units.
         QPoint objectOffset;
-        // Fill with the label's own background colour instead of white.
+        // Fill with the label's own background colour even when printing.
         bool labelBackground = false;
     };
 

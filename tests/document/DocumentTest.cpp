@@ -1,5 +1,6 @@
 #include "document/CTessarynDoc.h"
 #include "document/DocumentObserver.h"
+#include "document/LabelRenderer.h"
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
 #include "support/RecordingUiHost.h"
@@ -246,4 +247,32 @@ TEST(Document, PictureResourcesAreWrittenOutOfTheLabelFile)
     ASSERT_TRUE(QFile::remove(file));
     EXPECT_FALSE(doc.extractResource(object->resourceName(), missing));
     EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST(Document, DesignRendersShowTheTapeColourAndPrintsWhitePaper)
+{
+    CTessarynDoc doc;
+    doc.settings().bkcolor = QStringLiteral("#ffff00");
+    const struct {
+        int line;
+        bool printing;
+        bool labelBackground;
+        QRgb corner;
+    } cases[] = {
+        {__LINE__, true, false, qRgb(255, 255, 255)},
+        {__LINE__, false, false, qRgb(255, 255, 0)},
+        {__LINE__, true, true, qRgb(255, 255, 0)},
+    };
+    for (const auto& c : cases) {
+        LabelRenderer::Options options;
+        options.printing = c.printing;
+        options.designMode = !c.printing;
+        options.labelBackground = c.labelBackground;
+        EXPECT_EQ(LabelRenderer::render(doc, options).pixel(0, 0), c.corner) << "line " << c.line;
+    }
+    // A colour that is no colour leaves white paper.
+    doc.settings().bkcolor = QStringLiteral("tape");
+    LabelRenderer::Options design;
+    design.printing = false;
+    EXPECT_EQ(LabelRenderer::render(doc, design).pixel(0, 0), qRgb(255, 255, 255));
 }
