@@ -2,6 +2,7 @@
 #include "objects/CDrawRect.h"
 #include "objects/CDrawTable.h"
 #include "objects/ObjectRecord.h"
+#include "objects/StyledJson.h"
 
 #include <gtest/gtest.h>
 #include <json/reader.h>
@@ -165,4 +166,19 @@ TEST(ObjectRecord, TableWithShortCellListReadsDefaults)
     EXPECT_TRUE(table->cellAt(0, 0)->BeMerged);
     EXPECT_EQ(table->cellAt(0, 0)->RowSpan, 2);
     EXPECT_EQ(*table->cellAt(1, 1), TableCell{});
+}
+
+TEST(StyledJson, TextIsWrittenAsUtf8AndReadsBack)
+{
+    Json::Value root(Json::objectValue);
+    root["value"] = std::string("电缆 \"A\"\\u00e9 \t😀");
+    root["ascii"] = "plain";
+    const QString text = styledJson(root);
+    EXPECT_TRUE(text.contains(QStringLiteral("电缆")));
+    EXPECT_TRUE(text.contains(QStringLiteral("😀")));
+    EXPECT_FALSE(text.contains(QStringLiteral("\\u7535")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\\t"))); // control characters stay escaped
+    Json::Value back;
+    ASSERT_TRUE(Json::Reader().parse(text.toStdString(), back));
+    EXPECT_EQ(back["value"].asString(), root["value"].asString());
 }
