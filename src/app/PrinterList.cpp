@@ -1,5 +1,6 @@
 #include "app/PrinterList.h"
 
+#include "objects/StyledJson.h"
 #include "platform/FileHelpers.h"
 #include "platform/Folders.h"
 #include "platform/UiHost.h"
@@ -9,7 +10,6 @@
 #include <QPrinterInfo>
 #include <QSettings>
 #include <json/reader.h>
-#include <json/writer.h>
 
 namespace tessaryn {
 
@@ -42,7 +42,7 @@ QString PrinterList::AllPrinterNames(const QStringList& installedPrinters)
         if (!name.isEmpty() && known.indexOf(name, 1) >= 1)
             kept.append(printer);
     }
-    return QString::fromStdString(Json::StyledWriter().write(kept));
+    return styledJson(kept);
 }
 
 QString OdbcSourceNames()

@@ -8,6 +8,7 @@
 #include "objects/JsonRules.h"
 #include "objects/KindCode.h"
 #include "objects/ObjectRecord.h"
+#include "objects/StyledJson.h"
 #include "platform/FileHelpers.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <json/reader.h>
-#include <json/writer.h>
 #include <memory>
 
 namespace tessaryn {
@@ -352,8 +352,7 @@ Json::Value CTessarynDoc::definition(int recordIndex) const
 
 QString CTessarynDoc::definitionText(int recordIndex) const
 {
-    Json::StyledWriter writer;
-    return QString::fromStdString(writer.write(definition(recordIndex)));
+    return styledJson(definition(recordIndex));
 }
 
 bool CTessarynDoc::ParseDefinition(const QString& text, bool readSettings, bool readObjects)
