@@ -1,0 +1,199 @@
+// Rendering a 40 x 12 mm cable label (a static text, a serial number, a
+// Code 128 and a QR Code bound to data columns) for 1000 data records, each
+// drawn as printing draws it and reduced to a 1-bit image. The anchor is the
+// serial link: 115200 baud 8O1 moves about 10,470 bytes/s and such a label
+// is about 4,500 bytes of raster, so the printer takes about 2.3 labels/s.
+// Target: at least 500 labels/s on one core. Not a test: nothing here passes
+// or fails.
+#include "document/CTessarynDoc.h"
+#include "document/DataRecords.h"
+#include "document/LabelDatabase.h"
+#include "document/LabelRenderer.h"
+#include "objects/CDrawRect.h"
+#include "objects/FontSubstitutions.h"
+#include "objects/KindCode.h"
+#include "platform/Folders.h"
+#include "platform/UiHost.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+
+using namespace tessaryn;
+
+namespace {
+
+constexpr int kLabels = 1000;
+constexpr int kDot = 100;
+constexpr double kLinkBytesPerSecond = 10470.0;
+constexpr double kLabelBytes = 4500.0;
+constexpr double kTargetLabelsPerSecond = 500.0;
+
+// Messages are dropped: only the drawing counts.
+class SilentHost final : public UiHost {
+public:
+    void messageBox(const QString&, const QString&, Icon) override {}
+    Answer question(const QString&, const QString&, Buttons) override { return Answer::Yes; }
+    QString htmlDialog(const QString&, const QString&, const QString&, int, int) override { return {}; }
+    std::optional<QString> inputBox(const QString&, const QString&) override { return std::nullopt; }
+    QString openFileName(const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&) override { return {}; }
+    QString folderName(const QString&) override { return {}; }
+    void statusText(const QString&) override {}
+    void callPageFunction(const QString&, const QString&, const QStringList&) override {}
+};
+
+CDrawRect* addObject(CTessarynDoc& doc, short kind, const LogicalRect& rect)
+{
+    auto* object = new CDrawRect(rect, kind);
+    object->fields().penWidth = QPoint(0, 0);
+    doc.AddObject(object);
+    return object;
+}
+
+// The cable label, saved with its 1000 records and loaded back as printing
+// loads it.
+struct Fixture {
+    QTemporaryDir dir;
+    CTessarynDoc doc;
+
+    Fixture()
+    {
+        OverrideInstallationRoot(dir.path());
+        QDir(dir.path()).mkpath(QStringLiteral("bin"));
+        installFontSubstitutions();
+        doc.setDialogsEnabled(false);
+        LabelSettings& label = doc.settings();
+        label.dpi = 8;
+        label.width = 320 * kDot; // 40 mm
+        label.height = 96 * kDot; // 12 mm
+        label.autoWidth = false;
+        label.applyDefaultMargins();
+
+        CDrawRect* title = addObject(doc, kKindText, {0, 0, 120 * kDot, 18 * kDot});
+        title->fields().value = QStringLiteral("ACME Panel 3");
+        title->fields().fontname = QStringLiteral("Arial");
+        title->fields().fontsize = 14;
+
+        CDrawRect* serial = addObject(doc, kKindText, {0, 18 * kDot, 120 * kDot, 40 * kDot});
+        auto& s = serial->fields();
+        s.textType = 3;
+        s.prefix = QStringLiteral("W-");
+        s.firstSequence = QStringLiteral("0001");
+        s.sequenceLength = 4;
+        s.sequenceCount = kLabels;
+        s.fontname = QStringLiteral("Arial");
+        s.fontsize = 18;
+        s.fontbold = true;
+
+        CDrawRect* code128 = addObject(doc, kKindBarcode, {0, 42 * kDot, 0, 80 * kDot});
+        auto& c = code128->fields();
+        c.barcodetype = QStringLiteral("CODE128");
+        c.textType = 4;
+        c.dbcol = QStringLiteral("A");
+        c.barCodeLineWidth = 1;
+        c.fontname = QStringLiteral("Courier New");
+        c.fontsize = 10;
+        c.alignment = 1;
+        code128->fields().position.right = 160 * kDot;
+
+        CDrawRect* qr = addObject(doc, kKindBarcode, {200 * kDot, 2 * kDot, 276 * kDot, 78 * kDot});
+        auto& q = qr->fields();
+        q.barcodetype = QStringLiteral("QR");
+        q.textType = 4;
+        q.dbcol = QStringLiteral("B");
+        q.barCodeLineWidth = 2;
+        q.barCodeTextVisible = false;
+
+        const QString file = dir.path() + QStringLiteral("/cable.kql");
+        doc.SaveLabelAs(file);
+        LabelDatabase db;
+        db.Open(file);
+        db.Execute(QStringLiteral("begin"));
+        for (int i = 0; i < kLabels; ++i) {
+            db.Execute(QStringLiteral("insert into mirovel_data (mirovel_id, mirovel_selected, A, B) values "
+                                      "('%1', '1', 'PWR-L%2-%3', 'https://example.com/cable/%1')")
+                           .arg(i)
+                           .arg(i % 3 + 1)
+                           .arg(i, 4, 10, QLatin1Char('0')));
+        }
+        db.Execute(QStringLiteral("commit"));
+        db.Close();
+        LoadDataRecords(doc, false);
+    }
+    ~Fixture() { OverrideInstallationRoot(QString()); }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void benchRender(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (DataCount(f.doc) != kLabels) {
+        state.SkipWithError("the data records did not load");
+        return;
+    }
+    LabelRenderer::Options options;
+    options.printing = true;
+    std::size_t inked = 0;
+    for (auto _ : state) {
+        for (int record = 0; record < kLabels; ++record) {
+            options.recordIndex = record;
+            const QImage drawn = LabelRenderer::render(f.doc, options);
+            const QImage dots = drawn.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+            inked += std::size_t(dots.constBits()[dots.bytesPerLine() * 20]);
+            benchmark::DoNotOptimize(dots.constBits());
+        }
+    }
+    benchmark::DoNotOptimize(inked);
+    state.SetItemsProcessed(state.iterations() * kLabels);
+}
+
+class RateReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> cpuMs; // CPU time per iteration of 1000 labels
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                cpuMs[r.run_name.function_name] = r.GetAdjustedCPUTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    SilentHost host;
+    UiHost::install(&host);
+
+    benchmark::RegisterBenchmark("render_1000_cable_labels", benchRender)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::Initialize(&argc, argv);
+    RateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const auto found = reporter.cpuMs.find("render_1000_cable_labels");
+    if (found != reporter.cpuMs.end() && found->second > 0) {
+        const double perSecond = kLabels * 1000.0 / found->second;
+        const double link = kLinkBytesPerSecond / kLabelBytes;
+        std::printf("\nlabels per second (one core, CPU time): %.0f\n", perSecond);
+        std::printf("serial link: %.2f labels per second; render/link %.0f\n", link, perSecond / link);
+        std::printf("target >= %.0f labels per second: %s\n", kTargetLabelsPerSecond,
+                    perSecond >= kTargetLabelsPerSecond ? "met" : "NOT met");
+    }
+    benchmark::Shutdown();
+    UiHost::install(nullptr);
+    return 0;
+}
