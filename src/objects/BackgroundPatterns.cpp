@@ -1,5 +1,6 @@
 #include "objects/BackgroundPatterns.h"
 
+#include "objects/VisibleArea.h"
 #include "platform/Folders.h"
 
 #include <QDir>
@@ -89,15 +90,26 @@ void BackgroundPatterns::drawBackground(QPainter& painter, const LogicalRect& re
     if (p->black.empty())
         return;
     const LogicalRect r = rect.normalized();
-    const int tileWidth = kDot * p->width;
-    const int tileHeight = kDot * p->height;
-    for (int x = r.left; x < r.right; x += tileWidth) {
-        for (int y = r.top; y < r.bottom; y += tileHeight) {
+    if (r.isEmpty())
+        return;
+    const qint64 tileWidth = qint64(kDot) * p->width;
+    const qint64 tileHeight = qint64(kDot) * p->height;
+    const qint64 across = (qint64(r.right) - r.left + tileWidth - 1) / tileWidth;
+    const qint64 down = (qint64(r.bottom) - r.top + tileHeight - 1) / tileHeight;
+    // Only the tiles the surface can show: a rectangle from a damaged file
+    // may hold millions of them.
+    const VisibleArea visible(painter);
+    const VisibleArea::Run columns = visible.across(r.left, tileWidth, tileWidth, 0, across - 1);
+    const VisibleArea::Run rows = visible.down(r.top, tileHeight, tileHeight, 0, down - 1);
+    for (qint64 i = columns.first; i <= columns.last; ++i) {
+        const qint64 x = r.left + i * tileWidth;
+        for (qint64 j = rows.first; j <= rows.last; ++j) {
+            const qint64 y = r.top + j * tileHeight;
             for (const QPoint& dot : p->black) {
-                const int left = x + kDot * dot.x();
-                const int top = y + kDot * dot.y();
+                const qint64 left = x + kDot * dot.x();
+                const qint64 top = y + kDot * dot.y();
                 if (left < r.right && top < r.bottom)
-                    painter.fillRect(QRect(left, top, kDot, kDot), colour);
+                    painter.fillRect(QRect(int(left), int(top), kDot, kDot), colour);
             }
         }
     }

@@ -94,6 +94,11 @@ BarcodePainter::Symbol BarcodePainter::encode(const DrawObjectFields& f, const Q
     return s;
 }
 
+int BarcodePainter::moduleWidth(const DrawObjectFields& f)
+{
+    return std::clamp(f.barCodeLineWidth, 1, kMaxModuleDots) * 100;
+}
+
 int BarcodePainter::textHeight(const DrawObjectFields& f)
 {
     if (!f.barCodeTextVisible)
@@ -110,7 +115,7 @@ void BarcodePainter::draw(QPainter& painter, const LogicalRect& rect, const Draw
     if (!symbol.modules)
         return;
     const SymbolModules& m = *symbol.modules;
-    const int w = std::max(1, f.barCodeLineWidth) * 100;
+    const int w = moduleWidth(f);
     painter.save();
     painter.setFont(TextRenderer::objectFont(f, antialiased));
     painter.setBackgroundMode(Qt::TransparentMode);
@@ -139,7 +144,7 @@ void BarcodePainter::draw(QPainter& painter, const LogicalRect& rect, const Draw
 
 QSize BarcodePainter::suggestedSize(const DrawObjectFields& f, const Symbol& symbol, QSize current)
 {
-    const int w = std::max(1, f.barCodeLineWidth) * 100;
+    const int w = moduleWidth(f);
     if (!symbol.modules)
         return current;
     const SymbolModules& m = *symbol.modules;

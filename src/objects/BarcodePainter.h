@@ -39,6 +39,12 @@ public:
     // orientation; `current` where the type keeps a side.
     static QSize suggestedSize(const DrawObjectFields& fields, const Symbol& symbol, QSize current);
 
+    // The module width in logical units: `barCodeLineWidth` dots, at least
+    // one and at most kMaxModuleDots, so that no symbol of a damaged label
+    // reaches past what the coordinates can hold.
+    static int moduleWidth(const DrawObjectFields& fields);
+    static constexpr int kMaxModuleDots = 1000;
+
     // The height of the human-readable line (0 when hidden).
     static int textHeight(const DrawObjectFields& fields);
 };

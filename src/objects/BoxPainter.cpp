@@ -4,6 +4,7 @@
 #include "objects/DrawObjectFields.h"
 #include "objects/ObjectPen.h"
 #include "objects/PicturePainter.h"
+#include "objects/VisibleArea.h"
 #include "platform/Folders.h"
 
 #include <QDir>
@@ -43,34 +44,45 @@ private:
     bool m_printing;
 };
 
+// Pieces are drawn only where the painter's surface can show them: the runs
+// of tiles of a rectangle from a damaged file could be millions long.
 void drawB8(QPainter& painter, const LogicalRect& r, const Pieces& pieces)
 {
-    const int t = kTile;
-    pieces.draw(painter, pieces.load("LT.bmp"), r.left, r.top, t, t);
-    const QImage top = pieces.load("T.bmp");
-    int xe = r.left;
-    for (int x = r.left; x < r.right - 2 * t;) {
-        x += t;
-        pieces.draw(painter, top, x, r.top, t, t);
-        xe = x;
+    const qint64 t = kTile;
+    const VisibleArea visible(painter);
+    const auto tile = [&](const QImage& piece, qint64 x, qint64 y) {
+        if (!piece.isNull() && visible.shows(x, y, t, t))
+            pieces.draw(painter, piece, int(x), int(y), int(t), int(t));
+    };
+    // Whole tiles between the corners: n across and m down, so the frame may
+    // reach up to a tile less one unit beyond the right and bottom edges.
+    const qint64 spanX = qint64(r.right) - 2 * t - r.left;
+    const qint64 spanY = qint64(r.bottom) - 2 * t - r.top;
+    const qint64 n = spanX > 0 ? (spanX + t - 1) / t : 0;
+    const qint64 m = spanY > 0 ? (spanY + t - 1) / t : 0;
+    const qint64 left = r.left;
+    const qint64 top = r.top;
+    const qint64 right = left + (n + 1) * t;
+    const qint64 bottom = top + (m + 1) * t;
+
+    const QImage topPiece = pieces.load("T.bmp");
+    const QImage bottomPiece = pieces.load("B.bmp");
+    const VisibleArea::Run columns = visible.across(left, t, t, 1, n);
+    for (qint64 k = columns.first; k <= columns.last; ++k) {
+        tile(topPiece, left + k * t, top);
+        tile(bottomPiece, left + k * t, bottom);
     }
-    pieces.draw(painter, pieces.load("RT.bmp"), xe + t, r.top, t, t);
-    const QImage left = pieces.load("L.bmp");
-    const QImage right = pieces.load("R.bmp");
-    int ye = r.top;
-    for (int y = r.top; y < r.bottom - 2 * t;) {
-        y += t;
-        pieces.draw(painter, left, r.left, y, t, t);
-        pieces.draw(painter, right, xe + t, y, t, t);
-        ye = y;
+    const QImage leftPiece = pieces.load("L.bmp");
+    const QImage rightPiece = pieces.load("R.bmp");
+    const VisibleArea::Run rows = visible.down(top, t, t, 1, m);
+    for (qint64 k = rows.first; k <= rows.last; ++k) {
+        tile(leftPiece, left, top + k * t);
+        tile(rightPiece, right, top + k * t);
     }
-    pieces.draw(painter, pieces.load("LB.bmp"), r.left, ye + t, t, t);
-    const QImage bottom = pieces.load("B.bmp");
-    for (int x = r.left; x < r.right - 2 * t;) {
-        x += t;
-        pieces.draw(painter, bottom, x, ye + t, t, t);
-    }
-    pieces.draw(painter, pieces.load("RB.bmp"), xe + t, ye + t, t, t);
+    tile(pieces.load("LT.bmp"), left, top);
+    tile(pieces.load("RT.bmp"), right, top);
+    tile(pieces.load("LB.bmp"), left, bottom);
+    tile(pieces.load("RB.bmp"), right, bottom);
 }
 
 void drawB3(QPainter& painter, const LogicalRect& r, const Pieces& pieces)
@@ -90,36 +102,46 @@ void drawB3(QPainter& painter, const LogicalRect& r, const Pieces& pieces)
     pieces.draw(painter, right, r.right - rightWidth, r.top, 0, 0);
 }
 
+// One straight edge of an "R6" box: pieces at their natural size from
+// `from` on while they start before `to`; returns where the run ends.
+qint64 drawR6Edge(QPainter& painter, const VisibleArea& visible, const Pieces& pieces, const QImage& piece,
+                  qint64 from, qint64 to, qint64 y)
+{
+    const qint64 step = qint64(piece.width()) * 100;
+    if (step <= 0 || from >= to)
+        return from;
+    const qint64 count = (to - from + step - 1) / step;
+    const qint64 height = qint64(piece.height()) * 100;
+    const VisibleArea::Run run = visible.across(from, step, step, 0, count - 1);
+    for (qint64 k = run.first; k <= run.last; ++k) {
+        if (visible.shows(from + k * step, y, step, height))
+            pieces.draw(painter, piece, int(from + k * step), int(y), 0, 0);
+    }
+    return from + count * step;
+}
+
 void drawR6(QPainter& painter, const LogicalRect& r, const Pieces& pieces)
 {
     const int c = r.height() / 2;
     const int cPixels = c / 100;
     if (cPixels <= 0)
         return;
-    const QImage lt = pieces.load("LT.bmp");
-    const QImage top = pieces.load("T.bmp");
-    const QImage rt = pieces.load("RT.bmp");
-    const QImage lb = pieces.load("LB.bmp");
+    const VisibleArea visible(painter);
+    const auto corner = [&](const QImage& piece, qint64 x, int y, bool bottomPart) {
+        if (piece.isNull() || !visible.shows(x, y, c, c))
+            return;
+        const QRect part(0, bottomPart ? piece.height() - cPixels : 0, cPixels, cPixels);
+        pieces.draw(painter, piece, int(x), y, c, c, part);
+    };
     const QImage bottom = pieces.load("B.bmp");
-    const QImage rb = pieces.load("RB.bmp");
-
-    pieces.draw(painter, lt, r.left, r.top, c, c, QRect(0, 0, cPixels, cPixels));
-    int x = r.left + c;
-    const int topStep = top.width() * 100;
-    while (topStep > 0 && x < r.right - c) {
-        pieces.draw(painter, top, x, r.top, 0, 0);
-        x += topStep;
-    }
-    pieces.draw(painter, rt, x, r.top, c, c, QRect(0, 0, cPixels, cPixels));
-
-    pieces.draw(painter, lb, r.left, r.bottom - c, c, c, QRect(0, lb.height() - cPixels, cPixels, cPixels));
-    x = r.left + c;
-    const int bottomStep = bottom.width() * 100;
-    while (bottomStep > 0 && x < r.right - c) {
-        pieces.draw(painter, bottom, x, r.bottom - bottom.height() * 100, 0, 0);
-        x += bottomStep;
-    }
-    pieces.draw(painter, rb, x, r.bottom - c, c, c, QRect(0, rb.height() - cPixels, cPixels, cPixels));
+    corner(pieces.load("LT.bmp"), r.left, r.top, false);
+    const qint64 topEnd = drawR6Edge(painter, visible, pieces, pieces.load("T.bmp"), qint64(r.left) + c,
+                                     qint64(r.right) - c, r.top);
+    corner(pieces.load("RT.bmp"), topEnd, r.top, false);
+    corner(pieces.load("LB.bmp"), r.left, r.bottom - c, true);
+    const qint64 bottomEnd = drawR6Edge(painter, visible, pieces, bottom, qint64(r.left) + c, qint64(r.right) - c,
+                                        qint64(r.bottom) - qint64(bottom.height()) * 100);
+    corner(pieces.load("RB.bmp"), bottomEnd, r.bottom - c, true);
 }
 
 } // namespace

@@ -185,6 +185,8 @@ void CDrawRect::drawPicture(QPainter& painter, const LogicalRect& rect, bool pri
     const std::uint32_t recolour = std::uint32_t(e.red()) | (std::uint32_t(e.green()) << 8) |
                                    (std::uint32_t(e.blue()) << 16);
     const LogicalRect r = rect.normalized();
+    if (r.isEmpty())
+        return; // no room for the picture
     PicturePainter::drawBitmap(painter, QRect(), picture, {r.left, r.top, r.width(), r.height()}, dither, contrast,
                                recolour, printing);
 }
@@ -356,7 +358,7 @@ void CDrawRect::afterPropertyChange()
 
 void CDrawRect::fitModuleWidth(bool setWidth, bool setHeight)
 {
-    const int lineWidth = std::max(1, m_fields.barCodeLineWidth);
+    const int lineWidth = BarcodePainter::moduleWidth(m_fields) / 100;
     const QSize suggested = suggestedSize(nullptr);
     const int unit = suggested.width() / lineWidth;
     const LogicalRect r = m_fields.position.normalized();

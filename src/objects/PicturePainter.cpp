@@ -52,7 +52,11 @@ void PicturePainter::drawBitmap(QPainter& painter, QRect source, const QImage& p
     const qreal scale = t.m11();
     if (t.type() > QTransform::TxScale || scale <= 0)
         return;
-    const bool natural = target.width == 0 || target.height == 0;
+    // Only a target without any size takes the picture's own; a target with
+    // one side zero has no room for it.
+    const bool natural = target.width == 0 && target.height == 0;
+    if (!natural && (target.width == 0 || target.height == 0))
+        return;
     const int width = natural ? area.width() * 100 : target.width;
     const int height = natural ? area.height() * 100 : target.height;
     const QPointF topLeft = t.map(QPointF(std::min(target.x, target.x + width), std::min(target.y, target.y + height)));

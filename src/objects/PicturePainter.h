@@ -18,7 +18,7 @@ public:
     struct Target {
         int x = 0;      // logical units
         int y = 0;
-        int width = 0;  // 0 (or height 0): the picture's own size, 100 units a pixel
+        int width = 0;  // 0 with height 0: the picture's own size, 100 units a pixel
         int height = 0;
     };
 
