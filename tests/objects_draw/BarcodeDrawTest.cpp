@@ -71,6 +71,44 @@ TEST(BarcodeDraw, PrintedSymbolsReadBackAsTheResolvedValue)
     }
 }
 
+TEST(BarcodeDraw, EveryTypeReadsBackAtEveryModuleWidthAndTurn)
+{
+    const struct {
+        const char* type;
+        const char* value;
+        const char* reads; // what a reader returns: EAN adds its check digit
+    } symbols[] = {
+        {"CODE128", "CAB-0010", "CAB-0010"}, {"CODE128A", "CAB-0010", "CAB-0010"},
+        {"CODE128B", "cab-0010", "cab-0010"}, {"CODE128C", "20240010", "20240010"},
+        {"CODE39", "CAB-0010", "CAB-0010"},   {"EAN13", "690123456789", "6901234567892"},
+        {"EAN8", "1234567", "12345670"},      {"PDF417", "CAB-0010", "CAB-0010"},
+        {"QR", "CAB-0010 电缆", "CAB-0010 电缆"},
+    };
+    for (const auto& s : symbols) {
+        for (int module : {1, 2, 3}) {
+            for (int degree : {0, 90, 180, 270}) {
+                SCOPED_TRACE(testing::Message() << s.type << " module " << module << " degree " << degree);
+                FakeHost host;
+                // Bars as tall as 30 modules, across the label when turned.
+                const int bars = 3000 * module;
+                const bool upright = degree % 180 == 0;
+                auto* b = host.add(new CDrawRect({2000, 2000, 2000 + (upright ? 0 : bars), 2000 + (upright ? bars : 0)},
+                                                 kKindBarcode));
+                auto& f = b->fields();
+                f.barcodetype = QString::fromLatin1(s.type);
+                f.value = QString::fromUtf8(s.value);
+                f.barCodeLineWidth = module;
+                f.barCodeTextVisible = false;
+                f.degree = short(degree);
+                b->autoSize(nullptr);
+                const auto text = decode(renderWithMargin(*b, 0));
+                ASSERT_TRUE(text.has_value());
+                EXPECT_EQ(*text, s.reads);
+            }
+        }
+    }
+}
+
 TEST(BarcodeDraw, Ean13CarriesTheCheckDigitAndReadsBack)
 {
     for (int module : {1, 2, 3}) {
