@@ -263,6 +263,8 @@ QString CDrawRect::summary() const
 
 void CDrawRect::setValue(const QString& value)
 {
+    if (value == m_fields.value)
+        return;
     if (m_fields.shape == kKindImage) {
         setImageValue(value);
         return;
@@ -283,8 +285,6 @@ void CDrawRect::setValue(const QString& value)
 
 void CDrawRect::setImageValue(const QString& value)
 {
-    if (value == m_fields.value)
-        return;
     // The old picture's working copy and decoded bitmaps are dropped, so a
     // picture chosen again under the same name is read afresh.
     const QString oldCopy = workingCopyPath();

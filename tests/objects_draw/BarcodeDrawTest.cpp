@@ -293,6 +293,13 @@ TEST(BarcodeDraw, Code128SetFollowsNewValues)
     b->setValue(QStringLiteral("123456"));
     EXPECT_EQ(b->fields().barcodetype, QStringLiteral("CODE128")); // chosen at every drawing instead
     EXPECT_FALSE(host.callbacks.contains(QStringLiteral("callback_BarCodeTypeChanged")));
+
+    // Setting the value it already has changes nothing, not even the set.
+    b->fields().barcodetype = QStringLiteral("CODE128C");
+    b->fields().value = QStringLiteral("abc");
+    b->setValue(QStringLiteral("abc"));
+    EXPECT_EQ(b->fields().barcodetype, QStringLiteral("CODE128C"));
+    EXPECT_FALSE(host.callbacks.contains(QStringLiteral("callback_BarCodeTypeChanged")));
 }
 
 TEST(BarcodeDraw, NewBarcodeDefaults)
