@@ -144,3 +144,21 @@ TEST_F(PictureDraw, BoxesAreBuiltFromTheirPieces)
     box->fields().box = QStringLiteral("../symbol");
     EXPECT_TRUE(inkBox(renderObject(*box, 40, 30)).isEmpty());
 }
+
+TEST_F(PictureDraw, BoxesCutByTheEdgeOfTheSurfaceKeepTheirTiles)
+{
+    // Only the tiles the surface shows are drawn; those it shows in part must
+    // still be there, in their places.
+    for (const char* piece : {"LT", "T", "RT", "L", "R", "LB", "B", "RB"})
+        picture(QStringLiteral("box/B8/T/%1.bmp").arg(QString::fromLatin1(piece)), 8, 8, {{0, 0}, {7, 7}});
+    FakeHost host;
+    auto* box = host.add(new CDrawRect({0, 0, 6000, 4500}, kKindBox));
+    box->fields().box = QStringLiteral("B8/T");
+    const QImage whole = renderObject(*box, 80, 60);
+    for (const QPoint shift : {QPoint(-1300, -500), QPoint(-2500, -1700), QPoint(-4100, 0)}) {
+        SCOPED_TRACE(testing::Message() << shift.x() << "," << shift.y());
+        box->fields().position = LogicalRect{0, 0, 6000, 4500}.translated(shift.x(), shift.y());
+        const QImage cut = renderObject(*box, 80, 60);
+        EXPECT_EQ(cut.copy(0, 0, 30, 20), whole.copy(-shift.x() / 100, -shift.y() / 100, 30, 20));
+    }
+}
