@@ -262,8 +262,9 @@ TEST(LabelFile, PicturesTravelWithTheLabel)
         const QString file = root.path(QStringLiteral("here/label.kql"));
         QFile::remove(file);
         CTessarynDoc doc;
-        if (savedFirst)
+        if (savedFirst) {
             ASSERT_TRUE(doc.SaveLabelAs(file));
+        }
         auto* image = new CDrawRect({200, 200, 400, 400}, kKindImage);
         doc.AddObject(image);
         const QString guid = image->fields().guid;

@@ -51,7 +51,7 @@ public:
     {
         if (inputAnswers.empty())
             return std::nullopt;
-        std::optional<QString> next = inputAnswers.front();
+        const std::optional<QString> next = std::move(inputAnswers.front());
         inputAnswers.pop_front();
         return next;
     }

@@ -146,8 +146,9 @@ TEST(BarcodeDraw, BarsAndModulesLandOnWholeDotsInPrintColours)
             }
         }
         EXPECT_GT(bars, 0);
-        if (QString::fromLatin1(type) != QLatin1String("QR") && QString::fromLatin1(type) != QLatin1String("PDF417"))
+        if (QString::fromLatin1(type) != QLatin1String("QR") && QString::fromLatin1(type) != QLatin1String("PDF417")) {
             EXPECT_GT(spaces, 0); // spaces of a printed 1-D symbol are 254, not paper white
+        }
     }
 }
 

@@ -168,8 +168,9 @@ TEST(TextDraw, AlignmentPlacesTheText)
         EXPECT_EQ(ink.left() < 20, c.nearLeft) << ink.left();
         EXPECT_EQ(ink.right() > 180, c.nearRight) << ink.right();
         EXPECT_EQ(ink.bottom() > 60, c.nearBottom) << ink.bottom();
-        if (c.alignment == 1)
+        if (c.alignment == 1) {
             EXPECT_NEAR(ink.center().x(), 100, 6);
+        }
     }
 }
 
@@ -241,8 +242,9 @@ TEST(TextDraw, SuggestedSizesAndNewTextDefaults)
             EXPECT_EQ(f.firstSequence, QStringLiteral("1"));
             EXPECT_EQ(f.sequenceLength, 1);
         }
-        if (type == 5)
+        if (type == 5) {
             EXPECT_EQ(f.value, QStringLiteral("      "));
+        }
         // Without word wrap the new text is sized to its text, which it shows whole.
         EXPECT_NE(n->position().width(), 8000);
         const QRect ink = inkBox(renderObject(*n, 600, 200, false, true));
