@@ -3,6 +3,7 @@
 #include "TestLabelSource.h"
 
 #include "platform/Folders.h"
+#include "print/KeepAliveWorker.h"
 #include "print/PrintJobState.h"
 #include "print/PrinterConnection.h"
 #include "print/PrinterProtocol.h"
@@ -296,4 +297,33 @@ TEST_F(SerialJobTest, LabelThatCannotBeDrawnEndsTheJob)
     EXPECT_EQ(m_job->lastResult(), SendWorker::Result::Failed);
     EXPECT_TRUE(m_ui.messages().contains(msg(printmsg::kRenderFailed)));
     expectIdle();
+}
+
+TEST_F(SerialJobTest, KeepAliveShakesHandsOnlyWithAnIdleOpenPrinter)
+{
+    PrintTimings timings = m_connection->timings();
+    timings.keepAliveInterval = 20;
+    timings.keepAlivePause = 1;
+    m_connection->setTimings(timings);
+
+    KeepAliveWorker worker(*m_connection, m_state);
+    worker.start();
+    // Nothing to keep awake while the port is closed.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(worker.handshakes(), 0);
+
+    ASSERT_TRUE(m_connection->ensureOpen());
+    EXPECT_TRUE(waitUntil([&] { return worker.handshakes() >= 2; }));
+    EXPECT_TRUE(m_sim.commands().contains(QStringLiteral("WO")));
+
+    // A running job is left alone.
+    m_state.isPrinting = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const int during = worker.handshakes();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(worker.handshakes(), during);
+    m_state.isPrinting = false;
+
+    worker.stop();
+    EXPECT_FALSE(worker.isRunning());
 }
