@@ -8,6 +8,7 @@
 #include "objects/JsonRules.h"
 #include "objects/KindCode.h"
 #include "objects/ObjectRecord.h"
+#include "objects/PictureNames.h"
 #include "objects/StyledJson.h"
 #include "platform/FileHelpers.h"
 #include "platform/Folders.h"
@@ -53,12 +54,6 @@ QString defaultColourMode()
 {
     return CurrentLanguage() == QStringLiteral("Chinese") ? QStringLiteral("白底黑字")
                                                           : QStringLiteral("white on black");
-}
-
-QString pictureResourceName(const DrawObjectFields& f)
-{
-    const int dot = f.value.indexOf(QLatin1Char('.'));
-    return f.guid + (dot >= 0 ? f.value.mid(dot) : QString());
 }
 
 } // namespace
@@ -460,7 +455,7 @@ bool CTessarynDoc::SaveLabel(const QString& target, bool toFile, int recordIndex
             const DrawObjectFields& f = object->fields();
             if (f.shape != kKindImage)
                 continue;
-            const QString name = pictureResourceName(f);
+            const QString name = pictureResourceName(f.guid, f.value);
             // The chosen picture, or the working copy taken out of the label
             // file when the original has gone.
             QString file = NormalizeSeparators(f.value);

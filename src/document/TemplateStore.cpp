@@ -4,6 +4,7 @@
 #include "document/LabelDatabase.h"
 #include "document/LabelFile.h"
 #include "document/TemplateFolders.h"
+#include "objects/PictureNames.h"
 #include "objects/CDrawObj.h"
 #include "objects/KindCode.h"
 #include "objects/ObjectRecord.h"
@@ -93,11 +94,7 @@ void copyPicture(const QString& templateFile, const QString& oldName, const QStr
     const std::optional<QByteArray> bytes = readResource(templateFile, oldName);
     if (!bytes)
         return;
-    // Named as drawing looks for it: separators in the stored name would
-    // lead outside the cache folder.
-    QString cached = newName;
-    cached.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-    const QString working = TempLabelCache() + cached;
+    const QString working = pictureWorkingCopyPath(newName);
     if (!WriteFileAtomically(working, *bytes))
         return;
     LabelDatabase db;

@@ -9,6 +9,7 @@
 #include "objects/KeyboardModifiers.h"
 #include "objects/KindCode.h"
 #include "objects/ObjectHost.h"
+#include "objects/PictureNames.h"
 #include "objects/PicturePainter.h"
 #include "objects/RotationPipeline.h"
 #include "objects/ShapePainter.h"
@@ -136,17 +137,12 @@ void CDrawRect::drawContent(QPainter& painter, const LogicalRect& rect, int, boo
 
 QString CDrawRect::resourceName() const
 {
-    const int dot = m_fields.value.indexOf(QLatin1Char('.'));
-    return m_fields.guid + (dot >= 0 ? m_fields.value.mid(dot) : QString());
+    return pictureResourceName(m_fields.guid, m_fields.value);
 }
 
 QString CDrawRect::workingCopyPath() const
 {
-    // The working copy is our own file: a stored name holding folder
-    // separators must not reach outside the cache folder.
-    QString file = resourceName();
-    file.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-    return TempLabelCache() + file;
+    return pictureWorkingCopyPath(resourceName());
 }
 
 QImage CDrawRect::objectPicture() const
