@@ -2,6 +2,7 @@
 
 #include "cli/CliLabel.h"
 #include "cli/CliOutput.h"
+#include "cli/LabelArguments.h"
 #include "document/CTessarynDoc.h"
 #include "document/DataRecords.h"
 #include "objects/CDrawObj.h"
@@ -23,28 +24,11 @@ int usage(const QString& why)
 
 int runValuesCommand(const QStringList& args)
 {
-    QString label;
-    int record = 0;
-    bool design = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--record")) {
-            bool ok = false;
-            record = i + 1 < args.size() ? args[++i].toInt(&ok) : -1;
-            if (!ok || record < 0)
-                return usage(QStringLiteral("--record needs a record number from 0"));
-        } else if (a == QLatin1String("--design")) {
-            design = true;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return usage(QStringLiteral("unknown option ") + a);
-        } else if (label.isEmpty()) {
-            label = a;
-        } else {
-            return usage(QStringLiteral("more than one label given"));
-        }
-    }
-    if (label.isEmpty())
-        return usage(QStringLiteral("no label given"));
+    QString why;
+    const std::optional<LabelArguments> parsed = LabelArguments::parse(args, false, &why);
+    if (!parsed)
+        return usage(why);
+    const QString& label = parsed->label;
     CTessarynDoc document;
     if (!openLabelArgument(document, label))
         return kExitFailed;
@@ -52,7 +36,7 @@ int runValuesCommand(const QStringList& args)
 
     Json::Value values(Json::arrayValue);
     for (const CDrawObj* object : document.objectList())
-        values.append(object->resolvedValue(record, design).toStdString());
+        values.append(object->resolvedValue(parsed->record, parsed->design).toStdString());
     printJson(values);
     return kExitOk;
 }
