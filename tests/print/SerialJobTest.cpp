@@ -5,6 +5,7 @@
 #include "platform/Folders.h"
 #include "print/KeepAliveWorker.h"
 #include "print/PrintJobState.h"
+#include "print/PrinterMenuCommands.h"
 #include "print/PrinterConnection.h"
 #include "print/PrinterProtocol.h"
 #include "print/SerialPrintJob.h"
@@ -326,4 +327,28 @@ TEST_F(SerialJobTest, KeepAliveShakesHandsOnlyWithAnIdleOpenPrinter)
 
     worker.stop();
     EXPECT_FALSE(worker.isRunning());
+}
+
+TEST_F(SerialJobTest, FeedAndCutCommands)
+{
+    PrinterMenuCommands commands(m_source, m_state, *m_connection, *m_protocol);
+
+    ASSERT_TRUE(commands.feedCommand());
+    commands.waitForFeed();
+    EXPECT_EQ(m_sim.commands(), QStringList{QStringLiteral("ZZ")}); // the feed
+    ASSERT_TRUE(commands.cutCommand()) << m_ui.messages().join(QLatin1Char('|')).toStdString();
+    const QStringList log = m_sim.commands();
+    EXPECT_EQ(log.value(1), QStringLiteral("XT")) << log.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(m_ui.messages().isEmpty()) << m_ui.messages().join(QLatin1Char('|')).toStdString();
+
+    // Not while a job prints, and never on a system printer.
+    m_state.isPrinting = true;
+    EXPECT_FALSE(commands.cutCommand());
+    m_state.isPrinting = false;
+    EXPECT_EQ(m_ui.messages().value(0), msg("请在当前打印任务结束后再执行本操作"));
+    m_ui.clear();
+    m_source.settings.printerType = QStringLiteral("Office Laser");
+    EXPECT_FALSE(commands.feedCommand());
+    EXPECT_FALSE(commands.cutCommand());
+    EXPECT_EQ(m_ui.messages(), QStringList(2, msg("仅当连接标签打印机时才能执行本功能")));
 }
