@@ -103,25 +103,30 @@ bool PrinterProtocol::confirmCassetteWidth(int cassetteWidth)
         == UiHost::Answer::Yes;
 }
 
-bool PrinterProtocol::checkCassetteDuringPrinting()
+std::optional<CassetteInfo> PrinterProtocol::readyCassette()
 {
     if (!m_connection.ensureOpen()) {
         showMessage(text(printmsg::kCannotConnect));
-        return false;
+        return std::nullopt;
     }
     const CassetteInfo cassette = queryCassette(false);
-    if (cassette.width == 0) {
-        showMessage(text(printmsg::kCassetteUnknown));
-        return false;
+    const char* problem = cassette.width == 0    ? printmsg::kCassetteUnknown
+                          : cassette.width == -2 ? printmsg::kNoCassette
+                          : cassette.width == -1 ? printmsg::kInvalidCassette
+                                                 : nullptr;
+    if (problem) {
+        showMessage(text(problem));
+        return std::nullopt;
     }
-    if (cassette.width == -2) {
-        showMessage(text(printmsg::kNoCassette));
+    return cassette;
+}
+
+bool PrinterProtocol::checkCassetteDuringPrinting()
+{
+    const std::optional<CassetteInfo> ready = readyCassette();
+    if (!ready)
         return false;
-    }
-    if (cassette.width == -1) {
-        showMessage(text(printmsg::kInvalidCassette));
-        return false;
-    }
+    const CassetteInfo& cassette = *ready;
     if (cassette.width != m_connection.rememberedCassetteWidth()) {
         m_connection.rememberedCassetteWidth() = cassette.width;
         const PrintLabelSettings label = m_source.labelSettings();

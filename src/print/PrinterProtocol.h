@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -28,6 +30,9 @@ public:
 
     QString identify();
     CassetteInfo queryCassette(bool force);
+    // Opens the link and asks for the cassette; a closed link or a missing,
+    // unknown or invalid cassette shows its message and gives nothing.
+    std::optional<CassetteInfo> readyCassette();
     // Before every block and from ContinuePrint: true when printing may go
     // on; stores the tape length and clears the pause.
     bool checkCassetteDuringPrinting();

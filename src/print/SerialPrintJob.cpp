@@ -92,23 +92,10 @@ bool SerialPrintJob::start(const QString& settingsText, bool needPrintZZ)
 
     {
         std::lock_guard printing(m_connection.printLock());
-        if (!m_connection.ensureOpen()) {
-            showMessage(text(printmsg::kCannotConnect));
+        const std::optional<CassetteInfo> ready = m_protocol.readyCassette();
+        if (!ready)
             return false;
-        }
-        const CassetteInfo cassette = m_protocol.queryCassette(false);
-        if (cassette.width == 0) {
-            showMessage(text(printmsg::kCassetteUnknown));
-            return false;
-        }
-        if (cassette.width == -2) {
-            showMessage(text(printmsg::kNoCassette));
-            return false;
-        }
-        if (cassette.width == -1) {
-            showMessage(text(printmsg::kInvalidCassette));
-            return false;
-        }
+        const CassetteInfo& cassette = *ready;
         if (cassette.width != m_connection.rememberedCassetteWidth()
             || label.crossTapeDots() != cassette.width * label.dotsPerMm()) {
             if (label.crossTapeDots() != cassette.width * label.dotsPerMm()
