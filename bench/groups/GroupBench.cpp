@@ -14,6 +14,7 @@
 #include "platform/Folders.h"
 #include "platform/SqliteStatement.h"
 #include "platform/UiHost.h"
+#include "support/SilentUiHost.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -29,20 +30,6 @@ namespace {
 
 constexpr int kLabels = 1000;
 const char* const kAllRecords = "{\"copycount\":1,\"PrintDesignMode\":false,\"onlySelectedData\":false}";
-
-// Status texts and messages are dropped: only the files count.
-class SilentHost final : public UiHost {
-public:
-    void messageBox(const QString&, const QString&, Icon) override {}
-    Answer question(const QString&, const QString&, Buttons) override { return Answer::Yes; }
-    QString htmlDialog(const QString&, const QString&, const QString&, int, int) override { return {}; }
-    std::optional<QString> inputBox(const QString&, const QString&) override { return std::nullopt; }
-    QString openFileName(const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&) override { return {}; }
-    QString folderName(const QString&) override { return {}; }
-    void statusText(const QString&) override {}
-    void callPageFunction(const QString&, const QString&, const QStringList&) override {}
-};
 
 struct Fixture {
     QTemporaryDir dir;
@@ -152,7 +139,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    SilentHost host;
+    bench::SilentUiHost host;
     UiHost::install(&host);
 
     benchmark::RegisterBenchmark("generator", benchGenerator)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -14,6 +14,7 @@
 #include "objects/KindCode.h"
 #include "platform/Folders.h"
 #include "platform/UiHost.h"
+#include "support/SilentUiHost.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -31,20 +32,6 @@ constexpr int kDot = 100;
 constexpr double kLinkBytesPerSecond = 10470.0;
 constexpr double kLabelBytes = 4500.0;
 constexpr double kTargetLabelsPerSecond = 500.0;
-
-// Messages are dropped: only the drawing counts.
-class SilentHost final : public UiHost {
-public:
-    void messageBox(const QString&, const QString&, Icon) override {}
-    Answer question(const QString&, const QString&, Buttons) override { return Answer::Yes; }
-    QString htmlDialog(const QString&, const QString&, const QString&, int, int) override { return {}; }
-    std::optional<QString> inputBox(const QString&, const QString&) override { return std::nullopt; }
-    QString openFileName(const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&) override { return {}; }
-    QString folderName(const QString&) override { return {}; }
-    void statusText(const QString&) override {}
-    void callPageFunction(const QString&, const QString&, const QStringList&) override {}
-};
 
 CDrawRect* addObject(CTessarynDoc& doc, short kind, const LogicalRect& rect)
 {
@@ -176,7 +163,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    SilentHost host;
+    bench::SilentUiHost host;
     UiHost::install(&host);
 
     benchmark::RegisterBenchmark("render_1000_cable_labels", benchRender)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -6,6 +6,7 @@
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
 #include "support/RecordingUiHost.h"
+#include "support/RawLabelFile.h"
 #include "support/TempRoot.h"
 
 #include <QDir>
@@ -194,15 +195,7 @@ TEST(LabelFile, LabelsFromTheWindowsProgramInGbkOpen)
     const QByteArray gbk = QByteArray(R"({"printerType":"RM6420","dpi":8,"direction":0,"autoWidth":-1,)")
                            + R"("define":[{"shape":2,"value":")" + QByteArray("\xB5\xE7\xC0\xC2") + R"(",)"
                            + R"("fontname":")" + QByteArray("\xBA\xDA\xCC\xE5") + R"("}]})";
-    sqlite3* db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
-    sqlite3_exec(db, "CREATE TABLE label_define(define text)", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "insert into label_define values (?)", -1, &insert, nullptr);
-    sqlite3_bind_text(insert, 1, gbk.constData(), int(gbk.size()), SQLITE_TRANSIENT);
-    sqlite3_step(insert);
-    sqlite3_finalize(insert);
-    sqlite3_close(db);
+    test::writeRawDefinition(file, gbk);
 
     CTessarynDoc doc;
     ASSERT_TRUE(doc.OpenLabel(file));

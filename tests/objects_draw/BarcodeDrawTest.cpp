@@ -2,27 +2,14 @@
 
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
+#include "support/ReadSymbol.h"
 
-#include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
 using namespace tessaryn;
 using namespace tessaryn::test;
 
 namespace {
-
-std::optional<std::string> decode(const QImage& image)
-{
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                          int(grey.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setTryHarder(true);
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    if (!result.isValid())
-        return std::nullopt;
-    return result.text();
-}
 
 // A barcode whose value is a serial number, so what is drawn must be the
 // value resolved for the record, not the stored one.
@@ -63,7 +50,7 @@ TEST(BarcodeDraw, PrintedSymbolsReadBackAsTheResolvedValue)
                 const QString expected = b->resolvedValue(3, false);
                 ASSERT_EQ(expected, QStringLiteral("CAB-0010"));
                 const QImage image = renderWithMargin(*b, 3);
-                const auto text = decode(image);
+                const auto text = readSymbol(image);
                 ASSERT_TRUE(text.has_value());
                 EXPECT_EQ(QString::fromStdString(*text), expected);
             }
@@ -101,7 +88,7 @@ TEST(BarcodeDraw, EveryTypeReadsBackAtEveryModuleWidthAndTurn)
                 f.barCodeTextVisible = false;
                 f.degree = short(degree);
                 b->autoSize(nullptr);
-                const auto text = decode(renderWithMargin(*b, 0));
+                const auto text = readSymbol(renderWithMargin(*b, 0));
                 ASSERT_TRUE(text.has_value());
                 EXPECT_EQ(*text, s.reads);
             }
@@ -121,7 +108,7 @@ TEST(BarcodeDraw, Ean13CarriesTheCheckDigitAndReadsBack)
         b->fields().fontsize = short(10 * module);
         b->autoSize(nullptr);
         EXPECT_EQ(b->position().width(), 113 * module * 100);
-        const auto text = decode(renderWithMargin(*b, 0));
+        const auto text = readSymbol(renderWithMargin(*b, 0));
         ASSERT_TRUE(text.has_value());
         EXPECT_EQ(*text, "6901234567892");
     }
@@ -200,7 +187,7 @@ TEST(BarcodeDraw, HintTextsAndSampleData)
     sample->fields().barcodetype = QStringLiteral("CODE128");
     sample->fields().barCodeTextVisible = false;
     sample->autoSize(nullptr);
-    const auto text2 = decode(renderWithMargin(*sample, 0));
+    const auto text2 = readSymbol(renderWithMargin(*sample, 0));
     ASSERT_TRUE(text2.has_value());
     EXPECT_EQ(*text2, "695505390001");
 }
@@ -251,13 +238,13 @@ TEST(BarcodeDraw, QrSymbolIsCachedOnlyForStaticValuesAndDroppedOnChange)
     EXPECT_TRUE(qr->hasQrCache());
     qr->setValue(QStringLiteral("second"));
     EXPECT_FALSE(qr->hasQrCache());
-    auto text = decode(renderWithMargin(*qr, 0));
+    auto text = readSymbol(renderWithMargin(*qr, 0));
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(*text, "second");
 
     // A value changed behind the cache's back still draws its own symbol.
     qr->fields().value = QStringLiteral("third");
-    text = decode(renderWithMargin(*qr, 0));
+    text = readSymbol(renderWithMargin(*qr, 0));
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(*text, "third");
 
@@ -268,7 +255,7 @@ TEST(BarcodeDraw, QrSymbolIsCachedOnlyForStaticValuesAndDroppedOnChange)
     host.columns[QStringLiteral("A")] = {QStringLiteral("row0"), QStringLiteral("row1")};
     bound->fields().barCodeTextVisible = false;
     bound->fields().barCodeLineWidth = 2;
-    text = decode(renderWithMargin(*bound, 1));
+    text = readSymbol(renderWithMargin(*bound, 1));
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(*text, "row1");
     EXPECT_FALSE(bound->hasQrCache());

@@ -2,12 +2,12 @@
 #include "document/CTessarynDoc.h"
 #include "document/DataRecords.h"
 #include "objects/FontSubstitutions.h"
+#include "support/ReadSymbol.h"
 
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
 using namespace tessaryn;
@@ -24,12 +24,7 @@ std::string decodeArea(const QImage& label, QRect area)
     QPainter p(&padded);
     p.drawImage(QPoint(20, 20), label.copy(area));
     p.end();
-    ZXing::ImageView view(padded.constBits(), padded.width(), padded.height(), ZXing::ImageFormat::Lum,
-                          int(padded.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setTryHarder(true);
-    const ZXing::Result r = ZXing::ReadBarcode(view, hints);
-    return r.isValid() ? r.text() : std::string("<unreadable>");
+    return test::readSymbol(padded).value_or("<unreadable>");
 }
 
 class RenderCommand : public testing::Test {

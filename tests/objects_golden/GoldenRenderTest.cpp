@@ -7,10 +7,10 @@
 #include "objects/CDrawTable.h"
 #include "objects/FontSubstitutions.h"
 #include "objects/KindCode.h"
+#include "support/ReadSymbol.h"
 #include "support/TempRoot.h"
 
 #include <QDir>
-#include <ZXing/ReadBarcode.h>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -25,19 +25,6 @@ constexpr int kRecord = 3;
 // Share of inked dots allowed to differ: bars and lines must match, glyph
 // edges may move a little with another font rasteriser.
 constexpr double kTolerance = 0.03;
-
-std::optional<std::string> decode(const QImage& image)
-{
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                          int(grey.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setTryHarder(true);
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    if (!result.isValid())
-        return std::nullopt;
-    return result.text();
-}
 
 template <typename T> T* add(CTessarynDoc& doc, T* object)
 {
@@ -307,7 +294,7 @@ TEST_P(GoldenRender, MatchesTheReference)
     const QImage render = LabelRenderer::render(doc, options);
 
     if (c.symbol) {
-        const auto read = decode(render);
+        const auto read = readSymbol(render);
         ASSERT_TRUE(read.has_value());
         EXPECT_EQ(*read, c.symbol);
     }
