@@ -45,16 +45,6 @@ void DataTable::ensure(LabelDatabase& db)
                               "varchar(10) null  ,A text null,B text null,C text null,D text null,E text null) "));
 }
 
-bool DataTable::ensure(const QString& file)
-{
-    LabelDatabase db;
-    if (!db.Open(file))
-        return false;
-    ensure(db);
-    db.Close();
-    return true;
-}
-
 int DataTable::recordCount(const QString& file)
 {
     sqlite3* db = nullptr;

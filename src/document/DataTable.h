@@ -14,7 +14,6 @@ public:
     // table with the five data columns A to E. A file that has one is left
     // alone, so a table the pages reshaped keeps its columns.
     static void ensure(LabelDatabase& db);
-    static bool ensure(const QString& file);
     // Rows in the file's data table, read without changing the file; 0
     // when the file has no data table.
     static int recordCount(const QString& file);
