@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ with Ninja.
+# Configures and builds into build/ with Ninja (through ccache when it is
+# installed, so rebuilds and other checkouts reuse what was compiled).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j2
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+cmake --build build -j2 "$@"
