@@ -1,11 +1,12 @@
 #include "barcode/BarcodeEncoder.h"
 
+#include "barcode/BarcodeType.h"
 #include "barcode/CBarElements.h"
 #include "barcode/CEAN_UPC.h"
 #include "barcode/ChooseCode128Set.h"
 #include "barcode/Latin1Text.h"
 #include "barcode/Pdf417Encoder.h"
-#include "barcode/QrEncoder.h"
+#include "barcode/qr/QrEncoder.h"
 
 #include <array>
 #include <cstring>
@@ -75,27 +76,126 @@ std::string refusal1D(std::string_view type, std::string_view data)
 
 bool BarcodeEncoder::isKnownType(std::string_view type)
 {
-    return type == "CODE128" || type == "CODE128A" || type == "CODE128B" || type == "CODE128C" ||
-           type == "CODE39" || type == "EAN13" || type == "EAN8" || type == "PDF417" || type == "QR" ||
-           type == "QRCODE";
+    return barcodeTypeFromName(type).has_value();
 }
+
+namespace {
+
+// The type actually encoded: the automatic Code 128 becomes the set its
+// text needs.
+BarcodeType concrete(BarcodeType type, std::string_view data)
+{
+    if (type != BarcodeType::Code128)
+        return type;
+    switch (ChooseCode128Set(data).front()) {
+    case 'A': return BarcodeType::Code128A;
+    case 'C': return BarcodeType::Code128C;
+    default: return BarcodeType::Code128B;
+    }
+}
+
+CBarElements::CodeSet code128Set(BarcodeType type)
+{
+    switch (type) {
+    case BarcodeType::Code128A: return CBarElements::SetA;
+    case BarcodeType::Code128C: return CBarElements::SetC;
+    default: return CBarElements::SetB;
+    }
+}
+
+SymbolModules encodeEan(BarcodeType kind, std::string_view data)
+{
+    const std::string type = barcodeTypeName(kind);
+    std::string storage;
+    std::string_view bytes = data;
+    if (!isAscii(data)) {
+        if (!utf8ToLatin1(data, storage))
+            return failure(type, refusal1D(type, data));
+        bytes = storage;
+    }
+    char modules[CEAN_UPC::kEan13Modules];
+    const int n = CEAN_UPC::encodeBytes(bytes, type, modules);
+    SymbolModules m;
+    m.kind = SymbolModules::Kind::Linear;
+    m.type = type;
+    m.width = n;
+    m.height = 1;
+    m.dark.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        m.dark[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(modules[i] - '0');
+    const auto& guards = eanGuards(kind == BarcodeType::Ean13);
+    m.guard.assign(guards.begin(), guards.begin() + n);
+    m.quietZone = CEAN_UPC::quietZone(type);
+    auto groups = CEAN_UPC::textGroupsOfBytes(bytes, type);
+    m.textGroups.reserve(groups.size());
+    for (auto& g : groups)
+        m.textGroups.push_back({g.moduleOffset, std::move(g.text)});
+    return m;
+}
+
+SymbolModules encodePdf417(std::string_view data, double ratio)
+{
+    const std::string type = barcodeTypeName(BarcodeType::Pdf417);
+    Pdf417Encoder p;
+    if (!p.encode(data, ratio))
+        return failure(type, "PDF417 cannot hold this text (over 5420 bytes or more than 928 codewords)");
+    SymbolModules m;
+    m.kind = SymbolModules::Kind::Matrix;
+    m.type = type;
+    m.width = p.width();
+    m.height = p.rows();
+    // The matrix is stored inverted, 8 modules a byte: expand byte by byte.
+    const int stride = p.rowBytes();
+    const int width = m.width;
+    const int fullBytes = width / 8;
+    const auto& expand = invertedByteModules();
+    m.dark.resize(static_cast<std::size_t>(width * m.height) + 8); // slack for the last 8-byte store
+    std::uint8_t* out = m.dark.data();
+    const std::uint8_t* bits = p.bits().data();
+    for (int y = 0; y < m.height; ++y) {
+        const std::uint8_t* row = bits + static_cast<std::ptrdiff_t>(y) * stride;
+        std::uint8_t* o = out + static_cast<std::ptrdiff_t>(y) * width;
+        for (int b = 0; b < fullBytes; ++b)
+            std::memcpy(o + 8 * b, &expand[row[b]], 8);
+        if (width % 8)
+            std::memcpy(o + 8 * fullBytes, &expand[row[fullBytes]], 8);
+    }
+    m.dark.resize(static_cast<std::size_t>(width * m.height));
+    return m;
+}
+
+SymbolModules encodeQr(std::string_view data)
+{
+    const std::string type = barcodeTypeName(BarcodeType::Qr);
+    QrEncoder qr;
+    if (!qr.encode(QrEncoder::LevelM, 1, true, 1, data))
+        return failure(type, qr.error() == QrEncoder::Error::EmptyText
+                                 ? "QR cannot encode an empty text"
+                                 : "the text needs more than QR version 40 holds at level M");
+    SymbolModules m;
+    m.kind = SymbolModules::Kind::Matrix;
+    m.type = type;
+    m.width = m.height = qr.moduleCount();
+    m.dark = qr.modules();
+    return m;
+}
+
+} // namespace
 
 std::string BarcodeEncoder::concreteType(std::string_view type, std::string_view data)
 {
-    if (type == "CODE128")
-        return "CODE128" + ChooseCode128Set(data);
-    if (type == "QRCODE")
-        return "QR";
-    return std::string(type);
+    const auto known = barcodeTypeFromName(type);
+    return known ? barcodeTypeName(concrete(*known, data)) : std::string(type);
 }
 
 std::string BarcodeEncoder::objectData(std::string_view type, std::string_view value)
 {
     std::string d = value.empty() ? std::string(kSampleData) : std::string(value);
-    if (type == "CODE39" && !d.empty() && d[0] == '@')
+    const auto known = barcodeTypeFromName(type);
+    if (known == BarcodeType::Code39 && !d.empty() && d[0] == '@')
         return "123456789";
-    if (type == "EAN13" || type == "EAN8") {
-        const std::size_t keep = type == "EAN13" ? 12 : 7;
+    if (known == BarcodeType::Ean13 || known == BarcodeType::Ean8) {
+        const std::size_t keep = known == BarcodeType::Ean13 ? 12 : 7;
         std::string bytes;
         if (!utf8ToLatin1(d, bytes))
             return d; // the encoder refuses it anyway
@@ -108,89 +208,37 @@ std::string BarcodeEncoder::objectData(std::string_view type, std::string_view v
 
 SymbolModules BarcodeEncoder::encode(std::string_view typeName, std::string_view data, double ratio)
 {
-    if (!isKnownType(typeName))
+    const auto known = barcodeTypeFromName(typeName);
+    if (!known)
         return failure(std::string(typeName), "unknown barcode type \"" + std::string(typeName) + "\"");
-    const std::string type = concreteType(typeName, data);
+    const BarcodeType type = concrete(*known, data);
+    const std::string name = barcodeTypeName(type);
 
-    if (type.rfind("CODE128", 0) == 0) {
+    switch (type) {
+    case BarcodeType::Code128:
+    case BarcodeType::Code128A:
+    case BarcodeType::Code128B:
+    case BarcodeType::Code128C: {
         CBarElements e;
-        if (!e.encodeCode128(data, type.back() - 'A'))
-            return failure(type, refusal1D(type, data));
-        return fromElements(e, type);
+        if (!e.encodeCode128(data, code128Set(type)))
+            return failure(name, refusal1D(name, data));
+        return fromElements(e, name);
     }
-    if (type == "CODE39") {
+    case BarcodeType::Code39: {
         CBarElements e;
         if (!e.encodeCode39(data))
-            return failure(type, refusal1D(type, data));
-        return fromElements(e, type);
+            return failure(name, refusal1D(name, data));
+        return fromElements(e, name);
     }
-    if (type == "EAN13" || type == "EAN8") {
-        std::string storage;
-        std::string_view bytes = data;
-        if (!isAscii(data)) {
-            if (!utf8ToLatin1(data, storage))
-                return failure(type, refusal1D(type, data));
-            bytes = storage;
-        }
-        char modules[CEAN_UPC::kEan13Modules];
-        const int n = CEAN_UPC::encodeBytes(bytes, type, modules);
-        SymbolModules m;
-        m.kind = SymbolModules::Kind::Linear;
-        m.type = type;
-        m.width = n;
-        m.height = 1;
-        m.dark.resize(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i)
-            m.dark[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(modules[i] - '0');
-        const auto& guards = eanGuards(type == "EAN13");
-        m.guard.assign(guards.begin(), guards.begin() + n);
-        m.quietZone = CEAN_UPC::quietZone(type);
-        auto groups = CEAN_UPC::textGroupsOfBytes(bytes, type);
-        m.textGroups.reserve(groups.size());
-        for (auto& g : groups)
-            m.textGroups.push_back({g.moduleOffset, std::move(g.text)});
-        return m;
+    case BarcodeType::Ean13:
+    case BarcodeType::Ean8:
+        return encodeEan(type, data);
+    case BarcodeType::Pdf417:
+        return encodePdf417(data, ratio);
+    case BarcodeType::Qr:
+        return encodeQr(data);
     }
-    if (type == "PDF417") {
-        Pdf417Encoder p;
-        if (!p.encode(data, ratio))
-            return failure(type, "PDF417 cannot hold this text (over 5420 bytes or more than 928 codewords)");
-        SymbolModules m;
-        m.kind = SymbolModules::Kind::Matrix;
-        m.type = type;
-        m.width = p.width();
-        m.height = p.rows();
-        // The matrix is stored inverted, 8 modules a byte: expand byte by byte.
-        const int stride = p.rowBytes();
-        const int width = m.width;
-        const int fullBytes = width / 8;
-        const auto& expand = invertedByteModules();
-        m.dark.resize(static_cast<std::size_t>(width * m.height) + 8); // slack for the last 8-byte store
-        std::uint8_t* out = m.dark.data();
-        const std::uint8_t* bits = p.bits().data();
-        for (int y = 0; y < m.height; ++y) {
-            const std::uint8_t* row = bits + static_cast<std::ptrdiff_t>(y) * stride;
-            std::uint8_t* o = out + static_cast<std::ptrdiff_t>(y) * width;
-            for (int b = 0; b < fullBytes; ++b)
-                std::memcpy(o + 8 * b, &expand[row[b]], 8);
-            if (width % 8)
-                std::memcpy(o + 8 * fullBytes, &expand[row[fullBytes]], 8);
-        }
-        m.dark.resize(static_cast<std::size_t>(width * m.height));
-        return m;
-    }
-    // QR
-    QrEncoder qr;
-    if (!qr.encode(QrEncoder::LevelM, 1, true, 1, data))
-        return failure(type, qr.error() == QrEncoder::Error::EmptyText
-                                 ? "QR cannot encode an empty text"
-                                 : "the text needs more than QR version 40 holds at level M");
-    SymbolModules m;
-    m.kind = SymbolModules::Kind::Matrix;
-    m.type = type;
-    m.width = m.height = qr.moduleCount();
-    m.dark = qr.modules();
-    return m;
+    return failure(name, "unknown barcode type");
 }
 
 SymbolModules BarcodeEncoder::encodeForObject(std::string_view type, std::string_view value, double ratio)

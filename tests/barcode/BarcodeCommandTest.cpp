@@ -1,6 +1,6 @@
 #include "cli/BarcodeCommand.h"
 
-#include "ZxingDecode.h"
+#include "support/ZxingDecode.h"
 
 #include <gtest/gtest.h>
 

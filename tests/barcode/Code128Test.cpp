@@ -3,7 +3,7 @@
 #include "barcode/Code128Tables.h"
 #include "barcode/Latin1Text.h"
 
-#include "ZxingDecode.h"
+#include "support/ZxingDecode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "barcode/Pdf417Encoder.h"
 
-#include "ZxingDecode.h"
+#include "support/MixedText.h"
+#include "support/ZxingDecode.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +11,12 @@ using namespace tessaryn;
 
 namespace {
 
+using test::mixedText;
+
 std::optional<test::Decoded> decode(const Pdf417Encoder& p, int rowHeight = 3)
 {
     return test::decodeMatrix(p.width(), p.rows(), [&](int x, int y) { return p.isDark(x, y); },
                               ZXing::BarcodeFormat::PDF417, 2, rowHeight);
-}
-
-std::string mixedText(std::size_t n)
-{
-    const std::string piece = "Cable W-0042/3 (black), lot 20240917; qty=12 @ 3.2mm! ";
-    std::string s;
-    while (s.size() < n)
-        s += piece;
-    s.resize(n);
-    return s;
 }
 
 } // namespace

@@ -1,7 +1,8 @@
-#include "barcode/QrEncoder.h"
+#include "barcode/qr/QrEncoder.h"
 
 #include "ZintReference.h"
-#include "ZxingDecode.h"
+#include "support/MixedText.h"
+#include "support/ZxingDecode.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 using namespace tessaryn;
 
 namespace {
+
+using test::mixedText;
 
 bool encodeM1(QrEncoder& qr, std::string_view text)
 {
@@ -20,16 +23,6 @@ std::optional<test::Decoded> decode(const QrEncoder& qr)
 {
     return test::decodeMatrix(qr.moduleCount(), qr.moduleCount(), [&](int x, int y) { return qr.isDark(x, y); },
                               ZXing::BarcodeFormat::QRCode, 3);
-}
-
-std::string mixedText(std::size_t n)
-{
-    const std::string piece = "Label 0042: heat-shrink tube, 3.2mm BLACK/WHITE x 1000; ";
-    std::string s;
-    while (s.size() < n)
-        s += piece;
-    s.resize(n);
-    return s;
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "SimulatorProcess.h"
 
+#include "support/ZxingDecode.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
 
-#define ZX_USE_UTF8 1
-#include <ZXing/ReadBarcode.h>
 
 namespace tessaryn {
 
@@ -82,16 +82,11 @@ QStringList decodeBarcodes(const QString& pngPath, int pieceWidth)
     if (strip.isNull())
         return texts;
     const int width = pieceWidth > 0 ? pieceWidth : strip.width();
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::Code39);
-    hints.setTryRotate(true);
-    hints.setTryHarder(true);
     for (int x = 0; x + width <= strip.width(); x += width) {
         const QImage piece = strip.copy(x, 0, width, strip.height());
-        const ZXing::ImageView view(piece.constBits(), piece.width(), piece.height(), ZXing::ImageFormat::Lum,
-                                    int(piece.bytesPerLine()));
-        const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-        texts << (result.isValid() ? QString::fromStdString(result.text()) : QString());
+        const auto decoded = test::decodeGrey(piece.constBits(), piece.width(), piece.height(),
+                                              int(piece.bytesPerLine()), ZXing::BarcodeFormat::Code39, true);
+        texts << (decoded ? QString::fromStdString(decoded->text) : QString());
     }
     return texts;
 }

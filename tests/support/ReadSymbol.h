@@ -1,25 +1,23 @@
 #pragma once
 
+#include "support/ZxingDecode.h"
+
 #include <QImage>
-#include <ZXing/ReadBarcode.h>
 #include <optional>
 #include <string>
 
 namespace tessaryn::test {
 
-// Reads the one symbol in a rendered image with zxing-cpp (trying hard);
-// nothing when no symbol can be read.
+// Reads the one symbol in a rendered image, of any type and in any of the
+// four turns; nothing when no symbol can be read.
 inline std::optional<std::string> readSymbol(const QImage& image)
 {
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                          int(grey.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setTryHarder(true);
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    if (!result.isValid())
+    const auto decoded = decodeGrey(grey.constBits(), grey.width(), grey.height(), int(grey.bytesPerLine()),
+                                    ZXing::BarcodeFormats{}, true);
+    if (!decoded)
         return std::nullopt;
-    return result.text();
+    return decoded->text;
 }
 
 } // namespace tessaryn::test

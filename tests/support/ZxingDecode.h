@@ -10,6 +10,9 @@
 
 namespace tessaryn::test {
 
+// The one way tests read symbols back with zxing-cpp: from module rows and
+// matrices the encoders produce, and from grey images (see ReadSymbol.h for
+// rendered QImages).
 struct Decoded {
     std::string text;  // UTF-8, as zxing interprets the content
     std::string bytes; // the raw content bytes
@@ -24,8 +27,9 @@ std::optional<Decoded> decodeRow(const std::vector<std::uint8_t>& modules, ZXing
 std::optional<Decoded> decodeMatrix(int width, int height, const std::function<bool(int, int)>& dark,
                                     ZXing::BarcodeFormat format, int scale = 3, int rowHeight = 1);
 
-// Decodes an 8-bit grey image.
+// Decodes an 8-bit grey image, trying hard; `tryRotate` also looks for
+// symbols turned by a quarter or half turn.
 std::optional<Decoded> decodeGrey(const std::uint8_t* pixels, int width, int height, int stride,
-                                  ZXing::BarcodeFormat format);
+                                  ZXing::BarcodeFormats formats, bool tryRotate = false);
 
 } // namespace tessaryn::test

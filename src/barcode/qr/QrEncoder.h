@@ -1,32 +1,32 @@
 #pragma once
 
+#include "barcode/qr/QrSegments.h"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace tessaryn {
 
-// QR Code Model 2 (ISO/IEC 18004) as the program builds it: the program's segment
-// classes and its two merging passes, version growth from the requested
-// version, Reed-Solomon over GF(256), interleaving, function patterns, format
-// and version information. The barcode object always asks for level M,
-// version 1 with growth and mask 1.
+// QR Code Model 2 (ISO/IEC 18004): segments and their two merging passes,
+// version growth from the requested version, Reed-Solomon over GF(256),
+// interleaving, function patterns, masks, format and version information.
+// The barcode object always asks for level M, version 1 with growth and
+// mask 1.
 //
-// Text policy (DESIGN.md 5): the text is the program's UTF-8 and its bytes go
-// into the symbol unchanged; non-ASCII text is therefore written as UTF-8
-// bytes in byte mode. The Windows program instead recognised GBK double-byte
-// characters and wrote them in Kanji mode, which standard readers decode as
-// Shift JIS, i.e. as the wrong characters. No ECI header is written (as the
-// original); readers guess UTF-8 from the bytes.
+// Text policy: the text is the program's UTF-8 and its bytes go into the
+// symbol unchanged, so non-ASCII text is written as UTF-8 bytes in byte mode
+// (Kanji mode would be read back as Shift JIS by standard readers). No ECI
+// header is written, so symbols printed from stored labels stay the same;
+// readers recognise UTF-8 from the bytes.
 class QrEncoder {
 public:
     enum Level { LevelL = 0, LevelM = 1, LevelQ = 2, LevelH = 3 };
-    enum Mode : std::uint8_t { Numeric = 0, Alphanumeric = 1, Byte = 2 };
-
-    struct Segment {
-        Mode mode;
-        int count; // characters (bytes) in the segment
-    };
+    using Mode = qr::Mode;
+    static constexpr Mode Numeric = qr::Numeric;
+    static constexpr Mode Alphanumeric = qr::Alphanumeric;
+    static constexpr Mode Byte = qr::Byte;
+    using Segment = qr::Segment;
 
     enum class Error { None, EmptyText, BadParameter, TooLong };
 
@@ -55,15 +55,18 @@ public:
     int dataBits() const { return m_dataBits; }
 
     // Segmentation and merging for one count-indicator group (0: versions 1-9,
-    // 1: 10-26, 2: 27-40). Exposed for tests.
-    static std::vector<Segment> segment(std::string_view bytes, int group);
+    // 1: 10-26, 2: 27-40).
+    static std::vector<Segment> segment(std::string_view bytes, int group) { return qr::segment(bytes, group); }
     // Segment header plus data bits.
-    static int bitLength(Mode mode, int count, int group);
+    static int bitLength(Mode mode, int count, int group) { return qr::bitLength(mode, count, group); }
     // Data codewords of a version at a level.
     static int dataCodewords(int version, int level);
 
 private:
     void clear(Error e);
+    // Data codewords padded to capacity, then blocks with their error
+    // correction, interleaved: the codeword sequence the matrix carries.
+    std::vector<std::uint8_t> codewordSequence(std::string_view text, int group) const;
 
     std::vector<std::uint8_t> m_modules;
     std::vector<Segment> m_segments;

@@ -1,17 +1,17 @@
-#include "ZxingDecode.h"
+#include "support/ZxingDecode.h"
 
 #include <ZXing/ReadBarcode.h>
 
 namespace tessaryn::test {
 
 std::optional<Decoded> decodeGrey(const std::uint8_t* pixels, int width, int height, int stride,
-                                  ZXing::BarcodeFormat format)
+                                  ZXing::BarcodeFormats formats, bool tryRotate)
 {
     ZXing::ImageView view(pixels, width, height, ZXing::ImageFormat::Lum, stride);
     ZXing::DecodeHints hints;
-    hints.setFormats(format);
+    hints.setFormats(formats);
     hints.setTryHarder(true);
-    hints.setTryRotate(false);
+    hints.setTryRotate(tryRotate);
     const ZXing::Result r = ZXing::ReadBarcode(view, hints);
     if (!r.isValid())
         return std::nullopt;
