@@ -1,12 +1,16 @@
 // Encode time per symbol, ours against libzint encoding the same data with
-// the same settings in the same run. Prints ours/zint per case (target: every
-// ratio at or below 1.0). Not a test: nothing here passes or fails.
+// the same settings in the same run. Each case runs in several repetitions,
+// ours and zint alternating, and the table shows the median of the
+// per-repetition ratios ours/zint (target: every median at or below 1.0), so
+// one noisy sample cannot flip the verdict. Not a test: nothing here passes
+// or fails.
 #include "barcode/BarcodeEncoder.h"
 #include "barcode/Pdf417Encoder.h"
 
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -85,43 +89,60 @@ void benchZint(benchmark::State& state, Case c)
     ZBarcode_Delete(s);
 }
 
-// Keeps the console output and remembers each run's CPU time per iteration
-// (CPU rather than wall time: a shared machine preempts the wall clock).
+constexpr int kRepetitions = 9;
+
+// Keeps the console output and remembers the CPU time per iteration of every
+// repetition, in order (CPU rather than wall time: a shared machine preempts
+// the wall clock).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> times;
+    std::map<std::string, std::vector<double>> times;
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const auto& r : runs)
             if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.benchmark_name()] = r.GetAdjustedCPUTime();
+                times[r.run_name.str()].push_back(r.GetAdjustedCPUTime());
         ConsoleReporter::ReportRuns(runs);
     }
 };
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     const auto all = cases();
-    for (const auto& c : all) {
-        benchmark::RegisterBenchmark(("ours/" + c.name).c_str(), benchOurs, c);
-        benchmark::RegisterBenchmark(("zint/" + c.name).c_str(), benchZint, c);
-    }
+    // One registration per repetition, ours and zint alternating, so slow
+    // spells of a shared machine fall on both sides of a ratio.
+    for (const auto& c : all)
+        for (int r = 0; r < kRepetitions; ++r) {
+            benchmark::RegisterBenchmark(("ours/" + c.name).c_str(), benchOurs, c);
+            benchmark::RegisterBenchmark(("zint/" + c.name).c_str(), benchZint, c);
+        }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%-12s %12s %12s %10s\n", "symbol", "ours ns", "zint ns", "ours/zint");
+    std::printf("\n%d repetitions; medians\n%-12s %12s %12s %10s\n", kRepetitions, "symbol", "ours ns",
+                "zint ns", "ours/zint");
     bool allMet = true;
     for (const auto& c : all) {
         const auto o = reporter.times.find("ours/" + c.name);
         const auto z = reporter.times.find("zint/" + c.name);
-        if (o == reporter.times.end() || z == reporter.times.end())
+        if (o == reporter.times.end() || z == reporter.times.end() || o->second.size() != z->second.size())
             continue;
-        const double ratio = o->second / z->second;
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < o->second.size(); ++i)
+            ratios.push_back(o->second[i] / z->second[i]);
+        const double ratio = median(ratios);
         allMet = allMet && ratio <= 1.0;
-        std::printf("%-12s %12.0f %12.0f %10.2f\n", c.name.c_str(), o->second, z->second, ratio);
+        std::printf("%-12s %12.0f %12.0f %10.2f\n", c.name.c_str(), median(o->second), median(z->second), ratio);
     }
     std::printf("target ours/zint <= 1.0: %s\n", allMet ? "met" : "NOT met");
     benchmark::Shutdown();
