@@ -67,7 +67,7 @@ std::unique_ptr<LabelRaster> RenderWorker::renderRaster(int index, const Job& jo
     if (bitmap.isNull())
         return nullptr;
     if (job.writeCache)
-        m_cache.save(index, bitmap); // the preview page reads it; printing does not depend on it
+        m_cache.saveAsPrinted(index, bitmap); // the preview page reads it; printing does not depend on it
     RasterOptions options;
     options.direction = label.direction;
     options.hotThrink = label.hotThrink;
@@ -84,6 +84,8 @@ RenderWorker::Outcome RenderWorker::runPrint(const Job& job, LabelQueue& queue, 
 {
     const PrintLabelSettings label = m_source.labelSettings();
     const auto step = std::chrono::milliseconds(std::max(job.pollStep, 1));
+    if (job.writeCache)
+        m_cache.clear();
     Outcome outcome = Outcome::Finished;
     for (int i = 0; i < job.pageCount && outcome == Outcome::Finished; ++i) {
         // Back-pressure: never more than two labels waiting for the sender.
@@ -118,6 +120,7 @@ int RenderWorker::runPreview(const Job& job)
     const PrintLabelSettings label = m_source.labelSettings();
     const int padding = crossTapePadding(label);
     const QColor background(label.bkcolor);
+    m_cache.clear();
     int written = 0;
     for (int i = 0; i < job.pageCount; ++i) {
         LabelRenderRequest request;

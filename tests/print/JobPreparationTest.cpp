@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <thread>
 
@@ -170,10 +171,10 @@ TEST_F(RenderWorkerTest, StaysTwoLabelsAheadAndStopsWhenTheQueueCloses)
     EXPECT_TRUE(queue.producerFinished());
     EXPECT_FALSE(queue.push(std::make_unique<LabelRaster>()));
 
-    // The cache keeps a 24-bit bitmap of each rendered label.
+    // The cache keeps each rendered label as printed, at one bit a dot.
     const QImage cached(m_root.filePath("cache/print_1.bmp"));
     EXPECT_EQ(cached.size(), QSize(320, 112));
-    EXPECT_EQ(cached.depth(), 32); // read back as RGB32 from the 24-bit file
+    EXPECT_EQ(cached.depth(), 1);
 }
 
 TEST_F(RenderWorkerTest, CancelStopsTheRenderer)
@@ -204,4 +205,29 @@ TEST_F(RenderWorkerTest, PreviewWritesMirroredImagesOnTheLabelBackground)
     EXPECT_LT(qGray(image.pixel(319 - 40, 48)), 128);
     EXPECT_EQ(qGray(image.pixel(40, 48)), qGray(qRgb(255, 0, 0)));
     EXPECT_TRUE(m_source.lastRequest().labelBackground);
+}
+
+TEST_F(RenderWorkerTest, ANewJobReplacesTheLastJobsPicturesAndKeepsColourOnlyWhereItIs)
+{
+    m_source.settings.bkcolor = QStringLiteral("#ff0000");
+    m_source.prepareRecords(false);
+    const PrintCache cache(m_root.filePath("cache"));
+    RenderWorker worker(m_source, cache);
+    RenderWorker::Job job;
+    job.pageCount = 3;
+    ASSERT_EQ(worker.runPreview(job), 3);
+    EXPECT_EQ(QImage(cache.pathFor(2)).depth(), 32); // the red background needs colour
+
+    // A file of the user's own in the folder is never touched.
+    QFile own(m_root.filePath("cache/notes.txt"));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.close();
+
+    m_source.settings.bkcolor = QStringLiteral("#ffffff");
+    job.pageCount = 1;
+    ASSERT_EQ(worker.runPreview(job), 1);
+    EXPECT_EQ(QImage(cache.pathFor(0)).depth(), 1); // black on white needs one bit
+    EXPECT_FALSE(QFile::exists(cache.pathFor(1)));
+    EXPECT_FALSE(QFile::exists(cache.pathFor(2)));
+    EXPECT_TRUE(own.exists());
 }
