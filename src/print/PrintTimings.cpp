@@ -15,15 +15,52 @@ int configNumber(const char* key, int defaultValue, int minimum)
     return ok ? std::max(value, minimum) : defaultValue;
 }
 
+// Every value a printer may need changed, by its config.ini key: the first
+// four are the settings the program always had; the rest are the waits of
+// the conversation, there for printers or links slower than usual.
+struct ConfigTiming {
+    const char* key;
+    int PrintTimings::*member;
+    int minimum;
+};
+
+constexpr ConfigTiming kConfigTimings[] = {
+    {"blockWidth", &PrintTimings::blockWidth, 1},
+    {"warninglength", &PrintTimings::warningLengthMm, 0},
+    {"sleepBeforePrint", &PrintTimings::sleepBeforePrint, 0},
+    {"sleepBeforeZZ", &PrintTimings::sleepBeforeZZ, 0},
+    {"identifyWait", &PrintTimings::identifyWait, 1},
+    {"cassettePause", &PrintTimings::cassettePause, 0},
+    {"cassetteWait", &PrintTimings::cassetteWait, 1},
+    {"cassetteTries", &PrintTimings::cassetteTries, 1},
+    {"blockReplyWait", &PrintTimings::blockReplyWait, 1},
+    {"blockWriteTries", &PrintTimings::blockWriteTries, 1},
+    {"blockWritePause", &PrintTimings::blockWritePause, 0},
+    {"cutWait", &PrintTimings::cutWait, 1},
+    {"feedWait", &PrintTimings::feedWait, 1},
+    {"afterFeedReply", &PrintTimings::afterFeedReply, 0},
+    {"afterFeed", &PrintTimings::afterFeed, 0},
+    {"commandRetryPause", &PrintTimings::commandRetryPause, 0},
+    {"commandRetryTries", &PrintTimings::commandRetryTries, 1},
+    {"beforeBlankFeed", &PrintTimings::beforeBlankFeed, 0},
+    {"beforeFinalCut", &PrintTimings::beforeFinalCut, 0},
+    {"afterFinalCut", &PrintTimings::afterFinalCut, 0},
+    {"pollStep", &PrintTimings::pollStep, 1},
+    {"startSenderDelay", &PrintTimings::startSenderDelay, 0},
+    {"discoverySettle", &PrintTimings::discoverySettle, 0},
+    {"writeTimeout", &PrintTimings::writeTimeout, 1},
+    {"feedCommandPause", &PrintTimings::feedCommandPause, 0},
+    {"keepAliveInterval", &PrintTimings::keepAliveInterval, 1000},
+    {"keepAlivePause", &PrintTimings::keepAlivePause, 0},
+};
+
 } // namespace
 
 PrintTimings PrintTimings::fromConfig()
 {
     PrintTimings timings;
-    timings.blockWidth = configNumber("blockWidth", 1360, 1);
-    timings.warningLengthMm = configNumber("warninglength", 0, 0);
-    timings.sleepBeforePrint = configNumber("sleepBeforePrint", 500, 0);
-    timings.sleepBeforeZZ = configNumber("sleepBeforeZZ", 350, 0);
+    for (const ConfigTiming& t : kConfigTimings)
+        timings.*t.member = configNumber(t.key, timings.*t.member, t.minimum);
     return timings;
 }
 

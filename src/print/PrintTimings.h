@@ -3,8 +3,10 @@
 namespace tessaryn {
 
 // Every pause, time-out and limit of the printer conversation, in
-// milliseconds. The defaults are what real printers need; fromConfig() takes
-// the four tunable values from config.ini, and tests shorten the rest.
+// milliseconds. The defaults are what real printers need; fromConfig() reads
+// every one from config.ini under the member's name ("warninglength" for
+// warningLengthMm), the default where a key is missing or not a number, and
+// tests shorten them.
 struct PrintTimings {
     // config.ini
     int blockWidth = 1360;

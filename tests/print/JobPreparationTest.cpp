@@ -6,6 +6,8 @@
 #include "print/PrintCache.h"
 #include "print/PrintJobState.h"
 #include "print/PrintSettingsStep.h"
+#include "print/PrintTimings.h"
+#include "platform/Settings.h"
 #include "print/RenderWorker.h"
 
 #include <gtest/gtest.h>
@@ -230,4 +232,33 @@ TEST_F(RenderWorkerTest, ANewJobReplacesTheLastJobsPicturesAndKeepsColourOnlyWhe
     EXPECT_FALSE(QFile::exists(cache.pathFor(1)));
     EXPECT_FALSE(QFile::exists(cache.pathFor(2)));
     EXPECT_TRUE(own.exists());
+}
+
+TEST(PrintTimingsTest, EveryWaitComesFromConfigWithItsDefaultWhereUnsetOrUnreadable)
+{
+    const PrintTimings defaults;
+    struct Row {
+        int line;
+        const char* key;
+        QString value;
+        int PrintTimings::*member;
+        int expected;
+    } rows[] = {
+        {__LINE__, "blockReplyWait", QStringLiteral("25000"), &PrintTimings::blockReplyWait, 25000},
+        {__LINE__, "beforeFinalCut", QStringLiteral(" 4000 "), &PrintTimings::beforeFinalCut, 4000},
+        {__LINE__, "keepAliveInterval", QStringLiteral("5"), &PrintTimings::keepAliveInterval, 1000},
+        {__LINE__, "cassetteTries", QStringLiteral("0"), &PrintTimings::cassetteTries, 1},
+        {__LINE__, "feedWait", QStringLiteral("soon"), &PrintTimings::feedWait, defaults.feedWait},
+        {__LINE__, "sleepBeforeZZ", QStringLiteral("-3"), &PrintTimings::sleepBeforeZZ, 0},
+        {__LINE__, "warninglength", QStringLiteral("30"), &PrintTimings::warningLengthMm, 30},
+    };
+    for (const Row& r : rows)
+        WriteConfig(QString::fromLatin1(r.key), r.value);
+    const PrintTimings read = PrintTimings::fromConfig();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        EXPECT_EQ(read.*r.member, r.expected);
+        WriteConfig(QString::fromLatin1(r.key), QString());
+    }
+    EXPECT_EQ(PrintTimings::fromConfig().blockReplyWait, defaults.blockReplyWait);
 }
