@@ -9,31 +9,52 @@ namespace tessaryn {
 
 namespace {
 
-class QuietUiHost final : public UiHost {
-public:
-    void messageBox(const QString& text, const QString& caption, Icon) override
-    {
-        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-        (void)caption;
-    }
-    Answer question(const QString& text, const QString&, Buttons) override
-    {
-        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-        return Answer::No;
-    }
-    QString htmlDialog(const QString&, const QString&, const QString&, int, int) override { return {}; }
-    std::optional<QString> inputBox(const QString&, const QString&) override { return std::nullopt; }
-    QString openFileName(const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&) override { return {}; }
-    QString folderName(const QString&) override { return {}; }
-    void statusText(const QString&) override {}
-    void callPageFunction(const QString&, const QString&, const QStringList&) override {}
-};
+class QuietUiHost final : public UiHost {};
 
 QuietUiHost g_quietHost;
 std::atomic<UiHost*> g_host{nullptr};
 
 } // namespace
+
+void UiHost::messageBox(const QString& text, const QString&, Icon)
+{
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
+UiHost::Answer UiHost::question(const QString& text, const QString&, Buttons)
+{
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    return Answer::No;
+}
+
+QString UiHost::htmlDialog(const QString&, const QString&, const QString&, int, int)
+{
+    return {};
+}
+
+std::optional<QString> UiHost::inputBox(const QString&, const QString&)
+{
+    return std::nullopt;
+}
+
+QString UiHost::openFileName(const QString&, const QString&)
+{
+    return {};
+}
+
+QString UiHost::saveFileName(const QString&, const QString&)
+{
+    return {};
+}
+
+QString UiHost::folderName(const QString&)
+{
+    return {};
+}
+
+void UiHost::statusText(const QString&) {}
+
+void UiHost::callPageFunction(const QString&, const QString&, const QStringList&) {}
 
 UiHost& UiHost::current()
 {

@@ -17,21 +17,24 @@ public:
 
     virtual ~UiHost() = default;
 
-    virtual void messageBox(const QString& text, const QString& caption, Icon icon) = 0;
-    virtual Answer question(const QString& text, const QString& caption, Buttons buttons) = 0;
+    // Every member has a quiet body (messages and questions go to stderr,
+    // questions answer No, dialogs and pickers return nothing), so a host
+    // overrides only what it shows.
+    virtual void messageBox(const QString& text, const QString& caption, Icon icon);
+    virtual Answer question(const QString& text, const QString& caption, Buttons buttons);
     // Shows a page of the html folder as a dialog; returns the text the page
     // hands back (empty when cancelled).
     virtual QString htmlDialog(const QString& page, const QString& query, const QString& title,
-                               int width, int height) = 0;
-    virtual std::optional<QString> inputBox(const QString& title, const QString& prompt) = 0;
-    virtual QString openFileName(const QString& title, const QString& filter) = 0;
-    virtual QString saveFileName(const QString& title, const QString& filter) = 0;
-    virtual QString folderName(const QString& title) = 0;
-    virtual void statusText(const QString& text) = 0;
+                               int width, int height);
+    virtual std::optional<QString> inputBox(const QString& title, const QString& prompt);
+    virtual QString openFileName(const QString& title, const QString& filter);
+    virtual QString saveFileName(const QString& title, const QString& filter);
+    virtual QString folderName(const QString& title);
+    virtual void statusText(const QString& text);
     // Calls a named function of a pane's page; does nothing when the pane or
     // the function is missing.
     virtual void callPageFunction(const QString& pane, const QString& function,
-                                  const QStringList& args) = 0;
+                                  const QStringList& args);
 
     // The host the core talks to. Never null: without an installed host a
     // quiet one is used that writes messages to stderr and answers No.
