@@ -14,10 +14,10 @@ namespace tessaryn {
 //
 // Text policy (DESIGN.md 5): the text is the program's UTF-8 and its bytes go
 // into the symbol unchanged; non-ASCII text is therefore written as UTF-8
-// bytes in byte mode. The Windows program instead recognised GBK double-byte
-// characters and wrote them in Kanji mode, which standard readers decode as
-// Shift JIS, i.e. as the wrong characters. No ECI header is written (as the
-// original); readers guess UTF-8 from the bytes.
+// bytes in byte mode. GBK double-byte characters are deliberately not put in
+// Kanji mode: standard readers decode Kanji mode as Shift JIS, i.e. as the
+// wrong characters. No ECI header is written, so symbols of stored labels
+// stay the same; readers guess UTF-8 from the bytes.
 class QrEncoder {
 public:
     enum Level { LevelL = 0, LevelM = 1, LevelQ = 2, LevelH = 3 };

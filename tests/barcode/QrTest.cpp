@@ -34,7 +34,7 @@ std::string mixedText(std::size_t n)
 
 } // namespace
 
-TEST(Qr, SpecWorkedValues)
+TEST(Qr, ModeAndVersionOfShortTexts)
 {
     QrEncoder qr;
     ASSERT_TRUE(encodeM1(qr, "01234567"));
