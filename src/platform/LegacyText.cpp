@@ -148,6 +148,11 @@ QByteArray EncodeStoredText(const QString& text, StoredEncoding encoding)
     return ascii ? text.toLatin1() : toGb18030(text);
 }
 
+int GbkByteLength(const QString& text)
+{
+    return int(EncodeStoredText(text, StoredEncoding::Gbk).size());
+}
+
 void StoredEncodingEvidence::add(QByteArrayView bytes)
 {
     if (m_notUtf8 || isAscii(bytes))

@@ -21,6 +21,9 @@ QString DecodeStoredText(QByteArrayView bytes, StoredEncoding encoding);
 // Text as the file expects it: GB18030 bytes for a GBK file (identical to
 // GBK for every character GBK has), UTF-8 otherwise.
 QByteArray EncodeStoredText(const QString& text, StoredEncoding encoding);
+// The length of the text in the bytes a Chinese system stores it in (GBK:
+// ASCII counts 1, a Chinese character 2), whatever encoding the file uses.
+int GbkByteLength(const QString& text);
 
 // Collects the stored texts of one file and decides its encoding: any text
 // that is not UTF-8 makes it GBK; a character beyond the two-byte UTF-8
