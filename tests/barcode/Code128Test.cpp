@@ -159,7 +159,7 @@ TEST(Code128, ChooseSet)
         {__LINE__, "", "B"},
         {__LINE__, "12-34", "B"},
         {__LINE__, "AB12", "A"},
-        // Mended: upper and lower case together gave "A", which cannot encode them.
+        // Upper and lower case together need set B: set A cannot encode lower case.
         {__LINE__, "Ab", "B"},
         {__LINE__, "Cable-01", "B"},
         // ... unless set A really encodes the text (Code B function byte U+00C8).
