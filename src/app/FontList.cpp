@@ -5,7 +5,9 @@
 #include "platform/Settings.h"
 #include "platform/SqliteStatement.h"
 
+#include <QCollator>
 #include <QDateTime>
+#include <QHash>
 #include <QFontDatabase>
 #include <QMutex>
 
@@ -31,14 +33,46 @@ void insertFont(sqlite3* db, const QString& name, int order)
     insert.step();
 }
 
+// Fonts used last come first, then Chinese fonts, then the rest. Within a
+// group names sort as people read them: Chinese names by pinyin, Latin names
+// alphabetically whatever their letter case.
 QStringList queryNames(LabelDatabase& db)
 {
-    QStringList names;
-    if (db.Execute(QStringLiteral("select name from system_fonts order by  lastdate desc , charsetorder asc , name asc"))) {
+    struct Row {
+        QString name;
+        int order;
+        QString lastdate;
+    };
+    std::vector<Row> rows;
+    if (db.Execute(QStringLiteral("select name, charsetorder, lastdate from system_fonts"))) {
         for (int r = 0; r < db.RowCount(); ++r)
-            names << db.Value(r, QStringLiteral("name"));
+            rows.push_back({db.Value(r, QStringLiteral("name")), db.Value(r, QStringLiteral("charsetorder")).toInt(),
+                            db.Value(r, QStringLiteral("lastdate"))});
     }
+    QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+        if (a.lastdate != b.lastdate)
+            return a.lastdate > b.lastdate; // "YYYY-MM-DD hh:mm:ss" sorts as text; never used ("") last
+        if (a.order != b.order)
+            return a.order < b.order;
+        const int byReading = collator.compare(a.name, b.name);
+        return byReading != 0 ? byReading < 0 : a.name < b.name;
+    });
+    QStringList names;
+    for (const Row& row : rows)
+        names << row.name;
     return names;
+}
+
+// When each font was last applied, for the fonts that have been.
+QHash<QString, QString> usageOf(LabelDatabase& db)
+{
+    QHash<QString, QString> used;
+    if (db.Execute(QStringLiteral("select name, lastdate from system_fonts where lastdate <> ''"))) {
+        for (int r = 0; r < db.RowCount(); ++r)
+            used.insert(db.Value(r, QStringLiteral("name")), db.Value(r, QStringLiteral("lastdate")));
+    }
+    return used;
 }
 
 } // namespace
@@ -63,8 +97,13 @@ QString FontList::AllFontNames(bool forceRefresh)
     LabelDatabase db;
     QStringList names;
     if (db.Open(cachePath())) {
-        if (forceRefresh)
+        // A refresh finds the installed fonts again but keeps which of
+        // them were used last.
+        QHash<QString, QString> used;
+        if (forceRefresh) {
+            used = usageOf(db);
             db.Execute(QStringLiteral("drop table system_fonts"));
+        }
         names = queryNames(db);
         if (names.isEmpty()
             && db.Execute(QStringLiteral(
@@ -72,8 +111,9 @@ QString FontList::AllFontNames(bool forceRefresh)
             sqlite3_exec(db.handle(), "BEGIN", nullptr, nullptr, nullptr);
             for (const QString& family : QFontDatabase::families()) {
                 // Names beginning with a non-ASCII character (Chinese fonts)
-                // sort after "z" in byte order and are listed first.
-                insertFont(db.handle(), family, family.toUtf8() > QByteArray("z") ? 1 : 2);
+                // are listed first.
+                const bool chinese = !family.isEmpty() && family.front().unicode() >= 0x80;
+                insertFont(db.handle(), family, chinese ? 1 : 2);
             }
             if (CurrentLanguage() == QStringLiteral("Chinese")) {
                 for (const char* name : kChineseDefaults)
@@ -81,6 +121,12 @@ QString FontList::AllFontNames(bool forceRefresh)
             }
             for (const char* name : kLatinDefaults)
                 insertFont(db.handle(), QString::fromUtf8(name), 2);
+            for (auto it = used.cbegin(); it != used.cend(); ++it) {
+                SqliteStatement keep(db.handle(), "update  system_fonts  set   lastdate =?  where  name=?");
+                keep.bind(1, it.value());
+                keep.bind(2, it.key());
+                keep.step();
+            }
             sqlite3_exec(db.handle(), "COMMIT", nullptr, nullptr, nullptr);
             names = queryNames(db);
         }

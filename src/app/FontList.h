@@ -5,7 +5,9 @@
 namespace tessaryn {
 
 // The font names the pages offer, cached in appCache.db so the fonts used
-// last come first, then Chinese fonts, then the rest, each sorted by name.
+// last come first, then Chinese fonts (by pinyin), then the rest
+// (alphabetically), each group sorted as people read the names. A forced
+// refresh finds the installed fonts again and keeps the usage history.
 // The list is ";"-separated and ends with the pages' refresh command.
 class FontList {
 public:

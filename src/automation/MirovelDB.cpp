@@ -1,6 +1,7 @@
 #include "automation/MirovelDB.h"
 
 #include "document/LabelDatabase.h"
+#include "document/LabelFileEncoding.h"
 #include "platform/Folders.h"
 #include "platform/SqliteStatement.h"
 #include "platform/Translator.h"
@@ -54,6 +55,7 @@ bool MirovelDB::Open(const QString& fileName)
     sqlite3_exec(db, "create table mirovel_config ( key text not null, value text null ) ", nullptr, nullptr, nullptr);
     m_db = db;
     m_fileName = fileName;
+    m_encoding = LabelFileEncoding::detect(db);
     return true;
 }
 
@@ -83,7 +85,8 @@ bool MirovelDB::Execute(const QString& sql)
         return query(statement);
     // Running what the page sends is this object's job.
     char* message = nullptr;
-    if (sqlite3_exec(m_db, statement.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+    if (sqlite3_exec(m_db, EncodeStoredText(statement, m_encoding).constData(), nullptr, nullptr, &message)
+        != SQLITE_OK) {
         m_errorText = QString::fromUtf8(message ? message : sqlite3_errmsg(m_db));
         sqlite3_free(message);
         return false;
@@ -94,7 +97,7 @@ bool MirovelDB::Execute(const QString& sql)
 bool MirovelDB::query(const QString& statement)
 {
     clearResult();
-    SqliteStatement select(m_db, statement);
+    SqliteStatement select(m_db, statement, m_encoding);
     if (!select.isValid()) {
         m_errorText = select.errorText();
         return false;
@@ -154,18 +157,18 @@ bool MirovelDB::Update(const QString& table, const QString& id, const QString& c
 {
     // Names are quoted as identifiers and values bound, so a value holding
     // quotes or SQL is stored as typed.
-    return requireConnection() && LabelDatabase::updateRow(m_db, table, id, column, value, &m_errorText);
+    return requireConnection() && LabelDatabase::updateRow(m_db, table, id, column, value, &m_errorText, m_encoding);
 }
 
 QString MirovelDB::Config(const QString& key)
 {
-    return m_db ? LabelDatabase::readConfig(m_db, key) : QString();
+    return m_db ? LabelDatabase::readConfig(m_db, key, m_encoding) : QString();
 }
 
 void MirovelDB::setConfig(const QString& key, const QString& value)
 {
     if (m_db)
-        LabelDatabase::writeConfig(m_db, key, value);
+        LabelDatabase::writeConfig(m_db, key, value, m_encoding);
 }
 
 QString MirovelDB::ColName(int column)

@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <vector>
 
+#include "platform/LegacyText.h"
+
 struct sqlite3;
 
 namespace tessaryn {
@@ -62,6 +64,8 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_fileName;
+    // The opened file's own text encoding (older label files hold GBK).
+    StoredEncoding m_encoding = StoredEncoding::Utf8;
     std::vector<QStringList> m_rows;
     QStringList m_columnNames;
     int m_ignoreRow = 0;

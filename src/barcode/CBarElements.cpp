@@ -22,7 +22,8 @@ bool isSpaceChar(unsigned char c)
 
 // Reads the two characters at `pos` the way atoi reads them: leading blanks,
 // an optional sign, digits to the first non-digit; no digits gives 0. The
-// second character may lie past the end (the original's terminating zero).
+// second character may lie past the end and then reads as a terminating zero,
+// so an odd-length digit run keeps the elements stored labels printed.
 int readPair(std::string_view bytes, std::size_t pos)
 {
     unsigned char c[2] = {static_cast<unsigned char>(bytes[pos]),

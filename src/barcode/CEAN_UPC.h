@@ -11,7 +11,7 @@ namespace tessaryn {
 // groups of human-readable digits). Painting is the barcode object's job.
 //
 // Texts are UTF-8; code points up to U+00FF are read one byte each (a
-// non-digit reads as digit 0, as the original did). Text with a code point
+// non-digit reads as digit 0, so stored labels keep their symbol). Text with a code point
 // above U+00FF fails: an empty module string.
 class CEAN_UPC {
 public:

@@ -5,8 +5,8 @@
 
 namespace tessaryn {
 
-// The program's text is UTF-8. The 1-D encoders speak of the bytes of the
-// Windows code page; we take code points up to U+00FF as those bytes (so
+// The program's text is UTF-8. The 1-D encoders work on single bytes, as
+// stored labels hold them; we take code points up to U+00FF as those bytes (so
 // U+00CA is the FNC1 byte of Code 128) and refuse anything above, or text
 // that is not valid UTF-8.
 //

@@ -372,7 +372,8 @@ bool Pdf417Encoder::encode(std::string_view text, double aspect)
     level = std::min(level, maxLevel);
     const int e = 2 << level;
 
-    // Step 3: columns from the aspect value (float arithmetic, as the original).
+    // Step 3: columns from the aspect value, in float arithmetic so that
+    // stored labels keep the column count they printed with.
     float r = aspect > 0 ? static_cast<float>(3.0 / aspect) : 3.0f;
     r = std::min(1000.0f, std::max(0.001f, r));
     const float b = 73 * r - 4;

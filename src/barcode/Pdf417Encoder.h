@@ -16,8 +16,8 @@ namespace tessaryn {
 // symbol holds those code points as bytes, the program's bytes, with no ECI
 // (readers take ISO 8859-1 by default). Other text would fail under a strict
 // byte reading; we write it as UTF-8 behind ECI 000026 so readers show the
-// right characters (the Windows program wrote GBK bytes with no ECI, which
-// readers decode as the wrong characters).
+// right characters (GBK bytes with no ECI would be decoded by readers as the
+// wrong characters).
 class Pdf417Encoder {
 public:
     struct Size {

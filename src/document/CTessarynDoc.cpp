@@ -134,7 +134,8 @@ bool CTessarynDoc::extractResource(const QString& name, const QString& targetPat
     {
         // GetResource writes an empty file for a missing name; a picture the
         // label does not hold must leave no empty working copy behind.
-        SqliteStatement query(db.handle(), "select count(*) from label_resource where name=?");
+        SqliteStatement query(db.handle(), "select count(*) from label_resource where name=?",
+                              db.encoding());
         query.bind(1, name);
         if (!query.step() || query.columnText(0).toInt() == 0)
             return false;
@@ -457,7 +458,7 @@ bool CTessarynDoc::SaveLabel(const QString& target, bool toFile, int recordIndex
                 continue;
             const QString name = pictureResourceName(f.guid, f.value);
             // The chosen picture, or the working copy taken out of the label
-            // file when the original has gone.
+            // file when the chosen picture has gone.
             QString file = NormalizeSeparators(f.value);
             const auto* picture = dynamic_cast<const CDrawRect*>(object);
             if (!QFileInfo::exists(file) && picture) {

@@ -1,5 +1,6 @@
 #include "document/LabelDatabase.h"
 
+#include "document/LabelFileEncoding.h"
 #include "platform/FileHelpers.h"
 #include "platform/Folders.h"
 #include "platform/SqliteStatement.h"
@@ -53,6 +54,7 @@ bool LabelDatabase::Open(const QString& file)
     }
     sqlite3_busy_timeout(m_db, 5000);
     exec(m_db, "create table mirovel_config ( key text not null, value text null ) ");
+    m_encoding = LabelFileEncoding::detect(m_db);
     m_connected = true;
     return true;
 }
@@ -79,14 +81,15 @@ bool LabelDatabase::Execute(const QString& sql)
         return false;
     const QString statement = sql.trimmed();
     if (!statement.toUpper().startsWith(QStringLiteral("SELECT "))) {
-        if (sqlite3_exec(m_db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (sqlite3_exec(m_db, EncodeStoredText(statement, m_encoding).constData(), nullptr, nullptr, nullptr)
+            != SQLITE_OK) {
             m_lastError = errorOf(m_db);
             return false;
         }
         return true;
     }
     ClearResult();
-    SqliteStatement query(m_db, statement);
+    SqliteStatement query(m_db, statement, m_encoding);
     if (!query.isValid()) {
         m_lastError = query.errorText();
         return false;
@@ -128,10 +131,12 @@ QString LabelDatabase::Value(int row, const QString& column)
 }
 
 bool LabelDatabase::updateRow(sqlite3* db, const QString& table, const QString& id, const QString& column,
-                              const QString& value, QString* error)
+                              const QString& value, QString* error, StoredEncoding encoding)
 {
-    SqliteStatement update(db, QStringLiteral("update ") + quoteIdentifier(table) + QStringLiteral("  set ")
-                                   + quoteIdentifier(column) + QStringLiteral("=?  where  mirovel_id=?"));
+    SqliteStatement update(db,
+                           QStringLiteral("update ") + quoteIdentifier(table) + QStringLiteral("  set ")
+                               + quoteIdentifier(column) + QStringLiteral("=?  where  mirovel_id=?"),
+                           encoding);
     update.bind(1, value);
     update.bind(2, id);
     update.step();
@@ -142,19 +147,19 @@ bool LabelDatabase::updateRow(sqlite3* db, const QString& table, const QString& 
     return false;
 }
 
-QString LabelDatabase::readConfig(sqlite3* db, const QString& key)
+QString LabelDatabase::readConfig(sqlite3* db, const QString& key, StoredEncoding encoding)
 {
-    SqliteStatement query(db, "SELECT value FROM  mirovel_config where key=?");
+    SqliteStatement query(db, "SELECT value FROM  mirovel_config where key=?", encoding);
     query.bind(1, key);
     return query.step() ? query.columnText(0) : QString();
 }
 
-bool LabelDatabase::writeConfig(sqlite3* db, const QString& key, const QString& value)
+bool LabelDatabase::writeConfig(sqlite3* db, const QString& key, const QString& value, StoredEncoding encoding)
 {
-    SqliteStatement remove(db, " delete from mirovel_config   where key=?");
+    SqliteStatement remove(db, " delete from mirovel_config   where key=?", encoding);
     remove.bind(1, key);
     remove.step();
-    SqliteStatement insert(db, "insert into  mirovel_config  ( key , value) values ( ? ,  ?)");
+    SqliteStatement insert(db, "insert into  mirovel_config  ( key , value) values ( ? ,  ?)", encoding);
     insert.bind(1, key);
     insert.bind(2, value);
     insert.step();
@@ -163,17 +168,17 @@ bool LabelDatabase::writeConfig(sqlite3* db, const QString& key, const QString& 
 
 bool LabelDatabase::Update(const QString& table, const QString& id, const QString& column, const QString& value)
 {
-    return requireConnection() && updateRow(m_db, table, id, column, value, &m_lastError);
+    return requireConnection() && updateRow(m_db, table, id, column, value, &m_lastError, m_encoding);
 }
 
 QString LabelDatabase::GetConfig(const QString& key)
 {
-    return requireConnection() ? readConfig(m_db, key) : QString();
+    return requireConnection() ? readConfig(m_db, key, m_encoding) : QString();
 }
 
 bool LabelDatabase::PutConfig(const QString& key, const QString& value)
 {
-    return requireConnection() && writeConfig(m_db, key, value);
+    return requireConnection() && writeConfig(m_db, key, value, m_encoding);
 }
 
 bool LabelDatabase::PutResource(const QString& table, const QString& name, const QString& file)
@@ -188,10 +193,10 @@ bool LabelDatabase::PutResource(const QString& table, const QString& name, const
     const QByteArray bytes = source.readAll();
     const QString quoted = quoteIdentifier(table);
     exec(m_db, (QStringLiteral("CREATE TABLE ") + quoted + QStringLiteral("(name  text , data  blob) ")).toUtf8());
-    SqliteStatement remove(m_db, QStringLiteral("delete from ") + quoted + QStringLiteral(" where name=?"));
+    SqliteStatement remove(m_db, QStringLiteral("delete from ") + quoted + QStringLiteral(" where name=?"), m_encoding);
     remove.bind(1, name);
     remove.step();
-    SqliteStatement insert(m_db, QStringLiteral("insert into ") + quoted + QStringLiteral(" values (?,?);"));
+    SqliteStatement insert(m_db, QStringLiteral("insert into ") + quoted + QStringLiteral(" values (?,?);"), m_encoding);
     insert.bind(1, name);
     insert.bind(2, bytes);
     insert.step();
@@ -207,7 +212,8 @@ bool LabelDatabase::GetResource(const QString& table, const QString& name, const
     if (!requireConnection())
         return false;
     SqliteStatement query(m_db, QStringLiteral("select name,  data from ") + quoteIdentifier(table)
-                                    + QStringLiteral("  where name=?;"));
+                                    + QStringLiteral("  where name=?;"),
+                          m_encoding);
     query.bind(1, name);
     const QByteArray bytes = query.step() ? query.columnBlob(1) : QByteArray();
     const QString target = NormalizeSeparators(file);

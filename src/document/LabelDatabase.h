@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LegacyText.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,8 @@ namespace tessaryn {
 // The small wrapper through which the program reads and writes label files
 // (SQLite databases). Each failure leaves its message in lastError().
 // Values always travel as bound parameters; table and column names coming
-// from callers are quoted as identifiers.
+// from callers are quoted as identifiers. Statements, values and names
+// travel in the file's own encoding, decided when it is opened.
 class LabelDatabase {
 public:
     LabelDatabase() = default;
@@ -25,6 +28,7 @@ public:
     bool isConnected() const { return m_connected; }
     const QString& fileName() const { return m_fileName; }
     sqlite3* handle() const { return m_db; }
+    StoredEncoding encoding() const { return m_encoding; }
 
     // Runs a statement. A SELECT replaces the result rows (NULL reads as
     // empty text); anything else just runs.
@@ -47,9 +51,11 @@ public:
     // The statements behind Update, GetConfig and PutConfig on any open
     // connection, shared with the pages' database object.
     static bool updateRow(sqlite3* db, const QString& table, const QString& id, const QString& column,
-                          const QString& value, QString* error);
-    static QString readConfig(sqlite3* db, const QString& key);
-    static bool writeConfig(sqlite3* db, const QString& key, const QString& value);
+                          const QString& value, QString* error,
+                          StoredEncoding encoding = StoredEncoding::Guess);
+    static QString readConfig(sqlite3* db, const QString& key, StoredEncoding encoding = StoredEncoding::Guess);
+    static bool writeConfig(sqlite3* db, const QString& key, const QString& value,
+                            StoredEncoding encoding = StoredEncoding::Guess);
 
 private:
     bool requireConnection();
@@ -57,6 +63,7 @@ private:
     bool m_connected = false;
     sqlite3* m_db = nullptr;
     QString m_fileName;
+    StoredEncoding m_encoding = StoredEncoding::Utf8;
     std::vector<QStringList> m_rows;
     QHash<QString, int> m_columnIndex;
     QStringList m_columnNames;

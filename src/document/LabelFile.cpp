@@ -2,6 +2,7 @@
 
 #include "document/DataTable.h"
 #include "document/LabelDatabase.h"
+#include "document/LabelFileEncoding.h"
 #include "platform/Folders.h"
 #include "platform/SqliteStatement.h"
 
@@ -33,10 +34,10 @@ bool run(SqliteStatement& statement, QString* error)
     return false;
 }
 
-QStringList namesIn(sqlite3* db)
+QStringList namesIn(sqlite3* db, StoredEncoding encoding)
 {
     QStringList names;
-    SqliteStatement query(db, "select name from label_resource");
+    SqliteStatement query(db, "select name from label_resource", encoding);
     while (query.step())
         names << query.columnText(0);
     return names;
@@ -49,7 +50,7 @@ QStringList LabelFile::resourceNames(const QString& path)
     LabelDatabase db;
     if (!db.Open(path))
         return {};
-    return namesIn(db.handle());
+    return namesIn(db.handle(), db.encoding());
 }
 
 bool LabelFile::save(const QString& path, const SaveRequest& request, QString* error)
@@ -73,12 +74,17 @@ bool LabelFile::save(const QString& path, const SaveRequest& request, QString* e
         return false;
     };
 
-    const QStringList stored = namesIn(handle);
+    // An older label file keeps its GBK text, so that its definition, data
+    // and column names stay one encoding; every other file is UTF-8.
+    const StoredEncoding encoding = db.encoding();
+    if (encoding == StoredEncoding::Utf8)
+        LabelFileEncoding::markUtf8(handle);
+    const QStringList stored = namesIn(handle, encoding);
     tryExec(handle, "CREATE TABLE label_define(define text) ");
     SqliteStatement clear(handle, "delete from  label_define  ");
     if (!run(clear, error))
         return fail(error ? *error : QString());
-    SqliteStatement insert(handle, "INSERT INTO  label_define (define ) VALUES (?)  ");
+    SqliteStatement insert(handle, "INSERT INTO  label_define (define ) VALUES (?)  ", encoding);
     insert.bind(1, request.definition);
     if (!run(insert, error))
         return fail(error ? *error : QString());
@@ -96,7 +102,8 @@ bool LabelFile::save(const QString& path, const SaveRequest& request, QString* e
     for (int i = 0; i < keep.size(); ++i)
         placeholders += QStringLiteral(",?");
     SqliteStatement prune(handle, QStringLiteral("delete from label_resource where name not in ( '' ")
-                                      + placeholders + QStringLiteral(")"));
+                                      + placeholders + QStringLiteral(")"),
+                          encoding);
     for (int i = 0; i < keep.size(); ++i)
         prune.bind(i + 1, keep[i]);
     if (!run(prune, error))
@@ -124,7 +131,7 @@ std::optional<QString> LabelFile::readDefinition(const QString& path)
     }
     std::optional<QString> text;
     {
-        SqliteStatement query(db, "SELECT define FROM  label_define ");
+        SqliteStatement query(db, "SELECT define FROM  label_define ", LabelFileEncoding::detect(db));
         if (query.isValid()) {
             text = QString();
             if (query.columnCount() > 0 && query.step())

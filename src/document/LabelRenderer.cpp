@@ -1,6 +1,7 @@
 #include "document/LabelRenderer.h"
 
 #include "document/CTessarynDoc.h"
+#include "objects/BackgroundPatterns.h"
 #include "objects/CDrawObj.h"
 
 #include <QPainter>
@@ -23,6 +24,18 @@ QImage LabelRenderer::render(const CTessarynDoc& document, const Options& option
 
     QPainter painter(&image);
     painter.scale(scale, scale);
+    if (!label.background.isEmpty()) {
+        // The label's own background pattern, in the label's colour, tiled
+        // from one dot outside the margins as the design screen shows it:
+        // every dot lies wholly inside that frame, so nothing prints that
+        // the screen does not show.
+        constexpr int kDot = 100;
+        const LogicalRect frame{label.leftMargin - kDot, label.topMargin - kDot,
+                                label.width - label.rightMargin + kDot - (kDot - 1),
+                                label.height - label.bottomMargin + kDot - (kDot - 1)};
+        const QColor ink(label.color);
+        BackgroundPatterns::drawBackground(painter, frame, label.background, ink.isValid() ? ink : QColor(Qt::black));
+    }
     const QPoint origin = QPoint(label.leftMargin, label.topMargin) + options.objectOffset;
     for (CDrawObj* object : document.objectList()) {
         if (options.printing && !object->fields().printable)

@@ -9,7 +9,8 @@ class CTessarynDoc;
 
 // Draws a whole label, one pixel per dot at zoom 100. Printing draws the
 // printable objects on white; the design screen (printing off) draws every
-// object on the label's background colour "bkcolor".
+// object on the label's background colour "bkcolor". The label's background
+// pattern ("background") lies under the objects in both.
 class LabelRenderer {
 public:
     struct Options {

@@ -33,54 +33,58 @@ public:
     ObjectHost* document() const { return m_document; }
     void setDocument(ObjectHost* document) { m_document = document; }
 
-    // 1
+    // A newly drawn object tells the document, which records an undo step.
     virtual void announceCreated(ObjectView* view);
-    // 2-4: handles are numbered from 1.
+    // Resize handles: how many, where each lies on screen and the cursor
+    // shown over it. Handles are numbered from 1.
     virtual int handleCount() const;
     virtual QPoint handlePoint(int handle, int zoom) const;
     virtual Qt::CursorShape handleCursor(int handle) const;
-    // 5-6
+    // Outline and fill colours, as 0x00BBGGRR.
     virtual void setLineColor(std::uint32_t colour);
     virtual void setFillColor(std::uint32_t colour);
-    // 7: origin is added to position; zoom in percent.
+    // Draws the object for the screen or for printing; origin is added to
+    // position; zoom in percent.
     virtual void draw(QPainter& painter, QPoint origin, int zoom, bool designMode, bool printing,
                       int recordIndex, bool selected);
-    // 8: state 1 selected, 2 active; anything else draws nothing.
+    // Selection marks: state 1 selected, 2 active; anything else draws nothing.
     virtual void drawTracker(QPainter& painter, QPoint origin, int state, int zoom) const;
-    // 9: hatched frame around text and tables.
+    // The hatched frame around text and tables by which they are dragged.
     virtual void drawEditFrame(QPainter& painter, QPoint origin, int zoom) const;
-    // 10
+    // Moves or resizes the object to `rect`, redrawing old and new places.
     virtual void moveTo(const LogicalRect& rect, ObjectView* view);
-    // 11: with selected, the number of the handle under the point (0 for
+    // Mouse hit test: with selected, the number of the handle under the point (0 for
     // none); otherwise 1 when the point lies inside the object.
     virtual int hitTest(QPoint point, const ObjectView* view, bool selected) const;
-    // 12
+    // Whether the point lies on the hatched frame of a text or table.
     virtual bool hitEditFrame(QPoint point, const ObjectView* view) const;
-    // 13
+    // Whether the point lies inside the object.
     virtual bool containsPoint(QPoint point) const;
-    // 14: rubber-band selection.
+    // Whether the rubber band of a selection catches the object.
     virtual bool intersects(const LogicalRect& rect) const;
-    // 15
+    // Drags one resize handle to the point.
     virtual void moveHandleTo(int handle, QPoint point, ObjectView* view);
-    // 16-17
+    // A double click opens the object; both show its properties to the pages.
     virtual void open(ObjectView* view);
     virtual void editProperties();
-    // 18-19: clone appends the copy to the document when one is given.
+    // Copying: clone appends the copy to the document when one is given.
     virtual CDrawObj* clone(ObjectHost* document) const;
     virtual void copyTo(CDrawObj& target) const;
-    // 20
+    // Deletes the object.
     virtual void remove();
-    // 21-22
+    // Sizes a newly drawn object; starts in-place editing at the point.
     virtual void layoutNew(ObjectView* view);
     virtual void beginEdit(QPoint point);
-    // 23: the stored record; with recordIndex >= 0 a static snapshot of the
+    // The record stored in the label file; with recordIndex >= 0 a static snapshot of the
     // value resolved for that data record.
     virtual Json::Value toJson(int recordIndex) const;
-    // 24-26
+    // The size the content asks for (for a given text, or the object's own)
+    // and the rectangle layout gives it.
     virtual QSize suggestedSizeFor(const ObjectView* view, const QString& text, bool flag) const;
     virtual QSize suggestedSize(const ObjectView* view) const;
     virtual LogicalRect layoutRect(const ObjectView* view) const;
-    // 27-29
+    // Reactions to a property change and to a resize; whether the object
+    // may size itself to its content.
     virtual void afterPropertyChange();
     virtual void afterResize(bool ctrlWidth);
     virtual bool canAutoSize() const;

@@ -15,7 +15,7 @@ void DeleteFileQuiet(const QString& path);
 // when asked.
 void EmptyFolder(const QString& path, bool removeFolder);
 // Whole-file write (new or appended) and read. Text is written as UTF-8;
-// reading accepts UTF-8 or GB18030 (files from the Windows program).
+// reading accepts UTF-8 or GB18030 (files saved on Chinese systems).
 bool WriteTextFile(const QString& text, const QString& path, bool append);
 std::optional<QString> ReadTextFile(const QString& path);
 // Writes bytes through a temporary file and renames it over the target, so

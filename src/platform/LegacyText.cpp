@@ -81,6 +81,104 @@ QString fromGb18030(QByteArrayView bytes)
 
 } // namespace
 
+namespace {
+
+QByteArray toGb18030(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    iconv_t cd = iconv_open("GB18030", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return utf8;
+    QByteArray out;
+    out.resize(utf8.size() * 2 + 4);
+    char* in = const_cast<char*>(utf8.constData());
+    size_t inLeft = size_t(utf8.size());
+    char* outPtr = out.data();
+    size_t outLeft = size_t(out.size());
+    // GB18030 covers every code point, so the conversion fails only on text
+    // that was not valid to begin with; such a character is dropped.
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == size_t(-1)) {
+            if (errno == E2BIG)
+                break;
+            ++in;
+            --inLeft;
+        }
+    }
+    iconv_close(cd);
+    out.resize(outPtr - out.data());
+    return out;
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString DecodeStoredText(QByteArrayView bytes, StoredEncoding encoding)
+{
+    switch (encoding) {
+    case StoredEncoding::Utf8:
+        return QString::fromUtf8(bytes.data(), bytes.size());
+    case StoredEncoding::Gbk:
+        return isAscii(bytes) ? QString::fromLatin1(bytes.data(), bytes.size()) : fromGb18030(bytes);
+    case StoredEncoding::Guess:
+        break;
+    }
+    return DecodeStoredText(bytes);
+}
+
+QByteArray EncodeStoredText(const QString& text, StoredEncoding encoding)
+{
+    if (encoding != StoredEncoding::Gbk)
+        return text.toUtf8();
+    bool ascii = true;
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    return ascii ? text.toLatin1() : toGb18030(text);
+}
+
+int GbkByteLength(const QString& text)
+{
+    return int(EncodeStoredText(text, StoredEncoding::Gbk).size());
+}
+
+void StoredEncodingEvidence::add(QByteArrayView bytes)
+{
+    if (m_notUtf8 || isAscii(bytes))
+        return;
+    if (!IsValidUtf8(bytes)) {
+        m_notUtf8 = true;
+        return;
+    }
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0xE0) {
+            m_wideUtf8 = true;
+            return;
+        }
+    }
+    m_twoByteOnly = true;
+}
+
+StoredEncoding StoredEncodingEvidence::decide() const
+{
+    if (m_notUtf8)
+        return StoredEncoding::Gbk;
+    if (m_wideUtf8)
+        return StoredEncoding::Utf8;
+    return m_twoByteOnly ? StoredEncoding::Gbk : StoredEncoding::Utf8;
+}
+
 QString DecodeStoredText(QByteArrayView bytes)
 {
     if (IsValidUtf8(bytes))

@@ -1,6 +1,7 @@
 #include "platform/Settings.h"
 
 #include "platform/Folders.h"
+#include "platform/PlainIniFile.h"
 
 #include <QMutex>
 #include <QSettings>
@@ -10,8 +11,10 @@ namespace tessaryn {
 
 namespace {
 
-const QString kSection = QStringLiteral("config/");
+const QString kSection = QStringLiteral("config");
 
+// One writer at a time: a write reads, changes and replaces the whole file.
+QMutex g_configMutex;
 QMutex g_languageMutex;
 QString g_cachedLanguage;
 
@@ -30,17 +33,16 @@ QString ConfigFilePath()
 
 QString ReadConfig(const QString& key, const QString& defaultValue)
 {
-    QSettings ini(ConfigFilePath(), QSettings::IniFormat);
-    const QString value = ini.value(kSection + key).toString();
+    QMutexLocker lock(&g_configMutex);
+    const QString value = PlainIniFile::load(ConfigFilePath()).value(kSection, key).value_or(QString());
     return value.isEmpty() ? defaultValue : value;
 }
 
 bool WriteConfig(const QString& key, const QString& value)
 {
-    QSettings ini(ConfigFilePath(), QSettings::IniFormat);
-    ini.setValue(kSection + key, value);
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+    QMutexLocker lock(&g_configMutex);
+    PlainIniFile ini = PlainIniFile::load(ConfigFilePath());
+    return ini.setValue(kSection, key, value) && ini.save(ConfigFilePath());
 }
 
 QString GetLanguage()

@@ -4,7 +4,8 @@
 
 namespace tessaryn {
 
-// config.ini, section "config". An empty or missing value yields the default.
+// config.ini, section "config", plain key=value lines (PlainIniFile). An
+// empty or missing value yields the default.
 QString ReadConfig(const QString& key, const QString& defaultValue = QString());
 bool WriteConfig(const QString& key, const QString& value);
 QString ConfigFilePath();

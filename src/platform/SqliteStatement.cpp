@@ -6,14 +6,16 @@
 
 namespace tessaryn {
 
-SqliteStatement::SqliteStatement(sqlite3* db, const char* sql)
+SqliteStatement::SqliteStatement(sqlite3* db, const char* sql, StoredEncoding encoding)
+    : m_encoding(encoding)
 {
     prepare(db, QByteArray(sql));
 }
 
-SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql)
+SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql, StoredEncoding encoding)
+    : m_encoding(encoding)
 {
-    prepare(db, sql.toUtf8());
+    prepare(db, EncodeStoredText(sql, encoding));
 }
 
 void SqliteStatement::prepare(sqlite3* db, const QByteArray& sql)
@@ -39,7 +41,7 @@ void SqliteStatement::bind(int index, const QString& text)
 {
     if (!m_stmt)
         return;
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = EncodeStoredText(text, m_encoding);
     sqlite3_bind_text(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
 }
 
@@ -67,7 +69,13 @@ int SqliteStatement::columnCount() const
 
 QString SqliteStatement::columnName(int column) const
 {
-    return m_stmt ? QString::fromUtf8(sqlite3_column_name(m_stmt, column)) : QString();
+    if (!m_stmt)
+        return {};
+    const char* name = sqlite3_column_name(m_stmt, column);
+    if (!name)
+        return {};
+    return m_encoding == StoredEncoding::Guess ? QString::fromUtf8(name)
+                                               : DecodeStoredText(QByteArrayView(name), m_encoding);
 }
 
 QString SqliteStatement::columnText(int column) const
@@ -77,7 +85,7 @@ QString SqliteStatement::columnText(int column) const
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     if (!text)
         return {};
-    return DecodeStoredText(QByteArrayView(text, sqlite3_column_bytes(m_stmt, column)));
+    return DecodeStoredText(QByteArrayView(text, sqlite3_column_bytes(m_stmt, column)), m_encoding);
 }
 
 QString SqliteStatement::columnText(const char* name) const

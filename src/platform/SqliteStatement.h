@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LegacyText.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,12 +10,13 @@ struct sqlite3_stmt;
 
 namespace tessaryn {
 
-// One prepared statement, finalised on destruction. Text columns that are
-// not valid UTF-8 are read as GB18030 (files written on Chinese Windows).
+// One prepared statement, finalised on destruction. Statement text, bound
+// texts, column names and text columns travel in the file's encoding; with
+// Guess a text column that is not valid UTF-8 is read as GB18030.
 class SqliteStatement {
 public:
-    SqliteStatement(sqlite3* db, const char* sql);
-    SqliteStatement(sqlite3* db, const QString& sql);
+    SqliteStatement(sqlite3* db, const char* sql, StoredEncoding encoding = StoredEncoding::Guess);
+    SqliteStatement(sqlite3* db, const QString& sql, StoredEncoding encoding = StoredEncoding::Guess);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -41,6 +44,7 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     QString m_error;
     int m_lastResult = 0;
+    StoredEncoding m_encoding = StoredEncoding::Guess;
 };
 
 } // namespace tessaryn

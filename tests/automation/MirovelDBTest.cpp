@@ -1,5 +1,6 @@
 #include "automation/MirovelDB.h"
 #include "platform/SqliteStatement.h"
+#include "support/OlderLabelFile.h"
 #include "support/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,39 @@ TEST_F(MirovelDBTest, UpdateAndConfigBindTheirValues)
     EXPECT_EQ(db.Config(QStringLiteral("absent")), QString());
     ASSERT_TRUE(db.Execute(QStringLiteral("select count(*) from mirovel_config where key = 'it''s'")));
     EXPECT_EQ(db.Value(0, 0), QStringLiteral("1"));
+}
+
+TEST_F(MirovelDBTest, OlderGbkFileListsAndUpdatesChineseColumns)
+{
+    const QString file = root.path(QStringLiteral("older.kql"));
+    ASSERT_TRUE(test::writeOlderDataLabel(file));
+    MirovelDB db;
+    ASSERT_TRUE(db.Open(file));
+    // Statements reach the file in its own encoding: the Chinese column is
+    // named, listed and updated like any other.
+    ASSERT_TRUE(db.Execute(QStringLiteral("select mirovel_id, 线号 from mirovel_data order by 线号 asc")));
+    ASSERT_EQ(db.RowCount(), 2);
+    EXPECT_EQ(db.ColName(1), QStringLiteral("线号"));
+    EXPECT_EQ(db.Value(0, QStringLiteral("线号")), QStringLiteral("陆路"));
+    EXPECT_EQ(db.Value(1, QStringLiteral("线号")), QStringLiteral("钱"));
+
+    ASSERT_TRUE(db.Update(QStringLiteral("mirovel_data"), QStringLiteral("r1"), QStringLiteral("线号"),
+                          QStringLiteral("铜芯")))
+        << db.ErrorText().toStdString();
+    ASSERT_TRUE(db.Execute(QStringLiteral("insert into mirovel_data values ('r3', '0', '铝')")));
+    EXPECT_EQ(db.Config(QStringLiteral("dataOrderBy")), QStringLiteral(" 线号 desc"));
+    db.Close();
+
+    // What was written is GBK, like the rest of the file.
+    sqlite3* raw = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &raw);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(raw, "select count(*) from mirovel_data where hex(\"\xCF\xDF\xBA\xC5\") in ('CDADD0BE', 'C2C1')",
+                       -1, &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 2);
+    sqlite3_finalize(stmt);
+    sqlite3_close(raw);
 }
 
 } // namespace

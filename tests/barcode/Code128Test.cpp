@@ -49,7 +49,7 @@ TEST(Code128, PatternsAreElevenModules)
     EXPECT_EQ(str(106), "bbsssbbbsbsbb");
 }
 
-TEST(Code128, SpecWorkedValues)
+TEST(Code128, CheckValuesAndElementCountsPerSet)
 {
     struct Row {
         int line;
@@ -159,7 +159,7 @@ TEST(Code128, ChooseSet)
         {__LINE__, "", "B"},
         {__LINE__, "12-34", "B"},
         {__LINE__, "AB12", "A"},
-        // Mended: upper and lower case together gave "A", which cannot encode them.
+        // Upper and lower case together need set B: set A cannot encode lower case.
         {__LINE__, "Ab", "B"},
         {__LINE__, "Cable-01", "B"},
         // ... unless set A really encodes the text (Code B function byte U+00C8).
@@ -173,11 +173,12 @@ TEST(Code128, ChooseSet)
     }
 }
 
-// The mend changes only answers whose symbol never encoded: every text that
-// encoded with the original rule keeps exactly the same elements.
+// Choosing "B" for mixed case changes only answers whose symbol never
+// encoded: every text that encoded with the plain upper-case rule keeps
+// exactly the same elements.
 TEST(Code128, MendKeepsEveryFormerSymbol)
 {
-    auto originalRule = [](const std::string& bytes) -> int {
+    auto upperCaseRule = [](const std::string& bytes) -> int {
         bool digit = false, upper = false, lower = false, other = false;
         for (unsigned char c : bytes) {
             if (c >= '0' && c <= '9')
@@ -202,7 +203,7 @@ TEST(Code128, MendKeepsEveryFormerSymbol)
         for (int i = 0; i < len; ++i)
             bytes += alphabet[rng() % alphabet.size()];
         const std::string utf8 = latin1ToUtf8(bytes);
-        const int before = originalRule(bytes);
+        const int before = upperCaseRule(bytes);
         const int now = setIndex(ChooseCode128Set(utf8));
         CBarElements old;
         if (old.encodeCode128(utf8, before)) {

@@ -23,7 +23,7 @@ TEST(Code39, EveryCharacterIsSixteenModules)
     }
 }
 
-TEST(Code39, SpecWorkedValues)
+TEST(Code39, ElementCountsAndCaseFolding)
 {
     struct Row {
         int line;

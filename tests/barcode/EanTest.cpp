@@ -18,7 +18,7 @@ std::vector<std::uint8_t> toModules(const std::string& s)
 
 } // namespace
 
-TEST(Ean, SpecWorkedValues)
+TEST(Ean, CheckDigitsWidthsAndModulePatterns)
 {
     CEAN_UPC ean;
     EXPECT_EQ(ean.checkDigit("690123456789"), "2");

@@ -27,7 +27,7 @@ std::optional<test::Decoded> decode(const QrEncoder& qr)
 
 } // namespace
 
-TEST(Qr, SpecWorkedValues)
+TEST(Qr, ModeAndVersionOfShortTexts)
 {
     QrEncoder qr;
     ASSERT_TRUE(encodeM1(qr, "01234567"));

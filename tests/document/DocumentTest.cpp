@@ -234,9 +234,9 @@ TEST(Document, PictureResourcesAreWrittenOutOfTheLabelFile)
     const QString file = root.path(QStringLiteral("pictures.kql"));
     ASSERT_TRUE(doc.SaveLabelAs(file));
     ASSERT_TRUE(doc.extractResource(object->resourceName(), target));
-    QFile original(picture), copy(target);
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copy.readAll(), original.readAll());
+    QFile source(picture), copy(target);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), source.readAll());
 
     // A name the label does not hold leaves no empty working copy behind.
     const QString missing = root.path(QStringLiteral("copies/none.png"));

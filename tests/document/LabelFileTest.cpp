@@ -186,7 +186,7 @@ TEST(LabelFile, PerRecordCopiesCarryNoData)
     EXPECT_EQ(db.GetConfig(QStringLiteral("dataOrderBy")), QStringLiteral(" A 'asc'"));
 }
 
-TEST(LabelFile, LabelsFromTheWindowsProgramInGbkOpen)
+TEST(LabelFile, OlderGbkLabelsOpen)
 {
     test::TempRoot root;
     const QString file = root.path(QStringLiteral("gbk.kql"));
@@ -207,12 +207,12 @@ TEST(LabelFile, LabelsFromTheWindowsProgramInGbkOpen)
 namespace {
 
 // Forgets everything this machine knows of a picture besides the label file:
-// the original, the working copy and the decoded bitmaps.
-void forgetPicture(const CDrawRect& image, const QString& original)
+// the chosen file, the working copy and the decoded bitmaps.
+void forgetPicture(const CDrawRect& image, const QString& chosen)
 {
-    QFile::remove(original);
+    QFile::remove(chosen);
     QFile::remove(image.workingCopyPath());
-    BitmapCache::removeEntries(original);
+    BitmapCache::removeEntries(chosen);
     BitmapCache::removeEntries(image.workingCopyPath());
 }
 
@@ -251,7 +251,7 @@ TEST(LabelFile, PicturesTravelWithTheLabel)
     // at once into the saved file).
     for (const bool savedFirst : {false, true}) {
         SCOPED_TRACE(savedFirst ? "chosen in a saved label" : "chosen in a new label");
-        const QString original = blackPicture(root, QStringLiteral("here/logo.png"));
+        const QString chosen = blackPicture(root, QStringLiteral("here/logo.png"));
         const QString file = root.path(QStringLiteral("here/label.kql"));
         QFile::remove(file);
         CTessarynDoc doc;
@@ -261,7 +261,7 @@ TEST(LabelFile, PicturesTravelWithTheLabel)
         auto* image = new CDrawRect({200, 200, 400, 400}, kKindImage);
         doc.AddObject(image);
         const QString guid = image->fields().guid;
-        image->setValue(original);
+        image->setValue(chosen);
         EXPECT_NE(image->fields().guid, guid);
         EXPECT_EQ(image->position(), (LogicalRect{200, 0, 1800, 1600})); // laid out at the picture's size
         image->fields().position = {200, 200, 1800, 1800};
@@ -269,7 +269,7 @@ TEST(LabelFile, PicturesTravelWithTheLabel)
         ASSERT_TRUE(doc.SaveLabelAs(file));
         EXPECT_TRUE(LabelFile::resourceNames(file).contains(image->resourceName()));
 
-        forgetPicture(*image, original);
+        forgetPicture(*image, chosen);
         const QString moved = root.path(QStringLiteral("elsewhere/moved.kql"));
         QFile::remove(moved);
         ASSERT_TRUE(QFile::copy(file, moved));
@@ -280,7 +280,7 @@ TEST(LabelFile, PicturesTravelWithTheLabel)
 
         // Saved under yet another name, the picture still goes along even
         // though only the label file holds it.
-        forgetPicture(*static_cast<CDrawRect*>(other.objectList().front()), original);
+        forgetPicture(*static_cast<CDrawRect*>(other.objectList().front()), chosen);
         const QString third = root.path(QStringLiteral("elsewhere/third.kql"));
         QFile::remove(third);
         ASSERT_TRUE(other.SaveLabelAs(third));

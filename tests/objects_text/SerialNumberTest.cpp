@@ -57,8 +57,11 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SerialNumberTable, ::testing::Values(
     SerialCase{__LINE__, 2, "A", 1, 3, 0, "AAA"},
     SerialCase{__LINE__, 2, "AAC", 1, 3, 2, "AAE"},
     SerialCase{__LINE__, 2, "B", -1, 1, 1, "A"},
-    SerialCase{__LINE__, 2, "ab", 1, 2, 1, "AC"},                // lower-case letters count as upper case
-    SerialCase{__LINE__, 2, "A1", 0, 0, 0, "NXMRLXV"},           // foreign character: -1 = 4294967295
+    // digits and lower-case letters keep their own worth: "ab" = 10 * 26 + 11
+    SerialCase{__LINE__, 2, "ab", 1, 2, 1, "KM"},
+    SerialCase{__LINE__, 2, "A1", 1, 0, 0, "B"},                 // "01" = 1
+    SerialCase{__LINE__, 2, "B9", 1, 3, 1, "ABK"},               // 1 * 26 + 9 + 1 = 36 = "1A"
+    SerialCase{__LINE__, 2, "A-", 0, 0, 0, "NXMRLXV"},           // foreign character: -1 = 4294967295
     // long decimal counter
     SerialCase{__LINE__, 3, "A-999", 1, 0, 1, "1A-000"},
     SerialCase{__LINE__, 3, "A-B", 1, 0, 1, "A-B0001"},
@@ -74,7 +77,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SerialNumberTable, ::testing::Values(
     SerialCase{__LINE__, 4, "X-9", 2, 0, 1, "Z-9"},
     // a first value longer than 10 characters is a long counter whatever the kind
     SerialCase{__LINE__, 1, "AB000000009", 1, 0, 1, "AB000000010"},
-    SerialCase{__LINE__, 2, "ZZZZZZZZZZZ", 1, 0, 1, "ZZZZZZZZZZZ0001"}
+    SerialCase{__LINE__, 2, "ZZZZZZZZZZZ", 1, 0, 1, "ZZZZZZZZZZZ0001"},
+    // ... measured in stored bytes: a Chinese character counts 2
+    SerialCase{__LINE__, 0, "电缆线号-00001", 1, 0, 1, "电缆线号-00002"},
+    SerialCase{__LINE__, 0, "电缆-001", 1, 0, 1, "1"}           // 8 bytes: decimal, reads as 0
 ));
 
 TEST(SerialNumber, UnknownKindShowsTheValueWithoutPrefixAndSuffix)
@@ -101,6 +107,8 @@ TEST(SerialNumber, SequenceUsesTheFirstValueLengthAndKeepsTheKindOfLongValues)
     EXPECT_EQ(SerialNumber::sequence(1, "", "100000000FF", "", 1, 2),
               (QStringList{"000000000FF", "00000000100"}));
     EXPECT_TRUE(SerialNumber::sequence(0, "", "1", "", 1, 0).isEmpty());
+    // the width is the stored length: "号1" takes 3 bytes
+    EXPECT_EQ(SerialNumber::sequence(0, "", "号1", "", 1, 2), (QStringList{"000", "001"}));
 }
 
 TEST(SerialNumber, CreateSequenceDataIsAJsonArrayOfStrings)

@@ -1,7 +1,9 @@
 #include "platform/Settings.h"
 #include "support/TempRoot.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QSettings>
 #include <gtest/gtest.h>
 
 using namespace tessaryn;
@@ -17,6 +19,98 @@ TEST(Settings, ConfigReadsDefaultsUntilWritten)
     // An empty value counts as missing.
     WriteConfig(QStringLiteral("blockWidth"), QString());
     EXPECT_EQ(ReadConfig(QStringLiteral("blockWidth"), QStringLiteral("1360")), QStringLiteral("1360"));
+}
+
+namespace {
+
+void writeConfigFile(const QByteArray& bytes)
+{
+    QFile file(ConfigFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(Settings, ConfigValuesArePlainTextToTheEndOfTheLine)
+{
+    test::TempRoot root;
+    // Written by hand or by an older installation (GBK bytes for 黑体).
+    writeConfigFile("[other]\nfontlist=elsewhere\n"
+                    "[config]\r\n"
+                    "fontlist=;Arial;Tahoma;\xBA\xDA\xCC\xE5\r\n"
+                    "semi=a;b\n"
+                    "json={\"a\":[1,2],\"b\":\"x,y\"}\n"
+                    "path=C:\\labels\\x.kql\n"
+                    "unc=\\\\server\\share\n"
+                    "  spaced  =  padded value  \n"
+                    "; comment=ignored\n"
+                    "semi=second copy\n");
+    struct Row {
+        int line;
+        const char* key;
+        QString expected;
+    };
+    const Row rows[] = {
+        {__LINE__, "fontlist", QStringLiteral(";Arial;Tahoma;黑体")},
+        {__LINE__, "semi", QStringLiteral("a;b")},
+        {__LINE__, "json", QStringLiteral(R"({"a":[1,2],"b":"x,y"})")},
+        {__LINE__, "path", QStringLiteral("C:\\labels\\x.kql")},
+        {__LINE__, "unc", QStringLiteral("\\\\server\\share")},
+        {__LINE__, "SPACED", QStringLiteral("padded value")},
+        {__LINE__, "comment", QStringLiteral("none")},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        EXPECT_EQ(ReadConfig(QString::fromLatin1(r.key), QStringLiteral("none")), r.expected);
+    }
+
+    // Writing keeps every other line and stores values as they are.
+    ASSERT_TRUE(WriteConfig(QStringLiteral("path"), QStringLiteral("D:\\new\\y.kql")));
+    ASSERT_TRUE(WriteConfig(QStringLiteral("quoted"), QStringLiteral("\"in quotes\" and \\\\ too")));
+    ASSERT_TRUE(WriteConfig(QStringLiteral("multi"), QStringLiteral("one\ntwo")));
+    EXPECT_FALSE(WriteConfig(QStringLiteral("a=b"), QStringLiteral("x")));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        if (QLatin1String(r.key) != QLatin1String("path"))
+            EXPECT_EQ(ReadConfig(QString::fromLatin1(r.key), QStringLiteral("none")), r.expected);
+    }
+    EXPECT_EQ(ReadConfig(QStringLiteral("path")), QStringLiteral("D:\\new\\y.kql"));
+    EXPECT_EQ(ReadConfig(QStringLiteral("quoted")), QStringLiteral("\"in quotes\" and \\\\ too"));
+    EXPECT_EQ(ReadConfig(QStringLiteral("multi")), QStringLiteral("one two"));
+    QFile file(ConfigFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    EXPECT_TRUE(stored.contains("\npath=D:\\new\\y.kql\n")) << stored.toStdString();
+    EXPECT_TRUE(stored.contains("[other]\nfontlist=elsewhere\n"));
+}
+
+TEST(Settings, ConfigWrittenByEarlierVersionsReadsAsStored)
+{
+    test::TempRoot root;
+    const QString values[] = {
+        QStringLiteral(";Arial;Tahoma;黑体"), QStringLiteral("a;b"), QStringLiteral(R"({"a":[1,2],"b":"x,y"})"),
+        QStringLiteral("C:\\labels\\x.kql"), QStringLiteral("say \"hi\""), QStringLiteral("@home"),
+        QStringLiteral("a=b"), QStringLiteral("500"),
+    };
+    {
+        QSettings earlier(ConfigFilePath(), QSettings::IniFormat);
+        int i = 0;
+        for (const QString& v : values)
+            earlier.setValue(QStringLiteral("config/k%1").arg(i++), v);
+    }
+    auto expectAll = [&] {
+        int i = 0;
+        for (const QString& v : values)
+            EXPECT_EQ(ReadConfig(QStringLiteral("k%1").arg(i++)), v);
+    };
+    expectAll();
+    // The first write turns the whole file into plain values.
+    ASSERT_TRUE(WriteConfig(QStringLiteral("blockWidth"), QStringLiteral("680")));
+    expectAll();
+    QFile file(ConfigFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("k3=C:\\labels\\x.kql\n"));
 }
 
 TEST(Settings, LanguageDefaultsToChinese)

@@ -7,7 +7,7 @@
 namespace tessaryn::test {
 
 // Writes a label file holding nothing but a definition with exactly these
-// bytes, the way the Windows program stored GBK text.
+// bytes, the way older label files store GBK text.
 inline void writeRawDefinition(const QString& file, const QByteArray& definition)
 {
     sqlite3* db = nullptr;

@@ -2,6 +2,7 @@
 
 #include "objects/text/BaseNumber.h"
 #include "objects/text/OdometerCounter.h"
+#include "platform/LegacyText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,21 +25,23 @@ QString padLeft(const QString& s, int length, QChar fill, int maxFill)
     return QString(missing, fill) + s;
 }
 
-// Letters A..Z stand for the base-26 digits 0..9, A..P.
-QString lettersToDigits(const QString& letters, bool& foreign)
+// Letters A..Z stand for the base-26 digits 0..9, A..P. Every other
+// character is kept and read by the base-26 reader as it stands: a decimal
+// digit as itself, a lower-case letter as 10 + its place in the alphabet
+// (so "a" is worth 10 where "A" is worth 0), anything else makes the start
+// unreadable (-1). Stored labels with such first values keep the numbers
+// they printed.
+QString lettersToDigits(const QString& letters)
 {
     static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOP";
     QString digits;
     digits.reserve(letters.size());
-    foreign = false;
     for (const QChar ch : letters) {
         const char16_t c = ch.unicode();
         if (c >= u'A' && c <= u'Z')
             digits += QLatin1Char(kDigits[c - u'A']);
-        else if (c >= u'a' && c <= u'z')
-            digits += QLatin1Char(kDigits[c - u'a']);
         else
-            foreign = true;
+            digits += ch;
     }
     return digits;
 }
@@ -77,10 +80,7 @@ std::optional<QString> SerialNumber::computeKind(int kind, const QString& first,
         return padLeft(BaseNumber::write(n, 16), length, u'0', kMaxZeroPadding);
     }
     case 2: {
-        bool foreign = false;
-        const QString digits = lettersToDigits(first, foreign);
-        // A character that is not a letter makes the start unreadable (-1).
-        const std::int32_t start = foreign ? -1 : BaseNumber::read(digits, 26);
+        const std::int32_t start = BaseNumber::read(lettersToDigits(first), 26);
         const std::uint32_t n = advance32(start, recordIndex, step);
         return padLeft(digitsToLetters(BaseNumber::write(n, 26)), length, u'A', kMaxLetterPadding);
     }
@@ -103,7 +103,9 @@ std::optional<QString> SerialNumber::computeKind(int kind, const QString& first,
 std::optional<QString> SerialNumber::serialText(const SerialSettings& settings, int recordIndex)
 {
     int kind = settings.sequenceType;
-    if (settings.firstSequence.size() > kLongCounterThreshold)
+    // Measured in stored bytes, a Chinese character counting 2, so that
+    // "电缆线号-00001" counts on as it always has.
+    if (GbkByteLength(settings.firstSequence) > kLongCounterThreshold)
         kind = 3;
     return computeKind(kind, settings.firstSequence, settings.sequenceStep, settings.sequenceLength,
                        recordIndex);
@@ -129,7 +131,7 @@ QStringList SerialNumber::sequence(int kind, const QString& prefix, const QStrin
     if (count <= 0)
         return values;
     values.reserve(count);
-    const int length = static_cast<int>(first.size());
+    const int length = GbkByteLength(first);
     for (int j = 0; j < count; ++j)
         values << prefix + computeKind(kind, first, step, length, j).value_or(QString()) + suffix;
     return values;

@@ -22,11 +22,13 @@ struct SerialSettings {
 //      zero-padded to `sequenceLength` with at most 14 zeros
 //   1  hexadecimal, 32-bit, upper case, padded like kind 0
 //   2  letters A..Z as the digits of a 32-bit base-26 number (A = 0), padded
-//      with at most 20 letters A
+//      with at most 20 letters A; a decimal digit in the first value is worth
+//      itself and a lower-case letter 10 + its place in the alphabet
 //   3  long decimal counter: the digits of the text count like an odometer,
 //      other characters stay; any length, never padded
 //   4  letter counter: as 3 with the letters
-// A first value longer than 10 characters is always counted as kind 3.
+// A first value longer than 10 bytes as stored (GBK, a Chinese character
+// counting 2) is always counted as kind 3.
 class SerialNumber {
 public:
     static constexpr int kLongCounterThreshold = 10;
@@ -45,7 +47,7 @@ public:
                            const SerialSettings& settings, bool designMode, int recordIndex);
 
     // The values of `count` records, each prefix + S + suffix, for the page
-    // that previews a sequence. The minimum width is the length of `first`;
+    // that previews a sequence. The minimum width is the stored length of `first`;
     // kinds outside 1-4 count as decimal and long first values keep their kind.
     static QStringList sequence(int kind, const QString& prefix, const QString& first,
                                 const QString& suffix, int step, int count);
