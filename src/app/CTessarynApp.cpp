@@ -48,7 +48,7 @@ int CTessarynApp::start(const QStringList& arguments)
         return 1;
     }
     installFontSubstitutions();
-    SetCachedLanguage(GetLanguage());
+    SetCachedLanguage(StartupLanguage());
 
     m_document = std::make_unique<CTessarynDoc>();
     m_document->setDialogsEnabled(false);

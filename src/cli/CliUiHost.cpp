@@ -1,36 +1,33 @@
 #include "cli/CliUiHost.h"
 
-#include <cstdio>
+#include "cli/CliOutput.h"
+#include "cli/CliText.h"
 
 namespace tessaryn {
 
-namespace {
-void printLine(const QString& text)
+void CliUiHost::messageBox(const QString& text, const QString&, Icon icon)
 {
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-}
-} // namespace
-
-void CliUiHost::messageBox(const QString& text, const QString&, Icon)
-{
-    printLine(text);
+    if (icon == Icon::Warning || icon == Icon::Error)
+        m_failureShown = true;
+    printError(cliShownText(text));
 }
 
 UiHost::Answer CliUiHost::question(const QString& text, const QString&, Buttons)
 {
-    printLine(text + (m_answerYes ? QStringLiteral(" -> yes") : QStringLiteral(" -> no")));
+    printError(cliShownText(text) + (m_answerYes ? QStringLiteral(" -> yes") : QStringLiteral(" -> no")));
     return m_answerYes ? Answer::Yes : Answer::No;
 }
 
 std::optional<QString> CliUiHost::inputBox(const QString& title, const QString& prompt)
 {
-    printLine(title + QStringLiteral(": ") + prompt + QStringLiteral(" (no input on the command line)"));
+    printError(cliShownText(title) + QStringLiteral(": ") + cliShownText(prompt));
     return std::nullopt;
 }
 
 void CliUiHost::statusText(const QString& text)
 {
-    printLine(text);
+    if (!text.isEmpty())
+        printError(cliShownText(text));
 }
 
 } // namespace tessaryn
