@@ -111,6 +111,7 @@ constexpr Row kRows[] = {
     {"已打印 %1 个标签（%2 条记录 × %3 份），端口 %4", "printed %1 labels (%2 records × %3 copies) on %4"},
     {"打印未完成：已打印 %1 个标签中的 %2 个", "printing stopped: %2 of %1 labels printed"},
     {"已发送到系统打印机", "sent to the system printer"},
+    {"已发送全部 %1 个标签，但打印机报告了上面的问题", "all %1 labels were sent, but the printer reported the problem above"},
     {"打印机暂停了任务，命令行无法继续，任务已取消", "the printer paused the job; the command line cannot resume it, so it was cancelled"},
     {"收到中断信号，正在取消打印…", "interrupted: cancelling the print job…"},
     {"标签组文件夹已存在（用 --force 覆盖）：", "the label group folder exists (use --force to replace it): "},

@@ -228,7 +228,10 @@ int printSerial(PrintLabelSource& source, const PrintRequest& request, std::opti
                  + QLatin1Char('\n'));
         return kExitOk;
     }
-    printError(cliText("打印未完成：已打印 %1 个标签中的 %2 个").arg(pageCount).arg(job.lastLabelsSent()));
+    if (done)
+        printError(cliText("已发送全部 %1 个标签，但打印机报告了上面的问题").arg(pageCount * copyCount));
+    else
+        printError(cliText("打印未完成：已打印 %1 个标签中的 %2 个").arg(pageCount).arg(job.lastLabelsSent()));
     return kExitFailed;
 }
 

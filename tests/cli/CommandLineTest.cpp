@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -134,6 +135,40 @@ TEST(CommandLine, RecordsPicturesAndReadableListings)
         EXPECT_TRUE(summary.out.contains(QString::fromUtf8(word))) << word << summary.out.toStdString();
 }
 
+TEST(CommandLine, GroupSaysWhatItWroteAndKeepsAnExistingGroup)
+{
+    QTemporaryDir dir;
+    const QString label = dir.filePath(QStringLiteral("cable.kql"));
+    ASSERT_TRUE(QFile::copy(kSample, label));
+    const CliRun first = cli({"group", label});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("label files written: 4"))) << first.out.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("folder: ") + dir.filePath(QStringLiteral("cable"))));
+    EXPECT_TRUE(first.out.contains(QStringLiteral("data table (4 records)"))) << first.out.toStdString();
+
+    const QStringList files = QDir(dir.filePath(QStringLiteral("cable"))).entryList({"*.kql"}, QDir::Files);
+    ASSERT_EQ(files.size(), 4);
+    // The preview each file carries is compressed.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(dir.filePath(QStringLiteral("cable/") + files[0])).constData(), &db,
+                              SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* row = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "select data from label_resource where name = 'label_image'", -1, &row, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
+    const QByteArray preview(static_cast<const char*>(sqlite3_column_blob(row, 0)), sqlite3_column_bytes(row, 0));
+    EXPECT_TRUE(preview.startsWith("\x89PNG")) << preview.left(4).toHex().toStdString();
+    sqlite3_finalize(row);
+    sqlite3_close(db);
+
+    const CliRun again = cli({"group", label});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("--force"))) << again.err.toStdString();
+    EXPECT_EQ(cli({"group", label, "--force"}).exitCode, 0);
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("cable"))).entryList({"*.kql"}, QDir::Files), files);
+}
+
 namespace {
 
 // The simulator as a test drives it: control lines on stdin.
@@ -219,12 +254,13 @@ TEST(CommandLine, InterruptedJobFeedsOutAndABusyPortIsRefused)
 
 TEST(CommandLine, FailureShownMeansNonZeroExit)
 {
-    // The printer drops the job: whatever the job's own result, a failure
-    // message was shown and the exit status says so.
-    Simulator sim({"--fault", "drop"});
+    // Every label goes out, but the printer never confirms the final feed:
+    // the message is shown, and the exit status says so too.
+    Simulator sim({"--fault", "mute-feed"});
     const CliRun run = cli({"print", kSample, "--port", sim.link()});
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
-    EXPECT_FALSE(run.err.isEmpty());
+    EXPECT_TRUE(run.err.contains(QStringLiteral("feeding failed"))) << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("printed"))) << run.out.toStdString();
 }
 
 TEST(PrinterSimulator, ReadmeRecipeRunsAsWritten)

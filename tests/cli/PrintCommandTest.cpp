@@ -16,7 +16,7 @@ using namespace tessaryn;
 
 namespace {
 
-class PrintCommandsTest : public ::testing::Test {
+class PrintCommand : public ::testing::Test {
 protected:
     void SetUp() override { OverrideInstallationRoot(m_root.path()); }
     void TearDown() override { OverrideInstallationRoot(QString()); }
@@ -38,7 +38,7 @@ protected:
 
 } // namespace
 
-TEST_F(PrintCommandsTest, RasterWritesWhatTheJobSends)
+TEST_F(PrintCommand, RasterWritesWhatTheJobSends)
 {
     const QByteArray strip = rasterFor(R"({"copycount":2})");
     EXPECT_EQ(strip.count("{SG;0,00,112,0320,1,"), 4);
@@ -55,7 +55,7 @@ TEST_F(PrintCommandsTest, RasterWritesWhatTheJobSends)
     EXPECT_FALSE(cut.contains("{ZZ|}"));
 }
 
-TEST_F(PrintCommandsTest, RasterRefusesBadSettings)
+TEST_F(PrintCommand, RasterRefusesBadSettings)
 {
     const QString out = m_root.filePath(QStringLiteral("never.bin"));
     EXPECT_EQ(writeRaster(m_source, out, R"({"copycount":0})"), 1);
@@ -63,7 +63,7 @@ TEST_F(PrintCommandsTest, RasterRefusesBadSettings)
     EXPECT_EQ(m_ui.messages().size(), 1);
 }
 
-TEST_F(PrintCommandsTest, PrintSendsEveryLabelOrFails)
+TEST_F(PrintCommand, PrintSendsEveryLabelOrFails)
 {
     SimulatorProcess sim;
     ASSERT_TRUE(sim.isReady());

@@ -160,13 +160,14 @@ bool PrinterSimulator::handleControl(const QByteArray& line)
     else if (word == "mute-raster") m_muteRaster = true;
     else if (word == "cutter") m_cutterNext = 1;
     else if (word == "cut-fails") m_cutFails = true;
+    else if (word == "mute-feed") m_muteFeed = true;
     else if (word == "disconnect") m_disconnectNext = 1;
     else if (word == "tape") m_options.tapeDots = quint32(words.value(1).toLongLong());
     else if (word == "no-cassette") m_options.cassetteStatus = 2;
     else if (word == "invalid-cassette") m_options.cassetteStatus = 1;
     else if (word == "width-code") m_options.widthCode = arg;
     else if (word == "clear") {
-        m_silent = m_noise = m_babble = m_cutFails = m_muteRaster = false;
+        m_silent = m_noise = m_babble = m_cutFails = m_muteRaster = m_muteFeed = false;
         m_dropNext = m_cutterNext = m_disconnectNext = 0;
         m_options.cassetteStatus = 0;
         m_options.replyDelayMs = 0;
@@ -242,7 +243,8 @@ bool PrinterSimulator::takeCommand()
     } else if (command == "{ZZ|}") {
         log(QStringLiteral("ZZ"));
         m_tape.tearOff();
-        reply(QByteArray("{ZZ;") + char(0) + '}');
+        if (!m_muteFeed)
+            reply(QByteArray("{ZZ;") + char(0) + '}');
     } else {
         log(QStringLiteral("UNKNOWN ") + QString::fromLatin1(command.toHex()));
     }

@@ -62,6 +62,7 @@ private:
     int m_disconnectNext = 0;
     bool m_cutFails = false;
     bool m_muteRaster = false;
+    bool m_muteFeed = false;
 };
 
 } // namespace tessaryn

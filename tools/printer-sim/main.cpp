@@ -40,6 +40,7 @@ const char* const kUsage =
     "  slow MS            waits MS milliseconds before every reply (as --fault \"slow 500\")\n"
     "  drop               drops the next raster block (\"{ER;\" 0)\n"
     "  mute-raster        prints raster blocks but never answers them\n"
+    "  mute-feed          feeds the tape out at the end of a job but never says so\n"
     "  cutter             reports the cutter pressed (status 3) after the next block\n"
     "  cut-fails          answers every cut with a failure\n"
     "  disconnect         unplugs at the next block and comes back a moment later\n"
