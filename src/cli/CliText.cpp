@@ -27,6 +27,8 @@ constexpr Row kRows[] = {
     {"“tessaryn-cli 命令 --help”显示该命令的用法。", "\"tessaryn-cli COMMAND --help\" shows the usage of one command."},
     {"退出码：0 成功，1 操作失败（原因写在标准错误），2 用法错误。",
      "exit status: 0 success, 1 the operation failed (the reason on stderr), 2 usage error."},
+    {"记录号从 0 开始；--zoom 是百分比（100 为一个像素对应一个打印点）。",
+     "records count from 0; --zoom is a percentage (100: one pixel per printed dot)."},
     {"标签", "LABEL"},
     {"文件", "FILE"},
     {"数字", "N"},

@@ -65,6 +65,12 @@ QString mainUsage()
         text += QStringLiteral("  ") + CliParser::synopsis(command).mid(13) + QStringLiteral("\n      ")
                 + cliText(command.summary) + QLatin1Char('\n');
     text += QLatin1Char('\n') + cliText("所有命令都接受：") + QLatin1Char('\n') + CliParser::commonOptions();
+    text += QLatin1Char('\n') + cliText("记录号从 0 开始；--zoom 是百分比（100 为一个像素对应一个打印点）。") + QLatin1Char('\n');
+    for (const char* note : printSettingsNotes())
+        text += cliText(note) + QLatin1Char('\n');
+#ifdef TESSARYN_CLI_HAS_BARCODE
+    text += cliText("条码类型：CODE128 CODE128A CODE128B CODE128C CODE39 EAN13 EAN8 PDF417 QR") + QLatin1Char('\n');
+#endif
     text += QLatin1Char('\n') + cliText("“tessaryn-cli 命令 --help”显示该命令的用法。") + QLatin1Char('\n');
     text += cliText("退出码：0 成功，1 操作失败（原因写在标准错误），2 用法错误。") + QLatin1Char('\n');
     return text;

@@ -49,7 +49,8 @@ TEST(CommandLine, HelpGoesToStdoutWithFullUsage)
         QStringList mentions;
     };
     const Row rows[] = {
-        {__LINE__, {"--help"}, {"info", "values", "render", "barcode", "raster", "print", "group", "exit status"}},
+        {__LINE__, {"--help"}, {"info", "values", "render", "barcode", "raster", "print", "group", "exit status",
+                                 "copycount", "onlySelectedData", "PDF417", "count from 0", "percentage"}},
         {__LINE__, {"help", "print"}, {"copycount", "AutoCut", "HFlip", "PrintDesignMode", "onlySelectedData", "--port"}},
         {__LINE__, {"info", "--help"}, {"--summary"}},
         {__LINE__, {"values", "-h"}, {"--record N", "counting from 0", "--text"}},
