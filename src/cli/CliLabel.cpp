@@ -29,27 +29,27 @@ int labelRecordCount(const CTessarynDoc& document)
     return hasSerialObject(document) ? std::max(1, largestSerialCount(document)) : 1;
 }
 
-std::optional<int> recordArgument(const CliArguments& args, const CTessarynDoc& document, int& exitCode)
+std::optional<int> recordOption(const CliArguments& args)
 {
-    int record = 0;
-    if (args.isSet(QStringLiteral("record"))) {
-        bool ok = false;
-        record = args.value(QStringLiteral("record")).toInt(&ok);
-        if (!ok || record < 0) {
-            exitCode = args.usageError(cliText("记录号必须是从 0 开始的整数"));
-            return std::nullopt;
-        }
-    }
-    const int count = labelRecordCount(document);
-    if (record >= count) {
-        printError(cliText("记录号超出范围：") + cliText("%1（标签有 %2 条记录，记录号从 0 到 %3）")
-                                                     .arg(record)
-                                                     .arg(count)
-                                                     .arg(count - 1));
-        exitCode = kExitFailed;
+    if (!args.isSet(QStringLiteral("record")))
+        return 0;
+    bool ok = false;
+    const int record = args.value(QStringLiteral("record")).toInt(&ok);
+    if (!ok || record < 0) {
+        args.usageError(cliText("记录号必须是从 0 开始的整数"));
         return std::nullopt;
     }
     return record;
+}
+
+bool labelHasRecord(const CTessarynDoc& document, int record)
+{
+    const int count = labelRecordCount(document);
+    if (record < count)
+        return true;
+    printError(cliText("记录号超出范围：")
+               + cliText("%1（标签有 %2 条记录，记录号从 0 到 %3）").arg(record).arg(count).arg(count - 1));
+    return false;
 }
 
 QString cliKindName(int shape)

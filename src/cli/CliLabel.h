@@ -16,10 +16,10 @@ bool openLabelArgument(CTessarynDoc& document, const QString& path);
 // numbers count, else one.
 int labelRecordCount(const CTessarynDoc& document);
 
-// The --record option (default 0), checked against the label's records.
-// Null after printing why: a usage error sets `exitCode` to 2, a record
-// past the last one sets it to 1.
-std::optional<int> recordArgument(const CliArguments& args, const CTessarynDoc& document, int& exitCode);
+// The --record option (default 0); null after printing the usage error.
+std::optional<int> recordOption(const CliArguments& args);
+// False, after saying so, when the label has no such record.
+bool labelHasRecord(const CTessarynDoc& document, int record);
 
 // The name an object kind goes by on the command line, in the user's language.
 QString cliKindName(int shape);

@@ -81,7 +81,9 @@ int run(const CliArguments& args)
                   .arg(kilobytes(sourceSize))
                   .arg(DataCount(document))
               + QLatin1Char('\n');
-    printOut(report);
+    // The folder alone on stdout, for scripts; the report is for people.
+    printError(report.trimmed());
+    printOut(job->folder + QLatin1Char('\n'));
     return kExitOk;
 }
 

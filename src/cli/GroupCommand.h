@@ -5,8 +5,8 @@
 namespace tessaryn {
 
 // tessaryn-cli group LABEL [--settings JSON] [--force]: one label file per
-// copy and record in a folder beside the label; says what was written and
-// why the files are as large as they are. An existing group folder is only
+// copy and record in a folder beside the label. The folder goes to stdout;
+// stderr says what was written and why the files are as large as they are. An existing group folder is only
 // replaced with --force.
 CliCommand groupCommand();
 int runGroupCommand(const QStringList& args);

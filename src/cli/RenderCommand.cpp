@@ -36,15 +36,16 @@ int run(const CliArguments& args)
         if (!ok || zoom < 1 || zoom > kMaxZoom)
             return args.usageError(cliText("缩放必须是 1 到 2000 之间的百分比"));
     }
+    const std::optional<int> record = recordOption(args);
+    if (!record)
+        return kExitUsage;
     CTessarynDoc document;
     if (!openLabelArgument(document, label))
         return kExitFailed;
     // A label without a data table still draws; its data fields are empty.
     loadDataRecords(document, label);
-    int failure = kExitOk;
-    const std::optional<int> record = recordArgument(args, document, failure);
-    if (!record)
-        return failure;
+    if (!labelHasRecord(document, *record))
+        return kExitFailed;
 
     LabelRenderer::Options options;
     options.recordIndex = *record;

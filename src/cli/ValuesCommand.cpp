@@ -15,14 +15,15 @@ namespace {
 int run(const CliArguments& args)
 {
     const QString& label = args.positional[0];
+    const std::optional<int> record = recordOption(args);
+    if (!record)
+        return kExitUsage;
     CTessarynDoc document;
     if (!openLabelArgument(document, label))
         return kExitFailed;
     loadDataRecords(document, label);
-    int failure = kExitOk;
-    const std::optional<int> record = recordArgument(args, document, failure);
-    if (!record)
-        return failure;
+    if (!labelHasRecord(document, *record))
+        return kExitFailed;
     const bool design = args.isSet(QStringLiteral("design"));
 
     if (args.isSet(QStringLiteral("text"))) {

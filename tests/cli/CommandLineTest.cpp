@@ -143,9 +143,10 @@ TEST(CommandLine, GroupSaysWhatItWroteAndKeepsAnExistingGroup)
     ASSERT_TRUE(QFile::copy(kSample, label));
     const CliRun first = cli({"group", label});
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
-    EXPECT_TRUE(first.out.contains(QStringLiteral("label files written: 4"))) << first.out.toStdString();
-    EXPECT_TRUE(first.out.contains(QStringLiteral("folder: ") + dir.filePath(QStringLiteral("cable"))));
-    EXPECT_TRUE(first.out.contains(QStringLiteral("data table (4 records)"))) << first.out.toStdString();
+    EXPECT_EQ(first.out, dir.filePath(QStringLiteral("cable")) + QLatin1Char('\n'));
+    EXPECT_TRUE(first.err.contains(QStringLiteral("label files written: 4"))) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(QStringLiteral("folder: ") + dir.filePath(QStringLiteral("cable"))));
+    EXPECT_TRUE(first.err.contains(QStringLiteral("data table (4 records)"))) << first.err.toStdString();
 
     const QStringList files = QDir(dir.filePath(QStringLiteral("cable"))).entryList({"*.kql"}, QDir::Files);
     ASSERT_EQ(files.size(), 4);
@@ -262,6 +263,32 @@ TEST(CommandLine, FailureShownMeansNonZeroExit)
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("feeding failed"))) << run.err.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("printed"))) << run.out.toStdString();
+}
+
+TEST(PrinterSimulator, RunsWithoutInputAndStopsOnSigterm)
+{
+    // Started from a script: its input is empty, and it keeps serving.
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("printer"));
+    QProcess sim;
+    sim.start(QStringLiteral(TESSARYN_PRINTER_SIM), {"--link", link, "--out", dir.filePath(QStringLiteral("out"))});
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    sim.closeWriteChannel();
+    ASSERT_TRUE(sim.waitForReadyRead(5000));
+    EXPECT_FALSE(sim.waitForFinished(1500));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    sim.terminate();
+    ASSERT_TRUE(sim.waitForFinished(5000));
+    EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(sim.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+
+    // A fault name it does not know is refused, not ignored.
+    QProcess bad;
+    bad.start(QStringLiteral(TESSARYN_PRINTER_SIM),
+              {"--link", dir.filePath(QStringLiteral("p2")), "--out", dir.path(), "--fault", "melt"});
+    ASSERT_TRUE(bad.waitForFinished(5000));
+    EXPECT_EQ(bad.exitCode(), 2);
 }
 
 TEST(PrinterSimulator, ReadmeRecipeRunsAsWritten)
