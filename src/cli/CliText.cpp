@@ -118,6 +118,7 @@ constexpr Row kRows[] = {
     {"收到中断信号，正在取消打印…", "interrupted: cancelling the print job…"},
     {"标签组文件夹已存在（用 --force 覆盖）：", "the label group folder exists (use --force to replace it): "},
     {"已生成标签文件：", "label files written: "},
+    {"正在生成 %1/%2", "writing %1 of %2"},
     {"文件夹：", "folder: "},
     {"共 %1 KB，每个文件约 %2 KB：每个文件都是完整的标签文件（源文件 %3 KB），"
      "带着源文件的数据表（%4 条记录）、配置和预览图，所以能单独打开和打印。",

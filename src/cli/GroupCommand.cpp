@@ -23,7 +23,10 @@ const char* const kAllRecords =
 
 class StderrProgress final : public LabelGroupProgress {
 public:
-    void labelWritten(int, int, const QString& text) override { printError(cliShownText(text)); }
+    void labelWritten(int done, int total, const QString&) override
+    {
+        printError(cliText("正在生成 %1/%2").arg(done).arg(total));
+    }
     void finished(const QString&, bool ok, const QString& error) override
     {
         if (!ok)

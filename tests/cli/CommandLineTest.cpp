@@ -147,6 +147,9 @@ TEST(CommandLine, GroupSaysWhatItWroteAndKeepsAnExistingGroup)
     EXPECT_TRUE(first.err.contains(QStringLiteral("label files written: 4"))) << first.err.toStdString();
     EXPECT_TRUE(first.err.contains(QStringLiteral("folder: ") + dir.filePath(QStringLiteral("cable"))));
     EXPECT_TRUE(first.err.contains(QStringLiteral("data table (4 records)"))) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(QStringLiteral("writing 4 of 4"))) << first.err.toStdString();
+    EXPECT_FALSE(first.err.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))))
+        << first.err.toStdString();
 
     const QStringList files = QDir(dir.filePath(QStringLiteral("cable"))).entryList({"*.kql"}, QDir::Files);
     ASSERT_EQ(files.size(), 4);
