@@ -1,6 +1,10 @@
 // tessaryn-cli and the printer simulator run as a user runs them: separate
 // processes, their output and exit status.
 
+#include "document/CTessarynDoc.h"
+#include "objects/CDrawRect.h"
+#include "objects/KindCode.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -266,6 +270,24 @@ TEST(CommandLine, FailureShownMeansNonZeroExit)
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("feeding failed"))) << run.err.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("printed"))) << run.out.toStdString();
+}
+
+TEST(CommandLine, SystemPrinterLabelsGoThroughTheirOwnProgram)
+{
+    // tessaryn-cli itself never loads the widget library system printing
+    // needs; the program beside it prints such labels and reports back.
+    QTemporaryDir dir;
+    const QString label = dir.filePath(QStringLiteral("office.kql"));
+    {
+        tessaryn::CTessarynDoc doc;
+        doc.setDialogsEnabled(false);
+        doc.AddObject(new tessaryn::CDrawRect({800, 400, 12000, 3200}, tessaryn::kKindText));
+        doc.settings().printerType = QStringLiteral("no-such-printer");
+        ASSERT_TRUE(doc.SaveLabelAs(label));
+    }
+    const CliRun run = cli({"print", label, "--settings", R"({"copycount":1,"PrintDesignMode":true})"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("the printer does not respond"))) << run.err.toStdString();
 }
 
 TEST(PrinterSimulator, RunsWithoutInputAndStopsOnSigterm)
