@@ -7,6 +7,7 @@
 #include "cli/RasterCommand.h"
 #include "document/CTessarynDoc.h"
 #include "document/DataRecords.h"
+#include "document/DataTable.h"
 #include "document/LabelGroupGenerator.h"
 #include "document/LabelGroupNames.h"
 
@@ -82,7 +83,7 @@ int run(const CliArguments& args)
                   .arg(kilobytes(total))
                   .arg(kilobytes(total / std::max(job->count, 1)))
                   .arg(kilobytes(sourceSize))
-                  .arg(DataCount(document))
+                  .arg(DataTable::recordCount(path))
               + QLatin1Char('\n');
     // The folder alone on stdout, for scripts; the report is for people.
     printError(report.trimmed());
