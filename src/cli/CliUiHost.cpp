@@ -26,8 +26,11 @@ std::optional<QString> CliUiHost::inputBox(const QString& title, const QString& 
 
 void CliUiHost::statusText(const QString& text)
 {
-    if (!text.isEmpty())
+    // A status line repeated by the next step of the same work says nothing new.
+    std::lock_guard lock(m_statusMutex);
+    if (!text.isEmpty() && text != m_lastStatus)
         printError(cliShownText(text));
+    m_lastStatus = text.isEmpty() ? m_lastStatus : text;
 }
 
 } // namespace tessaryn

@@ -3,6 +3,7 @@
 #include "platform/UiHost.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace tessaryn {
 
@@ -29,6 +30,8 @@ public:
 private:
     bool m_answerYes;
     std::atomic<bool> m_failureShown{false};
+    std::mutex m_statusMutex;
+    QString m_lastStatus;
 };
 
 } // namespace tessaryn
