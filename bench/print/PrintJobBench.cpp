@@ -59,7 +59,7 @@ public:
     Simulator()
     {
         m_process.start(QStringLiteral(TESSARYN_PRINTER_SIM),
-                        {"--link", link(), "--out", m_dir.path() + "/out", "--no-png", "--tape", "2000000000"});
+                        {"--link", link(), "--out", m_dir.path() + "/out", "--no-png", "--tape", "2000000000", "--stdin"});
         m_process.waitForStarted(5000);
         while (m_process.waitForReadyRead(5000))
             if (m_process.readLine().startsWith("ready"))

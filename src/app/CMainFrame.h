@@ -29,14 +29,14 @@ public:
     bool save();
     bool saveAs();
     void newLabel();
+    // Asks to save a modified label; false when the user cancels.
+    bool confirmDiscard();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenus();
-    // Asks to save a modified label; false when the user cancels.
-    bool confirmDiscard();
 
     CTessarynDoc& m_document;
     CTessarynView* m_view = nullptr;

@@ -12,6 +12,7 @@
 #include "view/CTessarynView.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace tessaryn {
 
@@ -44,11 +45,15 @@ int CTessarynApp::start(const QStringList& arguments)
 
     m_instance = std::make_unique<SingleInstance>();
     if (!m_instance->acquire()) {
+        // Asked to open a label: the running copy opens it and comes to the
+        // front, and this copy ends quietly.
+        if (!line.labelPath.isEmpty() && m_instance->handOver(QFileInfo(line.labelPath).absoluteFilePath()))
+            return 0;
         showMessage(QStringLiteral("程序已经在运行"));
         return 1;
     }
     installFontSubstitutions();
-    SetCachedLanguage(GetLanguage());
+    SetCachedLanguage(StartupLanguage());
 
     m_document = std::make_unique<CTessarynDoc>();
     m_document->setDialogsEnabled(false);
@@ -66,7 +71,20 @@ int CTessarynApp::start(const QStringList& arguments)
     if (line.labelPath.isEmpty() && ReadConfig(QStringLiteral("showNewDialogOnStart"), QStringLiteral("1")) == QStringLiteral("1"))
         m_frame->newLabel();
     m_frame->view()->refreshView(true);
+    m_instance->setOpenHandler([this](const QString& path) { openHandedOver(path); });
     return -1;
+}
+
+void CTessarynApp::openHandedOver(const QString& path)
+{
+    // To the front first, so the save question shows over this window.
+    m_frame->setWindowState(m_frame->windowState() & ~Qt::WindowMinimized);
+    m_frame->show();
+    m_frame->raise();
+    m_frame->activateWindow();
+    if (path.isEmpty() || !m_frame->confirmDiscard())
+        return;
+    m_frame->openLabel(path);
 }
 
 } // namespace tessaryn

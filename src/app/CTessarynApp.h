@@ -25,6 +25,10 @@ public:
     CMainFrame* mainWindow() const { return m_frame.get(); }
     CTessarynDoc* document() const { return m_document.get(); }
 
+    // A label a second start handed over: the window comes to the front,
+    // asks to save unsaved changes, and opens it.
+    void openHandedOver(const QString& path);
+
 private:
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<GuiUiHost> m_host;

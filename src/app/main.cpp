@@ -1,9 +1,12 @@
 #include "app/CTessarynApp.h"
+#include "platform/RuntimeFolder.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    // Before Qt looks for it: locks and the hand-over socket live there.
+    tessaryn::EnsureRuntimeFolder();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaryn"));
     QApplication::setOrganizationName(QStringLiteral("Tessaryn"));

@@ -1,6 +1,9 @@
 #include "cli/BarcodeCommand.h"
 
 #include "barcode/BarcodeEncoder.h"
+#include "cli/CliOutput.h"
+#include "cli/CliParser.h"
+#include "cli/CliText.h"
 
 #include <QImage>
 #include <QSaveFile>
@@ -11,30 +14,19 @@ namespace tessaryn {
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
-
 constexpr int kQuietZone = 10;    // modules on every side
 constexpr int kBarHeight = 50;    // modules; a 1-D symbol has no height of its own
 constexpr int kGuardExtension = 4; // EAN guard bars reach this much lower
 constexpr int kMaxModulePixels = 100;
 constexpr int kMaxImageSide = 32000;
 
-const char* const kUsage = "usage: tessaryn-cli barcode TYPE DATA --out PNG [--module N] [--ratio A]\n"
-                           "  TYPE: CODE128 CODE128A CODE128B CODE128C CODE39 EAN13 EAN8 PDF417 QR\n";
-
-void printError(const QString& message)
+// The encoder explains a refusal in English; the command line says it in
+// the user's language.
+QString encoderReason(const std::string& error)
 {
-    const QByteArray utf8 = message.toUtf8();
-    std::fprintf(stderr, "tessaryn-cli barcode: %s\n", utf8.constData());
-}
-
-int usage(const QString& why)
-{
-    printError(why);
-    std::fputs(kUsage, stderr);
-    return kExitUsage;
+    if (error.find("above U+00FF") != std::string::npos)
+        return cliText("只能编码 U+00FF 以内的字符");
+    return cliText("有字符不在该条码的字符集内，或数据太长");
 }
 
 QImage render(const SymbolModules& m, int n)
@@ -65,108 +57,85 @@ QImage render(const SymbolModules& m, int n)
     return img;
 }
 
-} // namespace
 
-int runBarcodeCommand(const QStringList& args)
+int run(const CliArguments& args)
 {
-    QStringList positional;
-    QString out;
+    const QString out = args.value(QStringLiteral("out"));
+    if (out.isEmpty())
+        return args.usageError(cliText("文件名不能为空"));
     int module = 3;
-    double ratio = 1.0;
-    bool haveOut = false;
-    bool optionsEnded = false;
-    for (int i = 0; i < args.size(); ++i) {
-        QString a = args[i];
-        if (optionsEnded || a == QLatin1String("--")) {
-            if (optionsEnded)
-                positional << a;
-            optionsEnded = true;
-            continue;
-        }
-        QString value;
-        bool inlineValue = false;
-        if (a.startsWith(QLatin1String("--")) && a.contains(QLatin1Char('='))) {
-            value = a.section(QLatin1Char('='), 1);
-            a = a.section(QLatin1Char('='), 0, 0);
-            inlineValue = true;
-        }
-        auto takeValue = [&](QString& v) {
-            if (inlineValue) {
-                v = value;
-                return true;
-            }
-            if (i + 1 >= args.size())
-                return false;
-            v = args[++i];
-            return true;
-        };
-        if (a == QLatin1String("--out")) {
-            if (!takeValue(out) || out.isEmpty())
-                return usage(QStringLiteral("--out needs a file name"));
-            haveOut = true;
-        } else if (a == QLatin1String("--module")) {
-            QString v;
-            bool ok = false;
-            if (takeValue(v))
-                module = v.toInt(&ok);
-            if (!ok || module < 1 || module > kMaxModulePixels)
-                return usage(QStringLiteral("--module needs a whole number of pixels from 1 to %1").arg(kMaxModulePixels));
-        } else if (a == QLatin1String("--ratio")) {
-            QString v;
-            bool ok = false;
-            if (takeValue(v))
-                ratio = v.toDouble(&ok);
-            if (!ok)
-                return usage(QStringLiteral("--ratio needs a number"));
-        } else if (a == QLatin1String("--yes")) {
-            // Accepted by every command; nothing to answer here.
-        } else if (a.startsWith(QLatin1String("--")) && a.size() > 2) {
-            return usage(QStringLiteral("unknown option %1").arg(a));
-        } else {
-            positional << args[i];
-        }
+    if (args.isSet(QStringLiteral("module"))) {
+        bool ok = false;
+        module = args.value(QStringLiteral("module")).toInt(&ok);
+        if (!ok || module < 1 || module > kMaxModulePixels)
+            return args.usageError(cliText("模块像素必须是 1 到 100 之间的整数"));
     }
-    if (positional.size() != 2 || !haveOut)
-        return usage(QStringLiteral("TYPE, DATA and --out PNG are required"));
-
+    double ratio = 1.0;
+    if (args.isSet(QStringLiteral("ratio"))) {
+        bool ok = false;
+        ratio = args.value(QStringLiteral("ratio")).toDouble(&ok);
+        if (!ok)
+            return args.usageError(cliText("比例必须是数字"));
+    }
+    const QStringList& positional = args.positional;
     const std::string type = positional[0].toUpper().toStdString();
     if (!BarcodeEncoder::isKnownType(type))
-        return usage(QStringLiteral("unknown barcode type %1").arg(positional[0]));
+        return args.usageError(cliText("未知的条码类型：") + positional[0]);
     const QByteArray data = positional[1].toUtf8();
 
     const SymbolModules m = BarcodeEncoder::encodeForObject(type, std::string_view(data.constData(), static_cast<std::size_t>(data.size())), ratio);
     if (!m.ok()) {
-        printError(QString::fromStdString(m.error));
+        printError(cliText("这些数据无法编码：") + encoderReason(m.error));
         return kExitFailed;
     }
     const int symbolHeight = m.kind == SymbolModules::Kind::Linear ? kBarHeight + kGuardExtension : m.height;
     if (static_cast<long long>(m.width + 2 * kQuietZone) * module > kMaxImageSide ||
         static_cast<long long>(symbolHeight + 2 * kQuietZone) * module > kMaxImageSide) {
-        printError(QStringLiteral("the image would be too large; use a smaller --module"));
+        printError(cliText("图片太大，请用较小的 --module"));
         return kExitFailed;
     }
     const QImage img = render(m, module);
     if (img.isNull()) {
-        printError(QStringLiteral("out of memory for the image"));
+        printError(cliText("内存不足，无法生成图片"));
         return kExitFailed;
     }
     // QSaveFile writes a temporary file beside the target and renames it on
     // commit, so the PNG is there completely or not at all.
     QSaveFile file(out);
     if (!file.open(QIODevice::WriteOnly)) {
-        printError(QStringLiteral("cannot write %1: %2").arg(out, file.errorString()));
+        printError(cliText("无法写入文件：") + out);
         return kExitFailed;
     }
     if (!img.save(&file, "PNG")) {
         file.cancelWriting();
-        printError(QStringLiteral("cannot write %1").arg(out));
+        printError(cliText("无法写入文件：") + out);
         return kExitFailed;
     }
     if (!file.commit()) {
-        printError(QStringLiteral("cannot write %1: %2").arg(out, file.errorString()));
+        printError(cliText("无法写入文件：") + out);
         return kExitFailed;
     }
     return kExitOk;
+}
+
+} // namespace
+
+CliCommand barcodeCommand()
+{
+    return {QStringLiteral("barcode"),
+            "把一个条码画成图片（黑白、每模块 N 像素、10 模块静区、不带文字）",
+            {"类型", "数据"},
+            {{QStringLiteral("out"), "文件", "输出 PNG", true},
+             {QStringLiteral("module"), "数字", "每模块的像素数，1 到 100（默认 3）"},
+             {QStringLiteral("ratio"), "比例", "PDF417 的高宽比（默认 1）"}},
+            {"条码类型：CODE128 CODE128A CODE128B CODE128C CODE39 EAN13 EAN8 PDF417 QR",
+             "以“-”开头的数据请放在“--”之后。"},
+            run};
+}
+
+int runBarcodeCommand(const QStringList& args)
+{
+    return CliParser::run(barcodeCommand(), args);
 }
 
 } // namespace tessaryn

@@ -1,7 +1,11 @@
 #include "cli/CliLabel.h"
 
+#include "cli/CliCommand.h"
 #include "cli/CliOutput.h"
+#include "cli/CliText.h"
 #include "document/CTessarynDoc.h"
+#include "document/DataRecords.h"
+#include "objects/KindCode.h"
 
 #include <QFileInfo>
 
@@ -10,11 +14,47 @@ namespace tessaryn {
 bool openLabelArgument(CTessarynDoc& document, const QString& path)
 {
     if (!QFileInfo(path).isFile()) {
-        printError(QStringLiteral("文件不存在: ") + path);
+        printError(cliText("文件不存在：") + path);
         return false;
     }
     document.setDialogsEnabled(false);
     return document.OpenLabel(path);
+}
+
+int labelRecordCount(const CTessarynDoc& document)
+{
+    const int rows = DataCount(const_cast<CTessarynDoc&>(document));
+    if (rows > 0)
+        return rows;
+    return hasSerialObject(document) ? std::max(1, largestSerialCount(document)) : 1;
+}
+
+std::optional<int> recordOption(const CliArguments& args)
+{
+    if (!args.isSet(QStringLiteral("record")))
+        return 0;
+    bool ok = false;
+    const int record = args.value(QStringLiteral("record")).toInt(&ok);
+    if (!ok || record < 0) {
+        args.usageError(cliText("记录号必须是从 0 开始的整数"));
+        return std::nullopt;
+    }
+    return record;
+}
+
+bool labelHasRecord(const CTessarynDoc& document, int record)
+{
+    const int count = labelRecordCount(document);
+    if (record < count)
+        return true;
+    printError(cliText("记录号超出范围：")
+               + cliText("%1（标签有 %2 条记录，记录号从 0 到 %3）").arg(record).arg(count).arg(count - 1));
+    return false;
+}
+
+QString cliKindName(int shape)
+{
+    return cliText(kindName(shape));
 }
 
 } // namespace tessaryn

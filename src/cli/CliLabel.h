@@ -1,13 +1,27 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace tessaryn {
 
+class CliArguments;
 class CTessarynDoc;
 
 // Opens the label a command was given, without dialogs. A missing file or
 // one that is not a label leaves its message on stderr and gives false.
 bool openLabelArgument(CTessarynDoc& document, const QString& path);
+
+// How many records a label shows: its data rows, else as many as its serial
+// numbers count, else one.
+int labelRecordCount(const CTessarynDoc& document);
+
+// The --record option (default 0); null after printing the usage error.
+std::optional<int> recordOption(const CliArguments& args);
+// False, after saying so, when the label has no such record.
+bool labelHasRecord(const CTessarynDoc& document, int record);
+
+// The name an object kind goes by on the command line, in the user's language.
+QString cliKindName(int shape);
 
 } // namespace tessaryn

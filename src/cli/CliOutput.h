@@ -9,8 +9,10 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
+// A line (or lines) for people on stderr.
 void printError(const QString& message);
-void printUsageError(const QString& usage);
+// Text on stdout as it stands (usage, readable listings).
+void printOut(const QString& text);
 // Indented JSON with text as UTF-8, on stdout.
 void printJson(const Json::Value& value);
 

@@ -1,12 +1,14 @@
 #pragma once
 
-#include <QStringList>
+#include "cli/CliCommand.h"
 
 namespace tessaryn {
 
-// tessaryn-cli group LABEL [--settings JSON]: writes the label group beside
-// the label (one file per record or serial value), progress on stderr, and
-// prints the group folder on stdout.
+// tessaryn-cli group LABEL [--settings JSON] [--force]: one label file per
+// copy and record in a folder beside the label. The folder goes to stdout;
+// stderr says what was written and why the files are as large as they are. An existing group folder is only
+// replaced with --force.
+CliCommand groupCommand();
 int runGroupCommand(const QStringList& args);
 
 } // namespace tessaryn

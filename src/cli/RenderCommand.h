@@ -1,13 +1,17 @@
 #pragma once
 
-#include <QStringList>
+#include "cli/CliCommand.h"
 
 namespace tessaryn {
 
-// tessaryn-cli render LABEL --out PNG [--record N] [--design] [--zoom Z]
-// Draws the label as printing does (or as the design screen does with
-// --design) for one data record and writes it as a PNG, completely or not
-// at all.
+// tessaryn-cli render LABEL --out FILE [--record N] [--design] [--zoom Z]:
+// the label drawn as printing draws it, in the format the extension names
+// (PNG, JPEG or BMP); written completely or not at all.
+CliCommand renderCommand();
 int runRenderCommand(const QStringList& args);
+
+// The image format a picture file's extension asks for ("PNG", "JPEG",
+// "BMP"), empty for one we do not write.
+QByteArray pictureFormatFor(const QString& path);
 
 } // namespace tessaryn

@@ -472,10 +472,12 @@ bool CTessarynDoc::SaveLabel(const QString& target, bool toFile, int recordIndex
         }
         const QString cacheFolder = WritableDataFolder() + QStringLiteral("printCache/");
         MakeFolders(cacheFolder);
-        request.previewFile = cacheFolder + QStringLiteral("output.bmp");
+        // PNG rather than an uncompressed bitmap: every label file carries
+        // this preview, and a label group carries one per record.
+        request.previewFile = cacheFolder + QStringLiteral("output.png");
         LabelRenderer::Options options;
         options.recordIndex = std::max(recordIndex, 0);
-        if (!LabelRenderer::render(*this, options).save(request.previewFile, "BMP"))
+        if (!LabelRenderer::render(*this, options).save(request.previewFile, "PNG"))
             request.previewFile.clear();
 
         QString error;

@@ -3,6 +3,7 @@
 #include "platform/Folders.h"
 #include "platform/PlainIniFile.h"
 
+#include <QLocale>
 #include <QMutex>
 #include <QSettings>
 #include <QUuid>
@@ -49,6 +50,17 @@ QString GetLanguage()
 {
     const QString value = userSettings().value(QStringLiteral("language")).toString();
     return value.isEmpty() ? QStringLiteral("Chinese") : value;
+}
+
+QString LanguageForLocale(const QString& localeName)
+{
+    return localeName.startsWith(QStringLiteral("zh")) ? QStringLiteral("Chinese") : QStringLiteral("English");
+}
+
+QString StartupLanguage()
+{
+    const QString value = userSettings().value(QStringLiteral("language")).toString();
+    return value.isEmpty() ? LanguageForLocale(QLocale::system().name()) : value;
 }
 
 void SetLanguage(const QString& name)

@@ -15,6 +15,12 @@ QString ConfigFilePath();
 QString GetLanguage();
 void SetLanguage(const QString& name);
 
+// The language a program starts in: the stored one, or while none is stored
+// the system locale's (a zh_* locale gives "Chinese", any other "English"),
+// as an installer would have chosen.
+QString StartupLanguage();
+QString LanguageForLocale(const QString& localeName);
+
 // The language the running program uses: cached at start-up, read from the
 // user settings while the cache is empty.
 QString CurrentLanguage();

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -36,8 +37,9 @@ bool CCommPort::open()
         ::close(fd);
         return false;
     }
-    // One program talks to the printer at a time.
-    if (ioctl(fd, TIOCEXCL) != 0) {
+    // One program talks to the printer at a time. TIOCEXCL does not hold
+    // against root, so a lock on the device keeps a second job out as well.
+    if (ioctl(fd, TIOCEXCL) != 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return false;
     }

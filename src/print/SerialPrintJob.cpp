@@ -9,7 +9,6 @@
 #include "print/PrinterConnection.h"
 #include "print/PrinterProtocol.h"
 #include "print/RenderWorker.h"
-#include "print/SystemPrinterOutput.h"
 
 #include <chrono>
 
@@ -85,9 +84,11 @@ bool SerialPrintJob::start(const QString& settingsText, bool needPrintZZ)
 
     const PrintLabelSettings label = m_source.labelSettings();
     if (!label.isSerialPrinter()) {
-        SystemPrinterOutput system(m_source, m_state);
-        system.setPrintCache(m_cache);
-        return system.print(settingsText);
+        if (!systemPrint) {
+            showMessage(text(printmsg::kSerialOnly));
+            return false;
+        }
+        return systemPrint(settingsText, m_cache);
     }
 
     {

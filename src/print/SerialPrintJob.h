@@ -51,6 +51,10 @@ public:
     void setWriteCache(bool write) { m_writeCache = write; }
 
     std::function<void()> showProgress;
+    // Prints a label meant for a system printer. Set by the programs that
+    // link the system printer library (it brings widgets along); without it
+    // such labels are refused.
+    std::function<bool(const QString& settingsText, const PrintCache& cache)> systemPrint;
 
 private:
     void joinWorkers();

@@ -2,9 +2,12 @@
 #include "app/DesktopRegistration.h"
 #include "app/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace tessaryn;
 
@@ -45,6 +48,33 @@ TEST(SingleInstance, SecondCopyIsRefusedUntilTheFirstEnds)
     EXPECT_TRUE(first->acquire()); // the first is unaffected
     first.reset();
     EXPECT_TRUE(second.acquire());
+}
+
+TEST(SingleInstance, SecondStartHandsItsLabelToTheFirst)
+{
+    QTemporaryDir runtime;
+    SingleInstance first(runtime.path());
+    ASSERT_TRUE(first.acquire());
+    QStringList opened;
+    first.setOpenHandler([&opened](const QString& path) { opened << path; });
+
+    SingleInstance second(runtime.path());
+    EXPECT_FALSE(second.acquire());
+    const QString label = QStringLiteral("/labels/电缆 W1.kql");
+    std::atomic<int> handed{-1};
+    std::thread start([&] { handed = second.handOver(label) ? 1 : 0; });
+    while (handed < 0 || opened.isEmpty()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (handed == 0)
+            break;
+    }
+    start.join();
+    EXPECT_EQ(handed, 1);
+    EXPECT_EQ(opened, QStringList{label});
+
+    // No copy running: nothing takes the label, and the caller says so.
+    QTemporaryDir empty;
+    EXPECT_FALSE(SingleInstance(empty.path()).handOver(label, 500));
 }
 
 TEST(DesktopRegistration, InstallsAndRemovesEntryAndMimeType)

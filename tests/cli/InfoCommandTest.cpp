@@ -23,6 +23,9 @@ struct CliRun {
 CliRun runCli(const QStringList& args)
 {
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("zh_CN.UTF-8"));
+    process.setProcessEnvironment(env);
     process.start(QStringLiteral(TESSARYN_CLI), args);
     process.waitForFinished(30000);
     CliRun run{process.exitCode(), {}, QString::fromUtf8(process.readAllStandardError())};

@@ -29,10 +29,17 @@ TEST(GroupCommandTest, WritesTheGroupOrSaysWhyNot)
     // Bound to data without settings: every record.
     EXPECT_EQ(runGroupCommand({path}), 0);
     EXPECT_EQ(QDir(root.path(QStringLiteral("cable"))).entryList(QDir::Files).size(), 2);
-    EXPECT_EQ(runGroupCommand({path, QStringLiteral("--settings"), QStringLiteral("{\"copycount\":0}")}), 1);
-    EXPECT_EQ(runGroupCommand({path, QStringLiteral("--settings"),
+    // An existing group is replaced only when asked, and only by a group
+    // that can be made: bad settings leave it as it was.
+    EXPECT_EQ(runGroupCommand({path}), 1);
+    EXPECT_EQ(runGroupCommand({path, QStringLiteral("--force"), QStringLiteral("--settings"),
+                               QStringLiteral("{\"copycount\":0}")}),
+              1);
+    EXPECT_EQ(QDir(root.path(QStringLiteral("cable"))).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(runGroupCommand({path, QStringLiteral("--force"), QStringLiteral("--settings"),
                                QStringLiteral("{\"PrintDesignMode\":false,\"onlySelectedData\":true}")}),
               0);
+    EXPECT_EQ(QDir(root.path(QStringLiteral("cable"))).entryList(QDir::Files).size(), 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "support/TempRoot.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSettings>
 #include <gtest/gtest.h>
@@ -119,6 +120,19 @@ TEST(Settings, LanguageDefaultsToChinese)
     EXPECT_EQ(GetLanguage(), QStringLiteral("Chinese"));
     SetLanguage(QStringLiteral("English"));
     EXPECT_EQ(GetLanguage(), QStringLiteral("English"));
+    SetLanguage(QString());
+}
+
+TEST(Settings, StartupLanguageFollowsTheLocaleUntilOneIsStored)
+{
+    EXPECT_EQ(LanguageForLocale(QStringLiteral("zh_CN")), QStringLiteral("Chinese"));
+    EXPECT_EQ(LanguageForLocale(QStringLiteral("zh_TW")), QStringLiteral("Chinese"));
+    EXPECT_EQ(LanguageForLocale(QStringLiteral("en_US")), QStringLiteral("English"));
+    EXPECT_EQ(LanguageForLocale(QStringLiteral("C")), QStringLiteral("English"));
+    SetLanguage(QString());
+    EXPECT_EQ(StartupLanguage(), LanguageForLocale(QLocale::system().name()));
+    SetLanguage(QStringLiteral("Chinese"));
+    EXPECT_EQ(StartupLanguage(), QStringLiteral("Chinese"));
     SetLanguage(QString());
 }
 

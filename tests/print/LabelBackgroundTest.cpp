@@ -3,7 +3,7 @@
 #include "print/DocumentPrintSource.h"
 #include "print/PrintJobState.h"
 #include "print/RenderWorker.h"
-#include "print/SystemPrinterOutput.h"
+#include "print/system/SystemPrinterOutput.h"
 
 #include <gtest/gtest.h>
 

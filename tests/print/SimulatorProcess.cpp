@@ -12,7 +12,7 @@ namespace tessaryn {
 SimulatorProcess::SimulatorProcess(const QStringList& extraArgs)
 {
     m_process.setProgram(QStringLiteral(TESSARYN_PRINTER_SIM));
-    m_process.setArguments(QStringList{QStringLiteral("--link"), linkPath(), QStringLiteral("--out"), outputFolder()}
+    m_process.setArguments(QStringList{QStringLiteral("--link"), linkPath(), QStringLiteral("--out"), outputFolder(), QStringLiteral("--stdin")}
                            + extraArgs);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start();

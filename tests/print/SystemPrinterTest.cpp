@@ -6,7 +6,7 @@
 #include "print/PrinterConnection.h"
 #include "print/PrinterProtocol.h"
 #include "print/SerialPrintJob.h"
-#include "print/SystemPrinterOutput.h"
+#include "print/system/SystemPrinterOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +215,7 @@ TEST(SystemPrinterOutput, OneDocumentPerCopyPerRecordReachesACupsQueue)
     PrinterConnection connection(state, PrintTimings::immediate());
     PrinterProtocol protocol(connection, state, source);
     SerialPrintJob job(source, state, connection, protocol);
+    SystemPrinterOutput::attachTo(job, source, state);
 
     // The print command sends anything but the label printer type here.
     EXPECT_TRUE(job.start(QStringLiteral("{\"copycount\":2}"), true));

@@ -5,6 +5,7 @@
 #include <QTextStream>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -85,19 +86,40 @@ void PrinterSimulator::disconnect()
     openTerminal();
 }
 
-int PrinterSimulator::run()
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void onStop(int)
 {
+    g_stop = 1;
+}
+
+} // namespace
+
+int PrinterSimulator::run(bool controlFromStdin)
+{
+    // SIGTERM and Ctrl+C end the simulator cleanly: the link goes away.
+    struct sigaction action {};
+    action.sa_handler = onStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
     std::printf("ready %s\n", m_options.linkPath.toLocal8Bit().constData());
     std::fflush(stdout);
     char buffer[65536];
-    for (;;) {
-        pollfd fds[2] = {{0, POLLIN, 0}, {m_master, POLLIN, 0}};
+    bool stdinOpen = controlFromStdin;
+    while (!g_stop) {
+        // Without --stdin the terminal is never read, so the simulator runs
+        // in the background of a shell or a script alike.
+        pollfd fds[2] = {{m_master, POLLIN, 0}, {stdinOpen ? 0 : -1, POLLIN, 0}};
         if (::poll(fds, 2, 1000) < 0) {
             if (errno == EINTR)
                 continue;
             return 1;
         }
-        if (fds[0].revents & (POLLIN | POLLHUP)) {
+        if (fds[1].revents & (POLLIN | POLLHUP)) {
             const ssize_t n = ::read(0, buffer, sizeof buffer);
             if (n <= 0)
                 return 0;
@@ -111,7 +133,7 @@ int PrinterSimulator::run()
                 handleControl(line);
             }
         }
-        if (fds[1].revents & POLLIN) {
+        if (fds[0].revents & POLLIN) {
             const ssize_t n = ::read(m_master, buffer, sizeof buffer);
             if (n > 0) {
                 m_input.append(buffer, n);
@@ -119,12 +141,13 @@ int PrinterSimulator::run()
             }
         }
         // POLLHUP on the master only means no one has the port open: wait.
-        if (fds[1].revents & POLLHUP)
+        if (fds[0].revents & POLLHUP)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    return 0;
 }
 
-void PrinterSimulator::handleControl(const QByteArray& line)
+bool PrinterSimulator::handleControl(const QByteArray& line)
 {
     const QList<QByteArray> words = line.split(' ');
     const QByteArray& word = words.value(0);
@@ -137,24 +160,26 @@ void PrinterSimulator::handleControl(const QByteArray& line)
     else if (word == "mute-raster") m_muteRaster = true;
     else if (word == "cutter") m_cutterNext = 1;
     else if (word == "cut-fails") m_cutFails = true;
+    else if (word == "mute-feed") m_muteFeed = true;
     else if (word == "disconnect") m_disconnectNext = 1;
     else if (word == "tape") m_options.tapeDots = quint32(words.value(1).toLongLong());
     else if (word == "no-cassette") m_options.cassetteStatus = 2;
     else if (word == "invalid-cassette") m_options.cassetteStatus = 1;
     else if (word == "width-code") m_options.widthCode = arg;
     else if (word == "clear") {
-        m_silent = m_noise = m_babble = m_cutFails = m_muteRaster = false;
+        m_silent = m_noise = m_babble = m_cutFails = m_muteRaster = m_muteFeed = false;
         m_dropNext = m_cutterNext = m_disconnectNext = 0;
         m_options.cassetteStatus = 0;
         m_options.replyDelayMs = 0;
     } else {
         std::printf("unknown %s\n", line.constData());
         std::fflush(stdout);
-        return;
+        return false;
     }
     log(QStringLiteral("CONTROL ") + QString::fromUtf8(line));
     std::printf("ok %s\n", line.constData());
     std::fflush(stdout);
+    return true;
 }
 
 void PrinterSimulator::handleBytes()
@@ -218,7 +243,8 @@ bool PrinterSimulator::takeCommand()
     } else if (command == "{ZZ|}") {
         log(QStringLiteral("ZZ"));
         m_tape.tearOff();
-        reply(QByteArray("{ZZ;") + char(0) + '}');
+        if (!m_muteFeed)
+            reply(QByteArray("{ZZ;") + char(0) + '}');
     } else {
         log(QStringLiteral("UNKNOWN ") + QString::fromLatin1(command.toHex()));
     }

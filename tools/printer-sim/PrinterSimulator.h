@@ -29,13 +29,14 @@ public:
 
     // Creates the pseudo-terminal and the link to it.
     bool openTerminal();
-    // Serves until "quit" arrives on stdin or stdin closes.
-    int run();
-    // One control line, as on stdin.
-    void control(const QByteArray& line) { handleControl(line); }
+    // Serves until SIGTERM or SIGINT; with controlFromStdin also reads
+    // control lines from stdin and ends on "quit" or when stdin closes.
+    int run(bool controlFromStdin = false);
+    // One control line, as on stdin; false for one it does not know.
+    bool control(const QByteArray& line) { return handleControl(line); }
 
 private:
-    void handleControl(const QByteArray& line);
+    bool handleControl(const QByteArray& line);
     void handleBytes();
     // Takes one complete command off the input; false when more bytes are needed.
     bool takeCommand();
@@ -61,6 +62,7 @@ private:
     int m_disconnectNext = 0;
     bool m_cutFails = false;
     bool m_muteRaster = false;
+    bool m_muteFeed = false;
 };
 
 } // namespace tessaryn

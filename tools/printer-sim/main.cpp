@@ -1,24 +1,67 @@
 // tessaryn-printer-sim: a serial label printer on a pseudo-terminal, for
 // tests and for trying the program without a printer.
-//
-// Usage: tessaryn-printer-sim [--link PATH] [--out DIR] [--dpmm N]
-//        [--width-code N] [--tape DOTS] [--delay MS] [--model NAME] [--no-png]
-//        [--fault NAME]...
-// Control lines on stdin (answered "ok ..." on stdout): silent, noise,
-// babble, slow MS, drop, mute-raster, cutter, cut-fails, disconnect, tape DOTS,
-// no-cassette, invalid-cassette, width-code N, clear, quit.
 
 #include "PrinterSimulator.h"
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QFile>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const kUsage =
+    "usage: tessaryn-printer-sim [OPTIONS]\n"
+    "A label printer (model RM6420) on a pseudo-terminal. It runs until SIGTERM or Ctrl+C; it never\n"
+    "reads the terminal unless asked to, so it can also run behind `&` in a shell or a script.\n"
+    "\n"
+    "options:\n"
+    "  --link PATH        the device path to print to (default /tmp/tessaryn-printer)\n"
+    "  --out DIR          where printed tape and commands.log go (default: the current folder)\n"
+    "  --dpmm N           dots per mm (default 8)\n"
+    "  --width-code N     cassette width code (default 2: 12 mm)\n"
+    "  --tape DOTS        tape length left, in dots (default 240000)\n"
+    "  --delay MS         wait before every reply\n"
+    "  --model NAME       model name in the identify reply (default RM6420)\n"
+    "  --no-png           keep no pictures of the printed tape\n"
+    "  --fault NAME       misbehave from the start; may be given more than once (names below)\n"
+    "  --background       return once the printer is ready and keep serving in the background;\n"
+    "                     its process id goes to simulator.pid in the --out folder\n"
+    "  --stdin            also read control lines (the fault names, plus \"slow MS\", \"tape DOTS\",\n"
+    "                     \"width-code N\", \"clear\", \"quit\") from stdin, answering \"ok LINE\" on stdout\n"
+    "  -h, --help         show this help\n"
+    "\n"
+    "faults:\n"
+    "  silent             never answers\n"
+    "  noise              puts stray bytes before every reply\n"
+    "  babble             answers with bytes that never form a reply\n"
+    "  slow MS            waits MS milliseconds before every reply (as --fault \"slow 500\")\n"
+    "  drop               drops the next raster block (\"{ER;\" 0)\n"
+    "  mute-raster        prints raster blocks but never answers them\n"
+    "  mute-feed          feeds the tape out at the end of a job but never says so\n"
+    "  cutter             reports the cutter pressed (status 3) after the next block\n"
+    "  cut-fails          answers every cut with a failure\n"
+    "  disconnect         unplugs at the next block and comes back a moment later\n"
+    "  no-cassette        reports no cassette\n"
+    "  invalid-cassette   reports a cassette it does not accept\n"
+    "  tape DOTS          has only DOTS of tape left (as --fault \"tape 100\")\n"
+    "  width-code N       reports another cassette width\n"
+    "\n"
+    "Output: the tape leaves the printer in pieces, each written as label_NNNN.png (one pixel per dot).\n"
+    "With automatic cutting every label is its own piece; without it the labels of a job stay joined on\n"
+    "one strip until the job ends and the tape is torn off, so a job without AutoCut gives one PNG.\n";
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     tessaryn::PrinterSimulator::Options options;
     QStringList faults;
+    bool controlFromStdin = false;
+    bool background = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& word = args[i];
@@ -32,10 +75,13 @@ int main(int argc, char** argv)
         else if (word == QLatin1String("--model")) options.model = value();
         else if (word == QLatin1String("--no-png")) options.keepImages = false;
         else if (word == QLatin1String("--fault")) faults << value();
-        else {
-            std::fprintf(stderr, "usage: tessaryn-printer-sim [--link PATH] [--out DIR] [--dpmm N] "
-                                 "[--width-code N] [--tape DOTS] [--delay MS] [--model NAME] [--no-png] "
-                                 "[--fault NAME]...\n");
+        else if (word == QLatin1String("--stdin")) controlFromStdin = true;
+        else if (word == QLatin1String("--background")) background = true;
+        else if (word == QLatin1String("--help") || word == QLatin1String("-h")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else {
+            std::fprintf(stderr, "unknown option %s\n\n%s", word.toLocal8Bit().constData(), kUsage);
             return 2;
         }
     }
@@ -46,7 +92,42 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot create the pseudo-terminal at %s\n", options.linkPath.toLocal8Bit().constData());
         return 1;
     }
-    for (const QString& fault : faults)
-        simulator.control(fault.toUtf8());
-    return simulator.run();
+    for (const QString& fault : faults) {
+        if (!simulator.control(fault.toUtf8())) {
+            std::fprintf(stderr, "unknown fault %s\n\n%s", fault.toLocal8Bit().constData(), kUsage);
+            return 2;
+        }
+    }
+    if (background) {
+        if (controlFromStdin) {
+            std::fprintf(stderr, "--background and --stdin do not go together\n");
+            return 2;
+        }
+        std::fflush(stdout);
+        const pid_t child = ::fork();
+        if (child < 0) {
+            std::fprintf(stderr, "cannot start in the background\n");
+            return 1;
+        }
+        if (child > 0) {
+            // The printer is ready before this returns: a command run next finds it.
+            QFile pidFile(options.outputFolder + QStringLiteral("/simulator.pid"));
+            if (pidFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                pidFile.write(QByteArray::number(qint64(child)) + '\n');
+            pidFile.close();
+            std::printf("ready %s (process %lld)\n", options.linkPath.toLocal8Bit().constData(), (long long)child);
+            std::fflush(stdout);
+            ::_exit(0); // the link belongs to the child now
+        }
+        ::setsid();
+        const int devNull = ::open("/dev/null", O_RDWR);
+        if (devNull >= 0) {
+            ::dup2(devNull, 0);
+            ::dup2(devNull, 1);
+            ::dup2(devNull, 2);
+            if (devNull > 2)
+                ::close(devNull);
+        }
+    }
+    return simulator.run(controlFromStdin);
 }

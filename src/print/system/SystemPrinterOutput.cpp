@@ -1,4 +1,4 @@
-#include "print/SystemPrinterOutput.h"
+#include "print/system/SystemPrinterOutput.h"
 
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
@@ -8,6 +8,7 @@
 #include "print/PrintSettingsStep.h"
 #include "print/PrinterProtocol.h"
 #include "print/RenderWorker.h"
+#include "print/SerialPrintJob.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -22,6 +23,15 @@ SystemPrinterOutput::SystemPrinterOutput(PrintLabelSource& source, PrintJobState
     : m_source(source)
     , m_state(state)
 {
+}
+
+void SystemPrinterOutput::attachTo(SerialPrintJob& job, PrintLabelSource& source, PrintJobState& state)
+{
+    job.systemPrint = [&source, &state](const QString& settingsText, const PrintCache& cache) {
+        SystemPrinterOutput output(source, state);
+        output.setPrintCache(cache);
+        return output.print(settingsText);
+    };
 }
 
 QImage SystemPrinterOutput::pageImage(int index, bool designMode, bool hflip)

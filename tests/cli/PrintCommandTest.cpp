@@ -1,9 +1,10 @@
-#include "RecordingUiHost.h"
-#include "SimulatorProcess.h"
-#include "TestLabelSource.h"
+#include "cli/PrintCommand.h"
+#include "cli/RasterCommand.h"
+#include "print/RecordingUiHost.h"
+#include "print/SimulatorProcess.h"
+#include "print/TestLabelSource.h"
 
 #include "platform/Folders.h"
-#include "print/PrintCommands.h"
 #include "print/PrinterProtocol.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ using namespace tessaryn;
 
 namespace {
 
-class PrintCommandsTest : public ::testing::Test {
+class PrintCommand : public ::testing::Test {
 protected:
     void SetUp() override { OverrideInstallationRoot(m_root.path()); }
     void TearDown() override { OverrideInstallationRoot(QString()); }
@@ -24,7 +25,7 @@ protected:
     {
         const QString out = m_root.filePath(QStringLiteral("job.bin"));
         QFile::remove(out);
-        EXPECT_EQ(runRasterCommand(m_source, {"--out", out, "--settings", settings}), 0);
+        EXPECT_EQ(writeRaster(m_source, out, settings), 0);
         QFile file(out);
         file.open(QIODevice::ReadOnly);
         return file.readAll();
@@ -37,7 +38,7 @@ protected:
 
 } // namespace
 
-TEST_F(PrintCommandsTest, RasterWritesWhatTheJobSends)
+TEST_F(PrintCommand, RasterWritesWhatTheJobSends)
 {
     const QByteArray strip = rasterFor(R"({"copycount":2})");
     EXPECT_EQ(strip.count("{SG;0,00,112,0320,1,"), 4);
@@ -54,34 +55,30 @@ TEST_F(PrintCommandsTest, RasterWritesWhatTheJobSends)
     EXPECT_FALSE(cut.contains("{ZZ|}"));
 }
 
-TEST_F(PrintCommandsTest, RasterRejectsBadUse)
+TEST_F(PrintCommand, RasterRefusesBadSettings)
 {
-    EXPECT_EQ(runRasterCommand(m_source, {}), 2);
-    EXPECT_EQ(runRasterCommand(m_source, {"--out"}), 2);
-    EXPECT_EQ(runRasterCommand(m_source, {"--out", "x", "--bogus"}), 2);
     const QString out = m_root.filePath(QStringLiteral("never.bin"));
-    EXPECT_EQ(runRasterCommand(m_source, {"--out", out, "--settings", R"({"copycount":0})"}), 1);
+    EXPECT_EQ(writeRaster(m_source, out, R"({"copycount":0})"), 1);
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_EQ(m_ui.messages().size(), 1);
 }
 
-TEST_F(PrintCommandsTest, PrintSendsEveryLabelOrFails)
+TEST_F(PrintCommand, PrintSendsEveryLabelOrFails)
 {
     SimulatorProcess sim;
     ASSERT_TRUE(sim.isReady());
     const PrintTimings fast = PrintTimings::immediate();
-    EXPECT_EQ(runPrintCommand(m_source, {"--port", sim.linkPath(), "--settings", R"({"copycount":1})"}, fast), 0);
+    EXPECT_EQ(printSerial(m_source, {R"({"copycount":1})", sim.linkPath()}, fast), 0);
     EXPECT_EQ(decodeBarcodes(sim.pieces().value(0), 320).mid(0, 2), (QStringList{"R1", "R2"}));
 
     // A paused job cannot be resumed from the command line: it is cancelled.
     ASSERT_TRUE(sim.control(QStringLiteral("tape 100")));
-    EXPECT_EQ(runPrintCommand(m_source, {"--port", sim.linkPath()}, fast), 1);
+    EXPECT_EQ(printSerial(m_source, {R"({"copycount":1})", sim.linkPath()}, fast), 1);
     EXPECT_TRUE(m_ui.messages().contains(QString::fromUtf8(printmsg::kCancelled))) << m_ui.messages().join(QLatin1Char('|')).toStdString();
 
     // The cassette question is answered Yes only with --yes.
     ASSERT_TRUE(sim.control(QStringLiteral("tape 240000")));
     ASSERT_TRUE(sim.control(QStringLiteral("width-code 6")));
-    EXPECT_EQ(runPrintCommand(m_source, {"--port", sim.linkPath()}, fast), 1);
-    EXPECT_EQ(runPrintCommand(m_source, {"--port", sim.linkPath(), "--yes"}, fast), 0);
-    EXPECT_EQ(runPrintCommand(m_source, {"--port"}, fast), 2);
+    EXPECT_EQ(printSerial(m_source, {R"({"copycount":1})", sim.linkPath()}, fast), 1);
+    EXPECT_EQ(printSerial(m_source, {R"({"copycount":1})", sim.linkPath(), true}, fast), 0);
 }

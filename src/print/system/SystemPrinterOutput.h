@@ -9,6 +9,7 @@ namespace tessaryn {
 
 class PrintJobState;
 class PrintLabelSource;
+class SerialPrintJob;
 
 // Printing on a named system printer (any printer type other than the serial
 // label printer): every copy of every label is a one-page print document.
@@ -18,6 +19,10 @@ public:
     SystemPrinterOutput(PrintLabelSource& source, PrintJobState& state);
 
     void setPrintCache(const PrintCache& cache) { m_cache = cache; }
+
+    // Lets the job print labels meant for a system printer through this
+    // output.
+    static void attachTo(SerialPrintJob& job, PrintLabelSource& source, PrintJobState& state);
 
     // True when every document went to the printer.
     bool print(const QString& settingsText);

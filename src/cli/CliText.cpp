@@ -1,0 +1,250 @@
+#include "cli/CliText.h"
+
+#include "platform/Settings.h"
+
+#include <QHash>
+
+namespace tessaryn {
+
+namespace {
+
+struct Row {
+    const char* chinese;
+    const char* english;
+};
+
+// The command line's own English. A row whose Chinese ends in "：" or ": "
+// also covers the text with a name or detail after it.
+constexpr Row kRows[] = {
+    // usage
+    {"用法：", "usage: "},
+    {"命令：", "commands:"},
+    {"选项：", "options:"},
+    {"所有命令都接受：", "every command accepts:"},
+    {"显示本帮助", "show this help"},
+    {"需要确认的问题一律回答“是”（例如盒带宽度与标签不符时）",
+     "answer Yes to every question (for example when the cassette width differs from the label's)"},
+    {"“tessaryn-cli 命令 --help”显示该命令的用法。", "\"tessaryn-cli COMMAND --help\" shows the usage of one command."},
+    {"退出码：0 成功，1 操作失败（原因写在标准错误），2 用法错误。",
+     "exit status: 0 success, 1 the operation failed (the reason on stderr), 2 usage error."},
+    {"记录号从 0 开始；--zoom 是百分比（100 为一个像素对应一个打印点）。",
+     "records count from 0; --zoom is a percentage (100: one pixel per printed dot)."},
+    {"标签", "LABEL"},
+    {"文件", "FILE"},
+    {"数字", "N"},
+    {"端口", "PORT"},
+    {"类型", "TYPE"},
+    {"数据", "DATA"},
+    {"比例", "RATIO"},
+    {"百分比", "PERCENT"},
+    {"选项", "OPTIONS"},
+    // info
+    {"标签的设置、对象记录和数据记录数", "the label's settings, object records and number of data records"},
+    {"给人阅读的摘要：尺寸（毫米）、打印机、对象列表、记录数；默认输出 JSON",
+     "a summary for people: size in mm, printer, object list, record count; JSON by default"},
+    // values
+    {"每个对象在某条记录下的值", "each object's value for one record"},
+    {"记录号，从 0 开始（默认 0）", "record number, counting from 0 (default 0)"},
+    {"按设计模式取值（数据字段显示列名）", "values as design mode shows them (data fields show their column)"},
+    {"每行一个对象：种类、标识和值；默认输出 JSON",
+     "one object per line: kind, identifier and value; JSON by default"},
+    // render
+    {"把标签画成图片（与打印相同：白底、打印颜色）",
+     "draw the label as a picture (as printing does: white background, printing colours)"},
+    {"输出图片；扩展名决定格式：.png .jpg/.jpeg .bmp",
+     "picture to write; the extension picks the format: .png .jpg/.jpeg .bmp"},
+    {"缩放百分比，1 到 2000（默认 100：一个像素对应一个打印点）",
+     "zoom as a percentage, 1 to 2000 (default 100: one pixel per printed dot)"},
+    {"按设计界面的样子画（不带控制点）", "draw as the design screen shows it (without handles)"},
+    // raster
+    {"把串口打印任务发给打印机的字节写入文件", "write the bytes a serial print job sends to the printer"},
+    {"输出文件", "file to write"},
+    {"打印设置（JSON），默认 {\"copycount\":1}", "print settings (JSON), default {\"copycount\":1}"},
+    {"打印设置的键：copycount 份数（至少 1）、AutoCut 自动切纸、HFlip 水平翻转、PrintDesignMode 按设计模式打印、"
+     "onlySelectedData 只打印选中的数据记录；开关取 true/false。",
+     "settings keys: copycount copies (at least 1), AutoCut cut after each label, HFlip mirror, PrintDesignMode "
+     "print as design mode shows, onlySelectedData only the selected data records; switches take true/false."},
+    {"例如：--settings '{\"copycount\":2,\"AutoCut\":true}'", "example: --settings '{\"copycount\":2,\"AutoCut\":true}'"},
+    // print
+    {"打印标签：RM6420 走串口，其他打印机类型走同名的系统打印机",
+     "print the label: printer type RM6420 over its serial port, any other type on the system printer of that name"},
+    {"串口设备（默认：已记住的端口，否则自动查找）", "serial device (default: the remembered port, else discovery)"},
+    {"Ctrl+C 或 SIGTERM 像“取消”按钮一样取消任务：打印机走纸，下一个任务从头开始。",
+     "Ctrl+C or SIGTERM cancels the job like the cancel button: the printer feeds out and the next job starts clean."},
+    // group
+    {"为每份、每条记录生成一个标签文件，放进一个标签组文件夹",
+     "make one label file per copy and data record in a label group folder"},
+    {"打印设置（JSON）；有数据字段时默认每条记录一份", "print settings (JSON); with data fields one file per record by default"},
+    {"标签组文件夹已存在时覆盖它", "replace the label group folder when it exists"},
+    // barcode
+    {"把一个条码画成图片（黑白、每模块 N 像素、10 模块静区、不带文字）",
+     "draw one barcode as a picture (black on white, N pixels per module, 10-module quiet zone, no text)"},
+    {"输出 PNG", "PNG to write"},
+    {"每模块的像素数，1 到 100（默认 3）", "pixels per module, 1 to 100 (default 3)"},
+    {"PDF417 的高宽比（默认 1）", "PDF417 row height to module width (default 1)"},
+    {"以“-”开头的数据请放在“--”之后。", "put DATA that starts with \"-\" after \"--\"."},
+    // parse errors
+    {"未知命令：", "unknown command: "},
+    {"未知选项：", "unknown option: "},
+    {"选项需要一个值：", "option needs a value: "},
+    {"参数太多：", "too many arguments: "},
+    {"缺少参数：", "missing argument: "},
+    {"缺少必需的选项：", "missing required option: "},
+    {"记录号必须是从 0 开始的整数", "--record needs a whole number counting from 0"},
+    {"缩放必须是 1 到 2000 之间的百分比", "--zoom needs a percentage from 1 to 2000"},
+    {"模块像素必须是 1 到 100 之间的整数", "--module needs a whole number of pixels from 1 to 100"},
+    {"比例必须是数字", "--ratio needs a number"},
+    {"未知的条码类型：", "unknown barcode type: "},
+    {"只能编码 U+00FF 以内的字符", "only characters up to U+00FF can be encoded"},
+    {"有字符不在该条码的字符集内，或数据太长", "a character is outside this barcode's set, or the data is too long"},
+    {"条码类型：CODE128 CODE128A CODE128B CODE128C CODE39 EAN13 EAN8 PDF417 QR",
+     "barcode types: CODE128 CODE128A CODE128B CODE128C CODE39 EAN13 EAN8 PDF417 QR"},
+    {"不支持的图片格式（可用 .png .jpg .jpeg .bmp）：", "cannot write pictures of this kind (use .png .jpg .jpeg .bmp): "},
+    {"文件名不能为空", "the file name is empty"},
+    // results and failures
+    {"文件不存在：", "file not found: "},
+    {"无法写入文件：", "cannot write file: "},
+    {"记录号超出范围：", "record number out of range: "},
+    {"图片太大，请用较小的 --module", "the picture would be too large; use a smaller --module"},
+    {"内存不足，无法生成图片", "out of memory for the picture"},
+    {"这些数据无法编码：", "this data cannot be encoded: "},
+    {"打印机端口正被另一个打印任务使用：", "the printer port is in use by another print job: "},
+    {"标签 %1/%2，第 %3/%4 份", "label %1 of %2, copy %3 of %4"},
+    {"已打印 %1 个标签（%2 条记录 × %3 份），端口 %4", "printed %1 labels (%2 records × %3 copies) on %4"},
+    {"打印未完成：已打印 %1 个标签中的 %2 个", "printing stopped: %2 of %1 labels printed"},
+    {"已发送到系统打印机", "sent to the system printer"},
+    {"已发送全部 %1 个标签，但打印机报告了上面的问题", "all %1 labels were sent, but the printer reported the problem above"},
+    {"打印机暂停了任务，命令行无法继续，任务已取消", "the printer paused the job; the command line cannot resume it, so it was cancelled"},
+    {"收到中断信号，正在取消打印…", "interrupted: cancelling the print job…"},
+    {"标签组文件夹已存在（用 --force 覆盖）：", "the label group folder exists (use --force to replace it): "},
+    {"已生成标签文件：", "label files written: "},
+    {"正在生成 %1/%2", "writing %1 of %2"},
+    {"文件夹：", "folder: "},
+    {"共 %1 KB，每个文件约 %2 KB：每个文件都是完整的标签文件（源文件 %3 KB），"
+     "带着源文件的数据表（%4 条记录）、配置和预览图，所以能单独打开和打印。",
+     "%1 KB in all, about %2 KB per file: each file is a whole label file (the source is %3 KB) carrying the "
+     "source's data table (%4 records), configuration and preview picture, so it opens and prints on its own."},
+    {"无法运行系统打印程序：", "cannot run the system printing program: "},
+    {"%1（标签有 %2 条记录，记录号从 0 到 %3）", "%1 (the label has %2 records, numbered 0 to %3)"},
+    // object kinds
+    {"文字", "text"},
+    {"线条", "line"},
+    {"装饰框", "box"},
+    {"圆角矩形", "rounded rectangle"},
+    {"椭圆形", "ellipse"},
+    {"多边形", "polygon"},
+    {"条形码", "barcode"},
+    {"图像", "picture"},
+    {"符号", "symbol"},
+    {"内建图像", "built-in picture"},
+    {"表格", "table"},
+    {"未知类型", "unknown kind"},
+    // info --summary, values --text
+    {"标签：", "label: "},
+    {"尺寸：%1 × %2 毫米（%3 × %4 点，%5 点/毫米）", "size: %1 × %2 mm (%3 × %4 dots, %5 dots per mm)"},
+    {"打印机：", "printer: "},
+    {"数据记录：", "data records: "},
+    {"对象：", "objects: "},
+    {"列", "column"},
+    {"（不打印）", "(not printed)"},
+    // messages of the shared code the command line shows most
+    {"不是标签文件", "not a label file"},
+    {"不是合法的文件", "not a valid file"},
+    {"指定的文件不存在", "the file does not exist"},
+    {"无法写入文件 ", "cannot write file "},
+    {"打印设置格式错误，无法开始打印", "the print settings are not valid JSON; printing not started"},
+    {"打印份数必须大于0", "the number of copies must be greater than 0"},
+    {"无法连接标签打印机。请检查是否正确连接了标签打印机，并且处于开机状态。\n如果多次出现本提示，请将数据线拔下，再重新插上。",
+     "cannot connect to the label printer. Check that it is connected and switched on.\nIf this keeps happening, "
+     "unplug the cable and plug it in again."},
+    {"无法打开串口，请检查是否连接了标签打印机", "cannot open the serial port; check that the label printer is connected"},
+    {"无法获取盒带规格，请检查盒带是否安装正确。", "cannot read the cassette; check that it is fitted correctly."},
+    {"成功连接打印机，但打印机未安装带盒", "connected to the printer, but no cassette is fitted"},
+    {"成功连接打印机，带盒非法，请重装安装带盒", "connected to the printer, but the cassette is not valid; fit it again"},
+    {"盒带长度不够，请换盒带", "not enough tape left in the cassette; change it"},
+    {"切纸异常。", "the cut failed."},
+    {"自动切纸异常", "the automatic cut failed"},
+    {"打印异常，请检测打印机是否正常连接", "printing failed; check the printer's connection"},
+    {"打印过程中异常：每100列返回打印进度超时", "printing failed: the printer stopped reporting progress"},
+    {"打印过程中异常按下切刀，打印终止", "the cutter was pressed while printing; printing stopped"},
+    {"打印任务被删除，打印终止。", "the print job was cancelled."},
+    {"走纸异常：标签打印机可能休眠了，请开机。", "feeding failed: the label printer may be asleep; switch it on."},
+    {"请在当前打印任务结束后再开始新的打印", "wait for the current print job to end before starting another"},
+    {"标签打印机可能已断开！", "the label printer may have been disconnected!"},
+    {"正在准备打印...", "preparing to print..."},
+    {"标签绘制失败，打印终止。", "a label could not be drawn; printing stopped."},
+    {"指定的打印机无响应", "the printer does not respond"},
+    {"无法在此目录中生成标签组：", "cannot make the label group in this folder: "},
+    {"生成设置格式错误，无法生成标签组", "the group settings are not valid JSON; no label group was made"},
+    {"本功能的目的是将标签中的每个流水号或每个数据都生成单独的一张标签，所以仅当当前标签中含有序列或有数据绑定时，"
+     "才能生成一组标签",
+     "a label group has one label for each serial number or data record, so only a label with serial numbers or "
+     "data fields can make one"},
+    {"请先保存当前新建的标签", "save the new label first"},
+    {"图片文件不存在：", "picture file not found: "},
+    {"图片不存在，请重新选择图片", "the picture does not exist; choose it again"},
+    {"无法读取图片：", "cannot read the picture: "},
+    {"无法读取文件 ", "cannot read file "},
+    {"尚未连接到数据库文件", "no database file is open"},
+    {"指定的列不存在 ", "no such column "},
+    {"行号超界 ", "no such row "},
+    {"数据源定义格式错误", "the data source definition is not valid"},
+    {"新建标签文件配置异常", "the new label's configuration is not valid"},
+    {"没有数据", "no data"},
+    {"读取数据失败：", "reading the data failed: "},
+    {"正在生成", "writing"},
+    {"正在走纸", "feeding"},
+};
+
+const QHash<QString, QString>& table()
+{
+    static const QHash<QString, QString> rows = [] {
+        QHash<QString, QString> map;
+        for (const Row& row : kRows)
+            map.insert(QString::fromUtf8(row.chinese), QString::fromUtf8(row.english));
+        return map;
+    }();
+    return rows;
+}
+
+} // namespace
+
+bool cliIsChinese()
+{
+    return CurrentLanguage() == QStringLiteral("Chinese");
+}
+
+QString cliText(const char* chinese)
+{
+    return cliText(QString::fromUtf8(chinese));
+}
+
+QString cliText(const QString& chinese)
+{
+    if (cliIsChinese())
+        return chinese;
+    return table().value(chinese, chinese);
+}
+
+QString cliShownText(const QString& text)
+{
+    if (cliIsChinese())
+        return text;
+    const auto whole = table().constFind(text);
+    if (whole != table().constEnd())
+        return *whole;
+    // "prefix: detail" texts: the longest known prefix wins.
+    QString best;
+    for (auto it = table().constBegin(); it != table().constEnd(); ++it) {
+        const QString& key = it.key();
+        const bool isPrefix = key.endsWith(QStringLiteral("：")) || key.endsWith(QLatin1Char(' '))
+                              || key.endsWith(QStringLiteral(": "));
+        if (isPrefix && key.size() > best.size() && text.startsWith(key))
+            best = key;
+    }
+    if (best.isEmpty())
+        return text;
+    return table().value(best) + text.mid(best.size());
+}
+
+} // namespace tessaryn

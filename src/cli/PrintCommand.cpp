@@ -1,0 +1,251 @@
+#include "cli/PrintCommand.h"
+
+#include "cli/CliLabel.h"
+#include "cli/CliOutput.h"
+#include "cli/CliText.h"
+#include "cli/RasterCommand.h"
+#include "document/CTessarynDoc.h"
+#include "platform/UiHost.h"
+#include "print/DocumentPrintSource.h"
+#include "print/PrintJobState.h"
+#include "print/PrintLabelSource.h"
+#include "print/PrinterConnection.h"
+#include "print/PrinterProtocol.h"
+#include "print/SerialPrintJob.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+
+namespace tessaryn {
+
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void onInterrupt(int)
+{
+    g_interrupted = 1;
+}
+
+// Turns Ctrl+C and SIGTERM into a cancel request for the life of the job.
+class InterruptGuard {
+public:
+    InterruptGuard()
+    {
+        g_interrupted = 0;
+        struct sigaction action {};
+        action.sa_handler = onInterrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &m_int);
+        sigaction(SIGTERM, &action, &m_term);
+    }
+    ~InterruptGuard()
+    {
+        sigaction(SIGINT, &m_int, nullptr);
+        sigaction(SIGTERM, &m_term, nullptr);
+    }
+
+private:
+    struct sigaction m_int {};
+    struct sigaction m_term {};
+};
+
+// Answers the questions Yes when the user said so on the command line, and
+// notes every failure shown while the job runs: a job that showed one never
+// ends with exit status 0. Everything goes on to the installed host.
+class JobHost final : public UiHost {
+public:
+    JobHost(UiHost& inner, bool yes)
+        : m_inner(inner)
+        , m_yes(yes)
+    {
+    }
+    void messageBox(const QString& text, const QString& caption, Icon icon) override
+    {
+        if (icon == Icon::Warning || icon == Icon::Error)
+            m_failures = true;
+        m_inner.messageBox(text, caption, icon);
+    }
+    Answer question(const QString& text, const QString& caption, Buttons buttons) override
+    {
+        if (!m_yes)
+            return m_inner.question(text, caption, buttons);
+        printError(cliShownText(text) + QStringLiteral(" -> yes"));
+        return Answer::Yes;
+    }
+    QString htmlDialog(const QString& page, const QString& query, const QString& title, int w, int h) override
+    {
+        return m_inner.htmlDialog(page, query, title, w, h);
+    }
+    std::optional<QString> inputBox(const QString& title, const QString& prompt) override
+    {
+        return m_inner.inputBox(title, prompt);
+    }
+    QString openFileName(const QString& t, const QString& f) override { return m_inner.openFileName(t, f); }
+    QString saveFileName(const QString& t, const QString& f) override { return m_inner.saveFileName(t, f); }
+    QString folderName(const QString& t) override { return m_inner.folderName(t); }
+    void statusText(const QString& text) override { m_inner.statusText(text); }
+    void callPageFunction(const QString& pane, const QString& function, const QStringList& args) override
+    {
+        m_inner.callPageFunction(pane, function, args);
+    }
+
+    bool failureShown() const { return m_failures; }
+
+private:
+    UiHost& m_inner;
+    bool m_yes;
+    std::atomic<bool> m_failures{false};
+};
+
+class HostInstaller {
+public:
+    explicit HostInstaller(UiHost* host)
+        : m_previous(&UiHost::current())
+    {
+        UiHost::install(host);
+    }
+    ~HostInstaller() { UiHost::install(m_previous); }
+
+private:
+    UiHost* m_previous;
+};
+
+// A label for a system printer: the program beside this one prints it.
+int printOnSystemPrinter(const QString& label, const PrintRequest& request)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/tessaryn-system-print");
+    QStringList arguments{label, QStringLiteral("--settings"), request.settings};
+    if (request.yes)
+        arguments << QStringLiteral("--yes");
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000)) {
+        printError(cliText("无法运行系统打印程序：") + program);
+        return kExitFailed;
+    }
+    process.waitForFinished(-1);
+    if (process.exitStatus() != QProcess::NormalExit)
+        return kExitFailed;
+    return process.exitCode();
+}
+
+int run(const CliArguments& args)
+{
+    const QString& label = args.positional[0];
+    PrintRequest request;
+    request.settings = args.value(QStringLiteral("settings"), defaultPrintSettings());
+    request.port = args.value(QStringLiteral("port"));
+    request.yes = args.isSet(QStringLiteral("yes"));
+    CTessarynDoc document;
+    if (!openLabelArgument(document, label))
+        return kExitFailed;
+    DocumentPrintSource source(document);
+    if (!source.labelSettings().isSerialPrinter())
+        return printOnSystemPrinter(label, request);
+    return printSerial(source, request);
+}
+
+} // namespace
+
+bool serialPortBusy(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == EBUSY;
+    const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return busy;
+}
+
+int printSerial(PrintLabelSource& source, const PrintRequest& request, std::optional<PrintTimings> timings)
+{
+    JobHost host(UiHost::current(), request.yes);
+    HostInstaller installed(&host);
+
+    PrintJobState state;
+    state.labelCount = 1;
+    state.currentLabelIndex = 1;
+    PrinterConnection connection(state, timings.value_or(PrintTimings::fromConfig()));
+    if (!request.port.isEmpty())
+        connection.setRememberedPort(request.port);
+    const QString port = connection.rememberedPort();
+    if (!port.isEmpty() && serialPortBusy(port)) {
+        printError(cliText("打印机端口正被另一个打印任务使用：") + port);
+        return kExitFailed;
+    }
+    PrinterProtocol protocol(connection, state, source);
+    SerialPrintJob job(source, state, connection, protocol);
+
+    InterruptGuard interrupts;
+    if (!job.start(request.settings, true))
+        return kExitFailed;
+    const int pageCount = state.pageCount;
+    const int copyCount = state.copyCount;
+    int shownLabel = -1;
+    int shownCopy = -1;
+    bool cancelling = false;
+    while (job.workersRunning() > 0) {
+        if (g_interrupted && !cancelling) {
+            printError(cliText("收到中断信号，正在取消打印…"));
+            cancelling = true;
+            job.cancel();
+        }
+        if (state.isPaused && !state.cancelRequested) {
+            // Nobody here can fit a new cassette or answer the printer.
+            printError(cliText("打印机暂停了任务，命令行无法继续，任务已取消"));
+            cancelling = true;
+            job.cancel();
+        }
+        const int labelNumber = std::min(state.currentPage + 2, pageCount);
+        const int copyNumber = state.currentCopy + 1;
+        if (state.isPrinting && !cancelling && (labelNumber != shownLabel || copyNumber != shownCopy)) {
+            shownLabel = labelNumber;
+            shownCopy = copyNumber;
+            printError(cliText("标签 %1/%2，第 %3/%4 份").arg(labelNumber).arg(pageCount).arg(copyNumber).arg(copyCount));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    job.waitForEnd(1000);
+    const bool done = job.lastResult() == SendWorker::Result::Done;
+    if (done && !host.failureShown()) {
+        printOut(cliText("已打印 %1 个标签（%2 条记录 × %3 份），端口 %4")
+                     .arg(pageCount * copyCount)
+                     .arg(pageCount)
+                     .arg(copyCount)
+                     .arg(connection.rememberedPort())
+                 + QLatin1Char('\n'));
+        return kExitOk;
+    }
+    if (done)
+        printError(cliText("已发送全部 %1 个标签，但打印机报告了上面的问题").arg(pageCount * copyCount));
+    else
+        printError(cliText("打印未完成：已打印 %1 个标签中的 %2 个").arg(pageCount).arg(job.lastLabelsSent()));
+    return kExitFailed;
+}
+
+CliCommand printCommand()
+{
+    QList<const char*> notes = printSettingsNotes();
+    notes << "Ctrl+C 或 SIGTERM 像“取消”按钮一样取消任务：打印机走纸，下一个任务从头开始。";
+    return {QStringLiteral("print"),
+            "打印标签：RM6420 走串口，其他打印机类型走同名的系统打印机",
+            {"标签"},
+            {{QStringLiteral("settings"), "JSON", "打印设置（JSON），默认 {\"copycount\":1}"},
+             {QStringLiteral("port"), "端口", "串口设备（默认：已记住的端口，否则自动查找）"}},
+            notes,
+            run};
+}
+
+} // namespace tessaryn

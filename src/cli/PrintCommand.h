@@ -1,0 +1,35 @@
+#pragma once
+
+#include "cli/CliCommand.h"
+#include "print/PrintTimings.h"
+
+#include <optional>
+
+namespace tessaryn {
+
+class PrintLabelSource;
+
+// tessaryn-cli print LABEL [--settings JSON] [--port DEV] [--yes]: a real
+// job. The serial label printer prints here with progress on stderr and a
+// final line on stdout; Ctrl+C or SIGTERM cancels it as the cancel button
+// does. A label for a system printer goes to tessaryn-system-print, the
+// program that carries the system printing (it needs the widget library,
+// which the command line leaves out).
+CliCommand printCommand();
+
+struct PrintRequest {
+    QString settings;
+    QString port;
+    bool yes = false;
+};
+
+// The serial job for any label source. Exit 0 only when every label was
+// sent and no failure was shown.
+int printSerial(PrintLabelSource& source, const PrintRequest& request,
+                std::optional<PrintTimings> timings = std::nullopt);
+
+// True when another job holds the serial device (the lock the printer link
+// takes while it is open).
+bool serialPortBusy(const QString& path);
+
+} // namespace tessaryn

@@ -1,0 +1,94 @@
+#include "cli/RasterCommand.h"
+
+#include "cli/CliLabel.h"
+#include "cli/CliOutput.h"
+#include "cli/CliText.h"
+#include "document/CTessarynDoc.h"
+#include "platform/FileHelpers.h"
+#include "platform/UiHost.h"
+#include "print/DocumentPrintSource.h"
+#include "print/JobSequence.h"
+#include "print/PrintJobState.h"
+#include "print/PrintLabelSource.h"
+#include "print/PrintSettingsStep.h"
+#include "print/PrintTimings.h"
+#include "print/PrinterProtocol.h"
+#include "print/RasterEncoder.h"
+#include "print/RenderWorker.h"
+
+namespace tessaryn {
+
+namespace {
+
+int run(const CliArguments& args)
+{
+    const QString out = args.value(QStringLiteral("out"));
+    if (out.isEmpty())
+        return args.usageError(cliText("文件名不能为空"));
+    CTessarynDoc document;
+    if (!openLabelArgument(document, args.positional[0]))
+        return kExitFailed;
+    DocumentPrintSource source(document);
+    return writeRaster(source, out, args.value(QStringLiteral("settings"), defaultPrintSettings()));
+}
+
+} // namespace
+
+QString defaultPrintSettings()
+{
+    return QStringLiteral("{\"copycount\":1}");
+}
+
+QList<const char*> printSettingsNotes()
+{
+    return {"打印设置的键：copycount 份数（至少 1）、AutoCut 自动切纸、HFlip 水平翻转、PrintDesignMode 按设计模式打印、"
+            "onlySelectedData 只打印选中的数据记录；开关取 true/false。",
+            "例如：--settings '{\"copycount\":2,\"AutoCut\":true}'"};
+}
+
+int writeRaster(PrintLabelSource& source, const QString& out, const QString& settings)
+{
+    PrintJobState state;
+    if (!PrintSettingsStep::run(source, state, 0, settings, false))
+        return kExitFailed;
+
+    const PrintLabelSettings label = source.labelSettings();
+    const PrintTimings timings = PrintTimings::fromConfig();
+    const RenderWorker::Job job = RenderWorker::jobFromState(state, timings.blockWidth);
+    RenderWorker worker(source);
+    QByteArray bytes;
+    for (int i = 0; i < job.pageCount; ++i) {
+        const std::unique_ptr<LabelRaster> raster = worker.renderRaster(i, job, label);
+        if (!raster) {
+            showMessage(QString::fromUtf8(printmsg::kRenderFailed));
+            return kExitFailed;
+        }
+        for (const JobPass& pass : JobSequence::passesFor(i, job.pageCount, job.copyCount)) {
+            for (const RasterBlock& block : pass.trailer ? raster->trailerBlocks : raster->bodyBlocks)
+                bytes += block.cutMarker ? QByteArrayLiteral("{XT|}") : block.command;
+        }
+    }
+    if (job.autoCut)
+        bytes += RasterEncoder::blankFeed(label.dotsPerMm()).command + QByteArrayLiteral("{XT|}");
+    else
+        bytes += QByteArrayLiteral("{ZZ|}");
+
+    if (!WriteFileAtomically(out, bytes)) {
+        showMessage(QStringLiteral("无法写入文件：") + out);
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+CliCommand rasterCommand()
+{
+    return {QStringLiteral("raster"),
+            "把串口打印任务发给打印机的字节写入文件",
+            {"标签"},
+            {{QStringLiteral("out"), "文件", "输出文件", true},
+             {QStringLiteral("settings"), "JSON", "打印设置（JSON），默认 {\"copycount\":1}"}},
+            printSettingsNotes(),
+            run};
+}
+
+} // namespace tessaryn

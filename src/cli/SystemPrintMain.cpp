@@ -1,0 +1,66 @@
+// tessaryn-system-print LABEL [--settings JSON] [--yes]: prints a label on
+// the system printer its printer type names. tessaryn-cli print runs it for
+// such labels: system printing needs the widget library, which tessaryn-cli
+// itself never loads.
+
+#include "cli/CliLabel.h"
+#include "cli/CliOutput.h"
+#include "cli/CliParser.h"
+#include "cli/CliText.h"
+#include "cli/CliUiHost.h"
+#include "cli/RasterCommand.h"
+#include "document/CTessarynDoc.h"
+#include "objects/FontSubstitutions.h"
+#include "platform/RuntimeFolder.h"
+#include "platform/Settings.h"
+#include "print/DocumentPrintSource.h"
+#include "print/PrintJobState.h"
+#include "print/system/SystemPrinterOutput.h"
+
+#include <QApplication>
+
+using namespace tessaryn;
+
+namespace {
+
+int run(const CliArguments& args)
+{
+    CTessarynDoc document;
+    if (!openLabelArgument(document, args.positional[0]))
+        return kExitFailed;
+    DocumentPrintSource source(document);
+    PrintJobState state;
+    SystemPrinterOutput output(source, state);
+    if (!output.print(args.value(QStringLiteral("settings"), defaultPrintSettings())))
+        return kExitFailed;
+    printOut(cliText("已发送到系统打印机") + QStringLiteral(" %1: %2\n")
+                 .arg(source.labelSettings().printerType)
+                 .arg(output.documentsPrinted()));
+    return kExitOk;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    EnsureRuntimeFolder();
+    QApplication app(argc, argv);
+    SetCachedLanguage(StartupLanguage());
+    installFontSubstitutions();
+    const CliCommand command{QStringLiteral("print"),
+                             "打印标签：RM6420 走串口，其他打印机类型走同名的系统打印机",
+                             {"标签"},
+                             {{QStringLiteral("settings"), "JSON", "打印设置（JSON），默认 {\"copycount\":1}"}},
+                             printSettingsNotes(),
+                             run};
+    const QStringList words = QCoreApplication::arguments().mid(1);
+    CliUiHost host(words.contains(QStringLiteral("--yes")));
+    UiHost::install(&host);
+    int result = CliParser::run(command, words);
+    UiHost::install(nullptr);
+    if (result == kExitOk && host.failureShown())
+        result = kExitFailed;
+    return result;
+}

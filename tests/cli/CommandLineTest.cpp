@@ -1,0 +1,353 @@
+// tessaryn-cli and the printer simulator run as a user runs them: separate
+// processes, their output and exit status.
+
+#include "document/CTessarynDoc.h"
+#include "objects/CDrawRect.h"
+#include "objects/KindCode.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+const QString kSample = QStringLiteral(TESSARYN_SAMPLES "/cable-marking.kql");
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+QProcessEnvironment environment(const QString& locale)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), locale);
+    env.insert(QStringLiteral("LANG"), locale);
+    return env;
+}
+
+CliRun cli(const QStringList& args, const QString& locale = QStringLiteral("C"))
+{
+    QProcess process;
+    process.setProcessEnvironment(environment(locale));
+    process.start(QStringLiteral(TESSARYN_CLI), args);
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(CommandLine, HelpGoesToStdoutWithFullUsage)
+{
+    struct Row {
+        int line;
+        QStringList args;
+        QStringList mentions;
+    };
+    const Row rows[] = {
+        {__LINE__, {"--help"}, {"info", "values", "render", "barcode", "raster", "print", "group", "exit status",
+                                 "copycount", "onlySelectedData", "PDF417", "count from 0", "percentage"}},
+        {__LINE__, {"help", "print"}, {"copycount", "AutoCut", "HFlip", "PrintDesignMode", "onlySelectedData", "--port"}},
+        {__LINE__, {"info", "--help"}, {"--summary"}},
+        {__LINE__, {"values", "-h"}, {"--record N", "counting from 0", "--text"}},
+        {__LINE__, {"render", "--help"}, {"--zoom PERCENT", "percentage", ".jpg"}},
+        {__LINE__, {"barcode", "--help"}, {"CODE128", "CODE39", "EAN13", "EAN8", "PDF417", "QR"}},
+        {__LINE__, {"group", "--help"}, {"--force", "copycount"}},
+    };
+    for (const Row& row : rows) {
+        const CliRun run = cli(row.args);
+        EXPECT_EQ(run.exitCode, 0) << row.line;
+        EXPECT_TRUE(run.err.isEmpty()) << row.line << run.err.toStdString();
+        for (const QString& word : row.mentions)
+            EXPECT_TRUE(run.out.contains(word)) << row.line << " lacks " << word.toStdString();
+    }
+}
+
+TEST(CommandLine, MessagesFollowTheLocaleWithoutMixing)
+{
+    const QString missing = QDir::temp().filePath(QStringLiteral("no-such-label.kql"));
+    const CliRun english = cli({"info", missing}, QStringLiteral("C"));
+    EXPECT_EQ(english.exitCode, 1);
+    EXPECT_TRUE(english.err.startsWith(QStringLiteral("file not found: "))) << english.err.toStdString();
+    const CliRun chinese = cli({"info", missing}, QStringLiteral("zh_CN.UTF-8"));
+    EXPECT_EQ(chinese.exitCode, 1);
+    EXPECT_TRUE(chinese.err.startsWith(QStringLiteral("文件不存在："))) << chinese.err.toStdString();
+
+    // A usage error: reason and usage in one language.
+    const CliRun zhUsage = cli({"render", kSample, "--zoom", "0", "--out", "x.png"}, QStringLiteral("zh_CN.UTF-8"));
+    EXPECT_EQ(zhUsage.exitCode, 2);
+    EXPECT_TRUE(zhUsage.err.contains(QStringLiteral("缩放必须是")));
+    EXPECT_TRUE(zhUsage.err.contains(QStringLiteral("用法：")));
+    EXPECT_FALSE(zhUsage.err.contains(QStringLiteral("usage"))) << zhUsage.err.toStdString();
+    const CliRun enUsage = cli({"render", kSample, "--zoom", "0", "--out", "x.png"});
+    EXPECT_TRUE(enUsage.err.contains(QStringLiteral("percentage")));
+    EXPECT_FALSE(enUsage.err.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))))
+        << enUsage.err.toStdString();
+}
+
+TEST(CommandLine, RecordsPicturesAndReadableListings)
+{
+    QTemporaryDir dir;
+    // The sample has 4 records: 0..3.
+    EXPECT_EQ(cli({"values", kSample, "--record", "3"}).exitCode, 0);
+    const CliRun past = cli({"values", kSample, "--record", "4"});
+    EXPECT_EQ(past.exitCode, 1);
+    EXPECT_TRUE(past.out.isEmpty());
+    EXPECT_EQ(cli({"render", kSample, "--record", "4", "--out", dir.filePath("x.png")}).exitCode, 1);
+    EXPECT_FALSE(QFile::exists(dir.filePath("x.png")));
+
+    struct Row {
+        int line;
+        const char* name;
+        int exitCode;
+        QByteArray magic;
+    };
+    const Row rows[] = {
+        {__LINE__, "a.png", 0, "\x89PNG"},
+        {__LINE__, "a.JPG", 0, "\xFF\xD8\xFF"},
+        {__LINE__, "a.jpeg", 0, "\xFF\xD8\xFF"},
+        {__LINE__, "a.bmp", 0, "BM"},
+        {__LINE__, "a.gif", 2, {}},
+        {__LINE__, "a", 2, {}},
+    };
+    for (const Row& row : rows) {
+        const QString path = dir.filePath(QString::fromLatin1(row.name));
+        EXPECT_EQ(cli({"render", kSample, "--out", path}).exitCode, row.exitCode) << row.line;
+        QFile file(path);
+        if (row.magic.isEmpty()) {
+            EXPECT_FALSE(file.exists()) << row.line;
+        } else {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << row.line;
+            EXPECT_TRUE(file.read(4).startsWith(row.magic)) << row.line;
+        }
+    }
+
+    const CliRun values = cli({"values", kSample, "--record", "1", "--text"});
+    EXPECT_EQ(values.exitCode, 0);
+    EXPECT_EQ(values.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 4);
+    EXPECT_TRUE(values.out.contains(QStringLiteral("#4 barcode QR [column A]: "))) << values.out.toStdString();
+    const CliRun summary = cli({"info", kSample, "--summary"});
+    EXPECT_EQ(summary.exitCode, 0);
+    for (const char* word : {"40.0 × 12.0 mm", "printer: RM6420", "data records: 4", "#3 barcode CODE128"})
+        EXPECT_TRUE(summary.out.contains(QString::fromUtf8(word))) << word << summary.out.toStdString();
+}
+
+TEST(CommandLine, GroupSaysWhatItWroteAndKeepsAnExistingGroup)
+{
+    QTemporaryDir dir;
+    const QString label = dir.filePath(QStringLiteral("cable.kql"));
+    ASSERT_TRUE(QFile::copy(kSample, label));
+    const CliRun first = cli({"group", label});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_EQ(first.out, dir.filePath(QStringLiteral("cable")) + QLatin1Char('\n'));
+    EXPECT_TRUE(first.err.contains(QStringLiteral("label files written: 4"))) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(QStringLiteral("folder: ") + dir.filePath(QStringLiteral("cable"))));
+    EXPECT_TRUE(first.err.contains(QStringLiteral("data table (4 records)"))) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(QStringLiteral("writing 4 of 4"))) << first.err.toStdString();
+    EXPECT_FALSE(first.err.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))))
+        << first.err.toStdString();
+
+    const QStringList files = QDir(dir.filePath(QStringLiteral("cable"))).entryList({"*.kql"}, QDir::Files);
+    ASSERT_EQ(files.size(), 4);
+    // The preview each file carries is compressed.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(dir.filePath(QStringLiteral("cable/") + files[0])).constData(), &db,
+                              SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* row = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "select data from label_resource where name = 'label_image'", -1, &row, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
+    const QByteArray preview(static_cast<const char*>(sqlite3_column_blob(row, 0)), sqlite3_column_bytes(row, 0));
+    EXPECT_TRUE(preview.startsWith("\x89PNG")) << preview.left(4).toHex().toStdString();
+    sqlite3_finalize(row);
+    sqlite3_close(db);
+
+    const CliRun again = cli({"group", label});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("--force"))) << again.err.toStdString();
+    EXPECT_EQ(cli({"group", label, "--force"}).exitCode, 0);
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("cable"))).entryList({"*.kql"}, QDir::Files), files);
+}
+
+namespace {
+
+// The simulator as a test drives it: control lines on stdin.
+class Simulator {
+public:
+    explicit Simulator(const QStringList& extra = {})
+    {
+        m_process.start(QStringLiteral(TESSARYN_PRINTER_SIM),
+                        QStringList{"--link", link(), "--out", out(), "--stdin"} + extra);
+        m_process.waitForStarted(5000);
+        while (m_process.waitForReadyRead(5000)) {
+            if (m_process.readLine().startsWith("ready"))
+                break;
+        }
+    }
+    ~Simulator()
+    {
+        m_process.write("quit\n");
+        if (!m_process.waitForFinished(3000))
+            m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+    QString link() const { return m_dir.filePath(QStringLiteral("printer")); }
+    QString out() const { return m_dir.filePath(QStringLiteral("out")); }
+    QStringList log() const
+    {
+        QFile file(out() + QStringLiteral("/commands.log"));
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    int pieces() const { return QDir(out()).entryList({QStringLiteral("label_*.png")}, QDir::Files).size(); }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+};
+
+} // namespace
+
+TEST(CommandLine, PrintReportsProgressAndWhatWasPrinted)
+{
+    Simulator sim;
+    const CliRun run = cli({"print", kSample, "--port", sim.link(), "--settings", R"({"copycount":2})"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("label 1 of 4, copy 1 of 2"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("label 4 of 4, copy 2 of 2"))) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("printed 8 labels (4 records × 2 copies)"))) << run.out.toStdString();
+    EXPECT_EQ(sim.pieces(), 1); // no AutoCut: one strip
+}
+
+TEST(CommandLine, InterruptedJobFeedsOutAndABusyPortIsRefused)
+{
+    Simulator sim({"--delay", "40"});
+    QProcess first;
+    first.setProcessEnvironment(environment(QStringLiteral("C")));
+    first.start(QStringLiteral(TESSARYN_CLI),
+                {"print", kSample, "--port", sim.link(), "--settings", R"({"copycount":50})"});
+    ASSERT_TRUE(first.waitForStarted(5000));
+    first.setReadChannel(QProcess::StandardError);
+    QByteArray err;
+    while (!err.contains("label 1 of 4") && first.waitForReadyRead(20000))
+        err += first.readAllStandardError();
+    ASSERT_TRUE(err.contains("label 1 of 4")) << err.toStdString();
+
+    // A second job on the same port is refused at once.
+    const CliRun second = cli({"print", kSample, "--port", sim.link()});
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_TRUE(second.err.contains(QStringLiteral("in use by another print job"))) << second.err.toStdString();
+
+    first.terminate(); // SIGTERM, as Ctrl+C
+    ASSERT_TRUE(first.waitForFinished(30000));
+    err += first.readAllStandardError();
+    EXPECT_EQ(first.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("cancelled")) << err.toStdString();
+    // The printer was told: the tape was fed out, so the unfinished labels
+    // left as their own piece and the next job starts on clean tape.
+    EXPECT_EQ(sim.log().last(), QStringLiteral("ZZ"));
+    EXPECT_EQ(sim.pieces(), 1);
+    const CliRun next = cli({"print", kSample, "--port", sim.link()});
+    EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+    EXPECT_EQ(sim.pieces(), 2);
+}
+
+TEST(CommandLine, FailureShownMeansNonZeroExit)
+{
+    // Every label goes out, but the printer never confirms the final feed:
+    // the message is shown, and the exit status says so too.
+    Simulator sim({"--fault", "mute-feed"});
+    const CliRun run = cli({"print", kSample, "--port", sim.link()});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("feeding failed"))) << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("printed"))) << run.out.toStdString();
+}
+
+TEST(CommandLine, SystemPrinterLabelsGoThroughTheirOwnProgram)
+{
+    // tessaryn-cli itself never loads the widget library system printing
+    // needs; the program beside it prints such labels and reports back.
+    QTemporaryDir dir;
+    const QString label = dir.filePath(QStringLiteral("office.kql"));
+    {
+        tessaryn::CTessarynDoc doc;
+        doc.setDialogsEnabled(false);
+        doc.AddObject(new tessaryn::CDrawRect({800, 400, 12000, 3200}, tessaryn::kKindText));
+        doc.settings().printerType = QStringLiteral("no-such-printer");
+        ASSERT_TRUE(doc.SaveLabelAs(label));
+    }
+    const CliRun run = cli({"print", label, "--settings", R"({"copycount":1,"PrintDesignMode":true})"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("the printer does not respond"))) << run.err.toStdString();
+}
+
+TEST(PrinterSimulator, RunsWithoutInputAndStopsOnSigterm)
+{
+    // Started from a script: its input is empty, and it keeps serving.
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("printer"));
+    QProcess sim;
+    sim.start(QStringLiteral(TESSARYN_PRINTER_SIM), {"--link", link, "--out", dir.filePath(QStringLiteral("out"))});
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    sim.closeWriteChannel();
+    ASSERT_TRUE(sim.waitForReadyRead(5000));
+    EXPECT_FALSE(sim.waitForFinished(1500));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    sim.terminate();
+    ASSERT_TRUE(sim.waitForFinished(5000));
+    EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(sim.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+
+    // A fault name it does not know is refused, not ignored.
+    QProcess bad;
+    bad.start(QStringLiteral(TESSARYN_PRINTER_SIM),
+              {"--link", dir.filePath(QStringLiteral("p2")), "--out", dir.path(), "--fault", "melt"});
+    ASSERT_TRUE(bad.waitForFinished(5000));
+    EXPECT_EQ(bad.exitCode(), 2);
+}
+
+TEST(PrinterSimulator, ReadmeRecipeRunsAsWritten)
+{
+    // The lines of the README's "Without a printer" block, as a script.
+    QFile readme(QStringLiteral(TESSARYN_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype section = text.indexOf(QStringLiteral("## Without a printer"));
+    ASSERT_GE(section, 0);
+    QStringList lines;
+    for (const QString& line : text.mid(section).split(QLatin1Char('\n')).mid(1)) {
+        if (line.startsWith(QStringLiteral("    ")))
+            lines << line.mid(4);
+        else if (!lines.isEmpty())
+            break;
+    }
+    ASSERT_EQ(lines.size(), 3);
+    // CliRun in a private folder: only /tmp/ and the build's bin folder are
+    // replaced, everything else stands as written.
+    QTemporaryDir dir;
+    QString script = QStringLiteral("set -e\n") + lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    script.replace(QStringLiteral("/tmp/"), dir.path() + QLatin1Char('/'));
+    script.replace(QStringLiteral("build/bin/"), QFileInfo(QStringLiteral(TESSARYN_CLI)).absolutePath() + QLatin1Char('/'));
+    QProcess bash;
+    bash.setWorkingDirectory(QStringLiteral(TESSARYN_SOURCE_DIR));
+    bash.setProcessEnvironment(environment(QStringLiteral("C")));
+    bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
+    bash.closeWriteChannel(); // a script's empty input must not stop the simulator
+    ASSERT_TRUE(bash.waitForFinished(60000));
+    EXPECT_EQ(bash.exitCode(), 0) << bash.readAllStandardError().toStdString();
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("labels"))).entryList({QStringLiteral("label_*.png")}).size(), 1);
+    // Stopped by the recipe's last line: the link is gone.
+    for (int i = 0; i < 50 && QFileInfo::exists(dir.filePath(QStringLiteral("tessaryn-printer"))); ++i)
+        QThread::msleep(100);
+    EXPECT_FALSE(QFileInfo(dir.filePath(QStringLiteral("tessaryn-printer"))).isSymLink());
+}
