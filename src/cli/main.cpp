@@ -1,6 +1,7 @@
 #include "cli/CliOutput.h"
 #include "cli/CliUiHost.h"
 #include "cli/GroupCommand.h"
+#include "cli/ImportCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/JobCommands.h"
 #include "cli/RenderCommand.h"
@@ -28,6 +29,7 @@ const char* const kUsage =
     "  raster LABEL --out FILE [--settings JSON]\n"
     "  print LABEL [--settings JSON] [--port DEV] [--yes]\n"
     "  group LABEL [--settings JSON]\n"
+    "  import LABEL FILE [--sheet NAME] [--replace] [--header|--no-header]\n"
 #ifdef TESSARYN_CLI_HAS_BARCODE
     "  barcode TYPE DATA --out PNG [--module N] [--ratio A]\n"
 #endif
@@ -58,6 +60,7 @@ int main(int argc, char** argv)
         {QStringLiteral("group"), runGroupCommand},
         {QStringLiteral("raster"), runRasterCli},
         {QStringLiteral("print"), runPrintCli},
+        {QStringLiteral("import"), runImportCommand},
 #ifdef TESSARYN_CLI_HAS_BARCODE
         {QStringLiteral("barcode"), runBarcodeCommand},
 #endif
