@@ -243,7 +243,8 @@ bool DataImporter::importInto(const QString& labelFile, const ImportedTable& sou
             QString metadata = appendMetadata(label.GetConfig(QStringLiteral("metadata")), entries);
             if (metadata.isEmpty())
                 metadata = freshMetadata(dataColumns + added);
-            LabelDatabase::writeConfig(db, QStringLiteral("metadata"), metadata);
+            if (!LabelDatabase::writeConfig(db, QStringLiteral("metadata"), metadata))
+                return fail(Translate(QStringLiteral("无法写入标签文件：")) + QString::fromUtf8(sqlite3_errmsg(db)));
         }
     }
 

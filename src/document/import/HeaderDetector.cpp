@@ -38,8 +38,9 @@ int vote(const QString& name, const QStringList& values)
         return isNumber(name) ? -1 : 1;
     if (std::all_of(values.begin(), values.end(), hasDigit) && !hasDigit(name))
         return 1;
+    // One value of the same length as the name tells nothing.
     const qsizetype length = values.first().size();
-    if (std::all_of(values.begin(), values.end(), [length](const QString& v) { return v.size() == length; }))
+    if (values.size() >= 2 && std::all_of(values.begin(), values.end(), [length](const QString& v) { return v.size() == length; }))
         return name.size() == length ? -1 : 1;
     return 0;
 }
