@@ -2,7 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QLocale>
+#include <QHash>
 #include <QStringList>
 
 #include <cmath>
@@ -288,6 +288,29 @@ QString formatNumberToken(double value, const QString& token)
     return out;
 }
 
+// A format code split into sections and pieces once: a sheet uses a handful
+// of codes for many thousands of cells.
+struct CompiledCode {
+    QStringList sections;
+    std::vector<QList<Piece>> pieces;
+};
+
+const CompiledCode& compiled(const QString& code)
+{
+    thread_local QHash<QString, CompiledCode> cache;
+    auto found = cache.constFind(code);
+    if (found == cache.constEnd()) {
+        if (cache.size() > 256)
+            cache.clear();
+        CompiledCode entry;
+        entry.sections = sections(code);
+        for (const QString& section : entry.sections)
+            entry.pieces.push_back(tokenize(section));
+        found = cache.insert(code, std::move(entry));
+    }
+    return *found;
+}
+
 } // namespace
 
 QString CellFormat::general(double value)
@@ -347,16 +370,17 @@ QString CellFormat::format(double value, const QString& code, bool date1904)
         return QString();
     if (code.isEmpty() || code.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
         return general(value);
-    const QStringList parts = sections(code);
-    QString section = parts.first();
+    const CompiledCode& split = compiled(code);
+    const QStringList& parts = split.sections;
+    size_t chosen = 0;
     bool negativeSection = false;
     if (value < 0 && parts.size() >= 2 && !parts[1].isEmpty()) {
-        section = parts[1];
+        chosen = 1;
         negativeSection = true;
     } else if (value == 0 && parts.size() >= 3) {
-        section = parts[2];
+        chosen = 2;
     }
-    const QList<Piece> pieces = tokenize(section);
+    const QList<Piece>& pieces = split.pieces[chosen];
     bool date = false;
     for (const Piece& piece : pieces)
         date = date || (!piece.literal && isDateToken(piece.text));
