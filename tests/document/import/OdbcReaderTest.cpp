@@ -1,4 +1,5 @@
 #include "document/import/DataImporter.h"
+#include "document/import/DataSourceImport.h"
 #include "document/import/OdbcReader.h"
 #include "ImportFixture.h"
 
@@ -78,8 +79,19 @@ TEST_F(OdbcReaderTest, ReadsATableOfADataSource)
     EXPECT_EQ(table->rows[0], (QStringList{QStringLiteral("1"), QStringLiteral("端子"), QStringLiteral("a")}));
     EXPECT_EQ(table->rows[1], (QStringList{QStringLiteral("2"), QStringLiteral("bolt"), QString()}));
 
+    // Through the source description the pages send; the password is used
+    // for the connection and never kept with the label.
+    Json::Value define(Json::objectValue);
+    define["type"] = "odbc";
+    define["dsn"] = "TessarynParts";
+    define["table"] = "parts";
+    define["user"] = "me";
+    define["password"] = "secret";
     ImportSummary summary;
-    ASSERT_TRUE(DataImporter::importInto(label, *table, {}, &summary, &error)) << error.toStdString();
+    ASSERT_TRUE(DataSourceImport::run(doc, define, &summary, &error)) << error.toStdString();
+    EXPECT_EQ(summary.rows, 2);
+    EXPECT_FALSE(doc.dataSourceDefine().isMember("password"));
+    EXPECT_EQ(doc.dataSourceDefine()["user"].asString(), "me");
     EXPECT_EQ(query(QStringLiteral("select \"no\", name from mirovel_data order by rowid")),
               (QStringList{QStringLiteral("1|端子"), QStringLiteral("2|bolt")}));
 }
