@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kSampleRecords = 50;
 
-enum class ParseStatus { Ok, UnbalancedQuote, TooWide, CellTooLarge, TooManyRows };
+enum class ParseStatus { Ok, UnbalancedQuote, TooWide, CellTooLarge, TooManyRows, TooManyCells };
 
 struct ParseOutcome {
     ParseStatus status = ParseStatus::Ok;
@@ -32,13 +32,18 @@ ParseOutcome parseRecords(const QString& text, CsvReader::Dialect dialect, int m
     QStringList record;
     QString field;
     bool fieldStarted = false;
+    qint64 cells = 0;
 
     const auto finishRecord = [&]() -> ParseStatus {
-        if (!(record.size() == 1 && record.first().isEmpty()))
+        if (!(record.size() == 1 && record.first().isEmpty())) {
+            cells += record.size();
             rows.push_back(std::move(record));
+        }
         record = QStringList();
         if (rows.size() > size_t(ImportLimits::kMaxRows))
             return ParseStatus::TooManyRows;
+        if (cells > ImportLimits::kMaxCells)
+            return ParseStatus::TooManyCells;
         return ParseStatus::Ok;
     };
 
@@ -198,6 +203,9 @@ std::optional<ImportedTable> CsvReader::parse(const QString& text, bool preferTa
         break;
     case ParseStatus::TooManyRows:
         message = Translate(QStringLiteral("数据行数超过上限 %1")).arg(ImportLimits::kMaxRows);
+        break;
+    case ParseStatus::TooManyCells:
+        message = tooManyCellsMessage();
         break;
     }
     if (!message.isEmpty()) {

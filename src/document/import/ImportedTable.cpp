@@ -12,6 +12,11 @@ int ImportedTable::columnCount() const
     return int(widest);
 }
 
+QString tooManyCellsMessage()
+{
+    return Translate(QStringLiteral("数据太多，超过 %1 个单元格")).arg(ImportLimits::kMaxCells);
+}
+
 bool checkImportLimits(const ImportedTable& table, QString* error)
 {
     const auto fail = [error](const QString& message) {
@@ -23,7 +28,11 @@ bool checkImportLimits(const ImportedTable& table, QString* error)
         return fail(Translate(QStringLiteral("数据行数超过上限 %1")).arg(ImportLimits::kMaxRows));
     if (table.columnCount() > ImportLimits::kMaxColumns)
         return fail(Translate(QStringLiteral("数据列数超过上限 %1")).arg(ImportLimits::kMaxColumns));
+    qint64 cells = 0;
     for (const QStringList& row : table.rows) {
+        cells += row.size();
+        if (cells > ImportLimits::kMaxCells)
+            return fail(tooManyCellsMessage());
         for (const QString& cell : row) {
             if (cell.size() > ImportLimits::kMaxCellChars)
                 return fail(Translate(QStringLiteral("单元格内容超过上限 %1 个字符")).arg(ImportLimits::kMaxCellChars));

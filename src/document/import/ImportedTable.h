@@ -14,7 +14,13 @@ struct ImportLimits {
     static constexpr int kMaxRows = 1048576;                      // the most rows a spreadsheet holds
     static constexpr int kMaxCellChars = 1024 * 1024;
     static constexpr int kMaxColumnNameChars = 128;
+    // Cells in all (each costs far more memory than its text): a file
+    // within the size bound can still hold a hundred million tiny cells.
+    static constexpr qint64 kMaxCells = 10'000'000;
 };
+
+// The message for a source with more than ImportLimits::kMaxCells cells.
+QString tooManyCellsMessage();
 
 // The rows a source gave, before they go into a label file. `names` are the
 // source's own column names where it has them (database tables); text files

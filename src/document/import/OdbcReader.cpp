@@ -129,6 +129,8 @@ std::optional<ImportedTable> OdbcReader::read(const Source& source, QString* err
         while (query.next()) {
             if (table.rows.size() >= size_t(ImportLimits::kMaxRows))
                 return fail(error, Translate(QStringLiteral("数据行数超过上限 %1")).arg(ImportLimits::kMaxRows));
+            if (qint64(table.rows.size() + 1) * record.count() > ImportLimits::kMaxCells)
+                return fail(error, tooManyCellsMessage());
             QStringList row;
             for (int c = 0; c < record.count(); ++c) {
                 row << query.value(c).toString();

@@ -34,6 +34,12 @@ bool SheetRows::endRow(int repeat, QString* error)
                 *error = Translate(QStringLiteral("数据行数超过上限 %1")).arg(ImportLimits::kMaxRows);
             return false;
         }
+        m_cells += m_row.size();
+        if (m_cells > ImportLimits::kMaxCells) {
+            if (error)
+                *error = tooManyCellsMessage();
+            return false;
+        }
         m_table.rows.push_back(m_row);
     }
     m_row.clear();

@@ -21,6 +21,7 @@ public:
 private:
     ImportedTable m_table;
     QStringList m_row;
+    qint64 m_cells = 0;
 };
 
 } // namespace tessaryn

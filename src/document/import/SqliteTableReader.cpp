@@ -79,6 +79,8 @@ std::optional<ImportedTable> collect(sqlite3* db, const QString& sql, const QStr
     while (query.step()) {
         if (table.rows.size() >= size_t(ImportLimits::kMaxRows))
             return fail(Translate(QStringLiteral("数据行数超过上限 %1")).arg(ImportLimits::kMaxRows));
+        if (qint64(table.rows.size() + 1) * kept.size() > ImportLimits::kMaxCells)
+            return fail(tooManyCellsMessage());
         QStringList row;
         row.reserve(kept.size());
         for (const int c : kept) {

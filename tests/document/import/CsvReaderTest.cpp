@@ -93,11 +93,16 @@ TEST(CsvReaderTest, BadInputIsRefusedWithAMessage)
     for (int i = 0; i < 10000; ++i)
         wide += i ? ",c" : "c";
     const QByteArray hugeCell = "a,b\n" + QByteArray(10 * 1024 * 1024, 'x') + ",1\n";
+    // Twelve million one-letter cells: a small file, a lot of memory.
+    QByteArray tiny;
+    for (int i = 0; i < 1200000; ++i)
+        tiny += "a,b,c,d,e,f,g,h,i,j\n";
     const Case cases[] = {
         {__LINE__, "a,b\n1,\"open\n2,3\n", "第 2 行的引号没有结束"},
         {__LINE__, QByteArray("PK\x03\x04\x14\0\0\0", 8), "文件不是文本文件"},
         {__LINE__, wide + "\n", "数据列数超过上限"},
         {__LINE__, hugeCell, "单元格内容超过上限"},
+        {__LINE__, tiny, "数据太多，超过 10000000 个单元格"},
     };
     for (const Case& c : cases) {
         QString error;
