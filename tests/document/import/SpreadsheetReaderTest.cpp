@@ -106,6 +106,53 @@ TEST(SpreadsheetNamesTest, ContentUnlikeTheName)
     EXPECT_EQ(sniffed->rows.size(), 4u);
 }
 
+// Cell kinds a spreadsheet program may write that the saved fixtures do not
+// show: inline and rich strings, booleans, formula results, error values,
+// cells without references, phonetic guides and the 1904 date system.
+TEST(SpreadsheetNamesTest, OtherCellKinds)
+{
+    QTemporaryDir dir;
+    const auto workbook = [&dir](const QString& name, const QByteArray& sheet) {
+        const QString path = dir.filePath(name);
+        QuaZip zip(path);
+        zip.open(QuaZip::mdCreate);
+        const auto add = [&zip](const char* part, const QByteArray& bytes) {
+            QuaZipFile file(&zip);
+            file.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(part)));
+            file.write(bytes);
+            file.close();
+        };
+        add("xl/workbook.xml", "<workbook xmlns:r=\"r\"><workbookPr date1904=\"1\"/><sheets>"
+                               "<sheet name=\"K\" r:id=\"rId7\"/></sheets></workbook>");
+        add("xl/_rels/workbook.xml.rels",
+            "<Relationships><Relationship Id=\"rId7\" Target=\"/xl/worksheets/k.xml\"/></Relationships>");
+        add("xl/sharedStrings.xml", "<sst><si><r><t>rich </t></r><r><t>text</t></r><rPh><t>guide</t></rPh></si></sst>");
+        add("xl/styles.xml", "<styleSheet><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>");
+        add("xl/worksheets/k.xml", "<worksheet><sheetData><row>" + sheet + "</row></sheetData></worksheet>");
+        zip.close();
+        return path;
+    };
+    QString error;
+    const std::optional<ImportedTable> table =
+        ImportSource::readFile(workbook(QStringLiteral("kinds.xlsx"),
+                                        "<c t=\"inlineStr\"><is><t>in</t><r><t>line</t></r></is></c>"
+                                        "<c t=\"s\"><v>0</v></c>"
+                                        "<c t=\"b\"><v>1</v></c>"
+                                        "<c t=\"str\"><f>A1&amp;\"!\"</f><v>inline!</v></c>"
+                                        "<c t=\"e\"><v>#DIV/0!</v></c>"
+                                        "<c s=\"1\"><v>0</v></c>"
+                                        "<c r=\"J1\"><v>2.5</v></c>"),
+                               QString(), &error);
+    ASSERT_TRUE(table) << error.toStdString();
+    EXPECT_EQ(table->rows, (std::vector<QStringList>{
+                               row({"inline", "rich text", "TRUE", "inline!", "#DIV/0!", "1904/1/1", "", "", "", "2.5"})}));
+
+    // A shared string the workbook does not have is damage, not a value.
+    EXPECT_FALSE(ImportSource::readFile(workbook(QStringLiteral("damaged.xlsx"), "<c t=\"s\"><v>7</v></c>"),
+                                        QString(), &error));
+    EXPECT_EQ(error, QStringLiteral("文件不是有效的 Excel 工作簿(.xlsx)"));
+}
+
 // A small archive whose sheet unpacks to more than any import reads.
 TEST(SpreadsheetNamesTest, ZipBombIsRefused)
 {
