@@ -26,12 +26,19 @@ QStringList row(std::initializer_list<const char*> cells)
     return list;
 }
 
-class SpreadsheetReaderTest : public ::testing::TestWithParam<QString> {};
+// The parameter is the file kind: "xlsx" or "ods".
+class SpreadsheetReaderTest : public ::testing::TestWithParam<std::string> {
+protected:
+    static QString file()
+    {
+        return QStringLiteral(TESSARYN_TEST_DATA "/import/sheets.") + QString::fromStdString(GetParam());
+    }
+};
 
 TEST_P(SpreadsheetReaderTest, FirstSheetAsShown)
 {
     QString error;
-    const std::optional<ImportedTable> table = ImportSource::readFile(GetParam(), QString(), &error);
+    const std::optional<ImportedTable> table = ImportSource::readFile(file(), QString(), &error);
     ASSERT_TRUE(table) << error.toStdString();
     const std::vector<QStringList> expected = {
         row({"线号", "Length", "Made", "Price", "Share", "Time", "Part", "Code"}),
@@ -48,19 +55,20 @@ TEST_P(SpreadsheetReaderTest, ChosenSheetByName)
 {
     QString error;
     // A name in another case still finds the sheet.
-    const std::optional<ImportedTable> table = ImportSource::readFile(GetParam(), QStringLiteral("second"), &error);
+    const std::optional<ImportedTable> table = ImportSource::readFile(file(), QStringLiteral("second"), &error);
     ASSERT_TRUE(table) << error.toStdString();
     EXPECT_EQ(table->rows, (std::vector<QStringList>{row({"name", "qty"}), row({"bolt", "3"})}));
 
-    const std::optional<ImportedTable> empty = ImportSource::readFile(GetParam(), QStringLiteral("Empty"), &error);
+    const std::optional<ImportedTable> empty = ImportSource::readFile(file(), QStringLiteral("Empty"), &error);
     ASSERT_TRUE(empty) << error.toStdString();
     EXPECT_TRUE(empty->rows.empty());
 
-    EXPECT_FALSE(ImportSource::readFile(GetParam(), QStringLiteral("Missing"), &error));
+    EXPECT_FALSE(ImportSource::readFile(file(), QStringLiteral("Missing"), &error));
     EXPECT_EQ(error, QStringLiteral("工作簿中没有名为“Missing”的工作表，可选：Wires、Second、Empty"));
 }
 
-INSTANTIATE_TEST_SUITE_P(XlsxAndOds, SpreadsheetReaderTest, ::testing::Values(kXlsx, kOds));
+INSTANTIATE_TEST_SUITE_P(XlsxAndOds, SpreadsheetReaderTest, ::testing::Values("xlsx", "ods"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 TEST(SpreadsheetNamesTest, SheetNamesInWorkbookOrder)
 {
