@@ -155,10 +155,25 @@ TEST(SpreadsheetNamesTest, OtherCellKinds)
     EXPECT_EQ(table->rows, (std::vector<QStringList>{
                                row({"inline", "rich text", "TRUE", "inline!", "#DIV/0!", "1904/1/1", "", "", "", "2.5"})}));
 
-    // A shared string the workbook does not have is damage, not a value.
-    EXPECT_FALSE(ImportSource::readFile(workbook(QStringLiteral("damaged.xlsx"), "<c t=\"s\"><v>7</v></c>"),
-                                        QString(), &error));
-    EXPECT_EQ(error, QStringLiteral("文件不是有效的 Excel 工作簿(.xlsx)"));
+    // Damage and sizes beyond the bounds give a message and no rows.
+    struct Case {
+        int line;
+        QByteArray cells;
+        const char* message;
+    };
+    const Case cases[] = {
+        {__LINE__, "<c t=\"s\"><v>7</v></c>", "文件不是有效的 Excel 工作簿(.xlsx)"},
+        {__LINE__, "<c t=\"str\"><v>open", "文件不是有效的 Excel 工作簿(.xlsx)"},
+        {__LINE__, "<c r=\"XFD1\"><v>1</v></c>", "数据列数超过上限 1024"},
+        {__LINE__, "<c t=\"inlineStr\"><is><t>" + QByteArray(10 * 1024 * 1024, 'x') + "</t></is></c>",
+         "单元格内容超过上限 1048576 个字符"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(ImportSource::readFile(workbook(QStringLiteral("bad%1.xlsx").arg(c.line), c.cells), QString(),
+                                            &error))
+            << "line " << c.line;
+        EXPECT_EQ(error, QString::fromUtf8(c.message)) << "line " << c.line;
+    }
 }
 
 // A small archive whose sheet unpacks to more than any import reads.
