@@ -2,6 +2,9 @@
 #include "cli/ImportCommand.h"
 #include "ImportFixture.h"
 
+#include <QProcess>
+#include <json/reader.h>
+
 using namespace tessaryn;
 using namespace tessaryn::test;
 
@@ -22,6 +25,27 @@ TEST_F(ImportCommandTest, ImportsAndReplaces)
     EXPECT_EQ(runImportCommand({label, csv, QStringLiteral("--replace"), QStringLiteral("--no-header")}), kExitOk);
     EXPECT_EQ(query(QStringLiteral("select A, B from mirovel_data order by rowid")),
               (QStringList{QStringLiteral("Wire|From"), QStringLiteral("W001|X1"), QStringLiteral("W002|X2")}));
+}
+
+// The program prints what went where, as JSON on stdout.
+TEST_F(ImportCommandTest, ProgramPrintsRowsAndColumns)
+{
+    const QString csv = writeFile(QStringLiteral("wires.csv"), "线号,From\nW001,X1\nW002,X2\n");
+    QProcess process;
+    process.start(QStringLiteral(TESSARYN_CLI), {QStringLiteral("import"), label, csv, QStringLiteral("--replace")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), kExitOk) << process.readAllStandardError().toStdString();
+    Json::Value out;
+    ASSERT_TRUE(Json::Reader().parse(process.readAllStandardOutput().toStdString(), out));
+    EXPECT_EQ(out["rows"].asInt(), 2);
+    ASSERT_EQ(out["columns"].size(), 2u);
+    EXPECT_EQ(out["columns"][0].asString(), "线号");
+    EXPECT_EQ(out["columns"][1].asString(), "From");
+    EXPECT_TRUE(out["header"].asBool());
+
+    process.start(QStringLiteral(TESSARYN_CLI), {QStringLiteral("import"), label});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), kExitUsage);
 }
 
 TEST_F(ImportCommandTest, FailuresLeaveTheLabelAlone)
