@@ -1,6 +1,9 @@
 #include "document/import/DataGrid.h"
 #include "document/import/DataImporter.h"
+#include "document/BoundText.h"
 #include "document/DataRecords.h"
+#include "objects/CDrawObj.h"
+#include "objects/KindCode.h"
 #include "ImportFixture.h"
 
 using namespace tessaryn;
@@ -154,6 +157,31 @@ TEST_F(DataGridTest, SerialNumbersFillAColumnAndAddRows)
     EXPECT_FALSE(grid.fillSequence(QStringLiteral("Note"), sequence));
     sequence.count = 1;
     EXPECT_FALSE(grid.fillSequence(QStringLiteral("mirovel_selected"), sequence));
+}
+
+// The grid's per-column button: a barcode bound to the column, wide enough
+// for the longest value's symbol.
+TEST_F(DataGridTest, BoundBarcodeForAColumn)
+{
+    ASSERT_TRUE(LoadDataRecords(doc, false));
+    CDrawObj* barcode = BoundText::AddBoundBarcode(doc, QStringLiteral("Note"));
+    ASSERT_NE(barcode, nullptr);
+    EXPECT_EQ(doc.objectList().back(), barcode);
+    EXPECT_EQ(barcode->fields().shape, kKindBarcode);
+    EXPECT_EQ(barcode->fields().barcodetype, QStringLiteral("CODE128"));
+    EXPECT_EQ(barcode->fields().textType, 4);
+    EXPECT_EQ(barcode->fields().dbcol, QStringLiteral("Note"));
+    EXPECT_TRUE(barcode->fields().value.isEmpty());
+    EXPECT_GT(barcode->position().width(), 0);
+    EXPECT_GT(barcode->position().height(), 0);
+    EXPECT_EQ(barcode->resolvedValue(0, false), RecordValue(doc, 0, QStringLiteral("Note")));
+
+    // A longer longest value gives a wider symbol.
+    DataGrid grid(label);
+    ASSERT_TRUE(grid.setValue(column(*grid.page(0, 1), QStringLiteral("mirovel_id")).first(), QStringLiteral("Note"),
+                              QStringLiteral("a much longer wire description")));
+    CDrawObj* wider = BoundText::AddBoundBarcode(doc, QStringLiteral("Note"));
+    EXPECT_GT(wider->position().width(), barcode->position().width());
 }
 
 } // namespace
