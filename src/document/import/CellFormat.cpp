@@ -384,8 +384,9 @@ QString CellFormat::format(double value, const QString& code, bool date1904)
     bool date = false;
     for (const Piece& piece : pieces)
         date = date || (!piece.literal && isDateToken(piece.text));
+    // Days before the epoch or after the year 9999 are no dates: the number.
     if (date)
-        return formatDate(value, pieces, date1904);
+        return value < 0 || value > 2958466 ? general(value) : formatDate(value, pieces, date1904);
     QString out;
     if (value < 0 && !negativeSection)
         out += u'-';

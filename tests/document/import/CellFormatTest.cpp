@@ -47,6 +47,8 @@ TEST(CellFormatTest, NumbersDatesAndTimesShowAsTheSheetShowsThem)
         {__LINE__, 1.5, "[h]:mm", "36:00"},
         // "m" right after hours is minutes, elsewhere the month.
         {__LINE__, 45366.25, "m/d h:m", "3/15 6:0"},
+        {__LINE__, 1e300, "yyyy-mm-dd", "1e+300"},
+        {__LINE__, -1, "yyyy-mm-dd", "-1"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CellFormat::format(c.value, QString::fromUtf8(c.code), c.date1904), QString::fromUtf8(c.shown))
