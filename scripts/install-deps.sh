@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-webengine-dev qt6-webchannel-dev
   libgl-dev
   libjsoncpp-dev libsqlite3-dev sqlite3
+  libquazip1-qt6-dev unixodbc-dev libqt6sql6-odbc libsqliteodbc
   fonts-wqy-zenhei fonts-arphic-uming fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev libzint-dev
   xvfb xauth x11-apps

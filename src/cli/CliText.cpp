@@ -76,6 +76,21 @@ constexpr Row kRows[] = {
      "make one label file per copy and data record in a label group folder"},
     {"打印设置（JSON）；有数据字段时默认每条记录一份", "print settings (JSON); with data fields one file per record by default"},
     {"标签组文件夹已存在时覆盖它", "replace the label group folder when it exists"},
+    // import
+    {"把表格、文本文件、另一个标签或数据库表的数据导入标签的数据记录",
+     "import records into the label from a spreadsheet, a text file, another label or a database table"},
+    {"名称", "NAME"},
+    {"工作表（.xlsx/.ods）或数据表（SQLite）的名称（默认第一个）",
+     "the sheet (.xlsx/.ods) or table (SQLite) to read (default: the first)"},
+    {"替换标签原有的数据记录和列", "replace the label's records and columns"},
+    {"第一行是列名", "the first row holds column names"},
+    {"第一行是数据", "the first row is data"},
+    {"文件可以是 .csv .tsv .txt（UTF-8、带标记的 UTF-16 或 GB18030）、.xlsx、.ods、.kql 或 SQLite 数据库。",
+     "FILE may be .csv .tsv .txt (UTF-8, UTF-16 with its mark or GB18030), .xlsx, .ods, .kql or an SQLite database."},
+    {"不给 --header/--no-header 时，看起来像列名的第一行作为列名。导入是一个事务：失败时什么都不改变。",
+     "without --header/--no-header a first row that looks like column names is taken as them. An import is one "
+     "transaction: a failure changes nothing."},
+    {"--header 和 --no-header 不能同时使用", "--header and --no-header exclude each other"},
     // barcode
     {"把一个条码画成图片（黑白、每模块 N 像素、10 模块静区、不带文字）",
      "draw one barcode as a picture (black on white, N pixels per module, 10-module quiet zone, no text)"},

@@ -18,6 +18,7 @@
 #include "cli/CliText.h"
 #include "cli/CliUiHost.h"
 #include "cli/GroupCommand.h"
+#include "cli/ImportCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/PrintCommand.h"
 #include "cli/RasterCommand.h"
@@ -42,6 +43,7 @@ const std::vector<CliCommand>& cliCommands()
         rasterCommand(),
         printCommand(),
         groupCommand(),
+        importCommand(),
     };
     return commands;
 }

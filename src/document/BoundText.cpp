@@ -11,6 +11,7 @@ namespace {
 
 constexpr short kStaticValue = 0;
 constexpr short kDataValue = 4;
+constexpr int kBarcodeHeight = 6400;
 
 } // namespace
 
@@ -40,9 +41,26 @@ QString BoundText::longestValue(const CTessarynDoc& document, const QString& col
 
 CDrawObj* BoundText::AddBoundText(CTessarynDoc& document, const QString& column)
 {
+    return addBound(document, column, kKindText);
+}
+
+CDrawObj* BoundText::AddBoundBarcode(CTessarynDoc& document, const QString& column)
+{
+    return addBound(document, column, kKindBarcode);
+}
+
+CDrawObj* BoundText::addBound(CTessarynDoc& document, const QString& column, short kind)
+{
     const QString longest = longestValue(document, column);
-    auto* object = new CDrawRect({0, 0, 0, 0}, kKindText);
+    auto* object = new CDrawRect({0, 0, 0, 0}, kind);
     DrawObjectFields& f = object->fields();
+    if (kind == kKindBarcode) {
+        f.barcodetype = QStringLiteral("CODE128");
+        // A symbol's width follows its text; its height is ours to choose:
+        // 8 mm at 203 dpi, or the label's printable height when that is less.
+        const int printable = document.labelSettings().printableHeight();
+        f.position.bottom = printable > 0 ? std::min(kBarcodeHeight, printable) : kBarcodeHeight;
+    }
     f.dbcol = column;
     // Measured as a static text holding the longest value, then bound.
     f.textType = kStaticValue;

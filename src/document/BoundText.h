@@ -19,6 +19,13 @@ public:
     // column's longest value in the default font, adds it on top and returns
     // it (the caller selects it). It shows the current record's value.
     static CDrawObj* AddBoundText(CTessarynDoc& document, const QString& column);
+
+    // The same with a Code 128 barcode (it takes any text a column holds),
+    // sized for the symbol of the column's longest value.
+    static CDrawObj* AddBoundBarcode(CTessarynDoc& document, const QString& column);
+
+private:
+    static CDrawObj* addBound(CTessarynDoc& document, const QString& column, short kind);
 };
 
 } // namespace tessaryn

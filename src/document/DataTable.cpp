@@ -12,9 +12,7 @@
 
 namespace tessaryn {
 
-namespace {
-
-QString column(const QString& name, const QString& label, const char* datatype)
+QString DataTable::metadataEntry(const QString& name, const QString& label, const char* datatype)
 {
     // Members in this order: the page reads them positionally in places.
     const auto quoted = [](const QString& text) {
@@ -25,14 +23,17 @@ QString column(const QString& name, const QString& label, const char* datatype)
            + QStringLiteral(",\"datatype\":\"") + QLatin1String(datatype) + QStringLiteral("\",\"editable\":true}");
 }
 
-} // namespace
+QString DataTable::selectionLabel()
+{
+    return Translate(QStringLiteral("选择"));
+}
 
 QString DataTable::defaultMetadata()
 {
     QStringList columns;
-    columns << column(QStringLiteral("mirovel_selected"), Translate(QStringLiteral("选择")), "boolean");
+    columns << metadataEntry(QStringLiteral("mirovel_selected"), selectionLabel(), "boolean");
     for (const char* name : {"A", "B", "C", "D", "E"})
-        columns << column(QString::fromLatin1(name), QString::fromLatin1(name), "string");
+        columns << metadataEntry(QString::fromLatin1(name), QString::fromLatin1(name), "string");
     return QLatin1Char('[') + columns.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 

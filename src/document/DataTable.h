@@ -19,6 +19,10 @@ public:
     static int recordCount(const QString& file);
     // The grid description written for a new table, without white space.
     static QString defaultMetadata();
+    // One column of the grid description: {"name":..,"label":..,"datatype":..,"editable":true}.
+    static QString metadataEntry(const QString& name, const QString& label, const char* datatype);
+    // The label of the selection column in a new grid description.
+    static QString selectionLabel();
 };
 
 } // namespace tessaryn

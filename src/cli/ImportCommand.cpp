@@ -1,0 +1,82 @@
+#include "cli/ImportCommand.h"
+
+#include "cli/CliLabel.h"
+#include "cli/CliOutput.h"
+#include "cli/CliParser.h"
+#include "cli/CliText.h"
+#include "document/CTessarynDoc.h"
+#include "document/import/DataImporter.h"
+#include "document/import/ImportSource.h"
+
+namespace tessaryn {
+
+namespace {
+
+Json::Value stringArray(const QStringList& values)
+{
+    Json::Value array(Json::arrayValue);
+    for (const QString& value : values)
+        array.append(value.toStdString());
+    return array;
+}
+
+int run(const CliArguments& args)
+{
+    const bool header = args.isSet(QStringLiteral("header"));
+    const bool noHeader = args.isSet(QStringLiteral("no-header"));
+    if (header && noHeader)
+        return args.usageError(cliText("--header 和 --no-header 不能同时使用"));
+
+    const QString label = args.positional[0];
+    const QString file = args.positional[1];
+    // The label must open as one before its file is written to.
+    CTessarynDoc document;
+    if (!openLabelArgument(document, label))
+        return kExitFailed;
+
+    QString error;
+    const std::optional<ImportedTable> table =
+        ImportSource::readFile(file, args.value(QStringLiteral("sheet")), &error);
+    if (!table) {
+        printError(cliShownText(error));
+        return kExitFailed;
+    }
+    ImportOptions options;
+    options.replace = args.isSet(QStringLiteral("replace"));
+    options.header = header ? HeaderMode::Present : noHeader ? HeaderMode::Absent : HeaderMode::Detect;
+    ImportSummary summary;
+    if (!DataImporter::importInto(label, *table, options, &summary, &error)) {
+        printError(cliShownText(error));
+        return kExitFailed;
+    }
+    Json::Value out(Json::objectValue);
+    out["rows"] = summary.rows;
+    out["columns"] = stringArray(summary.columns);
+    out["addedColumns"] = stringArray(summary.addedColumns);
+    out["header"] = summary.header;
+    printJson(out);
+    return kExitOk;
+}
+
+} // namespace
+
+CliCommand importCommand()
+{
+    return {QStringLiteral("import"),
+            "把表格、文本文件、另一个标签或数据库表的数据导入标签的数据记录",
+            {"标签", "文件"},
+            {{QStringLiteral("sheet"), "名称", "工作表（.xlsx/.ods）或数据表（SQLite）的名称（默认第一个）"},
+             {QStringLiteral("replace"), nullptr, "替换标签原有的数据记录和列"},
+             {QStringLiteral("header"), nullptr, "第一行是列名"},
+             {QStringLiteral("no-header"), nullptr, "第一行是数据"}},
+            {"文件可以是 .csv .tsv .txt（UTF-8、带标记的 UTF-16 或 GB18030）、.xlsx、.ods、.kql 或 SQLite 数据库。",
+             "不给 --header/--no-header 时，看起来像列名的第一行作为列名。导入是一个事务：失败时什么都不改变。"},
+            run};
+}
+
+int runImportCommand(const QStringList& args)
+{
+    return CliParser::run(importCommand(), args);
+}
+
+} // namespace tessaryn

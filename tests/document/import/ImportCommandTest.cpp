@@ -1,0 +1,80 @@
+#include "cli/CliOutput.h"
+#include "cli/ImportCommand.h"
+#include "ImportFixture.h"
+
+#include <QProcess>
+#include <json/reader.h>
+
+using namespace tessaryn;
+using namespace tessaryn::test;
+
+namespace {
+
+using ImportCommandTest = ImportFixture;
+
+TEST_F(ImportCommandTest, ImportsAndReplaces)
+{
+    const QString csv = writeFile(QStringLiteral("wires.csv"), "Wire;From\nW001;X1\nW002;X2\n");
+    EXPECT_EQ(runImportCommand({label, csv}), kExitOk);
+    EXPECT_EQ(runImportCommand({label, csv}), kExitOk);
+    EXPECT_EQ(query(QStringLiteral("select count(*) from mirovel_data")), QStringList{QStringLiteral("4")});
+    EXPECT_EQ(runImportCommand({label, QStringLiteral(TESSARYN_TEST_DATA "/import/sheets.xlsx"),
+                                QStringLiteral("--sheet"), QStringLiteral("Second"), QStringLiteral("--replace")}),
+              kExitOk);
+    EXPECT_EQ(query(QStringLiteral("select name, qty from mirovel_data")), QStringList{QStringLiteral("bolt|3")});
+    EXPECT_EQ(runImportCommand({label, csv, QStringLiteral("--replace"), QStringLiteral("--no-header")}), kExitOk);
+    EXPECT_EQ(query(QStringLiteral("select A, B from mirovel_data order by rowid")),
+              (QStringList{QStringLiteral("Wire|From"), QStringLiteral("W001|X1"), QStringLiteral("W002|X2")}));
+}
+
+// The program prints what went where, as JSON on stdout.
+TEST_F(ImportCommandTest, ProgramPrintsRowsAndColumns)
+{
+    const QString csv = writeFile(QStringLiteral("wires.csv"), "线号,From\nW001,X1\nW002,X2\n");
+    QProcess process;
+    process.start(QStringLiteral(TESSARYN_CLI), {QStringLiteral("import"), label, csv, QStringLiteral("--replace")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), kExitOk) << process.readAllStandardError().toStdString();
+    Json::Value out;
+    ASSERT_TRUE(Json::Reader().parse(process.readAllStandardOutput().toStdString(), out));
+    EXPECT_EQ(out["rows"].asInt(), 2);
+    ASSERT_EQ(out["columns"].size(), 2u);
+    EXPECT_EQ(out["columns"][0].asString(), "线号");
+    EXPECT_EQ(out["columns"][1].asString(), "From");
+    EXPECT_TRUE(out["header"].asBool());
+
+    process.start(QStringLiteral(TESSARYN_CLI), {QStringLiteral("import"), label});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), kExitUsage);
+}
+
+TEST_F(ImportCommandTest, FailuresLeaveTheLabelAlone)
+{
+    const QString csv = writeFile(QStringLiteral("wires.csv"), "Wire,From\nW001,X1\n");
+    ASSERT_EQ(runImportCommand({label, csv}), kExitOk);
+    const QStringList before = query(QStringLiteral("select * from mirovel_data"));
+    struct Case {
+        int line;
+        QStringList args;
+        int exit;
+    };
+    const QString unbalanced = writeFile(QStringLiteral("bad.csv"), "a,b\n\"1,2\n");
+    const QString notLabel = writeFile(QStringLiteral("not.kql"), "plain text");
+    const Case cases[] = {
+        {__LINE__, {label, unbalanced, QStringLiteral("--replace")}, kExitFailed},
+        {__LINE__, {label, QStringLiteral(TESSARYN_TEST_DATA "/import/sheets.ods"), QStringLiteral("--sheet"),
+                    QStringLiteral("Empty"), QStringLiteral("--replace")},
+         kExitFailed},
+        {__LINE__, {label, root.path(QStringLiteral("missing.csv"))}, kExitFailed},
+        {__LINE__, {notLabel, csv}, kExitFailed},
+        {__LINE__, {label}, kExitUsage},
+        {__LINE__, {label, csv, QStringLiteral("--header"), QStringLiteral("--no-header")}, kExitUsage},
+        {__LINE__, {label, csv, QStringLiteral("--bogus")}, kExitUsage},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(runImportCommand(c.args), c.exit) << "line " << c.line;
+        EXPECT_EQ(query(QStringLiteral("select * from mirovel_data")), before) << "line " << c.line;
+    }
+}
+
+} // namespace
