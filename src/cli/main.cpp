@@ -15,6 +15,9 @@
 #ifdef TESSARYN_CLI_HAS_BARCODE
 #include "cli/BarcodeCommand.h"
 #endif
+#ifdef TESSARYN_CLI_HAS_CHECK
+#include "cli/CheckCommand.h"
+#endif
 
 using namespace tessaryn;
 
@@ -28,6 +31,9 @@ const char* const kUsage =
     "  raster LABEL --out FILE [--settings JSON]\n"
     "  print LABEL [--settings JSON] [--port DEV] [--yes]\n"
     "  group LABEL [--settings JSON]\n"
+#ifdef TESSARYN_CLI_HAS_CHECK
+    "  check LABEL [--settings JSON] [--json]\n"
+#endif
 #ifdef TESSARYN_CLI_HAS_BARCODE
     "  barcode TYPE DATA --out PNG [--module N] [--ratio A]\n"
 #endif
@@ -60,6 +66,9 @@ int main(int argc, char** argv)
         {QStringLiteral("print"), runPrintCli},
 #ifdef TESSARYN_CLI_HAS_BARCODE
         {QStringLiteral("barcode"), runBarcodeCommand},
+#endif
+#ifdef TESSARYN_CLI_HAS_CHECK
+        {QStringLiteral("check"), runCheckCommand},
 #endif
     };
     const auto found = commands.find(command);
