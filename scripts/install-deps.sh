@@ -9,6 +9,7 @@ packages=(
   libgl-dev
   libjsoncpp-dev libsqlite3-dev sqlite3
   fonts-wqy-zenhei fonts-arphic-uming fonts-liberation2
+  libzxing2
   libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev libzint-dev
   xvfb xauth x11-apps
   cups cups-client

@@ -22,6 +22,11 @@ constexpr double kTolerance = 0.5; // dots: rounding of logical units to dots
 // Decoding wants a few pixels per module; thinner symbols are enlarged dot
 // by dot first, which keeps every edge where the printer puts it.
 constexpr int kPixelsPerModule = 3;
+// Beyond the printed image everything is blank tape; the decoder needs only
+// some of it, whatever a damaged label claims its symbol's size to be.
+constexpr int kBlankMarginDots = 128;
+// Enlarging stops where the crop would get absurdly large.
+constexpr qint64 kMaxCropPixels = 16 * 1024 * 1024;
 
 bool isLinear(const QString& type)
 {
@@ -47,22 +52,26 @@ bool inside(const QRectF& outer, const QRectF& inner)
            inner.right() <= outer.right() + kTolerance && inner.bottom() <= outer.bottom() + kTolerance;
 }
 
-// The printed dots of `area` (white beyond the printed image), enlarged by
-// `scale` for the decoder.
-QImage cropDots(const QImage& dots, const QRect& area, int scale)
+// The printed dots of `area` as the decoder sees them (0 dark, 255 blank;
+// blank beyond the printed bitmap), enlarged by `scale`.
+QImage cropDots(const QImage& bitmap, const QRect& area, int scale)
 {
     QImage crop(area.size() * scale, QImage::Format_Grayscale8);
     if (crop.isNull())
         return crop;
     crop.fill(255);
-    const QRect visible = area.intersected(dots.rect());
+    const QRect visible = area.intersected(bitmap.rect());
+    const int left = visible.left();
+    const int right = visible.right();
     for (int y = visible.top(); y <= visible.bottom(); ++y) {
-        const uchar* from = dots.constScanLine(y);
-        for (int s = 0; s < scale; ++s) {
-            uchar* to = crop.scanLine((y - area.top()) * scale + s);
-            for (int x = visible.left(); x <= visible.right(); ++x)
-                std::fill_n(to + (x - area.left()) * scale, scale, from[x]);
+        const auto* from = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
+        uchar* first = crop.scanLine((y - area.top()) * scale);
+        for (int x = left; x <= right; ++x) {
+            if (RasterEncoder::isDark(from[x]))
+                std::fill_n(first + (x - area.left()) * scale, scale, uchar(0));
         }
+        for (int s = 1; s < scale; ++s)
+            std::copy_n(first, crop.width(), crop.scanLine((y - area.top()) * scale + s));
     }
     return crop;
 }
@@ -224,10 +233,13 @@ void BarcodeInspector::checkLabel(const CheckedObject& object, const CheckedLabe
         }
     }
 
-    const QRect area = zoneOnLabel.united(barsOnLabel).toAlignedRect();
+    const QRect area = zoneOnLabel.united(barsOnLabel).toAlignedRect().intersected(
+        label.bitmap.rect().adjusted(-kBlankMarginDots, -kBlankMarginDots, kBlankMarginDots, kBlankMarginDots));
     const int moduleDots = std::max(1, w / 100);
-    const int scale = moduleDots >= kPixelsPerModule ? 1 : (kPixelsPerModule + moduleDots - 1) / moduleDots;
-    const QImage crop = cropDots(label.dots, area, scale);
+    int scale = moduleDots >= kPixelsPerModule ? 1 : (kPixelsPerModule + moduleDots - 1) / moduleDots;
+    if (qint64(area.width()) * area.height() * scale * scale > kMaxCropPixels)
+        scale = 1;
+    const QImage crop = cropDots(label.bitmap, area, scale);
     const std::optional<BarcodeReader::Read> read =
         BarcodeReader::read(crop, symbol.type, LabelGeometry::isTurned(f));
     QString expected = symbol.data;
@@ -269,19 +281,23 @@ bool BarcodeInspector::coveredByOthers(const CheckedObject& object, const Checke
     if (!near)
         return false;
 
-    // Draw the barcode alone where the label has it and compare the dots.
-    QImage alone(label.drawn.size(), QImage::Format_RGB32);
+    // Draw the barcode alone where the label has it and compare the dots
+    // of the zone.
+    const QRect area = zone.toAlignedRect().intersected(label.drawn.rect());
+    if (area.isEmpty())
+        return false;
+    QImage alone(area.size(), QImage::Format_RGB32);
     alone.fill(Qt::white);
     {
         QPainter painter(&alone);
+        painter.translate(-area.x(), -area.y());
         painter.scale(0.01, 0.01);
         object.object->draw(painter, g.origin(), 100, label.designMode, true, label.record, false);
     }
-    const QRect area = zone.toAlignedRect().intersected(alone.rect());
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* full = reinterpret_cast<const QRgb*>(label.drawn.constScanLine(y));
+    for (int y = 0; y < area.height(); ++y) {
+        const auto* full = reinterpret_cast<const QRgb*>(label.drawn.constScanLine(y + area.y())) + area.x();
         const auto* own = reinterpret_cast<const QRgb*>(alone.constScanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x) {
+        for (int x = 0; x < area.width(); ++x) {
             if (RasterEncoder::isDark(full[x]) != RasterEncoder::isDark(own[x]))
                 return true;
         }

@@ -24,7 +24,7 @@ struct CheckedLabel {
     int number = 1;      // 1-based number of its first copy in the printed order
     bool designMode = false;
     QImage drawn;        // the renderer's image: label size, before padding and cut marks
-    QImage dots;         // the printed dots, 8-bit: 0 dark, 255 blank; bitmap size
+    QImage bitmap;       // what the printer gets (RGB32): padded, with cut marks
 };
 
 // What every inspector works with: the document, the geometry of the

@@ -49,31 +49,21 @@ private:
     QImage m_last;
 };
 
-// The dots the printer gets, by the raster encoder's own rule: 0 dark,
-// 255 blank.
-QImage printedDots(const QImage& bitmap)
+// The dots the printer gets, by the raster encoder's own rule, one bit per
+// dot (1 dark).
+QImage oneBit(const QImage& bitmap)
 {
     const QImage rgb = bitmap.convertToFormat(QImage::Format_RGB32);
-    QImage dots(rgb.size(), QImage::Format_Grayscale8);
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        uchar* to = dots.scanLine(y);
-        for (int x = 0; x < rgb.width(); ++x)
-            to[x] = RasterEncoder::isDark(from[x]) ? 0 : 255;
-    }
-    return dots;
-}
-
-QImage oneBit(const QImage& dots)
-{
-    QImage image(dots.size(), QImage::Format_Mono);
+    QImage image(rgb.size(), QImage::Format_Mono);
     image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     image.fill(0);
-    for (int y = 0; y < dots.height(); ++y) {
-        const uchar* from = dots.constScanLine(y);
-        for (int x = 0; x < dots.width(); ++x)
-            if (from[x] == 0)
-                image.setPixel(x, y, 1);
+    const int width = rgb.width();
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uchar* to = image.scanLine(y);
+        for (int x = 0; x < width; ++x)
+            if (RasterEncoder::isDark(from[x]))
+                to[x >> 3] |= uchar(0x80 >> (x & 7));
     }
     return image;
 }
@@ -178,7 +168,7 @@ PreflightReport PreflightCheck::run(CTessarynDoc& document, const QString& setti
         checked.number = i * job.copyCount + 1;
         checked.designMode = job.designMode;
         checked.drawn = source.last();
-        checked.dots = printedDots(bitmap);
+        checked.bitmap = bitmap.convertToFormat(QImage::Format_RGB32);
         const std::size_t before = report.findings.size();
         for (const CheckedObject& object : objects) {
             const short kind = object.object->shape();
@@ -191,7 +181,7 @@ PreflightReport PreflightCheck::run(CTessarynDoc& document, const QString& setti
         }
         if (options.keepThumbnails && report.findings.size() > before &&
             int(report.thumbnails.size()) < PreflightReport::kMaxThumbnails)
-            report.thumbnails[i] = oneBit(checked.dots);
+            report.thumbnails[i] = oneBit(checked.bitmap);
     }
     report.checked = true;
     return report;
@@ -208,7 +198,7 @@ QImage PreflightCheck::labelImage(CTessarynDoc& document, const QString& setting
     ScopedUiHost installed(&host);
     RenderWorker worker(source);
     const QImage bitmap = worker.drawForPrint(record, prepared.job, source.labelSettings());
-    return bitmap.isNull() ? QImage() : oneBit(printedDots(bitmap));
+    return bitmap.isNull() ? QImage() : oneBit(bitmap);
 }
 
 QImage PreflightCheck::markedThumbnail(const QImage& label, const QRect& rect, int scale)
