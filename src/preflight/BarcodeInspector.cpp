@@ -161,6 +161,13 @@ void BarcodeInspector::checkLabel(const CheckedObject& object, const CheckedLabe
 
     if (isEan(symbol.type)) {
         const int dataDigits = symbol.type == QLatin1String("EAN13") ? 12 : 7;
+        if (value.size() > dataDigits + 1) {
+            m_scope.add(object, Kind::BarcodeValueCut,
+                        Translate(QStringLiteral("“%1”超过%2条码的长度，只打印前%3位"))
+                            .arg(value, symbol.type)
+                            .arg(dataDigits),
+                        footprint, &label);
+        }
         const QString typed = value.left(dataDigits + 1);
         if (typed.size() == dataDigits + 1 && allDigits(typed)) {
             const int printed = eanCheckDigit(typed.left(dataDigits));

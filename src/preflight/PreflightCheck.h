@@ -16,7 +16,15 @@ class CTessarynDoc;
 //
 // The check shows nothing and asks nothing (a text asked at print time is
 // left to the print job) and never changes the label: only the document's
-// loaded records are refilled, as printing refills them.
+// loaded records are refilled, as printing refills them. So it runs on the
+// user-interface thread before a job starts, never while one runs.
+//
+// For the print settings step: run() with the page's settings text gives
+// the findings; report.thumbnails holds the printed image of the first
+// labels with findings, labelImage() draws any other (findings for every
+// label show on the first record's image), markedThumbnail() frames the
+// finding's rectangle and PreflightReportFormat turns it all into JSON and
+// image addresses for a page.
 class PreflightCheck {
 public:
     struct Options {

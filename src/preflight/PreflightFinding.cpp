@@ -13,6 +13,7 @@ QString PreflightFinding::kindKey(Kind kind)
     case Kind::BarcodeQuietZoneCut: return QStringLiteral("barcodeQuietZoneCut");
     case Kind::BarcodeQuietZoneCovered: return QStringLiteral("barcodeQuietZoneCovered");
     case Kind::BarcodeCheckDigitReplaced: return QStringLiteral("barcodeCheckDigitReplaced");
+    case Kind::BarcodeValueCut: return QStringLiteral("barcodeValueCut");
     case Kind::TextClippedByBox: return QStringLiteral("textClippedByBox");
     case Kind::TextClippedByPrintableArea: return QStringLiteral("textClippedByPrintableArea");
     case Kind::TextClippedByLabelEdge: return QStringLiteral("textClippedByLabelEdge");

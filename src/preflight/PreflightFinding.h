@@ -18,6 +18,7 @@ struct PreflightFinding {
         BarcodeQuietZoneCut,     // the label edge cuts into the quiet zone
         BarcodeQuietZoneCovered, // another object prints over the symbol or its quiet zone
         BarcodeCheckDigitReplaced, // an EAN value's own check digit differs from the printed one
+        BarcodeValueCut,         // an EAN value longer than the symbol holds
         // texts
         TextClippedByBox,
         TextClippedByPrintableArea,

@@ -3,6 +3,8 @@
 #include "objects/KindCode.h"
 #include "platform/Translator.h"
 
+#include <QBuffer>
+
 namespace tessaryn {
 
 Json::Value PreflightReportFormat::toJson(const PreflightReport& report)
@@ -59,6 +61,21 @@ QString PreflightReportFormat::toText(const PreflightReport& report)
                     .arg(report.findings.size()) +
                 QLatin1Char('\n');
     return text;
+}
+
+} // namespace tessaryn
+
+namespace tessaryn {
+
+QString PreflightReportFormat::pngDataUrl(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return {};
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
 }
 
 } // namespace tessaryn

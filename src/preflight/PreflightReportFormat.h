@@ -2,6 +2,7 @@
 
 #include "preflight/PreflightReport.h"
 
+#include <QImage>
 #include <QString>
 #include <json/value.h>
 
@@ -20,6 +21,10 @@ public:
     // "标签 3（记录 3）对象 2（条码）：message"; job-wide findings read "所有标签".
     static QString describe(const PreflightFinding& finding);
     static QString toText(const PreflightReport& report);
+
+    // An image as a "data:image/png;base64,..." address, for showing a
+    // thumbnail in a page.
+    static QString pngDataUrl(const QImage& image);
 };
 
 } // namespace tessaryn

@@ -97,6 +97,7 @@ TEST(BarcodeCheck, FaultsThatKeepASymbolFromScanning)
         // Typed with a wrong check digit: the printed symbol carries the right one.
         {__LINE__, [](PreflightLabel& l) { l.barcode("EAN13", "6955053900016", 40, 10); },
          Kind::BarcodeCheckDigitReplaced, false},
+        {__LINE__, [](PreflightLabel& l) { l.barcode("EAN8", "123456701", 40, 10); }, Kind::BarcodeValueCut, false},
         // The EAN encoder takes a letter as some digit: the symbol scans as a
         // number nobody typed.
         {__LINE__, [](PreflightLabel& l) { l.barcode("EAN13", "69550539000AB", 40, 10); }, Kind::BarcodeOtherText,

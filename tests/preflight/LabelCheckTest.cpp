@@ -181,6 +181,25 @@ TEST(LabelCheck, MissingPicturesAndObjectsOutsideThePrintableArea)
     EXPECT_NE(report.findings[2].message, report.findings[3].message);
 }
 
+// A narrow label printed along the tape (direction 1) is drawn 4 dots off
+// the tape edge; the check places its objects where the printer puts them.
+TEST(LabelCheck, LabelTurnedAlongTheTape)
+{
+    PreflightLabel label(96, 320, 1);
+    label.text("W-1", 0, 0, 60, 20);
+    CDrawRect* code = label.barcode("CODE128", QStringLiteral("A1"), 0, 30, 1, 40);
+    auto& f = code->fields();
+    const int symbol = f.position.width();
+    f.degree = 90;
+    f.position.right = f.position.left + 40 * kDot;
+    f.position.bottom = f.position.top + symbol;
+    EXPECT_TRUE(label.check(kDesignSettings, 1).clean()) << listed(label.check(kDesignSettings, 1));
+
+    label.text("W-1", 60, 200, 100, 220);
+    const PreflightReport edge = label.check(kDesignSettings, 1);
+    EXPECT_EQ(kindsOf(edge), std::vector<Kind>{Kind::TextClippedByLabelEdge}) << listed(edge);
+}
+
 // A job that cannot start gets printing's own message and no findings.
 TEST(LabelCheck, JobsThatCannotStartReportPrintingsMessage)
 {
@@ -229,6 +248,11 @@ TEST(LabelCheck, ThumbnailsOfLabelsWithFindings)
     EXPECT_EQ(marked.size(), kept.size() * 2);
     EXPECT_EQ(marked.pixelColor(rect.x() * 2 - 1, rect.y() * 2 + 10), QColor(220, 0, 0));
     EXPECT_NE(marked.pixelColor(rect.x() * 2 + 10, rect.y() * 2 + 10), QColor(220, 0, 0));
+
+    const QString url = PreflightReportFormat::pngDataUrl(marked);
+    ASSERT_TRUE(url.startsWith(QStringLiteral("data:image/png;base64,")));
+    const QImage back = QImage::fromData(QByteArray::fromBase64(url.mid(22).toLatin1()), "PNG");
+    EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), marked.convertToFormat(QImage::Format_RGB32));
 }
 
 } // namespace

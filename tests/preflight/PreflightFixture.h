@@ -26,7 +26,7 @@ const QString kDataSettings = QStringLiteral("{\"copycount\":1,\"onlySelectedDat
 // the default margins.
 class PreflightLabel {
 public:
-    explicit PreflightLabel(int widthDots = 320, int heightDots = 96)
+    explicit PreflightLabel(int widthDots = 320, int heightDots = 96, int direction = 0)
     {
         installFontSubstitutions();
         doc.setDialogsEnabled(false);
@@ -35,7 +35,7 @@ public:
         label.width = widthDots * kDot;
         label.height = heightDots * kDot;
         label.autoWidth = false;
-        label.direction = 0;
+        label.direction = direction;
         label.applyDefaultMargins();
     }
 
