@@ -25,12 +25,13 @@ TEST(BarcodeCheck, EveryTypeReadsBackClean)
         {__LINE__, "EAN13", "695505390001"},
         {__LINE__, "EAN8", "1234567"},
         {__LINE__, "QR", "https://example.com/cable/7"},
+        {__LINE__, "QR", "电缆 W-01"},
         {__LINE__, "PDF417", "W-001"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
         PreflightLabel label(480, 240);
-        label.barcode(QString::fromLatin1(row.type), QString::fromLatin1(row.value), 40, 20, 2, 60);
+        label.barcode(QString::fromLatin1(row.type), QString::fromUtf8(row.value), 40, 20, 2, 60);
         const PreflightReport report = label.check();
         EXPECT_TRUE(report.findings.empty()) << listed(report);
     }

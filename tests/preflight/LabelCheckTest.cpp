@@ -37,6 +37,9 @@ TEST(LabelCheck, CleanCableLabelOverItsRecordsLeavesTheLabelAsItWas)
     CDrawRect* qr = label.barcode("QR", QStringLiteral("P-A"), 240, 20, 2);
     qr->fields().textType = 4;
     qr->fields().dbcol = QStringLiteral("B");
+    // Asked when printing: the check leaves it to the job and asks nothing.
+    CDrawRect* asked = label.text(QStringLiteral("   "), 0, 44, 90, 64);
+    asked->fields().textType = 5;
     const QString file = label.saveWithRows({{"L1", "P-A"}, {"L2", "P-B"}, {"N3", "R-1"}});
     label.doc.SetModified(false);
     const QByteArray before = fileHash(file);
@@ -49,6 +52,7 @@ TEST(LabelCheck, CleanCableLabelOverItsRecordsLeavesTheLabelAsItWas)
     EXPECT_EQ(fileHash(file), before);
     EXPECT_FALSE(label.doc.IsModified());
     EXPECT_EQ(name->fields().value, QString());
+    EXPECT_EQ(asked->fields().value, QStringLiteral("   "));
 }
 
 TEST(LabelCheck, TextFaults)
