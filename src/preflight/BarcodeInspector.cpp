@@ -230,9 +230,9 @@ void BarcodeInspector::checkLabel(const CheckedObject& object, const CheckedLabe
                         Translate(QStringLiteral("条码超出可打印区域")), barsOnLabel, &label);
         }
         if (!inside(labelArea, zoneOnLabel)) {
-            m_scope.add(object, Kind::BarcodeQuietZoneCut,
-                        Translate(QStringLiteral("条码两侧需要%1个模块的空白，被标签边缘截断"))
-                            .arg(std::max(q.before, q.after)),
+            const QString text = q.across > 0 ? QStringLiteral("条码四周需要%1个模块的空白，被标签边缘截断")
+                                              : QStringLiteral("条码两侧需要%1个模块的空白，被标签边缘截断");
+            m_scope.add(object, Kind::BarcodeQuietZoneCut, Translate(text).arg(std::max(q.before, q.after)),
                         zoneOnLabel, &label);
         } else if (coveredByOthers(object, label, others, zoneOnLabel)) {
             m_scope.add(object, Kind::BarcodeQuietZoneCovered,
