@@ -164,8 +164,7 @@ void BarcodeInspector::checkLabel(const CheckedObject& object, const CheckedLabe
         if (value.size() > dataDigits + 1) {
             m_scope.add(object, Kind::BarcodeValueCut,
                         Translate(QStringLiteral("“%1”超过%2条码的长度，只打印前%3位"))
-                            .arg(value, symbol.type)
-                            .arg(dataDigits),
+                            .arg(value, symbol.type, QString::number(dataDigits)),
                         footprint, &label);
         }
         const QString typed = value.left(dataDigits + 1);
@@ -219,7 +218,6 @@ void BarcodeInspector::checkLabel(const CheckedObject& object, const CheckedLabe
     const QuietZone q = quietZoneOf(symbol.type);
     const QRectF zone = bars.adjusted(-q.before * w, -q.across * w, q.after * w, q.across * w);
     const bool placed = LabelGeometry::isQuarterTurn(f);
-    // A turned surface clips what lies beyond the object's box.
     const QRectF barsOnLabel = g.toLabel(f, bars);
     const QRectF zoneOnLabel = placed ? g.toLabel(f, zone) : footprint;
 
@@ -236,7 +234,7 @@ void BarcodeInspector::checkLabel(const CheckedObject& object, const CheckedLabe
                         zoneOnLabel, &label);
         } else if (coveredByOthers(object, label, others, zoneOnLabel)) {
             m_scope.add(object, Kind::BarcodeQuietZoneCovered,
-                        Translate(QStringLiteral("条码或其两侧空白被其他对象覆盖")), zoneOnLabel, &label);
+                        Translate(QStringLiteral("条码或其周围的空白被其他对象覆盖")), zoneOnLabel, &label);
         }
     }
 

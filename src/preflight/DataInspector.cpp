@@ -123,8 +123,8 @@ void DataInspector::checkSerial(const CheckedObject& object, const CheckedLabel&
                     Translate(QStringLiteral("序列号从%1跳回到%2")).arg(before, *text), rect, &label);
     } else if (grows) {
         m_scope.add(object, Kind::SerialOverflows,
-                    Translate(QStringLiteral("序列号%1超出%2位长度")).arg(*text).arg(kind <= 2 ? int(settings.sequenceLength)
-                                                                                       : int(before.size())),
+                    Translate(QStringLiteral("序列号%1超出%2位长度"))
+                        .arg(*text, QString::number(kind <= 2 ? int(settings.sequenceLength) : int(before.size()))),
                     rect, &label);
     }
 }

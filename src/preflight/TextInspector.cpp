@@ -135,11 +135,9 @@ void TextInspector::checkLabel(const CheckedObject& object, const CheckedLabel& 
     if (!inside(layout, needed)) {
         m_scope.add(object, Kind::TextClippedByBox,
                     Translate(QStringLiteral("文字“%1”需要%2×%3点，超出文本框%4×%5点，打印时被截断"))
-                        .arg(value)
-                        .arg(int(std::ceil(needed.width() - kTolerance)))
-                        .arg(int(std::ceil(needed.height() - kTolerance)))
-                        .arg(int(width))
-                        .arg(int(height)),
+                        .arg(value, QString::number(int(std::ceil(needed.width() - kTolerance))),
+                             QString::number(int(std::ceil(needed.height() - kTolerance))),
+                             QString::number(int(width)), QString::number(int(height))),
                     footprint, &label);
     }
     const QRectF inked = needed.intersected(layout);

@@ -176,9 +176,11 @@ TEST(LabelCheck, MissingPicturesAndObjectsOutsideThePrintableArea)
     label.add(kKindRectangle, -10, 30, 20, 40);   // reaches into the left margin
     label.add(kKindEllipse, -60, 30, -40, 40);    // off the label altogether
     label.add(kKindRectangle, 100, 30, 140, 40);  // well inside
+    label.text("W-1", 160, 0, 220, 20)->fields().background = QStringLiteral("no-such-pattern.bmp");
     const PreflightReport report = label.check();
     EXPECT_EQ(kindsOf(report), (std::vector<Kind>{Kind::PictureMissing, Kind::BoxPiecesMissing,
-                                                  Kind::OutsidePrintableArea, Kind::OutsidePrintableArea}))
+                                                  Kind::OutsidePrintableArea, Kind::OutsidePrintableArea,
+                                                  Kind::PictureMissing}))
         << listed(report);
     for (const PreflightFinding& f : report.findings)
         EXPECT_EQ(f.label, 0);
