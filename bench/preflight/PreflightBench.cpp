@@ -119,12 +119,17 @@ void benchCheck(benchmark::State& state)
 
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> medianMs; // real time of one run of 1000 labels
+    // One run of 1000 labels: CPU time (what the work costs, steady on a
+    // busy machine) and real time.
+    std::map<std::string, double> medianMs;
+    std::map<std::string, double> medianRealMs;
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && !r.error_occurred)
-                medianMs[r.run_name.function_name] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && !r.error_occurred) {
+                medianMs[r.run_name.function_name] = r.GetAdjustedCPUTime();
+                medianRealMs[r.run_name.function_name] = r.GetAdjustedRealTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -160,11 +165,15 @@ int main(int argc, char** argv)
         check->second > 0) {
         const double ratio = check->second / render->second;
         const double perSecond = kLabels * 1000.0 / check->second;
-        std::printf("\nmedian: drawing alone %.1f ms, check %.1f ms for %d labels\n", render->second, check->second,
-                    kLabels);
+        const double realRender = reporter.medianRealMs[render->first];
+        const double realCheck = reporter.medianRealMs[check->first];
+        std::printf("\nmedian CPU time: drawing alone %.1f ms, check %.1f ms for %d labels\n", render->second,
+                    check->second, kLabels);
+        std::printf("median real time: drawing alone %.1f ms, check %.1f ms (ratio %.2f)\n", realRender, realCheck,
+                    realRender > 0 ? realCheck / realRender : 0.0);
         std::printf("check / drawing alone: %.2f (goal <= %.0f): %s\n", ratio, kTargetRatio,
                     ratio <= kTargetRatio ? "met" : "NOT met");
-        std::printf("labels checked per second: %.0f (goal >= %.0f): %s\n", perSecond, kTargetLabelsPerSecond,
+        std::printf("labels checked per second (CPU time): %.0f (goal >= %.0f): %s\n", perSecond, kTargetLabelsPerSecond,
                     perSecond >= kTargetLabelsPerSecond ? "met" : "NOT met");
     }
     benchmark::Shutdown();

@@ -232,7 +232,8 @@ void BarcodeInspector::checkLabel(const CheckedObject& object, const CheckedLabe
                                               : QStringLiteral("条码两侧需要%1个模块的空白，被标签边缘截断");
             m_scope.add(object, Kind::BarcodeQuietZoneCut, Translate(text).arg(std::max(q.before, q.after)),
                         zoneOnLabel, &label);
-        } else if (coveredByOthers(object, label, others, zoneOnLabel)) {
+        } else if (coveredByOthers(object, label, others, zoneOnLabel, barsOnLabel,
+                                   isEan(symbol.type) || !f.background.isEmpty() || f.colorreverse)) {
             m_scope.add(object, Kind::BarcodeQuietZoneCovered,
                         Translate(QStringLiteral("条码或其周围的空白被其他对象覆盖")), zoneOnLabel, &label);
         }
@@ -261,7 +262,8 @@ void BarcodeInspector::checkLabel(const CheckedObject& object, const CheckedLabe
 }
 
 bool BarcodeInspector::coveredByOthers(const CheckedObject& object, const CheckedLabel& label,
-                                       const std::vector<CheckedObject>& others, const QRectF& zone) const
+                                       const std::vector<CheckedObject>& others, const QRectF& zone,
+                                       const QRectF& bars, bool ownInkInZone) const
 {
     const LabelGeometry& g = m_scope.geometry;
     // Only objects that come near the symbol can cover it; data fields and
@@ -286,11 +288,26 @@ bool BarcodeInspector::coveredByOthers(const CheckedObject& object, const Checke
     if (!near)
         return false;
 
-    // Draw the barcode alone where the label has it and compare the dots
-    // of the zone.
     const QRect area = zone.toAlignedRect().intersected(label.drawn.rect());
     if (area.isEmpty())
         return false;
+    if (!ownInkInZone) {
+        // The barcode itself leaves its quiet zone blank: any dark dot there
+        // (a dot of rounding aside) belongs to another object.
+        const QRect symbol = bars.toAlignedRect().adjusted(-1, -1, 1, 1);
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(label.drawn.constScanLine(y));
+            const bool besideSymbol = y < symbol.top() || y > symbol.bottom();
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if ((besideSymbol || x < symbol.left() || x > symbol.right()) && RasterEncoder::isDark(line[x]))
+                    return true;
+            }
+        }
+        return false;
+    }
+    // EAN digits stand in the quiet zone, and a background pattern or
+    // reversed colours put the barcode's own ink there: draw the barcode
+    // alone where the label has it and compare the dots of the zone.
     QImage alone(area.size(), QImage::Format_RGB32);
     alone.fill(Qt::white);
     {

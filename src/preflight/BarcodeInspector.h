@@ -34,7 +34,8 @@ public:
 
 private:
     bool coveredByOthers(const CheckedObject& object, const CheckedLabel& label,
-                         const std::vector<CheckedObject>& others, const QRectF& zone) const;
+                         const std::vector<CheckedObject>& others, const QRectF& zone, const QRectF& bars,
+                         bool ownInkInZone) const;
 
     const CheckScope& m_scope;
 };

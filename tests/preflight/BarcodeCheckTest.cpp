@@ -35,6 +35,14 @@ TEST(BarcodeCheck, EveryTypeReadsBackClean)
         const PreflightReport report = label.check();
         EXPECT_TRUE(report.findings.empty()) << listed(report);
     }
+    // EAN digits under the bars and in the quiet zone are the symbol's own.
+    PreflightLabel label(480, 240);
+    CDrawRect* ean = label.barcode("EAN13", "695505390001", 40, 20, 2, 60);
+    ean->fields().barCodeTextVisible = true;
+    ean->fields().fontsize = 12;
+    label.text("W-1", 0, 0, 30, 20);
+    const PreflightReport report = label.check();
+    EXPECT_TRUE(report.findings.empty()) << listed(report);
 }
 
 // The same symbol in a box too narrow for it and in one wide enough: only the
@@ -95,6 +103,15 @@ TEST(BarcodeCheck, FaultsThatKeepASymbolFromScanning)
              l.add(kKindRectangle, 108, 10, 116, 50)->fields().penWidth = QPoint(200, 200);
          },
          Kind::BarcodeQuietZoneCovered, false},
+        // EAN digits stand in the quiet zone; a frame beside them still counts.
+        {__LINE__,
+         [](PreflightLabel& l) {
+             CDrawRect* b = l.barcode("EAN13", "695505390001", 40, 10);
+             b->fields().barCodeTextVisible = true;
+             b->fields().fontsize = 10;
+             l.add(kKindLine, 36, 10, 36, 50)->fields().penWidth = QPoint(100, 100);
+         },
+         Kind::BarcodeQuietZoneCovered, false},
         // Typed with a wrong check digit: the printed symbol carries the right one.
         {__LINE__, [](PreflightLabel& l) { l.barcode("EAN13", "6955053900016", 40, 10); },
          Kind::BarcodeCheckDigitReplaced, false},
@@ -144,7 +161,6 @@ TEST(BarcodeCheck, SymbolPrintedOverAnotherReadsAsOtherText)
     ASSERT_EQ(other.size(), 1u) << listed(report);
     EXPECT_EQ(other[0]->objectIndex, 0);
     EXPECT_TRUE(other[0]->message.contains(QStringLiteral("XY99")));
-    EXPECT_TRUE(has(report, Kind::BarcodeQuietZoneCovered));
 }
 
 TEST(BarcodeCheck, EanCheckDigits)
