@@ -6,9 +6,12 @@
 #include "objects/TextRenderer.h"
 #include "objects/text/DateTimeValue.h"
 #include "platform/Translator.h"
+#include "print/RasterEncoder.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <cmath>
 
 namespace tessaryn {
@@ -55,6 +58,38 @@ bool inside(const QRectF& outer, const QRectF& inner)
 {
     return inner.left() >= outer.left() - kTolerance && inner.top() >= outer.top() - kTolerance &&
            inner.right() <= outer.right() + kTolerance && inner.bottom() <= outer.bottom() + kTolerance;
+}
+
+// How far past its box a glyph may reach and still print no dot there.
+constexpr qreal kBorderline = 1.5;
+
+// Whether `text` laid out in `layout` prints fewer dots than the same line
+// left unclipped, drawn at the fraction of a dot where the label has it.
+bool dotsLost(const QFont& font, const QRectF& layout, int flags, const QString& text, QPointF offset)
+{
+    constexpr qreal kMargin = 4; // more than kBorderline: the overhang stays on the image
+    const QPointF shift(kMargin + offset.x() - std::floor(offset.x()), kMargin + offset.y() - std::floor(offset.y()));
+    const QSize size(int(std::ceil(layout.width() + 2 * kMargin)) + 1,
+                     int(std::ceil(layout.height() + 2 * kMargin)) + 1);
+    auto draw = [&](int extraFlags) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(layout.translated(shift), flags | extraFlags, text);
+        return image;
+    };
+    const QImage cut = draw(0);
+    const QImage whole = draw(Qt::TextDontClip);
+    for (int y = 0; y < size.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(cut.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(whole.constScanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            if (RasterEncoder::isDark(a[x]) != RasterEncoder::isDark(b[x]))
+                return true;
+    }
+    return false;
 }
 
 QRectF logical(const QRectF& dots)
@@ -130,17 +165,35 @@ void TextInspector::checkLabel(const CheckedObject& object, const CheckedLabel& 
     const QRectF layout(0, 0, width, openBottom ? height + kOpenBottomDots : height);
     QString shown = value;
     const int flags = qtFlags(f.alignment | (f.fontwordwrap ? TextRenderer::kWordBreak : 0), shown);
-    const QRectF needed = QFontMetricsF(font).boundingRect(layout, flags, shown);
+    const QFontMetricsF metrics(font);
+    const QRectF needed = metrics.boundingRect(layout, flags, shown);
+    // Qt cuts the text at its box when the line's cell does not fit, but
+    // only ink that reaches past the box is lost: a single line is judged
+    // by its glyphs, placed on the line's baseline.
+    QRectF ink = needed;
+    if (!(flags & Qt::TextWordWrap) && !shown.contains(QLatin1Char('\n'))) {
+        const QRectF glyphs = metrics.tightBoundingRect(shown);
+        if (!glyphs.isEmpty())
+            ink = glyphs.translated(needed.left(), needed.top() + metrics.ascent());
+    }
 
-    if (!inside(layout, needed)) {
+    bool cut = !inside(layout, ink);
+    // Glyph outlines are not dots: ink that reaches barely past the box may
+    // cover too little of a dot to print it. Near the edge, draw the line
+    // both ways and compare.
+    if (cut && inside(layout.adjusted(-kBorderline, -kBorderline, kBorderline, kBorderline), ink)) {
+        const QPointF offset = turned ? QPointF() : footprint.topLeft();
+        cut = dotsLost(font, layout, flags, shown, offset);
+    }
+    if (cut) {
         m_scope.add(object, Kind::TextClippedByBox,
                     Translate(QStringLiteral("文字“%1”需要%2×%3点，超出文本框%4×%5点，打印时被截断"))
                         .arg(value, QString::number(int(std::ceil(needed.width() - kTolerance))),
-                             QString::number(int(std::ceil(needed.height() - kTolerance))),
+                             QString::number(int(std::ceil(std::max(needed.height(), ink.bottom()) - kTolerance))),
                              QString::number(int(width)), QString::number(int(height))),
                     footprint, &label);
     }
-    const QRectF inked = needed.intersected(layout);
+    const QRectF inked = ink.intersected(layout);
     if (inked.isEmpty() || !LabelGeometry::isQuarterTurn(f))
         return;
     const QRectF onLabel = g.toLabel(f, logical(inked));

@@ -95,6 +95,61 @@ TEST(LabelCheck, TextFaults)
     }
 }
 
+// A text is reported cut by its box exactly when its box costs it printed
+// dots: the line's cell may overhang a box its glyphs still fit.
+TEST(LabelCheck, TextCutByItsBoxExactlyWhenDotsAreLost)
+{
+    for (const char* value : {"W-1", "Wgy-1"}) {
+        PreflightLabel tall;
+        tall.text(QString::fromUtf8(value), 0, 0, 80, 40);
+        const QImage whole = PreflightCheck::labelImage(tall.doc, kDesignSettings, 0);
+        ASSERT_FALSE(whole.isNull());
+        int reported = 0;
+        for (int height = 8; height <= 20; ++height) {
+            SCOPED_TRACE(std::string(value) + " in a box " + std::to_string(height) + " dots high");
+            PreflightLabel label;
+            label.text(QString::fromUtf8(value), 0, 0, 80, height);
+            const bool lost = PreflightCheck::labelImage(label.doc, kDesignSettings, 0) != whole;
+            const PreflightReport report = label.check();
+            EXPECT_EQ(has(report, Kind::TextClippedByBox), lost) << listed(report);
+            reported += lost ? 1 : 0;
+        }
+        EXPECT_GT(reported, 0);
+        EXPECT_LT(reported, 13);
+
+        reported = 0;
+        for (int width = 16; width <= 44; width += 2) {
+            SCOPED_TRACE(std::string(value) + " in a box " + std::to_string(width) + " dots wide");
+            PreflightLabel label;
+            label.text(QString::fromUtf8(value), 0, 0, width, 40);
+            const bool lost = PreflightCheck::labelImage(label.doc, kDesignSettings, 0) != whole;
+            const PreflightReport report = label.check();
+            EXPECT_EQ(has(report, Kind::TextClippedByBox), lost) << listed(report);
+            reported += lost ? 1 : 0;
+        }
+        EXPECT_GT(reported, 0);
+        EXPECT_LT(reported, 15);
+
+        // Boxes that start between two dots.
+        PreflightLabel shifted;
+        shifted.text(QString::fromUtf8(value), 0, 0, 80, 40)->fields().position = {37, 0, 37 + 80 * kDot, 40 * kDot};
+        const QImage reference = PreflightCheck::labelImage(shifted.doc, kDesignSettings, 0);
+        reported = 0;
+        for (int width = 20; width <= 44; width += 3) {
+            SCOPED_TRACE(std::string(value) + " in a box " + std::to_string(width) + " dots wide, 0.37 dots in");
+            PreflightLabel label;
+            label.text(QString::fromUtf8(value), 0, 0, 80, 40);
+            label.doc.objectList()[0]->fields().position = {37, 0, 37 + width * kDot, 40 * kDot};
+            const bool lost = PreflightCheck::labelImage(label.doc, kDesignSettings, 0) != reference;
+            const PreflightReport report = label.check();
+            EXPECT_EQ(has(report, Kind::TextClippedByBox), lost) << listed(report);
+            reported += lost ? 1 : 0;
+        }
+        EXPECT_GT(reported, 0);
+        EXPECT_LT(reported, 9);
+    }
+}
+
 // An empty record is found on its own label, copies counted in the label
 // number; a column the data does not have is found once for the whole job.
 TEST(LabelCheck, DataRecordsAndColumns)
