@@ -4,8 +4,10 @@
 #include "objects/BarcodeTypes.h"
 #include "objects/CDrawObj.h"
 #include "objects/KindCode.h"
+#include "objects/TextRenderer.h"
 #include "platform/Translator.h"
 #include "preflight/BarcodeReader.h"
+#include "preflight/TextLayout.h"
 #include "print/RasterEncoder.h"
 
 #include <QPainter>
@@ -209,6 +211,21 @@ void BarcodeInspector::checkLabel(const CheckedObject& object, const CheckedLabe
                         .arg(content.width() / 100)
                         .arg(content.height() / 100),
                     footprint, &label);
+    }
+
+    // The human-readable line under a Code 128 or Code 39 symbol has the
+    // symbol's width: a longer line loses its ends.
+    if (isLinear(symbol.type) && f.barCodeTextVisible) {
+        const bool turned = LabelGeometry::isTurned(f);
+        const QString line = symbol.type == QLatin1String("CODE39") ? QLatin1Char('*') + value + QLatin1Char('*')
+                                                                      : value;
+        const QRectF box(0, (content.height() - th) / 100.0, bars.width() / 100.0, content.height() / 100.0);
+        const QFont font = TextRenderer::deviceFont(TextRenderer::objectFont(f, !turned), 0.01);
+        if (TextLayout::of(font, box, f.alignment, line, turned ? QPointF() : footprint.topLeft()).cut) {
+            m_scope.add(object, Kind::TextClippedByBox,
+                        Translate(QStringLiteral("条码下方的文字“%1”比条码宽，打印时被截断")).arg(line), footprint,
+                        &label);
+        }
     }
 
     // A turned symbol is drawn on a surface of the object's size: what

@@ -6,12 +6,9 @@
 #include "objects/TextRenderer.h"
 #include "objects/text/DateTimeValue.h"
 #include "platform/Translator.h"
-#include "print/RasterEncoder.h"
+#include "preflight/TextLayout.h"
 
 #include <QFontInfo>
-#include <QFontMetricsF>
-#include <QImage>
-#include <QPainter>
 #include <cmath>
 
 namespace tessaryn {
@@ -25,72 +22,8 @@ constexpr short kTimeType = 2;
 constexpr short kDataType = 4;
 // Data fields and wrapped texts may run down beyond their box (as drawn).
 constexpr qreal kOpenBottomDots = 1000;
-// Fonts are sized to whole dots; half a dot either way is rounding.
+// Sizes in messages: half a dot is rounding.
 constexpr qreal kTolerance = 0.5;
-
-// The object's layout flags as Qt flags, the way the text is drawn.
-int qtFlags(int flags, QString& text)
-{
-    int qt = 0;
-    switch (flags & 3) {
-    case TextRenderer::kAlignCentre: qt |= Qt::AlignHCenter; break;
-    case TextRenderer::kAlignRight: qt |= Qt::AlignRight; break;
-    default: qt |= Qt::AlignLeft; break;
-    }
-    text.remove(QLatin1Char('\r'));
-    if (flags & TextRenderer::kSingleLine) {
-        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        if (flags & TextRenderer::kAlignBottom)
-            qt |= Qt::AlignBottom;
-        else if (flags & TextRenderer::kAlignVCentre)
-            qt |= Qt::AlignVCenter;
-        else
-            qt |= Qt::AlignTop;
-    } else {
-        qt |= Qt::AlignTop;
-        if (flags & TextRenderer::kWordBreak)
-            qt |= Qt::TextWordWrap;
-    }
-    return qt;
-}
-
-bool inside(const QRectF& outer, const QRectF& inner)
-{
-    return inner.left() >= outer.left() - kTolerance && inner.top() >= outer.top() - kTolerance &&
-           inner.right() <= outer.right() + kTolerance && inner.bottom() <= outer.bottom() + kTolerance;
-}
-
-// How far past its box a glyph may reach and still print no dot there.
-constexpr qreal kBorderline = 1.5;
-
-// Whether `text` laid out in `layout` prints fewer dots than the same line
-// left unclipped, drawn at the fraction of a dot where the label has it.
-bool dotsLost(const QFont& font, const QRectF& layout, int flags, const QString& text, QPointF offset)
-{
-    constexpr qreal kMargin = 4; // more than kBorderline: the overhang stays on the image
-    const QPointF shift(kMargin + offset.x() - std::floor(offset.x()), kMargin + offset.y() - std::floor(offset.y()));
-    const QSize size(int(std::ceil(layout.width() + 2 * kMargin)) + 1,
-                     int(std::ceil(layout.height() + 2 * kMargin)) + 1);
-    auto draw = [&](int extraFlags) {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(layout.translated(shift), flags | extraFlags, text);
-        return image;
-    };
-    const QImage cut = draw(0);
-    const QImage whole = draw(Qt::TextDontClip);
-    for (int y = 0; y < size.height(); ++y) {
-        const auto* a = reinterpret_cast<const QRgb*>(cut.constScanLine(y));
-        const auto* b = reinterpret_cast<const QRgb*>(whole.constScanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            if (RasterEncoder::isDark(a[x]) != RasterEncoder::isDark(b[x]))
-                return true;
-    }
-    return false;
-}
 
 QRectF logical(const QRectF& dots)
 {
@@ -163,28 +96,12 @@ void TextInspector::checkLabel(const CheckedObject& object, const CheckedLabel& 
     // whatever runs past it.
     const bool openBottom = !turned && (f.textType == kDataType || f.fontwordwrap);
     const QRectF layout(0, 0, width, openBottom ? height + kOpenBottomDots : height);
-    QString shown = value;
-    const int flags = qtFlags(f.alignment | (f.fontwordwrap ? TextRenderer::kWordBreak : 0), shown);
-    const QFontMetricsF metrics(font);
-    const QRectF needed = metrics.boundingRect(layout, flags, shown);
-    // Qt cuts the text at its box when the line's cell does not fit, but
-    // only ink that reaches past the box is lost: a single line is judged
-    // by its glyphs, placed on the line's baseline.
-    QRectF ink = needed;
-    if (!(flags & Qt::TextWordWrap) && !shown.contains(QLatin1Char('\n'))) {
-        const QRectF glyphs = metrics.tightBoundingRect(shown);
-        if (!glyphs.isEmpty())
-            ink = glyphs.translated(needed.left(), needed.top() + metrics.ascent());
-    }
-
-    bool cut = !inside(layout, ink);
-    // Glyph outlines are not dots: ink that reaches barely past the box may
-    // cover too little of a dot to print it. Near the edge, draw the line
-    // both ways and compare.
-    if (cut && inside(layout.adjusted(-kBorderline, -kBorderline, kBorderline, kBorderline), ink)) {
-        const QPointF offset = turned ? QPointF() : footprint.topLeft();
-        cut = dotsLost(font, layout, flags, shown, offset);
-    }
+    const QPointF offset = turned ? QPointF() : footprint.topLeft();
+    const TextLayout text = TextLayout::of(font, layout, f.alignment | (f.fontwordwrap ? TextRenderer::kWordBreak : 0),
+                                           value, offset);
+    const QRectF& needed = text.needed;
+    const QRectF& ink = text.ink;
+    const bool cut = text.cut;
     if (cut) {
         m_scope.add(object, Kind::TextClippedByBox,
                     Translate(QStringLiteral("文字“%1”需要%2×%3点，超出文本框%4×%5点，打印时被截断"))
@@ -197,10 +114,10 @@ void TextInspector::checkLabel(const CheckedObject& object, const CheckedLabel& 
     if (inked.isEmpty() || !LabelGeometry::isQuarterTurn(f))
         return;
     const QRectF onLabel = g.toLabel(f, logical(inked));
-    if (!inside(QRectF(g.labelRect()), onLabel)) {
+    if (!TextLayout::inside(QRectF(g.labelRect()), onLabel)) {
         m_scope.add(object, Kind::TextClippedByLabelEdge,
                     Translate(QStringLiteral("文字“%1”超出标签边缘，打印时被截断")).arg(value), onLabel, &label);
-    } else if (!inside(QRectF(g.printableRect()), onLabel)) {
+    } else if (!TextLayout::inside(QRectF(g.printableRect()), onLabel)) {
         m_scope.add(object, Kind::TextClippedByPrintableArea,
                     Translate(QStringLiteral("文字“%1”超出可打印区域")).arg(value), onLabel, &label);
     }

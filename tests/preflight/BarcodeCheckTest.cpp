@@ -163,6 +163,22 @@ TEST(BarcodeCheck, SymbolPrintedOverAnotherReadsAsOtherText)
     EXPECT_TRUE(other[0]->message.contains(QStringLiteral("XY99")));
 }
 
+// The line under a Code 128 symbol is only as wide as the symbol.
+TEST(BarcodeCheck, HumanReadableLineWiderThanItsSymbol)
+{
+    for (const short size : {16, 40}) {
+        SCOPED_TRACE(size);
+        PreflightLabel label(480, 240);
+        CDrawRect* b = label.barcode("CODE128", "AB12", 60, 20, 1, 100);
+        b->fields().barCodeTextVisible = true;
+        b->fields().fontsize = size;
+        b->fields().alignment = 1;
+        const PreflightReport report = label.check(kDesignSettings, 1);
+        EXPECT_EQ(kindsOf(report), size == 16 ? std::vector<Kind>{} : std::vector<Kind>{Kind::TextClippedByBox})
+            << listed(report);
+    }
+}
+
 TEST(BarcodeCheck, EanCheckDigits)
 {
     EXPECT_EQ(BarcodeInspector::eanCheckDigit(QStringLiteral("695505390001")), 9);
