@@ -1,6 +1,7 @@
 #include "preflight/PreflightReportFormat.h"
 
 #include "objects/KindCode.h"
+#include "preflight/PreflightCheck.h"
 #include "platform/Translator.h"
 
 #include <QBuffer>
@@ -34,6 +35,22 @@ Json::Value PreflightReportFormat::toJson(const PreflightReport& report)
         list.append(item);
     }
     root["findings"] = list;
+    return root;
+}
+
+Json::Value PreflightReportFormat::toJsonWithThumbnails(const PreflightReport& report, const QImage& firstLabel,
+                                                        int scale)
+{
+    Json::Value root = toJson(report);
+    Json::Value& list = root["findings"];
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+        const PreflightFinding& f = report.findings[i];
+        const auto kept = report.thumbnails.find(f.record);
+        const QImage* label = f.label == 0 ? &firstLabel : kept != report.thumbnails.end() ? &kept->second : nullptr;
+        if (!label || label->isNull())
+            continue;
+        list[i]["thumbnail"] = pngDataUrl(PreflightCheck::markedThumbnail(*label, f.rect, scale)).toStdString();
+    }
     return root;
 }
 

@@ -17,6 +17,11 @@ public:
     // "finding":"barcodeUnreadable","message":..,"rect":{"x","y","width","height"}}]}
     // Records count from 1 here, as the user numbers them; 0 means every label.
     static Json::Value toJson(const PreflightReport& report);
+    // The same with a "thumbnail" image address on each finding whose label
+    // image the report kept, the finding framed in it. Findings for every
+    // label are shown on `firstLabel` (PreflightCheck::labelImage of record
+    // 0); a null image leaves them without.
+    static Json::Value toJsonWithThumbnails(const PreflightReport& report, const QImage& firstLabel, int scale = 2);
 
     // "标签 3（记录 3）对象 2（条码）：message"; job-wide findings read "所有标签".
     static QString describe(const PreflightFinding& finding);

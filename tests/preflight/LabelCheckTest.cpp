@@ -314,6 +314,9 @@ TEST(LabelCheck, ThumbnailsOfLabelsWithFindings)
     ASSERT_TRUE(url.startsWith(QStringLiteral("data:image/png;base64,")));
     const QImage back = QImage::fromData(QByteArray::fromBase64(url.mid(22).toLatin1()), "PNG");
     EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), marked.convertToFormat(QImage::Format_RGB32));
+
+    const Json::Value json = PreflightReportFormat::toJsonWithThumbnails(report, QImage());
+    EXPECT_EQ(json["findings"][0]["thumbnail"].asString(), url.toStdString());
 }
 
 } // namespace
