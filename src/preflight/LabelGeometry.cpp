@@ -55,13 +55,14 @@ QSize LabelGeometry::contentSize(const DrawObjectFields& f)
 
 QRectF LabelGeometry::footprint(const DrawObjectFields& f) const
 {
-    const LogicalRect r = f.position.normalized().translated(m_origin.x(), m_origin.y());
-    return dots(r.toRectF());
+    // In floating point: a damaged label's coordinates may lie near the
+    // limits of an int.
+    return dots(f.position.normalized().toRectF().translated(m_origin));
 }
 
 QRectF LabelGeometry::toLabel(const DrawObjectFields& f, const QRectF& content) const
 {
-    const LogicalRect r = f.position.normalized().translated(m_origin.x(), m_origin.y());
+    const QRectF r = f.position.normalized().toRectF().translated(m_origin);
     QRectF placed = content;
     if (isTurned(f)) {
         // As the rotation pipeline does it: turn counter-clockwise, move the
@@ -76,7 +77,7 @@ QRectF LabelGeometry::toLabel(const DrawObjectFields& f, const QRectF& content) 
         else if (f.flip == 2)
             placed = QRectF(whole.width() - placed.right(), placed.top(), placed.width(), placed.height());
     }
-    return dots(placed.translated(r.left, r.top));
+    return dots(placed.translated(r.topLeft()));
 }
 
 } // namespace tessaryn

@@ -48,6 +48,10 @@ bool dotsLost(const QFont& font, const QRectF& box, int flags, const QString& te
 {
     constexpr qreal kMargin = 4; // more than kBorderline: the overhang stays on the image
     const QPointF shift(kMargin + offset.x() - std::floor(offset.x()), kMargin + offset.y() - std::floor(offset.y()));
+    // A box of absurd size (a damaged label) is judged by its outlines alone.
+    constexpr qreal kMaxSide = 4096;
+    if (box.width() > kMaxSide || box.height() > kMaxSide)
+        return true;
     const QSize size(int(std::ceil(box.width() + 2 * kMargin)) + 1, int(std::ceil(box.height() + 2 * kMargin)) + 1);
     auto draw = [&](int extraFlags) {
         QImage image(size, QImage::Format_RGB32);
