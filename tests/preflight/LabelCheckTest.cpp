@@ -261,6 +261,26 @@ TEST(LabelCheck, LabelTurnedAlongTheTape)
     EXPECT_EQ(kindsOf(edge), std::vector<Kind>{Kind::TextClippedByLabelEdge}) << listed(edge);
 }
 
+// Objects a damaged label may hold: huge modules, huge boxes, odd turns.
+// They are checked and reported like any other, without harm.
+TEST(LabelCheck, DamagedObjectsAreCheckedWithoutHarm)
+{
+    PreflightLabel label;
+    CDrawRect* huge = label.barcode("QR", QStringLiteral("https://example.com/a/rather/long/address/1234567890"), 0,
+                                    0, 1000);
+    huge->fields().position.right = 3000 * kDot;
+    label.text("A text in a box wider than any label, running on and on past its edge", 0, 0, 900000, 400000)
+        ->fields()
+        .fontwordwrap = true;
+    CDrawRect* odd = label.barcode("CODE128", QStringLiteral("AB12"), 100, 10);
+    odd->fields().degree = 33;
+    odd->fields().flip = 2;
+    const PreflightReport report = label.check();
+    EXPECT_TRUE(report.checked);
+    EXPECT_TRUE(has(report, Kind::BarcodeExceedsBox)) << listed(report);
+    EXPECT_TRUE(has(report, Kind::TextClippedByLabelEdge)) << listed(report);
+}
+
 // A job that cannot start gets printing's own message and no findings.
 TEST(LabelCheck, JobsThatCannotStartReportPrintingsMessage)
 {
