@@ -10,6 +10,7 @@ packages=(
   libjsoncpp-dev libsqlite3-dev sqlite3
   libquazip1-qt6-dev unixodbc-dev libqt6sql6-odbc libsqliteodbc
   fonts-wqy-zenhei fonts-arphic-uming fonts-liberation2
+  libzxing2
   libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev libzint-dev
   xvfb xauth x11-apps
   cups cups-client

@@ -76,6 +76,12 @@ constexpr Row kRows[] = {
      "make one label file per copy and data record in a label group folder"},
     {"打印设置（JSON）；有数据字段时默认每条记录一份", "print settings (JSON); with data fields one file per record by default"},
     {"标签组文件夹已存在时覆盖它", "replace the label group folder when it exists"},
+    // check
+    {"按打印的样子检查任务的每个标签：条码能否读出、文字是否被截断、数据和图片是否缺失",
+     "check every label of the job as it would print: barcodes that do not read back, cut-off text, missing data and "
+     "pictures"},
+    {"以 JSON 输出发现的问题", "list the findings as JSON"},
+    {"发现问题时退出码为 1；标签文件不会被改变。", "exit status 1 when something was found; the label file is never changed."},
     // import
     {"把表格、文本文件、另一个标签或数据库表的数据导入标签的数据记录",
      "import records into the label from a spreadsheet, a text file, another label or a database table"},

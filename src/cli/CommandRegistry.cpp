@@ -28,6 +28,9 @@
 #ifdef TESSARYN_CLI_HAS_BARCODE
 #include "cli/BarcodeCommand.h"
 #endif
+#ifdef TESSARYN_CLI_HAS_CHECK
+#include "cli/CheckCommand.h"
+#endif
 
 namespace tessaryn {
 
@@ -44,6 +47,9 @@ const std::vector<CliCommand>& cliCommands()
         printCommand(),
         groupCommand(),
         importCommand(),
+#ifdef TESSARYN_CLI_HAS_CHECK
+        checkCommand(),
+#endif
     };
     return commands;
 }
