@@ -50,7 +50,9 @@ public:
     // 9: hatched frame around text and tables.
     virtual void drawEditFrame(QPainter& painter, QPoint origin, int zoom) const;
     // 10
-    virtual void moveTo(const LogicalRect& rect, ObjectView* view);
+    // modifiers: the keys held by the user making the change (Ctrl and Shift
+    // make squares, straight lines and kept aspect ratios on a resize).
+    virtual void moveTo(const LogicalRect& rect, ObjectView* view, Qt::KeyboardModifiers modifiers = {});
     // 11: with selected, the number of the handle under the point (0 for
     // none); otherwise 1 when the point lies inside the object.
     virtual int hitTest(QPoint point, const ObjectView* view, bool selected) const;
@@ -61,7 +63,7 @@ public:
     // 14: rubber-band selection.
     virtual bool intersects(const LogicalRect& rect) const;
     // 15
-    virtual void moveHandleTo(int handle, QPoint point, ObjectView* view);
+    virtual void moveHandleTo(int handle, QPoint point, ObjectView* view, Qt::KeyboardModifiers modifiers = {});
     // 16-17
     virtual void open(ObjectView* view);
     virtual void editProperties();
@@ -82,7 +84,7 @@ public:
     virtual LogicalRect layoutRect(const ObjectView* view) const;
     // 27-29
     virtual void afterPropertyChange();
-    virtual void afterResize(bool ctrlWidth);
+    virtual void afterResize(bool ctrlWidth, Qt::KeyboardModifiers modifiers = {});
     virtual bool canAutoSize() const;
 
     // The object's value for a data record, as printing shows it.

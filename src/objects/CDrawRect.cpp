@@ -6,7 +6,6 @@
 #include "objects/BoxPainter.h"
 #include "objects/DrawColours.h"
 #include "objects/FontCache.h"
-#include "objects/KeyboardModifiers.h"
 #include "objects/KindCode.h"
 #include "objects/ObjectHost.h"
 #include "objects/PictureNames.h"
@@ -276,7 +275,7 @@ void CDrawRect::setValue(const QString& value)
         return;
     m_fields.barcodetype = chosen;
     notifyPages("callback_BarCodeTypeChanged");
-    afterResize(false);
+    afterResize(false, {});
 }
 
 void CDrawRect::setImageValue(const QString& value)
@@ -476,7 +475,7 @@ bool CDrawRect::intersects(const LogicalRect& band) const
     return rect.contains(grown.topLeft()) || rect.contains(grown.bottomRight()) || rect.overlaps(grown);
 }
 
-void CDrawRect::moveHandleTo(int handle, QPoint point, ObjectView* view)
+void CDrawRect::moveHandleTo(int handle, QPoint point, ObjectView* view, Qt::KeyboardModifiers modifiers)
 {
     if (m_fields.locked)
         return;
@@ -493,7 +492,7 @@ void CDrawRect::moveHandleTo(int handle, QPoint point, ObjectView* view)
         invalidate();
         return;
     }
-    CDrawObj::moveHandleTo(handle, point, view);
+    CDrawObj::moveHandleTo(handle, point, view, modifiers);
 }
 
 CDrawObj* CDrawRect::clone(ObjectHost* document) const
@@ -531,9 +530,8 @@ void CDrawRect::layoutNew(ObjectView* view)
     markModified();
 }
 
-void CDrawRect::afterResize(bool ctrlWidth)
+void CDrawRect::afterResize(bool ctrlWidth, Qt::KeyboardModifiers modifiers)
 {
-    const Qt::KeyboardModifiers modifiers = currentModifiers();
     const bool ctrlOrShift = modifiers & (Qt::ControlModifier | Qt::ShiftModifier);
     LogicalRect& r = m_fields.position;
     switch (m_fields.shape) {

@@ -2,6 +2,8 @@
 
 #include "document/CTessarynDoc.h"
 #include "objects/CDrawObj.h"
+#include "objects/KindCode.h"
+#include "view/tools/CDrawTool.h"
 #include "platform/Folders.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
@@ -52,6 +54,12 @@ CTessarynView::CTessarynView(CTessarynDoc& document, QWidget* parent)
     });
     m_document.addObserver(this);
     syncLabel();
+    setMouseTracking(true);
+    connect(&m_selection, &Selection::changed, this, &CTessarynView::onSelectionChanged);
+    // Drives the undo countdown: a snapshot ten ticks after the last change.
+    m_timer.setInterval(100);
+    connect(&m_timer, &QTimer::timeout, this, &CTessarynView::onTimer);
+    m_timer.start();
 }
 
 CTessarynView::~CTessarynView()
@@ -139,9 +147,129 @@ void CTessarynView::setPreviewIndex(int index)
 
 void CTessarynView::select(CDrawObj* object)
 {
-    if (std::find(m_selection.begin(), m_selection.end(), object) == m_selection.end())
-        m_selection.push_back(object);
+    CDrawTool::select(*this, object, true);
+}
+
+void CTessarynView::selectOnly(CDrawObj* object)
+{
+    CDrawTool::select(*this, object, false);
+}
+
+void CTessarynView::onSelectionChanged()
+{
     update();
+    m_document.notifyPages(QStringLiteral("callback_SelectionChanged"));
+    emit selectionChanged();
+    emit editStateChanged();
+}
+
+void CTessarynView::onTimer()
+{
+    m_document.TimerTick();
+    const UndoHistory& h = m_document.history();
+    const bool pending = h.pending();
+    if (h.index() != m_shownIndex || pending != m_historyShown) {
+        m_shownIndex = h.index();
+        m_historyShown = pending;
+        emit editStateChanged();
+    }
+}
+
+UndoHistory& CTessarynView::history()
+{
+    return m_document.history();
+}
+
+void CTessarynView::setDrawShape(short shape)
+{
+    if (shape != m_tools.drawShape())
+        cancelTool();
+    m_tools.setDrawShape(shape);
+}
+
+void CTessarynView::insertCommand(short shape, short textType)
+{
+    setFocus();
+    setDrawShape(shape);
+    m_tools.setTextType(textType);
+    if (shape == kKindText)
+        m_lastTextType = textType;
+    else if (shape == kKindBarcode)
+        m_lastBarcodeTextType = textType;
+    else if (shape == kKindLine || shape == kKindRectangle || shape == kKindRoundRect || shape == kKindEllipse
+             || shape == kKindPolygon)
+        m_lastShapeOfGroup = shape;
+    UiHost::current().callPageFunction(QStringLiteral("toolbar"), QStringLiteral("buildButtonCheckState"), {});
+}
+
+void CTessarynView::cancelTool()
+{
+    m_band.reset();
+    m_tools.cancel(*this);
+    setCursor(Qt::ArrowCursor);
+    update();
+}
+
+void CTessarynView::drawShapeChanged()
+{
+    UiHost::current().callPageFunction(QStringLiteral("toolbar"), QStringLiteral("callback_DrawShapeChanged"), {});
+    emit drawShapeChangedSignal();
+}
+
+void CTessarynView::announceLater(CDrawObj* object)
+{
+    // After the release has been handled: the object is initialised and
+    // recorded once the tools are done with it, unless it is gone by then.
+    const QString guid = object->fields().guid;
+    QMetaObject::invokeMethod(
+        this,
+        [this, object, guid] {
+            const auto& objects = m_document.objectList();
+            if (std::find(objects.begin(), objects.end(), object) == objects.end() || object->fields().guid != guid)
+                return;
+            object->announceCreated(this);
+            update();
+            emit editStateChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+bool CTessarynView::insideLabel(QPoint device) const
+{
+    const QPoint logical = m_geometry.clientToLogical(device - QPoint(ViewGeometry::kRulerStripPixels, 0));
+    return m_geometry.labelRect().contains(logical);
+}
+
+void CTessarynView::setToolCursor(Qt::CursorShape shape)
+{
+    if (cursor().shape() != shape)
+        setCursor(shape);
+}
+
+void CTessarynView::setRubberBand(std::optional<QRect> band)
+{
+    if (m_band)
+        update(m_band->adjusted(-2, -2, 2, 2));
+    m_band = band;
+    if (m_band)
+        update(m_band->adjusted(-2, -2, 2, 2));
+}
+
+QRect CTessarynView::objectDeviceRect(const CDrawObj* object) const
+{
+    LogicalRect r = object->position().normalized();
+    if (object->fields().degree != 0) {
+        // Turned content is composed in a square from the top-left corner.
+        const int side = std::max(r.width(), r.height());
+        r.right = r.left + side;
+        r.bottom = r.top + side;
+    }
+    const QPoint a = toDevice(r.topLeft());
+    const QPoint b = toDevice(r.bottomRight());
+    // Handles, the edit frame and thick pens reach a few pixels further.
+    const int penPixels = std::abs(object->fields().penWidth.x()) * zoom() / 10000;
+    const int grow = 12 + penPixels;
+    return QRect(a, b).normalized().adjusted(-grow, -grow, grow, grow);
 }
 
 QPoint CTessarynView::toDevice(QPoint objectPoint) const
@@ -155,9 +283,12 @@ QPoint CTessarynView::toLogical(QPoint device) const
     return m_geometry.logicalToObject(m_geometry.clientToLogical(device - QPoint(ViewGeometry::kRulerStripPixels, 0)));
 }
 
-void CTessarynView::invalidateObject(CDrawObj*)
+void CTessarynView::invalidateObject(CDrawObj* object)
 {
-    update();
+    if (object)
+        update(objectDeviceRect(object));
+    else
+        update();
 }
 
 void CTessarynView::refreshView(bool)
@@ -168,13 +299,16 @@ void CTessarynView::refreshView(bool)
 
 void CTessarynView::clearSelection()
 {
+    // The objects are about to go (undo, open): the polygon tool lets go too.
+    if (m_tools.drawShape() != 1 || m_capture)
+        cancelTool();
     m_selection.clear();
     update();
 }
 
 void CTessarynView::dropFromSelection(CDrawObj* object)
 {
-    std::erase(m_selection, object);
+    m_selection.remove(object);
     update();
 }
 
@@ -190,25 +324,71 @@ bool CTessarynView::isRulerCorner(QPoint p) const
     return p.x() < thickness && p.y() >= band && p.y() < band + thickness;
 }
 
+namespace {
+
+ToolInput toolInput(const QMouseEvent* event)
+{
+    return {event->position().toPoint(), event->modifiers(), event->buttons()};
+}
+
+} // namespace
+
 void CTessarynView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && isRulerCorner(event->position().toPoint())) {
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && isRulerCorner(point)) {
         setRulerUnit(m_rulerUnit == QStringLiteral("mm") ? QStringLiteral("px") : QStringLiteral("mm"));
         return;
     }
-    QWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || point.x() < ViewGeometry::kRulerStripPixels) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    m_tools.mouseDown(*this, toolInput(event));
 }
 
-void CTessarynView::paintEvent(QPaintEvent*)
+void CTessarynView::mouseMoveEvent(QMouseEvent* event)
+{
+    m_tools.mouseMove(*this, toolInput(event));
+}
+
+void CTessarynView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    m_tools.mouseUp(*this, toolInput(event));
+}
+
+void CTessarynView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || event->position().toPoint().x() < ViewGeometry::kRulerStripPixels)
+        return;
+    setFocus(Qt::MouseFocusReason);
+    m_tools.doubleClick(*this, toolInput(event));
+}
+
+void CTessarynView::paintEvent(QPaintEvent* event)
 {
     syncLabel();
     const QRect client = clientRect();
     QPainter painter(this);
     painter.save();
     painter.translate(client.topLeft());
-    painter.setClipRect(QRect(QPoint(0, 0), client.size()));
+    const QRect dirty = event->rect().intersected(client).translated(-client.topLeft());
+    painter.setClipRect(dirty);
+    m_dirty = dirty;
     paintCanvas(painter);
     painter.restore();
+    if (m_band) {
+        QPen pen(Qt::black);
+        pen.setStyle(Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(*m_band);
+    }
 
     painter.save();
     painter.setClipRect(0, 0, ViewGeometry::kRulerStripPixels, client.height());
@@ -272,10 +452,18 @@ void CTessarynView::paintCanvas(QPainter& painter)
     painter.scale(m_geometry.pixelsPerLogical(), m_geometry.pixelsPerLogical());
     painter.setClipRect(toRectF(bounded));
     const QPoint origin = m_geometry.printableOrigin();
-    for (CDrawObj* object : m_document.objectList())
-        object->draw(painter, origin, zoom(), m_designMode, false, m_previewIndex, false);
-    for (CDrawObj* object : m_selection)
-        object->drawTracker(painter, origin, 1, zoom());
+    // Only objects that reach the area being repainted are drawn.
+    const QRect dirty = m_dirty.translated(ViewGeometry::kRulerStripPixels, 0);
+    for (CDrawObj* object : m_document.objectList()) {
+        if (dirty.intersects(objectDeviceRect(object)))
+            object->draw(painter, origin, zoom(), m_designMode, false, m_previewIndex, m_selection.contains(object));
+    }
+    const int state = hasFocus() ? 2 : 1;
+    for (CDrawObj* object : m_selection.objects()) {
+        if (object->isTextOrTable())
+            object->drawEditFrame(painter, origin, zoom());
+        object->drawTracker(painter, origin, state, zoom());
+    }
     painter.restore();
 
     RulerPainter(m_geometry, m_rulerUnit).paintHorizontal(painter, size.width());
