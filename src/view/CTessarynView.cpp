@@ -7,9 +7,15 @@
 #include "platform/Folders.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
+#include "objects/BackgroundPatterns.h"
+#include "objects/CDrawTable.h"
 #include "view/RulerPainter.h"
+#include "view/ScreenRegionGrabber.h"
 
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -60,6 +66,13 @@ CTessarynView::CTessarynView(CTessarynDoc& document, QWidget* parent)
     m_timer.setInterval(100);
     connect(&m_timer, &QTimer::timeout, this, &CTessarynView::onTimer);
     m_timer.start();
+    m_commands.setScreenGrabber([this] {
+        QWidget* frame = window();
+        frame->hide();
+        const std::optional<QImage> picture = ScreenRegionGrabber::grab();
+        frame->show();
+        return picture;
+    });
 }
 
 CTessarynView::~CTessarynView()
@@ -191,7 +204,8 @@ void CTessarynView::insertCommand(short shape, short textType)
 {
     setFocus();
     setDrawShape(shape);
-    m_tools.setTextType(textType);
+    if (textType >= 0) // the symbol command keeps the text type
+        m_tools.setTextType(textType);
     if (shape == kKindText)
         m_lastTextType = textType;
     else if (shape == kKindBarcode)
@@ -200,6 +214,103 @@ void CTessarynView::insertCommand(short shape, short textType)
              || shape == kKindPolygon)
         m_lastShapeOfGroup = shape;
     UiHost::current().callPageFunction(QStringLiteral("toolbar"), QStringLiteral("buildButtonCheckState"), {});
+}
+
+bool CTessarynView::runCommand(int id)
+{
+    setFocus();
+    const bool ran = m_commands.run(id);
+    update();
+    emit editStateChanged();
+    return ran;
+}
+
+void CTessarynView::keyPressEvent(QKeyEvent* event)
+{
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Left: runCommand(EditCommands::kNudgeLeft); return;
+    case Qt::Key_Right: runCommand(EditCommands::kNudgeRight); return;
+    case Qt::Key_Up: runCommand(EditCommands::kNudgeUp); return;
+    case Qt::Key_Down: runCommand(EditCommands::kNudgeDown); return;
+    case Qt::Key_Delete: runCommand(EditCommands::kDelete); return;
+    case Qt::Key_Escape: cancelTool(); return;
+    case Qt::Key_A:
+        if (ctrl) {
+            runCommand(EditCommands::kAddAll);
+            return;
+        }
+        break;
+    case Qt::Key_Y:
+        if (ctrl) {
+            runCommand(EditCommands::kRedo);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CTessarynView::keyReleaseEvent(QKeyEvent* event)
+{
+    // Held keys repeat with releases in between; only a real release
+    // starts the nudge steps over.
+    if (!event->isAutoRepeat())
+        m_commands.keyReleased();
+    QWidget::keyReleaseEvent(event);
+}
+
+int CTessarynView::contextMenuFor(QPoint device)
+{
+    const QPoint p = toLogical(device);
+    CDrawObj* under = CDrawTool::objectUnder(*this, p);
+    if (under && !m_selection.contains(under)) {
+        selectOnly(under);
+        repaint();
+    }
+    const bool cells = under && m_selection.single() == under && under->shape() == kKindTable && under->containsPoint(p);
+    return cells ? 340 : 314;
+}
+
+void CTessarynView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QPoint device = event->reason() == QContextMenuEvent::Mouse ? event->pos() : rect().center();
+    const int menuId = contextMenuFor(device);
+    using E = EditCommands;
+    static const std::vector<int> kObjects = {E::kCut,     E::kCopy,      E::kPaste,      E::kDelete,  0,
+                                              E::kSelectAll, 0,           E::kToTop,      E::kToBottom, E::kLayerUp,
+                                              E::kLayerDown, 0,           E::kAutoSize,   E::kMirror,   0,
+                                              E::kProperties};
+    static const std::vector<int> kCells = {E::kRowBefore, E::kRowAfter,       0,        E::kColumnBefore,
+                                            E::kColumnAfter, 0,                E::kDeleteRows, E::kDeleteColumns,
+                                            0,             E::kMerge,          E::kSplit, 0,
+                                            E::kCellProperties, E::kProperties};
+    QMenu menu(window());
+    for (int id : menuId == 340 ? kCells : kObjects) {
+        if (id == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        const EditCommands::Command* command = m_commands.find(id);
+        QString text = Translate(menuId == 340 && id == E::kProperties ? QStringLiteral("表格属性") : command->text);
+        QAction* action = menu.addAction(text, this, [this, id] { runCommand(id); });
+        action->setEnabled(command->enabled());
+    }
+    menu.exec(mapToGlobal(device));
+}
+
+void CTessarynView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update(); // handles show the active state
+}
+
+void CTessarynView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void CTessarynView::cancelTool()
@@ -504,8 +615,10 @@ void CTessarynView::paintCaptions(QPainter& painter)
 
 void CTessarynView::paintBackgroundPattern(QPainter& painter, const LogicalRect& frame)
 {
-    QImage pattern(AssetFolder(QStringLiteral("background")) + NormalizeSeparators(m_document.labelSettings().background));
-    if (pattern.isNull())
+    // A name that would leave the background folder draws nothing.
+    const QString path = BackgroundPatterns::patternPath(m_document.labelSettings().background);
+    QImage pattern(path);
+    if (path.isEmpty() || pattern.isNull())
         return;
     const QColor colour = labelColour(m_document.labelSettings().color, Qt::black);
     const int w = pattern.width() * 100;

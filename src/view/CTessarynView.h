@@ -4,6 +4,7 @@
 #include "objects/ObjectView.h"
 #include "view/Selection.h"
 #include "view/ViewGeometry.h"
+#include "view/editing/EditCommands.h"
 #include "view/tools/ToolBox.h"
 #include "view/tools/ToolView.h"
 
@@ -52,7 +53,8 @@ public:
     // The DrawShape member: sets the tool without telling the toolbar page.
     void setDrawShape(short shape);
     // An insert command: the tool and the text type for new objects; the
-    // toolbar page redraws its buttons.
+    // toolbar page redraws its buttons. A negative text type keeps the
+    // current one.
     void insertCommand(short shape, short textType);
     // Remembered per insert group, so the toolbar shows the last choice.
     short lastTextType() const { return m_lastTextType; }
@@ -61,6 +63,12 @@ public:
     // Ends what the current tool was doing and returns to selection.
     void cancelTool();
     UndoHistory& history();
+    // Every editing command, its rule and the internal clipboard.
+    EditCommands& commands() { return m_commands; }
+    // Runs a command by number when its rule holds (menus, keys, pages).
+    bool runCommand(int id);
+    // Menus 314 (objects) and 340 (table cells) for a device point.
+    int contextMenuFor(QPoint device);
 
     // ObjectView
     int zoom() const override { return m_geometry.zoom(); }
@@ -108,6 +116,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void syncLabel();
@@ -128,6 +141,7 @@ private:
     int m_previewIndex = 0;
     Selection m_selection;
     ToolBox m_tools;
+    EditCommands m_commands{m_document, m_selection, this, &m_tools};
     bool m_capture = false;
     std::optional<QRect> m_band;
     QRect m_dirty; // the area being repainted, client pixels
