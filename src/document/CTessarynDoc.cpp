@@ -1,5 +1,6 @@
 #include "document/CTessarynDoc.h"
 
+#include "document/CompactJson.h"
 #include "document/DocumentObserver.h"
 #include "document/LabelFile.h"
 #include "document/LabelRenderer.h"
@@ -100,8 +101,10 @@ void CTessarynDoc::requestSnapshot(const QString& summary)
 
 void CTessarynDoc::TakeSnapshot(const QString& summary)
 {
-    if (m_history.enabled())
-        m_history.takeSnapshot(definitionText(-1), summary);
+    if (!m_history.enabled())
+        return;
+    // Snapshots are read only by undo: compact JSON, no layout for people.
+    m_history.takeSnapshot(QByteArray::fromStdString(compactJson(definition(-1))), summary);
 }
 
 void CTessarynDoc::TimerTick()
@@ -124,7 +127,7 @@ bool CTessarynDoc::Undo()
 {
     if (m_history.pending())
         TakeSnapshot(m_history.pendingSummary());
-    const std::optional<QString> definition = m_history.undo();
+    const std::optional<QByteArray> definition = m_history.undo();
     if (!definition)
         return false;
     loadSnapshot(*definition);
@@ -137,7 +140,7 @@ bool CTessarynDoc::Redo()
     // would throw it away.
     if (m_history.pending())
         return false;
-    const std::optional<QString> definition = m_history.redo();
+    const std::optional<QByteArray> definition = m_history.redo();
     if (!definition)
         return false;
     loadSnapshot(*definition);
@@ -146,18 +149,18 @@ bool CTessarynDoc::Redo()
 
 bool CTessarynDoc::RevertToCurrent()
 {
-    const std::optional<QString> definition = m_history.current();
+    const std::optional<QByteArray> definition = m_history.current();
     if (!definition)
         return false;
     loadSnapshot(*definition);
     return true;
 }
 
-void CTessarynDoc::loadSnapshot(const QString& definition)
+void CTessarynDoc::loadSnapshot(const QByteArray& definition)
 {
     // A damaged snapshot leaves an empty label with the document's message.
     ClearObjects();
-    ParseDefinition(definition, true, true);
+    ParseDefinition(QString::fromUtf8(definition), true, true);
     SetModified(true);
     RefreshViews(true);
 }
@@ -387,7 +390,7 @@ Json::Value CTessarynDoc::definition(int recordIndex) const
     Json::Value define(Json::arrayValue);
     for (const CDrawObj* object : m_objects)
         define.append(object->toJson(recordIndex));
-    root["define"] = define;
+    root["define"] = std::move(define);
     root["width"] = m_label.width / 100;
     root["height"] = m_label.height / 100;
     root["dpi"] = m_label.dpi;

@@ -116,7 +116,7 @@ public:
 private:
     void setPath(const QString& path);
     void resetForNewLabel();
-    void loadSnapshot(const QString& definition);
+    void loadSnapshot(const QByteArray& definition);
     template <typename F> void forEachObserver(F&& f) const;
 
     LabelSettings m_label;

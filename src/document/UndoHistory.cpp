@@ -30,7 +30,7 @@ bool UndoHistory::tick()
     return true;
 }
 
-void UndoHistory::takeSnapshot(const QString& definition, const QString& summary)
+void UndoHistory::takeSnapshot(const QByteArray& definition, const QString& summary)
 {
     if (!m_enabled)
         return;
@@ -38,33 +38,39 @@ void UndoHistory::takeSnapshot(const QString& definition, const QString& summary
     m_countdown = kTicks;
     while (int(m_steps.size()) > m_index + 1)
         m_steps.pop_back();
-    m_steps.push_back({definition, summary});
+    // The fastest level: JSON shrinks tenfold even so.
+    m_steps.push_back({qCompress(definition, 1), summary});
     while (int(m_steps.size()) > kLimit)
         m_steps.pop_front();
     m_index = int(m_steps.size()) - 1;
 }
 
-std::optional<QString> UndoHistory::undo()
+std::optional<QByteArray> UndoHistory::unpack(int n) const
+{
+    if (n < 0 || n >= int(m_steps.size()))
+        return std::nullopt;
+    return qUncompress(m_steps[size_t(n)].packed);
+}
+
+std::optional<QByteArray> UndoHistory::undo()
 {
     if (!canUndo())
         return std::nullopt;
     --m_index;
-    return m_steps[size_t(m_index)].definition;
+    return unpack(m_index);
 }
 
-std::optional<QString> UndoHistory::redo()
+std::optional<QByteArray> UndoHistory::redo()
 {
     if (!canRedo())
         return std::nullopt;
     ++m_index;
-    return m_steps[size_t(m_index)].definition;
+    return unpack(m_index);
 }
 
-std::optional<QString> UndoHistory::current() const
+std::optional<QByteArray> UndoHistory::current() const
 {
-    if (m_index < 0 || m_index >= int(m_steps.size()))
-        return std::nullopt;
-    return m_steps[size_t(m_index)].definition;
+    return unpack(m_index);
 }
 
 QString UndoHistory::summary(int n) const
@@ -76,7 +82,7 @@ qsizetype UndoHistory::memoryUse() const
 {
     qsizetype bytes = 0;
     for (const Step& step : m_steps)
-        bytes += step.definition.size() * qsizetype(sizeof(QChar));
+        bytes += step.packed.size() + step.summary.size() * qsizetype(sizeof(QChar));
     return bytes;
 }
 

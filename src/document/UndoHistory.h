@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <deque>
 #include <optional>
@@ -9,8 +10,9 @@ namespace tessaryn {
 // Undo and redo over whole-label snapshots. A change only asks for a
 // snapshot; the snapshot is taken ten ticks (about a second) after the last
 // request, so a drag or a burst of typing becomes one step. The history
-// knows nothing of labels: the document hands it definition texts and loads
-// the texts it hands back.
+// knows nothing of labels: the document hands it definitions (UTF-8 JSON)
+// and loads the ones it hands back. They are kept compressed: a hundred
+// steps of a crowded label stay a few megabytes.
 class UndoHistory {
 public:
     static constexpr int kLimit = 100;
@@ -34,15 +36,15 @@ public:
     // Appends the label's definition as the newest step: redo steps beyond
     // the current one are dropped, and the oldest when there are too many.
     // Does nothing while the history is off.
-    void takeSnapshot(const QString& definition, const QString& summary);
+    void takeSnapshot(const QByteArray& definition, const QString& summary);
 
     bool canUndo() const { return m_index > 0; }
     bool canRedo() const { return m_index + 1 < int(m_steps.size()); }
     // Moves one step and returns the definition to load; nothing at an end.
-    std::optional<QString> undo();
-    std::optional<QString> redo();
+    std::optional<QByteArray> undo();
+    std::optional<QByteArray> redo();
     // The definition of the current step; nothing before the first snapshot.
-    std::optional<QString> current() const;
+    std::optional<QByteArray> current() const;
 
     int index() const { return m_index; }
     int count() const { return int(m_steps.size()); }
@@ -53,9 +55,10 @@ public:
 
 private:
     struct Step {
-        QString definition;
+        QByteArray packed; // compressed definition
         QString summary;
     };
+    std::optional<QByteArray> unpack(int n) const;
     std::deque<Step> m_steps;
     int m_index = -1;
     bool m_enabled = true;

@@ -4,6 +4,7 @@
 #include "objects/CDrawObj.h"
 #include "objects/KindCode.h"
 #include "view/tools/CDrawTool.h"
+#include "view/tools/CPolyTool.h"
 #include "platform/Folders.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
@@ -11,6 +12,7 @@
 #include "objects/CDrawTable.h"
 #include "view/RulerPainter.h"
 #include "view/ScreenRegionGrabber.h"
+#include "view/editing/ClipboardCommands.h"
 
 #include <QContextMenuEvent>
 #include <QImage>
@@ -195,7 +197,8 @@ UndoHistory& CTessarynView::history()
 
 void CTessarynView::setDrawShape(short shape)
 {
-    if (shape != m_tools.drawShape())
+    // A polygon half drawn ends here; other tools hold nothing between presses.
+    if (shape != m_tools.drawShape() && m_tools.polyTool().underConstruction())
         cancelTool();
     m_tools.setDrawShape(shape);
 }
@@ -234,7 +237,13 @@ void CTessarynView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Up: runCommand(EditCommands::kNudgeUp); return;
     case Qt::Key_Down: runCommand(EditCommands::kNudgeDown); return;
     case Qt::Key_Delete: runCommand(EditCommands::kDelete); return;
-    case Qt::Key_Escape: cancelTool(); return;
+    case Qt::Key_Escape:
+        // A polygon being drawn ends as a double click would end it.
+        if (m_tools.polyTool().underConstruction())
+            m_tools.polyTool().doubleClick(*this, {});
+        else
+            cancelTool();
+        return;
     case Qt::Key_A:
         if (ctrl) {
             runCommand(EditCommands::kAddAll);
@@ -339,6 +348,11 @@ void CTessarynView::announceLater(CDrawObj* object)
             if (std::find(objects.begin(), objects.end(), object) == objects.end() || object->fields().guid != guid)
                 return;
             object->announceCreated(this);
+            // Labels that mirror automatically get the copy at once; a static
+            // text is mirrored once its text has been typed.
+            const DrawObjectFields& f = object->fields();
+            if (m_document.labelSettings().autoMirror && !(f.shape == kKindText && f.textType == 0))
+                ClipboardCommands::mirrorObject(m_commands.context(), object);
             update();
             emit editStateChanged();
         },

@@ -130,11 +130,13 @@ bool canMirror(const EditContext& ctx)
     return only && (only->shape() == kKindText || only->shape() == kKindBarcode);
 }
 
-CDrawObj* mirrorCopy(const EditContext& ctx, QString& clipboard)
+namespace {
+
+CDrawObj* mirrorSelected(const EditContext& ctx, QString& clipboard)
 {
-    if (!canMirror(ctx))
-        return nullptr;
     CDrawObj* source = ctx.selection.single();
+    if (!source)
+        return nullptr;
     clipboard = copyText(ctx);
     const std::vector<CDrawObj*> pasted = paste(ctx, clipboard, kPasteOffset);
     if (pasted.size() != 1)
@@ -146,6 +148,22 @@ CDrawObj* mirrorCopy(const EditContext& ctx, QString& clipboard)
     copy->fields().guid_mirror_from = source->fields().guid;
     copy->fields().degree = 180;
     copy->invalidate();
+    return copy;
+}
+
+} // namespace
+
+CDrawObj* mirrorCopy(const EditContext& ctx, QString& clipboard)
+{
+    return canMirror(ctx) ? mirrorSelected(ctx, clipboard) : nullptr;
+}
+
+CDrawObj* mirrorObject(const EditContext& ctx, CDrawObj* source)
+{
+    ctx.selection.setOnly(source);
+    QString scratch; // the user's clipboard stays as it was
+    CDrawObj* copy = mirrorSelected(ctx, scratch);
+    ctx.selection.setOnly(source);
     return copy;
 }
 

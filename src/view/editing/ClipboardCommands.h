@@ -26,6 +26,9 @@ std::vector<CDrawObj*> paste(const EditContext& ctx, const QString& text, int of
 // 180 degrees and linked to it: value changes of the source follow.
 CDrawObj* mirrorCopy(const EditContext& ctx, QString& clipboard);
 bool canMirror(const EditContext& ctx);
+// The mirror copy of any object, as labels with automatic mirroring make
+// for each new object; the selection ends on the source again.
+CDrawObj* mirrorObject(const EditContext& ctx, CDrawObj* source);
 
 } // namespace ClipboardCommands
 
