@@ -29,6 +29,10 @@ public:
     void layoutNew(ObjectView* view) override;
     QSize suggestedSizeFor(const ObjectView* view, const QString& text, bool flag) const override;
     QSize suggestedSize(const ObjectView* view) const override;
+    // The choosers: a date's format page, a picture file, a box page, the
+    // symbol page (several symbols make several objects). A page that
+    // answers nothing changes nothing.
+    void editProperties() override;
     void afterPropertyChange() override;
     void afterResize(bool ctrlWidth, Qt::KeyboardModifiers modifiers = {}) override;
     bool canAutoSize() const override;

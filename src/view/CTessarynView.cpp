@@ -348,6 +348,19 @@ void CTessarynView::announceLater(CDrawObj* object)
             if (std::find(objects.begin(), objects.end(), object) == objects.end() || object->fields().guid != guid)
                 return;
             object->announceCreated(this);
+            // Pictures, boxes and symbols are chosen as soon as they are drawn;
+            // a picture or symbol left without one goes again.
+            const short kind = object->shape();
+            if (kind == kKindImage || kind == kKindBox || kind == kKindSymbol) {
+                object->editProperties();
+                if (kind != kKindBox && object->fields().value.isEmpty()) {
+                    m_selection.remove(object);
+                    m_document.RemoveObject(object);
+                    object->remove();
+                    update();
+                    return;
+                }
+            }
             // Labels that mirror automatically get the copy at once; a static
             // text is mirrored once its text has been typed.
             const DrawObjectFields& f = object->fields();

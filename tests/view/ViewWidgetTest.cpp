@@ -194,6 +194,33 @@ private slots:
         QCOMPARE(view.commands().clipboard(), QStringLiteral("kept"));
     }
 
+    void picturesAndSymbolsLeftWithoutOneGoAgain()
+    {
+        test::TempRoot root;
+        test::RecordingUiHost ui; // every chooser is cancelled
+        CTessarynDoc doc;
+        doc.setDialogsEnabled(false);
+        doc.NewLabel();
+        CTessarynView view(doc);
+        view.resize(800, 500);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        for (short kind : {kKindImage, kKindSymbol, kKindBox}) {
+            view.insertCommand(kind, 0);
+            const QPoint a = view.toDevice({500, 500});
+            const QPoint b = view.toDevice({2500, 1500});
+            send(view, QEvent::MouseButtonPress, a, Qt::LeftButton);
+            send(view, QEvent::MouseMove, b, Qt::LeftButton);
+            send(view, QEvent::MouseButtonRelease, b, Qt::NoButton);
+            QTest::qWait(50);
+        }
+        // The box keeps its default frame over the printable area.
+        QCOMPARE(doc.objectList().size(), size_t(1));
+        QCOMPARE(doc.objectList().front()->shape(), short(kKindBox));
+        QCOMPARE(doc.objectList().front()->position(), (LogicalRect{0, 0, 20800, 9600}));
+        QVERIFY(view.selection().empty() || view.selection().front() == doc.objectList().front());
+    }
+
 private:
     static void send(QWidget& w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons,
                      Qt::KeyboardModifiers modifiers = {})
