@@ -40,6 +40,7 @@ CMainFrame::CMainFrame(CTessarynDoc& document, QWidget* parent)
     m_document.addObserver(this);
     setWindowTitle(m_document.titleText());
     resize(1100, 700);
+    m_view->setFocus(); // the editing keys work from the start
 }
 
 CMainFrame::~CMainFrame()
