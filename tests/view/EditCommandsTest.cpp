@@ -177,6 +177,23 @@ TEST(EditCommands, RotationTurnsTheBoxAndRecordsTheAngle)
     EXPECT_EQ(f.pending(), QStringLiteral("水平翻转"));
 }
 
+TEST(EditCommands, SuggestedSizeFitsTextsAndTablesAndKeepsShapes)
+{
+    Fixture f;
+    CDrawObj* box = f.add({1000, 1000, 3000, 1500});
+    CDrawObj* text = f.add({0, 0, 20000, 9000}, kKindText);
+    text->fields().value = QStringLiteral("AB");
+    auto* table = new CDrawTable({0, 0, 1000, 1000}, 2, 2);
+    f.doc.AddObject(table);
+    f.view.selection.add(table);
+    const QSize suggested = text->suggestedSize(&f.view);
+    f.commands.run(Id::kAutoSize);
+    EXPECT_EQ(box->position(), (LogicalRect{1000, 1000, 3000, 1500}));
+    EXPECT_EQ(text->position(), (LogicalRect{0, 0, suggested.width(), suggested.height()}));
+    EXPECT_EQ(table->position(), (LogicalRect{0, 0, 20800, 9600}));
+    EXPECT_EQ(*table->columnWidth(1), 10400);
+}
+
 TEST(EditCommands, CopyPasteTwiceGivesTwoCopiesAtTheSameOffset)
 {
     Fixture f;

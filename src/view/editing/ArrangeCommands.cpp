@@ -213,7 +213,6 @@ bool autoSize(const EditContext& ctx)
         return false;
     for (CDrawObj* object : ctx.selection.objects()) {
         repaint(ctx, object);
-        object->autoSize(ctx.view);
         if (auto* table = dynamic_cast<CDrawTable*>(object)) {
             // A table fills the printable area with even rows and columns.
             const LabelSettings& label = ctx.document.labelSettings();
@@ -222,6 +221,10 @@ bool autoSize(const EditContext& ctx)
             r.bottom = r.top + label.printableHeight();
             table->equalizeColumns();
             table->equalizeRows();
+        } else if (!object->suggestedSize(ctx.view).isEmpty()) {
+            // Shapes and boxes have no size of their own to go back to:
+            // they keep theirs instead of shrinking to nothing.
+            object->autoSize(ctx.view);
         }
         repaint(ctx, object);
     }
