@@ -35,6 +35,8 @@ void Selection::setOnly(CDrawObj* object)
 {
     if (object && m_objects.size() == 1 && m_objects.front() == object)
         return;
+    if (!object && m_objects.empty())
+        return;
     m_objects.clear();
     if (object)
         m_objects.push_back(object);

@@ -103,7 +103,9 @@ private slots:
 
         const QPoint from = view.toDevice({2000, 2000});
         const QPoint to = from + QPoint(15, 5);
+        QSignalSpy selected(&view, &CTessarynView::selectionChanged);
         send(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        QCOMPARE(selected.count(), 1); // the pages hear of a click once
         send(view, QEvent::MouseMove, from + QPoint(5, 2), Qt::LeftButton);
         send(view, QEvent::MouseMove, to, Qt::LeftButton);
         send(view, QEvent::MouseButtonRelease, to, Qt::NoButton);

@@ -78,17 +78,24 @@ bool CDrawTool::canUse(ToolView&, QPoint)
 void CDrawTool::select(ToolView& view, CDrawObj* object, bool add)
 {
     Selection& selection = view.selectionModel();
-    if (!add) {
-        for (CDrawObj* old : selection.objects())
-            view.invalidateObject(old);
-        if (object && selection.single() == object)
-            return;
-        selection.clear();
+    if (!add && object && selection.single() == object)
+        return;
+    const std::vector<CDrawObj*> before = selection.objects();
+    {
+        // One notice for the whole change, not one per step.
+        const QSignalBlocker quiet(&selection);
+        if (!add) {
+            for (CDrawObj* old : before)
+                view.invalidateObject(old);
+            selection.clear();
+        }
+        if (object && !selection.contains(object)) {
+            selection.add(object);
+            view.invalidateObject(object);
+        }
     }
-    if (object && !selection.contains(object)) {
-        selection.add(object);
-        view.invalidateObject(object);
-    }
+    if (selection.objects() != before)
+        emit selection.changed();
 }
 
 void CDrawTool::deselect(ToolView& view, CDrawObj* object)
