@@ -349,13 +349,16 @@ void CDrawRect::editProperties()
     if (m_fields.locked)
         return;
     UiHost& ui = UiHost::current();
+    bool changed = false;
     switch (m_fields.shape) {
     case kKindText:
         if (m_fields.textType == 1) {
             const QString answer = ui.htmlDialog(QStringLiteral("property_date.htm"), QString(),
                                                  Translate(QStringLiteral("属性")), 260, 190);
-            if (!answer.isEmpty())
+            if (!answer.isEmpty()) {
                 setValue(answer);
+                changed = true;
+            }
         }
         break;
     case kKindImage: {
@@ -363,8 +366,10 @@ void CDrawRect::editProperties()
             Translate(QStringLiteral("选择图片")),
             Translate(QStringLiteral("图像文件(*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.wmf)|*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.wmf|"
                                      "所有文件(*.*)|*.*|| ")));
-        if (!path.isEmpty())
+        if (!path.isEmpty()) {
             setValue(path); // also lays the object out for the picture
+            changed = true;
+        }
         break;
     }
     case kKindBox: {
@@ -375,6 +380,7 @@ void CDrawRect::editProperties()
             layoutNew(nullptr);
             markModified();
             invalidate();
+            changed = true;
         }
         break;
     }
@@ -393,6 +399,7 @@ void CDrawRect::editProperties()
             break;
         setValue(QString::fromStdString(names[0].asString()));
         layoutNew(nullptr);
+        changed = true;
         // Further symbols go one printable label further along each.
         const LabelSettings* label = m_document ? &m_document->labelSettings() : nullptr;
         for (Json::ArrayIndex i = 1; label && i < names.size(); ++i) {
@@ -412,6 +419,8 @@ void CDrawRect::editProperties()
     default:
         break;
     }
+    if (changed && m_document)
+        m_document->requestSnapshot(QStringLiteral("属性改变"));
     CDrawObj::editProperties(); // callback_PropertyChanged
 }
 
