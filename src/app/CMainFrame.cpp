@@ -5,7 +5,9 @@
 #include "platform/Folders.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
+#include "objects/KindCode.h"
 #include "view/CTessarynView.h"
+#include "view/editing/EditCommands.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -38,6 +40,7 @@ CMainFrame::CMainFrame(CTessarynDoc& document, QWidget* parent)
     m_document.addObserver(this);
     setWindowTitle(m_document.titleText());
     resize(1100, 700);
+    m_view->setFocus(); // the editing keys work from the start
 }
 
 CMainFrame::~CMainFrame()
@@ -62,6 +65,8 @@ void CMainFrame::buildMenus()
     file->addAction(Translate(QStringLiteral("另存为(&A)...")), this, &CMainFrame::saveAs);
     file->addSeparator();
     file->addAction(Translate(QStringLiteral("退出(&X)")), this, &QWidget::close);
+
+    buildEditMenus();
 
     QMenu* viewMenu = menuBar()->addMenu(Translate(QStringLiteral("视图(&V)")));
     auto* units = new QActionGroup(this);
@@ -98,6 +103,118 @@ void CMainFrame::buildMenus()
     });
     connect(m_view, &CTessarynView::zoomChanged, zoom,
             [zoom](int z) { zoom->setCurrentText(QString::number(z) + QLatin1Char('%')); });
+}
+
+QAction* CMainFrame::commandAction(QMenu* menu, int id, const QList<QKeySequence>& keys)
+{
+    const EditCommands::Command* command = m_view->commands().find(id);
+    if (!command)
+        return nullptr;
+    QAction* action = menu->addAction(Translate(command->text), m_view, [this, id] {
+        m_view->runCommand(id);
+        updateCommandStates();
+    });
+    if (!keys.isEmpty()) {
+        action->setShortcuts(keys);
+        // The keys belong to the canvas: a text field elsewhere keeps its own
+        // Ctrl+C and Ctrl+Z.
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        m_view->addAction(action);
+    }
+    m_commandActions.insert(id, action);
+    return action;
+}
+
+QAction* CMainFrame::insertAction(QMenu* menu, int id, const QString& text, short shape, short textType)
+{
+    QAction* action = menu->addAction(Translate(text), m_view,
+                                      [this, shape, textType] { m_view->insertCommand(shape, textType); });
+    action->setData(id);
+    return action;
+}
+
+void CMainFrame::buildEditMenus()
+{
+    using E = EditCommands;
+    QMenu* edit = menuBar()->addMenu(Translate(QStringLiteral("编辑(&E)")));
+    commandAction(edit, E::kUndo, {QKeySequence(QStringLiteral("Ctrl+Z")), QKeySequence(QStringLiteral("Alt+Backspace"))});
+    commandAction(edit, E::kRedo, {QKeySequence(QStringLiteral("Ctrl+Y"))});
+    edit->addSeparator();
+    commandAction(edit, E::kCut, {QKeySequence(QStringLiteral("Ctrl+X")), QKeySequence(QStringLiteral("Shift+Del"))});
+    commandAction(edit, E::kCopy, {QKeySequence(QStringLiteral("Ctrl+C")), QKeySequence(QStringLiteral("Ctrl+Ins"))});
+    commandAction(edit, E::kPaste,
+                  {QKeySequence(QStringLiteral("Ctrl+V")), QKeySequence(QStringLiteral("Shift+Ins"))});
+    commandAction(edit, E::kDelete); // the canvas handles Del itself
+    edit->addSeparator();
+    commandAction(edit, E::kSelectAll, {QKeySequence(QStringLiteral("Ctrl+A"))});
+    edit->addSeparator();
+    commandAction(edit, E::kMirror);
+    commandAction(edit, E::kProperties);
+
+    QMenu* insert = menuBar()->addMenu(Translate(QStringLiteral("插入(&I)")));
+    QMenu* text = insert->addMenu(Translate(QStringLiteral("文本")));
+    insertAction(text, 32795, QStringLiteral("静态文本"), kKindText, 0);
+    insertAction(text, 32837, QStringLiteral("日期"), kKindText, 1);
+    insertAction(text, 32838, QStringLiteral("时间"), kKindText, 2);
+    insertAction(text, 32839, QStringLiteral("序列号"), kKindText, 3);
+    insertAction(text, 32919, QStringLiteral("数据库绑定"), kKindText, 4);
+    insertAction(text, 32841, QStringLiteral("打印时输入"), kKindText, 5);
+    QMenu* barcode = insert->addMenu(Translate(QStringLiteral("条形码")));
+    insertAction(barcode, 32801, QStringLiteral("静态条形码"), kKindBarcode, 0);
+    insertAction(barcode, 32846, QStringLiteral("自动序列号条形码"), kKindBarcode, 3);
+    insertAction(barcode, 32937, QStringLiteral("绑定到数据库的条形码"), kKindBarcode, 4);
+    insertAction(barcode, 32847, QStringLiteral("打印时输入的条形码"), kKindBarcode, 5);
+    QMenu* shapes = insert->addMenu(Translate(QStringLiteral("图形")));
+    insertAction(shapes, 32796, QStringLiteral("直线"), kKindLine, 0);
+    insertAction(shapes, 32797, QStringLiteral("矩形框"), kKindRectangle, 0);
+    insertAction(shapes, 32852, QStringLiteral("圆角矩形"), kKindRoundRect, 0);
+    insertAction(shapes, 32854, QStringLiteral("椭圆"), kKindEllipse, 0);
+    insertAction(shapes, 32850, QStringLiteral("多边形"), kKindPolygon, 0);
+    QMenu* picture = insert->addMenu(Translate(QStringLiteral("图片")));
+    insertAction(picture, 32802, QStringLiteral("来自文件"), kKindImage, 0);
+    commandAction(picture, E::kScreenCapture);
+    insertAction(insert, 32799, QStringLiteral("装饰框"), kKindBox, 0);
+    insertAction(insert, 32818, QStringLiteral("符号"), kKindSymbol, -1);
+    commandAction(insert, E::kNewTable);
+    insert->addSeparator();
+    commandAction(insert, E::kTemplate);
+    commandAction(insert, E::kBackground);
+
+    QMenu* arrange = menuBar()->addMenu(Translate(QStringLiteral("排列(&A)")));
+    for (int id : {E::kToTop, E::kLayerUp, E::kLayerDown, E::kToBottom})
+        commandAction(arrange, id);
+    arrange->addSeparator();
+    commandAction(arrange, E::kAutoSize);
+    QMenu* rotate = arrange->addMenu(Translate(QStringLiteral("旋转")));
+    for (int id : {E::kRotate0, E::kRotate90, E::kRotate180, E::kRotate270})
+        commandAction(rotate, id);
+    QMenu* flip = arrange->addMenu(Translate(QStringLiteral("翻转")));
+    for (int id : {E::kFlipHorizontal, E::kFlipVertical, E::kFlipNone})
+        commandAction(flip, id);
+    QMenu* align = arrange->addMenu(Translate(QStringLiteral("对齐")));
+    for (int id : {E::kAlignLeft, E::kAlignMiddle, E::kAlignRight, E::kAlignTop, E::kAlignCenter, E::kAlignBottom})
+        commandAction(align, id);
+    QMenu* font = arrange->addMenu(Translate(QStringLiteral("字体大小")));
+    for (int id : {E::kFontBigger, E::kFontSmaller, E::kFontMaximum})
+        commandAction(font, id);
+    QMenu* move = arrange->addMenu(Translate(QStringLiteral("移动")));
+    for (int id : {E::kNudgeLeft, E::kNudgeRight, E::kNudgeUp, E::kNudgeDown})
+        commandAction(move, id);
+    QMenu* table = arrange->addMenu(Translate(QStringLiteral("表格")));
+    for (int id : {E::kRowBefore, E::kRowAfter, E::kColumnBefore, E::kColumnAfter, E::kDeleteRows, E::kDeleteColumns,
+                   E::kMerge, E::kSplit, E::kCellProperties})
+        commandAction(table, id);
+
+    for (QMenu* menu : {edit, insert, arrange, rotate, flip, align, font, move, table})
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::updateCommandStates);
+    connect(m_view, &CTessarynView::editStateChanged, this, &CMainFrame::updateCommandStates);
+    updateCommandStates();
+}
+
+void CMainFrame::updateCommandStates()
+{
+    for (auto it = m_commandActions.constBegin(); it != m_commandActions.constEnd(); ++it)
+        it.value()->setEnabled(m_view->commands().enabled(it.key()));
 }
 
 bool CMainFrame::openLabel(const QString& path)

@@ -2,6 +2,7 @@
 
 #include "document/DocumentObserver.h"
 
+#include <QHash>
 #include <QMainWindow>
 
 class QAction;
@@ -37,12 +38,20 @@ protected:
 
 private:
     void buildMenus();
+    void buildEditMenus();
+    // An action for an editing command of the view; its key works while
+    // the canvas has the focus.
+    QAction* commandAction(QMenu* menu, int id, const QList<QKeySequence>& keys = {});
+    QAction* insertAction(QMenu* menu, int id, const QString& text, short shape, short textType);
+    // Enables each command's action by its rule.
+    void updateCommandStates();
 
     CTessarynDoc& m_document;
     CTessarynView* m_view = nullptr;
     QSpinBox* m_zoom = nullptr;
     QAction* m_unitMm = nullptr;
     QAction* m_unitPx = nullptr;
+    QHash<int, QAction*> m_commandActions;
 };
 
 } // namespace tessaryn

@@ -1,5 +1,6 @@
 #include "document/CTessarynDoc.h"
 
+#include "document/CompactJson.h"
 #include "document/DocumentObserver.h"
 #include "document/LabelFile.h"
 #include "document/LabelRenderer.h"
@@ -93,6 +94,75 @@ void CTessarynDoc::updateObject(CDrawObj* object)
 void CTessarynDoc::requestSnapshot(const QString& summary)
 {
     m_pendingSummary = summary;
+    m_history.requestSnapshot(summary);
+}
+
+// ---- undo history ------------------------------------------------------------
+
+void CTessarynDoc::TakeSnapshot(const QString& summary)
+{
+    if (!m_history.enabled())
+        return;
+    // Snapshots are read only by undo: compact JSON, no layout for people.
+    m_history.takeSnapshot(QByteArray::fromStdString(compactJson(definition(-1))), summary);
+}
+
+void CTessarynDoc::TimerTick()
+{
+    if (m_history.tick())
+        TakeSnapshot(m_history.pendingSummary());
+}
+
+bool CTessarynDoc::CanUndo() const
+{
+    return m_history.canUndo() || (m_history.pending() && m_history.enabled() && m_history.index() >= 0);
+}
+
+bool CTessarynDoc::CanRedo() const
+{
+    return m_history.canRedo() && !m_history.pending();
+}
+
+bool CTessarynDoc::Undo()
+{
+    if (m_history.pending())
+        TakeSnapshot(m_history.pendingSummary());
+    const std::optional<QByteArray> definition = m_history.undo();
+    if (!definition)
+        return false;
+    loadSnapshot(*definition);
+    return true;
+}
+
+bool CTessarynDoc::Redo()
+{
+    // A change made after an undo has not been recorded yet: redoing now
+    // would throw it away.
+    if (m_history.pending())
+        return false;
+    const std::optional<QByteArray> definition = m_history.redo();
+    if (!definition)
+        return false;
+    loadSnapshot(*definition);
+    return true;
+}
+
+bool CTessarynDoc::RevertToCurrent()
+{
+    const std::optional<QByteArray> definition = m_history.current();
+    if (!definition)
+        return false;
+    loadSnapshot(*definition);
+    return true;
+}
+
+void CTessarynDoc::loadSnapshot(const QByteArray& definition)
+{
+    // A damaged snapshot leaves an empty label with the document's message.
+    ClearObjects();
+    ParseDefinition(QString::fromUtf8(definition), true, true);
+    SetModified(true);
+    RefreshViews(true);
 }
 
 QString CTessarynDoc::recordValue(int record, const QString& column) const
@@ -321,7 +391,7 @@ Json::Value CTessarynDoc::definition(int recordIndex) const
     Json::Value define(Json::arrayValue);
     for (const CDrawObj* object : m_objects)
         define.append(object->toJson(recordIndex));
-    root["define"] = define;
+    root["define"] = std::move(define);
     root["width"] = m_label.width / 100;
     root["height"] = m_label.height / 100;
     root["dpi"] = m_label.dpi;
@@ -522,6 +592,7 @@ bool CTessarynDoc::OpenLabel(const QString& path)
     // later save cannot write into someone else's file.
     setPath(loaded ? path : QString());
     m_snapshots.clear();
+    ResetHistory();
     requestSnapshot(QStringLiteral("初始状态"));
     RefreshViews(true);
     forEachObserver([](DocumentObserver& o) { o.labelSizeChanged(); });
@@ -613,6 +684,7 @@ bool CTessarynDoc::NewLabel()
     RefreshViews(true);
     forEachObserver([](DocumentObserver& o) { o.labelSizeChanged(); });
     m_snapshots.clear();
+    ResetHistory();
     requestSnapshot(QStringLiteral("初始状态"));
     forEachObserver([](DocumentObserver& o) { o.setGroupPanelVisible(false); });
     SetModified(false);

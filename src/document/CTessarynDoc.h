@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/LabelDatabase.h"
+#include "document/UndoHistory.h"
 #include "objects/LabelSettings.h"
 #include "objects/LogicalRect.h"
 #include "objects/ObjectHost.h"
@@ -97,9 +98,25 @@ public:
     // The last undo summary asked for (the history itself keeps snapshots).
     const QString& pendingSnapshotSummary() const { return m_pendingSummary; }
 
+    // Undo history. Every change asks for a snapshot through
+    // requestSnapshot; the view's 100 ms timer calls TimerTick.
+    UndoHistory& history() { return m_history; }
+    const UndoHistory& history() const { return m_history; }
+    void ResetHistory() { m_history.reset(); }
+    void TakeSnapshot(const QString& summary);
+    void TimerTick();
+    // A snapshot still waiting for its countdown is taken first, so undo
+    // always steps back from what the user sees.
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool Undo();
+    bool Redo();
+    bool RevertToCurrent();
+
 private:
     void setPath(const QString& path);
     void resetForNewLabel();
+    void loadSnapshot(const QByteArray& definition);
     template <typename F> void forEachObserver(F&& f) const;
 
     LabelSettings m_label;
@@ -107,7 +124,8 @@ private:
     std::vector<CDrawObj*> m_objects;
     LabelDatabase m_records;
     std::vector<DocumentObserver*> m_observers;
-    QHash<QString, QString> m_snapshots; // undo snapshots by key
+    QHash<QString, QString> m_snapshots; // definitions saved aside by key
+    UndoHistory m_history;
     QString m_pendingSummary;
     QString m_path;
     mutable QMutex m_panelLock;

@@ -158,7 +158,7 @@ void CDrawObj::drawEditFrame(QPainter& painter, QPoint origin, int zoom) const
     painter.fillPath(ring, brush);
 }
 
-void CDrawObj::moveTo(const LogicalRect& rect, ObjectView* view)
+void CDrawObj::moveTo(const LogicalRect& rect, ObjectView* view, Qt::KeyboardModifiers modifiers)
 {
     if (m_fields.locked)
         return;
@@ -173,7 +173,7 @@ void CDrawObj::moveTo(const LogicalRect& rect, ObjectView* view)
     else if (m_document)
         m_document->updateObject(this);
     if (resized)
-        afterResize(true);
+        afterResize(true, modifiers);
     markModified();
     notifyPages("callback_PositionChanged");
 }
@@ -222,7 +222,7 @@ bool CDrawObj::intersects(const LogicalRect& rect) const
     return true;
 }
 
-void CDrawObj::moveHandleTo(int handle, QPoint point, ObjectView* view)
+void CDrawObj::moveHandleTo(int handle, QPoint point, ObjectView* view, Qt::KeyboardModifiers modifiers)
 {
     if (m_fields.locked)
         return;
@@ -238,7 +238,7 @@ void CDrawObj::moveHandleTo(int handle, QPoint point, ObjectView* view)
     case 8: r.left = point.x(); break;
     default: return;
     }
-    moveTo(r, view);
+    moveTo(r, view, modifiers);
 }
 
 void CDrawObj::open(ObjectView*)
@@ -311,7 +311,7 @@ void CDrawObj::afterPropertyChange()
     notifyPages("callback_PositionChanged");
 }
 
-void CDrawObj::afterResize(bool)
+void CDrawObj::afterResize(bool, Qt::KeyboardModifiers)
 {
 }
 

@@ -52,7 +52,9 @@ public:
     // The hatched frame around text and tables by which they are dragged.
     virtual void drawEditFrame(QPainter& painter, QPoint origin, int zoom) const;
     // Moves or resizes the object to `rect`, redrawing old and new places.
-    virtual void moveTo(const LogicalRect& rect, ObjectView* view);
+    // modifiers: the keys held by the user making the change (Ctrl and Shift
+    // make squares, straight lines and kept aspect ratios on a resize).
+    virtual void moveTo(const LogicalRect& rect, ObjectView* view, Qt::KeyboardModifiers modifiers = {});
     // Mouse hit test: with selected, the number of the handle under the point (0 for
     // none); otherwise 1 when the point lies inside the object.
     virtual int hitTest(QPoint point, const ObjectView* view, bool selected) const;
@@ -63,7 +65,7 @@ public:
     // Whether the rubber band of a selection catches the object.
     virtual bool intersects(const LogicalRect& rect) const;
     // Drags one resize handle to the point.
-    virtual void moveHandleTo(int handle, QPoint point, ObjectView* view);
+    virtual void moveHandleTo(int handle, QPoint point, ObjectView* view, Qt::KeyboardModifiers modifiers = {});
     // A double click opens the object; both show its properties to the pages.
     virtual void open(ObjectView* view);
     virtual void editProperties();
@@ -86,7 +88,7 @@ public:
     // Reactions to a property change and to a resize; whether the object
     // may size itself to its content.
     virtual void afterPropertyChange();
-    virtual void afterResize(bool ctrlWidth);
+    virtual void afterResize(bool ctrlWidth, Qt::KeyboardModifiers modifiers = {});
     virtual bool canAutoSize() const;
 
     // The object's value for a data record, as printing shows it.

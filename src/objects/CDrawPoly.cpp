@@ -50,6 +50,17 @@ bool CDrawPoly::recalcBounds(ObjectView* view)
     return true;
 }
 
+bool CDrawPoly::removeLastPoint(ObjectView* view)
+{
+    if (m_points.empty())
+        return false;
+    m_points.pop_back();
+    if (!recalcBounds(view))
+        redraw(view);
+    markModified();
+    return true;
+}
+
 int CDrawPoly::handleCount() const
 {
     return int(m_points.size());
@@ -87,7 +98,7 @@ void CDrawPoly::draw(QPainter& painter, QPoint origin, int, bool, bool printing,
     ShapePainter::drawPolygon(painter, moved, m_fields);
 }
 
-void CDrawPoly::moveTo(const LogicalRect& rect, ObjectView* view)
+void CDrawPoly::moveTo(const LogicalRect& rect, ObjectView* view, Qt::KeyboardModifiers)
 {
     if (m_fields.locked || rect == m_fields.position)
         return;
@@ -115,7 +126,7 @@ bool CDrawPoly::intersects(const LogicalRect& rect) const
     return path.intersects(rect.normalized().toRectF());
 }
 
-void CDrawPoly::moveHandleTo(int handle, QPoint point, ObjectView* view)
+void CDrawPoly::moveHandleTo(int handle, QPoint point, ObjectView* view, Qt::KeyboardModifiers)
 {
     if (m_fields.locked || handle < 1 || handle > int(m_points.size()))
         return;

@@ -17,15 +17,17 @@ public:
     bool addPoint(QPoint point, ObjectView* view);
     // True when the rectangle changed.
     bool recalcBounds(ObjectView* view);
+    // Drops the last vertex (a polygon under construction); false when none.
+    bool removeLastPoint(ObjectView* view);
 
     int handleCount() const override;
     QPoint handlePoint(int handle, int zoom) const override;
     Qt::CursorShape handleCursor(int handle) const override;
     void draw(QPainter& painter, QPoint origin, int zoom, bool designMode, bool printing, int recordIndex,
               bool selected) override;
-    void moveTo(const LogicalRect& rect, ObjectView* view) override;
+    void moveTo(const LogicalRect& rect, ObjectView* view, Qt::KeyboardModifiers modifiers = {}) override;
     bool intersects(const LogicalRect& rect) const override;
-    void moveHandleTo(int handle, QPoint point, ObjectView* view) override;
+    void moveHandleTo(int handle, QPoint point, ObjectView* view, Qt::KeyboardModifiers modifiers = {}) override;
     CDrawObj* clone(ObjectHost* document) const override;
     Json::Value toJson(int recordIndex) const override;
 

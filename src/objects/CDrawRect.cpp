@@ -6,7 +6,6 @@
 #include "objects/BoxPainter.h"
 #include "objects/DrawColours.h"
 #include "objects/FontCache.h"
-#include "objects/KeyboardModifiers.h"
 #include "objects/KindCode.h"
 #include "objects/ObjectHost.h"
 #include "objects/PictureNames.h"
@@ -21,6 +20,8 @@
 #include "platform/UiHost.h"
 
 #include <QDateTime>
+#include <json/reader.h>
+#include <memory>
 #include <QFile>
 #include <QPainter>
 #include <QPainterPath>
@@ -276,7 +277,7 @@ void CDrawRect::setValue(const QString& value)
         return;
     m_fields.barcodetype = chosen;
     notifyPages("callback_BarCodeTypeChanged");
-    afterResize(false);
+    afterResize(false, {});
 }
 
 void CDrawRect::setImageValue(const QString& value)
@@ -341,6 +342,86 @@ QSize CDrawRect::suggestedSize(const ObjectView* view) const
     if (m_fields.shape == kKindImage || m_fields.shape == kKindSymbol || m_fields.shape == kKindBuiltinImage)
         return suggestedPictureSize();
     return {};
+}
+
+void CDrawRect::editProperties()
+{
+    if (m_fields.locked)
+        return;
+    UiHost& ui = UiHost::current();
+    bool changed = false;
+    switch (m_fields.shape) {
+    case kKindText:
+        if (m_fields.textType == 1) {
+            const QString answer = ui.htmlDialog(QStringLiteral("property_date.htm"), QString(),
+                                                 Translate(QStringLiteral("属性")), 260, 190);
+            if (!answer.isEmpty()) {
+                setValue(answer);
+                changed = true;
+            }
+        }
+        break;
+    case kKindImage: {
+        const QString path = ui.openFileName(
+            Translate(QStringLiteral("选择图片")),
+            Translate(QStringLiteral("图像文件(*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.wmf)|*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.wmf|"
+                                     "所有文件(*.*)|*.*|| ")));
+        if (!path.isEmpty()) {
+            setValue(path); // also lays the object out for the picture
+            changed = true;
+        }
+        break;
+    }
+    case kKindBox: {
+        QString answer = ui.htmlDialog(QStringLiteral("selectBox.htm"), QString(),
+                                       Translate(QStringLiteral("选择装饰框")), 800, 460);
+        if (!answer.isEmpty()) {
+            m_fields.box = answer.remove(QStringLiteral("../box/"));
+            layoutNew(nullptr);
+            markModified();
+            invalidate();
+            changed = true;
+        }
+        break;
+    }
+    case kKindSymbol: {
+        const QString query = QStringLiteral("multi=") + (m_fields.value.isEmpty() ? QStringLiteral("true")
+                                                                                   : QStringLiteral("false"))
+                              + QStringLiteral("&img=") + m_fields.value;
+        const QString answer = ui.htmlDialog(QStringLiteral("selectImage.htm"), query,
+                                             Translate(QStringLiteral("选择符号")), 600, 420);
+        Json::Value names;
+        Json::CharReaderBuilder builder;
+        const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        const std::string bytes = answer.toStdString();
+        if (answer.isEmpty() || !reader->parse(bytes.data(), bytes.data() + bytes.size(), &names, nullptr)
+            || !names.isArray() || names.empty() || !names[0].isString())
+            break;
+        setValue(QString::fromStdString(names[0].asString()));
+        layoutNew(nullptr);
+        changed = true;
+        // Further symbols go one printable label further along each.
+        const LabelSettings* label = m_document ? &m_document->labelSettings() : nullptr;
+        for (Json::ArrayIndex i = 1; label && i < names.size(); ++i) {
+            if (!names[i].isString())
+                continue;
+            const int step = int(i);
+            const LogicalRect r = label->direction == 1
+                                      ? m_fields.position.translated(step * label->printableWidth(), 0)
+                                      : m_fields.position.translated(0, step * label->printableHeight());
+            auto* more = new CDrawRect(r, kKindSymbol);
+            more->m_fields.value = QString::fromStdString(names[i].asString());
+            m_document->addObject(more);
+            more->layoutNew(nullptr);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (changed && m_document)
+        m_document->requestSnapshot(QStringLiteral("属性改变"));
+    CDrawObj::editProperties(); // callback_PropertyChanged
 }
 
 void CDrawRect::afterPropertyChange()
@@ -476,7 +557,7 @@ bool CDrawRect::intersects(const LogicalRect& band) const
     return rect.contains(grown.topLeft()) || rect.contains(grown.bottomRight()) || rect.overlaps(grown);
 }
 
-void CDrawRect::moveHandleTo(int handle, QPoint point, ObjectView* view)
+void CDrawRect::moveHandleTo(int handle, QPoint point, ObjectView* view, Qt::KeyboardModifiers modifiers)
 {
     if (m_fields.locked)
         return;
@@ -493,7 +574,7 @@ void CDrawRect::moveHandleTo(int handle, QPoint point, ObjectView* view)
         invalidate();
         return;
     }
-    CDrawObj::moveHandleTo(handle, point, view);
+    CDrawObj::moveHandleTo(handle, point, view, modifiers);
 }
 
 CDrawObj* CDrawRect::clone(ObjectHost* document) const
@@ -531,9 +612,8 @@ void CDrawRect::layoutNew(ObjectView* view)
     markModified();
 }
 
-void CDrawRect::afterResize(bool ctrlWidth)
+void CDrawRect::afterResize(bool ctrlWidth, Qt::KeyboardModifiers modifiers)
 {
-    const Qt::KeyboardModifiers modifiers = currentModifiers();
     const bool ctrlOrShift = modifiers & (Qt::ControlModifier | Qt::ShiftModifier);
     LogicalRect& r = m_fields.position;
     switch (m_fields.shape) {

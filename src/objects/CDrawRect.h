@@ -24,13 +24,17 @@ public:
     void draw(QPainter& painter, QPoint origin, int zoom, bool designMode, bool printing, int recordIndex,
               bool selected) override;
     bool intersects(const LogicalRect& rect) const override;
-    void moveHandleTo(int handle, QPoint point, ObjectView* view) override;
+    void moveHandleTo(int handle, QPoint point, ObjectView* view, Qt::KeyboardModifiers modifiers = {}) override;
     CDrawObj* clone(ObjectHost* document) const override;
     void layoutNew(ObjectView* view) override;
     QSize suggestedSizeFor(const ObjectView* view, const QString& text, bool flag) const override;
     QSize suggestedSize(const ObjectView* view) const override;
+    // The choosers: a date's format page, a picture file, a box page, the
+    // symbol page (several symbols make several objects). A page that
+    // answers nothing changes nothing.
+    void editProperties() override;
     void afterPropertyChange() override;
-    void afterResize(bool ctrlWidth) override;
+    void afterResize(bool ctrlWidth, Qt::KeyboardModifiers modifiers = {}) override;
     bool canAutoSize() const override;
     QString resolvedValue(int recordIndex, bool designMode) const override;
     QString summary() const override;

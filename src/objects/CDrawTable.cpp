@@ -164,6 +164,113 @@ int CDrawTable::insertColumn(int k, int width)
     return n;
 }
 
+bool CDrawTable::deleteRow(int r)
+{
+    if (r < 0 || r >= rowCount() || rowCount() == 1)
+        return false;
+    std::vector<Block> blocks = takeBlocks();
+    m_rowHeights.erase(m_rowHeights.begin() + r);
+    m_cells.erase(m_cells.begin() + r);
+    equalizeRows();
+    for (Block& b : blocks) {
+        if (b.row > r)
+            --b.row;
+        else if (b.row + b.rowSpan - 1 >= r)
+            --b.rowSpan;
+        if (b.rowSpan > 0)
+            merge(b.row, b.column, b.row + b.rowSpan - 1, b.column + b.columnSpan - 1);
+    }
+    m_range.firstRow = std::min(m_range.firstRow, rowCount() - 1);
+    m_range.lastRow = std::min(m_range.lastRow, rowCount() - 1);
+    return true;
+}
+
+bool CDrawTable::deleteColumn(int c)
+{
+    if (c < 0 || c >= columnCount() || columnCount() == 1)
+        return false;
+    std::vector<Block> blocks = takeBlocks();
+    m_columnWidths.erase(m_columnWidths.begin() + c);
+    for (auto& row : m_cells)
+        row.erase(row.begin() + c);
+    equalizeColumns();
+    for (Block& b : blocks) {
+        if (b.column > c)
+            --b.column;
+        else if (b.column + b.columnSpan - 1 >= c)
+            --b.columnSpan;
+        if (b.columnSpan > 0)
+            merge(b.row, b.column, b.row + b.rowSpan - 1, b.column + b.columnSpan - 1);
+    }
+    m_range.firstColumn = std::min(m_range.firstColumn, columnCount() - 1);
+    m_range.lastColumn = std::min(m_range.lastColumn, columnCount() - 1);
+    return true;
+}
+
+bool CDrawTable::rangeHasMerge() const
+{
+    for (int r = m_range.firstRow; r <= m_range.lastRow; ++r) {
+        for (int c = m_range.firstColumn; c <= m_range.lastColumn; ++c) {
+            const TableCell* cell = cellAt(r, c);
+            if (cell && (cell->MergedOther || cell->BeMerged))
+                return true;
+        }
+    }
+    return false;
+}
+
+QPoint CDrawTable::cellFromPoint(QPoint point) const
+{
+    const int x = point.x() - m_fields.position.left;
+    const int y = point.y() - m_fields.position.top;
+    if (x < 0 || y < 0)
+        return {-1, -1};
+    int column = -1;
+    for (int c = 0, edge = 0; c < columnCount(); ++c) {
+        edge += m_columnWidths[size_t(c)];
+        if (edge > x) {
+            column = c;
+            break;
+        }
+    }
+    int row = -1;
+    for (int r = 0, edge = 0; r < rowCount(); ++r) {
+        edge += m_rowHeights[size_t(r)];
+        if (edge > y) {
+            row = r;
+            break;
+        }
+    }
+    if (row < 0 || column < 0)
+        return {-1, -1};
+    return {column, row};
+}
+
+QPoint CDrawTable::gridLineAt(QPoint point) const
+{
+    constexpr int kGrab = 200;
+    int column = -1;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (std::abs(m_fields.position.left + columnX(c + 1) - point.x()) < kGrab) {
+            column = c;
+            break;
+        }
+    }
+    int row = -1;
+    for (int r = 0; r < rowCount(); ++r) {
+        if (std::abs(m_fields.position.top + rowY(r + 1) - point.y()) < kGrab) {
+            row = r;
+            break;
+        }
+    }
+    // The table's own outer edges are resized with its handles.
+    if (column == columnCount() - 1)
+        column = -1;
+    if (row == rowCount() - 1)
+        row = -1;
+    return {column, row};
+}
+
 void CDrawTable::merge(int r1, int c1, int r2, int c2)
 {
     if (r1 == r2 && c1 == c2)
@@ -221,7 +328,7 @@ void CDrawTable::drawContent(QPainter& painter, const LogicalRect& rect, int, bo
     TablePainter::draw(painter, rect, *this, colours(printing), tDrawingSelected && !printing);
 }
 
-void CDrawTable::afterResize(bool)
+void CDrawTable::afterResize(bool, Qt::KeyboardModifiers)
 {
     equalizeColumns();
     equalizeRows();

@@ -41,8 +41,20 @@ public:
     int insertRow(int k, int height, bool equalize);
     // Inserts a column after column k (k = -1: first); returns its index.
     int insertColumn(int k, int width);
+    // False (and nothing changes) for an index outside the grid or for the
+    // last remaining row or column; the caller says why.
+    bool deleteRow(int r);
+    bool deleteColumn(int c);
     void merge(int r1, int c1, int r2, int c2);
     void unmergeRange(int r1, int c1, int r2, int c2);
+    // True when some cell of the cell range is merged or covered by a merge.
+    bool rangeHasMerge() const;
+
+    // Points are in label coordinates. (row, column), or (-1, -1) outside.
+    QPoint cellFromPoint(QPoint point) const; // x = column, y = row
+    // The column line (x) and row line (y) within 200 of the point; -1 for
+    // none and for the table's own right and bottom edges.
+    QPoint gridLineAt(QPoint point) const;
 
     // Restores the grid of a stored record: widths, then rows one by one.
     void clearColumns() { m_columnWidths.clear(); for (auto& row : m_cells) row.clear(); }
@@ -55,7 +67,7 @@ public:
               bool selected) override;
     void drawContent(QPainter& painter, const LogicalRect& rect, int zoom, bool designMode, bool printing,
                      int recordIndex) override;
-    void afterResize(bool ctrlWidth) override;
+    void afterResize(bool ctrlWidth, Qt::KeyboardModifiers modifiers = {}) override;
     CDrawObj* clone(ObjectHost* document) const override;
     Json::Value toJson(int recordIndex) const override;
 

@@ -2,12 +2,22 @@
 
 #include "document/CTessarynDoc.h"
 #include "objects/CDrawObj.h"
+#include "objects/KindCode.h"
+#include "view/tools/CDrawTool.h"
+#include "view/tools/CPolyTool.h"
 #include "platform/Folders.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
+#include "objects/BackgroundPatterns.h"
+#include "objects/CDrawTable.h"
 #include "view/RulerPainter.h"
+#include "view/ScreenRegionGrabber.h"
+#include "view/editing/ClipboardCommands.h"
 
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -52,6 +62,19 @@ CTessarynView::CTessarynView(CTessarynDoc& document, QWidget* parent)
     });
     m_document.addObserver(this);
     syncLabel();
+    setMouseTracking(true);
+    connect(&m_selection, &Selection::changed, this, &CTessarynView::onSelectionChanged);
+    // Drives the undo countdown: a snapshot ten ticks after the last change.
+    m_timer.setInterval(100);
+    connect(&m_timer, &QTimer::timeout, this, &CTessarynView::onTimer);
+    m_timer.start();
+    m_commands.setScreenGrabber([this] {
+        QWidget* frame = window();
+        frame->hide();
+        const std::optional<QImage> picture = ScreenRegionGrabber::grab();
+        frame->show();
+        return picture;
+    });
 }
 
 CTessarynView::~CTessarynView()
@@ -139,9 +162,252 @@ void CTessarynView::setPreviewIndex(int index)
 
 void CTessarynView::select(CDrawObj* object)
 {
-    if (std::find(m_selection.begin(), m_selection.end(), object) == m_selection.end())
-        m_selection.push_back(object);
+    CDrawTool::select(*this, object, true);
+}
+
+void CTessarynView::selectOnly(CDrawObj* object)
+{
+    CDrawTool::select(*this, object, false);
+}
+
+void CTessarynView::onSelectionChanged()
+{
     update();
+    m_document.notifyPages(QStringLiteral("callback_SelectionChanged"));
+    emit selectionChanged();
+    emit editStateChanged();
+}
+
+void CTessarynView::onTimer()
+{
+    m_document.TimerTick();
+    const UndoHistory& h = m_document.history();
+    const bool pending = h.pending();
+    if (h.index() != m_shownIndex || pending != m_historyShown) {
+        m_shownIndex = h.index();
+        m_historyShown = pending;
+        emit editStateChanged();
+    }
+}
+
+UndoHistory& CTessarynView::history()
+{
+    return m_document.history();
+}
+
+void CTessarynView::setDrawShape(short shape)
+{
+    // A polygon half drawn ends here; other tools hold nothing between presses.
+    if (shape != m_tools.drawShape() && m_tools.polyTool().underConstruction())
+        cancelTool();
+    m_tools.setDrawShape(shape);
+}
+
+void CTessarynView::insertCommand(short shape, short textType)
+{
+    setFocus();
+    setDrawShape(shape);
+    if (textType >= 0) // the symbol command keeps the text type
+        m_tools.setTextType(textType);
+    if (shape == kKindText)
+        m_lastTextType = textType;
+    else if (shape == kKindBarcode)
+        m_lastBarcodeTextType = textType;
+    else if (shape == kKindLine || shape == kKindRectangle || shape == kKindRoundRect || shape == kKindEllipse
+             || shape == kKindPolygon)
+        m_lastShapeOfGroup = shape;
+    UiHost::current().callPageFunction(QStringLiteral("toolbar"), QStringLiteral("buildButtonCheckState"), {});
+}
+
+bool CTessarynView::runCommand(int id)
+{
+    setFocus();
+    const bool ran = m_commands.run(id);
+    update();
+    emit editStateChanged();
+    return ran;
+}
+
+void CTessarynView::keyPressEvent(QKeyEvent* event)
+{
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Left: runCommand(EditCommands::kNudgeLeft); return;
+    case Qt::Key_Right: runCommand(EditCommands::kNudgeRight); return;
+    case Qt::Key_Up: runCommand(EditCommands::kNudgeUp); return;
+    case Qt::Key_Down: runCommand(EditCommands::kNudgeDown); return;
+    case Qt::Key_Delete: runCommand(EditCommands::kDelete); return;
+    case Qt::Key_Escape:
+        // A polygon being drawn ends as a double click would end it.
+        if (m_tools.polyTool().underConstruction())
+            m_tools.polyTool().doubleClick(*this, {});
+        else
+            cancelTool();
+        return;
+    case Qt::Key_A:
+        if (ctrl) {
+            runCommand(EditCommands::kAddAll);
+            return;
+        }
+        break;
+    case Qt::Key_Y:
+        if (ctrl) {
+            runCommand(EditCommands::kRedo);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CTessarynView::keyReleaseEvent(QKeyEvent* event)
+{
+    // Held keys repeat with releases in between; only a real release
+    // starts the nudge steps over.
+    if (!event->isAutoRepeat())
+        m_commands.keyReleased();
+    QWidget::keyReleaseEvent(event);
+}
+
+int CTessarynView::contextMenuFor(QPoint device)
+{
+    const QPoint p = toLogical(device);
+    CDrawObj* under = CDrawTool::objectUnder(*this, p);
+    if (under && !m_selection.contains(under)) {
+        selectOnly(under);
+        repaint();
+    }
+    const bool cells = under && m_selection.single() == under && under->shape() == kKindTable && under->containsPoint(p);
+    return cells ? 340 : 314;
+}
+
+void CTessarynView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QPoint device = event->reason() == QContextMenuEvent::Mouse ? event->pos() : rect().center();
+    const int menuId = contextMenuFor(device);
+    using E = EditCommands;
+    static const std::vector<int> kObjects = {E::kCut,     E::kCopy,      E::kPaste,      E::kDelete,  0,
+                                              E::kSelectAll, 0,           E::kToTop,      E::kToBottom, E::kLayerUp,
+                                              E::kLayerDown, 0,           E::kAutoSize,   E::kMirror,   0,
+                                              E::kProperties};
+    static const std::vector<int> kCells = {E::kRowBefore, E::kRowAfter,       0,        E::kColumnBefore,
+                                            E::kColumnAfter, 0,                E::kDeleteRows, E::kDeleteColumns,
+                                            0,             E::kMerge,          E::kSplit, 0,
+                                            E::kCellProperties, E::kProperties};
+    QMenu menu(window());
+    for (int id : menuId == 340 ? kCells : kObjects) {
+        if (id == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        const EditCommands::Command* command = m_commands.find(id);
+        QString text = Translate(menuId == 340 && id == E::kProperties ? QStringLiteral("表格属性") : command->text);
+        QAction* action = menu.addAction(text, this, [this, id] { runCommand(id); });
+        action->setEnabled(command->enabled());
+    }
+    menu.exec(mapToGlobal(device));
+}
+
+void CTessarynView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update(); // handles show the active state
+}
+
+void CTessarynView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void CTessarynView::cancelTool()
+{
+    m_band.reset();
+    m_tools.cancel(*this);
+    setCursor(Qt::ArrowCursor);
+    update();
+}
+
+void CTessarynView::drawShapeChanged()
+{
+    UiHost::current().callPageFunction(QStringLiteral("toolbar"), QStringLiteral("callback_DrawShapeChanged"), {});
+    emit drawShapeChangedSignal();
+}
+
+void CTessarynView::announceLater(CDrawObj* object)
+{
+    // After the release has been handled: the object is initialised and
+    // recorded once the tools are done with it, unless it is gone by then.
+    const QString guid = object->fields().guid;
+    QMetaObject::invokeMethod(
+        this,
+        [this, object, guid] {
+            const auto& objects = m_document.objectList();
+            if (std::find(objects.begin(), objects.end(), object) == objects.end() || object->fields().guid != guid)
+                return;
+            object->announceCreated(this);
+            // Pictures, boxes and symbols are chosen as soon as they are drawn;
+            // a picture or symbol left without one goes again.
+            const short kind = object->shape();
+            if (kind == kKindImage || kind == kKindBox || kind == kKindSymbol) {
+                object->editProperties();
+                if (kind != kKindBox && object->fields().value.isEmpty()) {
+                    m_selection.remove(object);
+                    m_document.RemoveObject(object);
+                    object->remove();
+                    update();
+                    return;
+                }
+            }
+            // Labels that mirror automatically get the copy at once; a static
+            // text is mirrored once its text has been typed.
+            const DrawObjectFields& f = object->fields();
+            if (m_document.labelSettings().autoMirror && !(f.shape == kKindText && f.textType == 0))
+                ClipboardCommands::mirrorObject(m_commands.context(), object);
+            update();
+            emit editStateChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+bool CTessarynView::insideLabel(QPoint device) const
+{
+    const QPoint logical = m_geometry.clientToLogical(device - QPoint(ViewGeometry::kRulerStripPixels, 0));
+    return m_geometry.labelRect().contains(logical);
+}
+
+void CTessarynView::setToolCursor(Qt::CursorShape shape)
+{
+    if (cursor().shape() != shape)
+        setCursor(shape);
+}
+
+void CTessarynView::setRubberBand(std::optional<QRect> band)
+{
+    if (m_band)
+        update(m_band->adjusted(-2, -2, 2, 2));
+    m_band = band;
+    if (m_band)
+        update(m_band->adjusted(-2, -2, 2, 2));
+}
+
+QRect CTessarynView::objectDeviceRect(const CDrawObj* object) const
+{
+    LogicalRect r = object->position().normalized();
+    if (object->fields().degree != 0) {
+        // Turned content is composed in a square from the top-left corner.
+        const int side = std::max(r.width(), r.height());
+        r.right = r.left + side;
+        r.bottom = r.top + side;
+    }
+    const QPoint a = toDevice(r.topLeft());
+    const QPoint b = toDevice(r.bottomRight());
+    // Handles, the edit frame and thick pens reach a few pixels further.
+    const int penPixels = std::abs(object->fields().penWidth.x()) * zoom() / 10000;
+    const int grow = 12 + penPixels;
+    return QRect(a, b).normalized().adjusted(-grow, -grow, grow, grow);
 }
 
 QPoint CTessarynView::toDevice(QPoint objectPoint) const
@@ -155,9 +421,12 @@ QPoint CTessarynView::toLogical(QPoint device) const
     return m_geometry.logicalToObject(m_geometry.clientToLogical(device - QPoint(ViewGeometry::kRulerStripPixels, 0)));
 }
 
-void CTessarynView::invalidateObject(CDrawObj*)
+void CTessarynView::invalidateObject(CDrawObj* object)
 {
-    update();
+    if (object)
+        update(objectDeviceRect(object));
+    else
+        update();
 }
 
 void CTessarynView::refreshView(bool)
@@ -168,13 +437,16 @@ void CTessarynView::refreshView(bool)
 
 void CTessarynView::clearSelection()
 {
+    // The objects are about to go (undo, open): the polygon tool lets go too.
+    if (m_tools.drawShape() != 1 || m_capture)
+        cancelTool();
     m_selection.clear();
     update();
 }
 
 void CTessarynView::dropFromSelection(CDrawObj* object)
 {
-    std::erase(m_selection, object);
+    m_selection.remove(object);
     update();
 }
 
@@ -190,25 +462,71 @@ bool CTessarynView::isRulerCorner(QPoint p) const
     return p.x() < thickness && p.y() >= band && p.y() < band + thickness;
 }
 
+namespace {
+
+ToolInput toolInput(const QMouseEvent* event)
+{
+    return {event->position().toPoint(), event->modifiers(), event->buttons()};
+}
+
+} // namespace
+
 void CTessarynView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && isRulerCorner(event->position().toPoint())) {
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && isRulerCorner(point)) {
         setRulerUnit(m_rulerUnit == QStringLiteral("mm") ? QStringLiteral("px") : QStringLiteral("mm"));
         return;
     }
-    QWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || point.x() < ViewGeometry::kRulerStripPixels) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    m_tools.mouseDown(*this, toolInput(event));
 }
 
-void CTessarynView::paintEvent(QPaintEvent*)
+void CTessarynView::mouseMoveEvent(QMouseEvent* event)
+{
+    m_tools.mouseMove(*this, toolInput(event));
+}
+
+void CTessarynView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    m_tools.mouseUp(*this, toolInput(event));
+}
+
+void CTessarynView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || event->position().toPoint().x() < ViewGeometry::kRulerStripPixels)
+        return;
+    setFocus(Qt::MouseFocusReason);
+    m_tools.doubleClick(*this, toolInput(event));
+}
+
+void CTessarynView::paintEvent(QPaintEvent* event)
 {
     syncLabel();
     const QRect client = clientRect();
     QPainter painter(this);
     painter.save();
     painter.translate(client.topLeft());
-    painter.setClipRect(QRect(QPoint(0, 0), client.size()));
+    const QRect dirty = event->rect().intersected(client).translated(-client.topLeft());
+    painter.setClipRect(dirty);
+    m_dirty = dirty;
     paintCanvas(painter);
     painter.restore();
+    if (m_band) {
+        QPen pen(Qt::black);
+        pen.setStyle(Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(*m_band);
+    }
 
     painter.save();
     painter.setClipRect(0, 0, ViewGeometry::kRulerStripPixels, client.height());
@@ -272,10 +590,18 @@ void CTessarynView::paintCanvas(QPainter& painter)
     painter.scale(m_geometry.pixelsPerLogical(), m_geometry.pixelsPerLogical());
     painter.setClipRect(toRectF(bounded));
     const QPoint origin = m_geometry.printableOrigin();
-    for (CDrawObj* object : m_document.objectList())
-        object->draw(painter, origin, zoom(), m_designMode, false, m_previewIndex, false);
-    for (CDrawObj* object : m_selection)
-        object->drawTracker(painter, origin, 1, zoom());
+    // Only objects that reach the area being repainted are drawn.
+    const QRect dirty = m_dirty.translated(ViewGeometry::kRulerStripPixels, 0);
+    for (CDrawObj* object : m_document.objectList()) {
+        if (dirty.intersects(objectDeviceRect(object)))
+            object->draw(painter, origin, zoom(), m_designMode, false, m_previewIndex, m_selection.contains(object));
+    }
+    const int state = hasFocus() ? 2 : 1;
+    for (CDrawObj* object : m_selection.objects()) {
+        if (object->isTextOrTable())
+            object->drawEditFrame(painter, origin, zoom());
+        object->drawTracker(painter, origin, state, zoom());
+    }
     painter.restore();
 
     RulerPainter(m_geometry, m_rulerUnit).paintHorizontal(painter, size.width());
@@ -316,8 +642,10 @@ void CTessarynView::paintCaptions(QPainter& painter)
 
 void CTessarynView::paintBackgroundPattern(QPainter& painter, const LogicalRect& frame)
 {
-    QImage pattern(AssetFolder(QStringLiteral("background")) + NormalizeSeparators(m_document.labelSettings().background));
-    if (pattern.isNull())
+    // A name that would leave the background folder draws nothing.
+    const QString path = BackgroundPatterns::patternPath(m_document.labelSettings().background);
+    QImage pattern(path);
+    if (path.isEmpty() || pattern.isNull())
         return;
     const QColor colour = labelColour(m_document.labelSettings().color, Qt::black);
     const int w = pattern.width() * 100;

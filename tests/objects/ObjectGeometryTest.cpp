@@ -1,7 +1,6 @@
 #include "objects/CDrawPoly.h"
 #include "objects/CDrawRect.h"
 #include "objects/CDrawTable.h"
-#include "objects/KeyboardModifiers.h"
 #include "objects/KindCode.h"
 #include "objects/ObjectView.h"
 
@@ -107,14 +106,17 @@ TEST(ObjectGeometry, ResizingByHandles)
 
 TEST(ObjectGeometry, CtrlAfterResizeSquaresShapesAndStraightensLines)
 {
-    setModifierSource([] { return Qt::KeyboardModifiers(Qt::ControlModifier); });
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
     CDrawRect ellipse({0, 0, 100, 100}, kKindEllipse);
-    ellipse.moveHandleTo(5, {3000, 1000}, nullptr);
+    ellipse.moveHandleTo(5, {3000, 1000}, nullptr, ctrl);
     EXPECT_EQ(ellipse.position(), (LogicalRect{0, 0, 3000, 3000}));
     CDrawRect line({0, 0, 100, 100}, kKindLine);
-    line.moveHandleTo(2, {3000, 400}, nullptr);
+    line.moveHandleTo(2, {3000, 400}, nullptr, ctrl);
     EXPECT_EQ(line.position(), (LogicalRect{0, 0, 3000, 0}));
-    setModifierSource({});
+    // Without the keys the shapes keep the dragged size.
+    CDrawRect free({0, 0, 100, 100}, kKindEllipse);
+    free.moveHandleTo(5, {3000, 1000}, nullptr);
+    EXPECT_EQ(free.position(), (LogicalRect{0, 0, 3000, 1000}));
 }
 
 TEST(ObjectGeometry, PolygonMovesWithoutScaling)

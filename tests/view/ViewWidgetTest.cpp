@@ -1,9 +1,15 @@
 #include "document/CTessarynDoc.h"
+#include "objects/CDrawRect.h"
+#include "objects/CDrawTable.h"
+#include "objects/KindCode.h"
 #include "support/RecordingUiHost.h"
+#include "support/TempRoot.h"
 #include "view/CTessarynView.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QtTest/QtTest>
 
 using namespace tessaryn;
@@ -76,6 +82,159 @@ private slots:
             {view.geometry().labelRect().right, view.geometry().labelRect().bottom});
         const QColor shadow(frame.pixel(strip + labelBottomRight.x() + 1, labelBottomRight.y() + 1));
         QVERIFY(shadow.red() < 199);
+    }
+
+    // Mouse and keys on the real widget: a drag moves the object, the
+    // history takes it a second later and undo brings the opened label back.
+    void dragNudgeAndUndo()
+    {
+        test::TempRoot root;
+        CTessarynDoc doc;
+        doc.setDialogsEnabled(false);
+        doc.NewLabel();
+        auto* box = new CDrawRect({1000, 1000, 3000, 3000}, kKindRectangle);
+        doc.AddObject(box);
+        doc.history().reset();
+        doc.TakeSnapshot(QStringLiteral("初始状态"));
+        CTessarynView view(doc);
+        view.resize(800, 500);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        const QPoint from = view.toDevice({2000, 2000});
+        const QPoint to = from + QPoint(15, 5);
+        QSignalSpy selected(&view, &CTessarynView::selectionChanged);
+        send(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        QCOMPARE(selected.count(), 1); // the pages hear of a click once
+        send(view, QEvent::MouseMove, from + QPoint(5, 2), Qt::LeftButton);
+        send(view, QEvent::MouseMove, to, Qt::LeftButton);
+        send(view, QEvent::MouseButtonRelease, to, Qt::NoButton);
+        QCOMPARE(view.selection(), std::vector<CDrawObj*>{box});
+        QCOMPARE(box->position().left, 1000 + 1500);
+        QCOMPARE(box->position().top, 1000 + 500);
+
+        // Held arrow keys repeat with releases in between; only the real
+        // release starts the steps over.
+        key(view, QEvent::KeyPress, Qt::Key_Right, false);
+        for (int i = 0; i < 2; ++i) {
+            key(view, QEvent::KeyRelease, Qt::Key_Right, true);
+            key(view, QEvent::KeyPress, Qt::Key_Right, true);
+        }
+        key(view, QEvent::KeyRelease, Qt::Key_Right, false);
+        QCOMPARE(box->position().left, 2500 + 100 + 200 + 300);
+        key(view, QEvent::KeyPress, Qt::Key_Down, false);
+        QCOMPARE(box->position().top, 1500 + 100);
+
+        // The 100 ms timer takes the snapshot; then undo returns to the start.
+        QTRY_VERIFY_WITH_TIMEOUT(doc.history().count() == 2, 5000);
+        QVERIFY(view.runCommand(57643));
+        QCOMPARE(doc.objectList().size(), size_t(1));
+        QCOMPARE(doc.objectList().front()->position(), (LogicalRect{1000, 1000, 3000, 3000}));
+        QVERIFY(view.selection().empty());
+        QVERIFY(!view.commands().enabled(57643));
+    }
+
+    void insertCommandDrawsAnObjectAndContextMenusFollowThePoint()
+    {
+        test::TempRoot root;
+        CTessarynDoc doc;
+        doc.setDialogsEnabled(false);
+        doc.NewLabel();
+        CTessarynView view(doc);
+        view.resize(800, 500);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy shapes(&view, &CTessarynView::drawShapeChangedSignal);
+
+        view.insertCommand(kKindEllipse, 0);
+        QCOMPARE(view.drawShape(), short(kKindEllipse));
+        const QPoint a = view.toDevice({500, 500});
+        const QPoint b = view.toDevice({4500, 3500});
+        send(view, QEvent::MouseButtonPress, a, Qt::LeftButton);
+        send(view, QEvent::MouseMove, b, Qt::LeftButton);
+        send(view, QEvent::MouseButtonRelease, b, Qt::NoButton);
+        QCOMPARE(view.drawShape(), short(1));
+        QVERIFY(shapes.count() >= 1);
+        QCOMPARE(doc.objectList().size(), size_t(1));
+        // The new object is announced once the release has been handled.
+        QTRY_COMPARE(doc.pendingSnapshotSummary(), QStringLiteral("新建椭圆形"));
+        QCOMPARE(doc.objectList().front()->position(), (LogicalRect{500, 500, 4500, 3500}));
+
+        auto* table = new CDrawTable({6000, 0, 10000, 4000}, 2, 2);
+        doc.AddObject(table);
+        QCOMPARE(view.contextMenuFor(view.toDevice({7000, 1000})), 340);
+        QCOMPARE(view.selection(), std::vector<CDrawObj*>{table});
+        QCOMPARE(view.contextMenuFor(view.toDevice({1000, 1000})), 314);
+        QCOMPARE(view.selection(), std::vector<CDrawObj*>{doc.objectList().front()});
+        QCOMPARE(view.contextMenuFor(view.toDevice({15000, 8000})), 314);
+    }
+
+    void newObjectsOfAMirroringLabelGetTheirCopy()
+    {
+        test::TempRoot root;
+        CTessarynDoc doc;
+        doc.setDialogsEnabled(false);
+        doc.NewLabel();
+        doc.settings().autoMirror = true;
+        CTessarynView view(doc);
+        view.resize(800, 500);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.commands().setClipboard(QStringLiteral("kept"));
+        view.insertCommand(kKindRectangle, 0);
+        const QPoint a = view.toDevice({500, 500});
+        const QPoint b = view.toDevice({2500, 1500});
+        send(view, QEvent::MouseButtonPress, a, Qt::LeftButton);
+        send(view, QEvent::MouseMove, b, Qt::LeftButton);
+        send(view, QEvent::MouseButtonRelease, b, Qt::NoButton);
+        QTRY_COMPARE(doc.objectList().size(), size_t(2));
+        CDrawObj* source = doc.objectList().front();
+        CDrawObj* copy = doc.objectList().back();
+        QCOMPARE(copy->position(), (LogicalRect{500, 1500, 2500, 2500}));
+        QCOMPARE(source->findMirrorTarget(), copy);
+        QCOMPARE(view.selection(), std::vector<CDrawObj*>{source});
+        QCOMPARE(view.commands().clipboard(), QStringLiteral("kept"));
+    }
+
+    void picturesAndSymbolsLeftWithoutOneGoAgain()
+    {
+        test::TempRoot root;
+        test::RecordingUiHost ui; // every chooser is cancelled
+        CTessarynDoc doc;
+        doc.setDialogsEnabled(false);
+        doc.NewLabel();
+        CTessarynView view(doc);
+        view.resize(800, 500);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        for (short kind : {kKindImage, kKindSymbol, kKindBox}) {
+            view.insertCommand(kind, 0);
+            const QPoint a = view.toDevice({500, 500});
+            const QPoint b = view.toDevice({2500, 1500});
+            send(view, QEvent::MouseButtonPress, a, Qt::LeftButton);
+            send(view, QEvent::MouseMove, b, Qt::LeftButton);
+            send(view, QEvent::MouseButtonRelease, b, Qt::NoButton);
+            QTest::qWait(50);
+        }
+        // The box keeps its default frame over the printable area.
+        QCOMPARE(doc.objectList().size(), size_t(1));
+        QCOMPARE(doc.objectList().front()->shape(), short(kKindBox));
+        QCOMPARE(doc.objectList().front()->position(), (LogicalRect{0, 0, 20800, 9600}));
+        QVERIFY(view.selection().empty() || view.selection().front() == doc.objectList().front());
+    }
+
+private:
+    static void send(QWidget& w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons,
+                     Qt::KeyboardModifiers modifiers = {})
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(p), w.mapToGlobal(QPointF(p)), button, buttons, modifiers);
+        QApplication::sendEvent(&w, &event);
+    }
+    static void key(QWidget& w, QEvent::Type type, int k, bool repeat)
+    {
+        QKeyEvent event(type, k, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(&w, &event);
     }
 };
 

@@ -1,0 +1,161 @@
+#include "view/editing/DialogCommands.h"
+
+#include "document/CTessarynDoc.h"
+#include "document/TemplateStore.h"
+#include "objects/CDrawRect.h"
+#include "objects/CDrawTable.h"
+#include "objects/JsonRules.h"
+#include "objects/KindCode.h"
+#include "platform/Folders.h"
+#include "platform/Settings.h"
+#include "platform/Translator.h"
+#include "platform/UiHost.h"
+#include "view/Selection.h"
+#include "view/editing/ArrangeCommands.h"
+#include "view/tools/ToolView.h"
+
+#include <json/reader.h>
+#include <memory>
+
+namespace tessaryn::DialogCommands {
+
+namespace {
+
+constexpr int kMaxTableLines = 100;
+
+void selectOnly(const EditContext& ctx, const std::vector<CDrawObj*>& objects)
+{
+    {
+        const QSignalBlocker quiet(&ctx.selection);
+        ctx.selection.clear();
+        for (CDrawObj* object : objects)
+            ctx.selection.add(object);
+    }
+    emit ctx.selection.changed();
+    if (ctx.view)
+        ctx.view->invalidateAll();
+}
+
+std::optional<Json::Value> parseObject(const QString& text)
+{
+    Json::CharReaderBuilder builder;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    const std::string bytes = text.toStdString();
+    Json::Value root;
+    if (!reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, nullptr) || !root.isObject())
+        return std::nullopt;
+    return root;
+}
+
+} // namespace
+
+bool properties(const EditContext& ctx)
+{
+    CDrawObj* only = ctx.selection.single();
+    if (!only)
+        return false;
+    const QString guid = only->fields().guid;
+    CTessarynDoc& doc = ctx.document;
+    doc.TakeSnapshot(QStringLiteral("弹出属性窗口前的还原点"));
+    const bool wasOn = doc.history().enabled();
+    doc.history().setEnabled(false);
+    const QString answer = UiHost::current().htmlDialog(QStringLiteral("property_pop.htm"), QString(),
+                                                        Translate(QStringLiteral("属性")), 500, 435);
+    doc.history().setEnabled(wasOn);
+    if (answer.isEmpty()) {
+        // Whatever the page changed goes; the object is selected again.
+        ctx.selection.clear();
+        doc.RevertToCurrent();
+        for (CDrawObj* object : doc.objectList())
+            if (object->fields().guid == guid)
+                ctx.selection.add(object);
+        return false;
+    }
+    doc.notifyPages(QStringLiteral("callback_PropertyChanged"));
+    // The page's changes were made with the history off: they become one step.
+    doc.requestSnapshot(QStringLiteral("属性改变"));
+    return true;
+}
+
+CDrawObj* newTable(const EditContext& ctx)
+{
+    const QString answer = UiHost::current().htmlDialog(QStringLiteral("newtable.htm"), QString(),
+                                                        Translate(QStringLiteral("新建表格")), 350, 275);
+    if (answer.isEmpty())
+        return nullptr;
+    const std::optional<Json::Value> json = parseObject(answer);
+    if (!json)
+        return nullptr;
+    JsonRules rules;
+    const int rows = rules.toInt((*json)["row"]);
+    const int columns = rules.toInt((*json)["col"]);
+    const int style = rules.toInt((*json)["lineStyle"]);
+    const int width = rules.toInt((*json)["lineWidth"]);
+    const QString background = rules.toText((*json)["background"]);
+    if (rules.failed() || rows < 1 || columns < 1 || rows > kMaxTableLines || columns > kMaxTableLines
+        || width < 0 || width > 1000)
+        return nullptr;
+    const LabelSettings& label = ctx.document.labelSettings();
+    auto* table = new CDrawTable({0, 0, label.printableWidth(), label.printableHeight()}, rows, columns);
+    table->fields().penStyle = style;
+    table->fields().penWidth = QPoint(width * 100, width * 100);
+    table->fields().background = background;
+    ctx.document.AddObject(table);
+    selectOnly(ctx, {table});
+    table->announceCreated(ctx.view);
+    ArrangeCommands::moveLayer(ctx, ArrangeCommands::Layer::Bottom);
+    return table;
+}
+
+bool insertTemplate(const EditContext& ctx)
+{
+    const size_t before = ctx.document.objectList().size();
+    if (!TemplateStore::InsertTemplate(ctx.document))
+        return false;
+    const auto& objects = ctx.document.objectList();
+    selectOnly(ctx, std::vector<CDrawObj*>(objects.begin() + qsizetype(std::min(before, objects.size())),
+                                           objects.end()));
+    return true;
+}
+
+bool setLabelBackground(const EditContext& ctx, const QString& name)
+{
+    if (name.isEmpty() || name == ctx.document.labelSettings().background)
+        return false;
+    ctx.document.settings().background = name;
+    ctx.document.SetModified(true);
+    ctx.document.requestSnapshot(QStringLiteral("图片文字色设置改变"));
+    ctx.document.RefreshViews(false);
+    return true;
+}
+
+bool chooseBackground(const EditContext& ctx)
+{
+    return setLabelBackground(ctx, UiHost::current().htmlDialog(QStringLiteral("selectBackground.htm"), QString(),
+                                                                Translate(QStringLiteral("选择背景")), 450, 320));
+}
+
+CDrawObj* screenCapture(const EditContext& ctx, const ScreenGrabber& grab)
+{
+    const std::optional<QImage> picture = grab ? grab() : std::nullopt;
+    if (!picture || picture->isNull())
+        return nullptr;
+    const QString folder = WritableDataFolder() + QStringLiteral("cache/capture/");
+    MakeFolders(folder);
+    const QString file = folder + NewGuidText() + QStringLiteral(".bmp");
+    if (!picture->save(file, "BMP")) {
+        showMessage(QStringLiteral("保存截屏失败"));
+        return nullptr;
+    }
+    auto* image = new CDrawRect({0, 0, picture->width() * 100, picture->height() * 100}, kKindImage);
+    image->fields().value = file;
+    ctx.document.AddObject(image);
+    // A saved label carries its pictures from now on.
+    if (!ctx.document.PathName().isEmpty())
+        ctx.document.storeResource(image->resourceName(), file);
+    ctx.document.requestSnapshot(QStringLiteral("插入截屏"));
+    selectOnly(ctx, {image});
+    return image;
+}
+
+} // namespace tessaryn::DialogCommands

@@ -1,0 +1,345 @@
+#include "document/CTessarynDoc.h"
+#include "objects/CDrawPoly.h"
+#include "objects/CDrawRect.h"
+#include "objects/CDrawTable.h"
+#include "objects/KindCode.h"
+#include "platform/UiHost.h"
+#include "support/TempRoot.h"
+#include "view/FakeToolView.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace tessaryn;
+
+namespace {
+
+enum class Ev { Down, Move, Drag, Up, Double };
+
+// One mouse event; points are device pixels (one pixel = 100 units).
+struct Step {
+    Ev ev;
+    QPoint p;
+    Qt::KeyboardModifiers mods = {};
+};
+
+const Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
+
+// Runs mouse events through the tools; Drag is a move with the button held.
+void play(test::FakeToolView& view, const std::vector<Step>& steps)
+{
+    for (const Step& s : steps) {
+        const Qt::MouseButtons held = s.ev == Ev::Drag ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons();
+        const ToolInput in{s.p, s.mods, held};
+        switch (s.ev) {
+        case Ev::Down: view.tools.mouseDown(view, {s.p, s.mods, Qt::LeftButton}); break;
+        case Ev::Move:
+        case Ev::Drag: view.tools.mouseMove(view, in); break;
+        case Ev::Up: view.tools.mouseUp(view, in); break;
+        case Ev::Double: view.tools.doubleClick(view, {s.p, s.mods, Qt::LeftButton}); break;
+        }
+    }
+}
+
+struct Fixture {
+    test::TempRoot root;
+    CTessarynDoc doc;
+    test::FakeToolView view{doc};
+
+    Fixture()
+    {
+        doc.setDialogsEnabled(false);
+        doc.NewLabel(); // 240 × 112 dots, margins 16/8: printable 208 × 96
+        doc.history().reset();
+    }
+    CDrawObj* add(const LogicalRect& r, short kind = kKindRectangle)
+    {
+        auto* object = new CDrawRect(r, kind);
+        doc.AddObject(object);
+        return object;
+    }
+    std::vector<int> selectedIndexes() const
+    {
+        std::vector<int> out;
+        for (CDrawObj* s : view.selection.objects()) {
+            const auto& all = doc.objectList();
+            out.push_back(int(std::find(all.begin(), all.end(), s) - all.begin()));
+        }
+        return out;
+    }
+};
+
+const LogicalRect kA{1000, 1000, 3000, 3000};
+const LogicalRect kB{2000, 2000, 4000, 4000};
+
+} // namespace
+
+TEST(SelectTool, PressMoveReleaseRows)
+{
+    struct Row {
+        int line;
+        std::vector<int> preselect; // indexes of A (0) and B (1)
+        bool fixedSize;             // label without auto width
+        std::vector<Step> steps;
+        LogicalRect a, b;           // rectangles afterwards
+        std::vector<int> selected;
+        QString summary;            // pending history entry, "" for none
+    };
+    const QString moved = QStringLiteral("对象坐标改变");
+    const std::vector<Row> rows = {
+        // A click picks the topmost object.
+        {__LINE__, {}, false, {{Ev::Down, {25, 25}}, {Ev::Up, {25, 25}}}, kA, kB, {1}, {}},
+        // Shift-click adds; a plain click on another object replaces.
+        {__LINE__, {0}, false, {{Ev::Down, {35, 35}, kShift}, {Ev::Up, {35, 35}, kShift}}, kA, kB, {0, 1}, {}},
+        {__LINE__, {0}, false, {{Ev::Down, {35, 35}}, {Ev::Up, {35, 35}}}, kA, kB, {1}, {}},
+        // A click on empty canvas clears; with Shift it keeps the selection.
+        {__LINE__, {0}, false, {{Ev::Down, {100, 80}}, {Ev::Up, {100, 80}}}, kA, kB, {}, {}},
+        {__LINE__, {0}, false, {{Ev::Down, {100, 80}, kShift}, {Ev::Up, {100, 80}, kShift}}, kA, kB, {0}, {}},
+        // Rubber band either way selects in drawing order; with Shift it adds.
+        {__LINE__, {}, false, {{Ev::Down, {5, 5}}, {Ev::Move, {50, 50}}, {Ev::Up, {50, 50}}}, kA, kB, {0, 1}, {}},
+        {__LINE__, {}, false, {{Ev::Down, {50, 50}}, {Ev::Move, {5, 5}}, {Ev::Up, {5, 5}}}, kA, kB, {0, 1}, {}},
+        {__LINE__, {0}, false, {{Ev::Down, {50, 50}, kShift}, {Ev::Move, {38, 38}}, {Ev::Up, {38, 38}}}, kA, kB,
+         {0, 1}, {}},
+        // Moving drags the whole selection by the pointer's travel.
+        {__LINE__, {0}, false, {{Ev::Down, {15, 15}}, {Ev::Drag, {20, 18}}, {Ev::Drag, {25, 20}}, {Ev::Up, {25, 20}}},
+         kA.translated(1000, 500), kB, {0}, moved},
+        {__LINE__, {0, 1}, false, {{Ev::Down, {25, 25}}, {Ev::Drag, {20, 25}}, {Ev::Up, {20, 25}}},
+         kA.translated(-500, 0), kB.translated(-500, 0), {0, 1}, moved},
+        // Objects may be moved off the label.
+        {__LINE__, {0}, true, {{Ev::Down, {15, 15}}, {Ev::Drag, {300, 15}}, {Ev::Up, {300, 15}}},
+         kA.translated(28500, 0), kB, {0}, moved},
+        // Handle 5 (bottom-right) and handle 1 dragged past the far corner.
+        {__LINE__, {0}, false, {{Ev::Down, {30, 30}}, {Ev::Drag, {40, 35}}, {Ev::Up, {40, 35}}},
+         {1000, 1000, 4000, 3500}, kB, {0}, moved},
+        {__LINE__, {0}, false, {{Ev::Down, {10, 10}}, {Ev::Drag, {35, 36}}, {Ev::Up, {35, 36}}},
+         {3000, 3000, 3500, 3600}, kB, {0}, moved},
+        // A fixed-size label stops an inside object at its edge; growing
+        // labels let it follow.
+        {__LINE__, {0}, true, {{Ev::Down, {30, 30}}, {Ev::Drag, {250, 30}}, {Ev::Up, {250, 30}}}, kA, kB, {0},
+         moved},
+        {__LINE__, {0}, false, {{Ev::Down, {30, 30}}, {Ev::Drag, {250, 30}}, {Ev::Up, {250, 30}}},
+         {1000, 1000, 25000, 3000}, kB, {0}, moved},
+        // A click without travel records nothing.
+        {__LINE__, {0}, false, {{Ev::Down, {15, 15}}, {Ev::Up, {15, 15}}}, kA, kB, {0}, {}},
+        // Shift-double-click drops the object from the selection.
+        {__LINE__, {0, 1}, false, {{Ev::Double, {15, 15}, kShift}}, kA, kB, {1}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        Fixture f;
+        f.doc.settings().autoWidth = !row.fixedSize;
+        CDrawObj* a = f.add(kA);
+        CDrawObj* b = f.add(kB);
+        for (int i : row.preselect)
+            f.view.selection.add(i == 0 ? a : b);
+        play(f.view, row.steps);
+        EXPECT_EQ(a->position(), row.a);
+        EXPECT_EQ(b->position(), row.b);
+        EXPECT_EQ(f.selectedIndexes(), row.selected);
+        EXPECT_EQ(f.doc.history().pending() ? f.doc.history().pendingSummary() : QString(), row.summary);
+        EXPECT_FALSE(f.view.capture);
+        EXPECT_FALSE(f.view.band.has_value());
+        EXPECT_EQ(f.view.tools.drawShape(), 1);
+    }
+}
+
+TEST(SelectTool, LockedObjectsStayAndRoundCornersFollowTheNinthHandle)
+{
+    Fixture f;
+    CDrawObj* locked = f.add(kA);
+    locked->fields().locked = true;
+    f.view.selection.add(locked);
+    play(f.view, {{Ev::Down, {15, 15}}, {Ev::Drag, {40, 40}}, {Ev::Up, {40, 40}}});
+    EXPECT_EQ(locked->position(), kA);
+    play(f.view, {{Ev::Down, {30, 30}}, {Ev::Drag, {60, 60}}, {Ev::Up, {60, 60}}});
+    EXPECT_EQ(locked->position(), kA);
+
+    // Handle 9 sits at (right − roundness/2, bottom − roundness/2).
+    CDrawObj* round = f.add({0, 0, 8000, 4000}, kKindRoundRect);
+    f.view.selection.setOnly(round);
+    play(f.view, {{Ev::Down, {72, 32}}, {Ev::Drag, {75, 38}}, {Ev::Up, {75, 38}}});
+    EXPECT_EQ(round->fields().roundness, QPoint(1000, 400));
+    EXPECT_EQ(round->position(), (LogicalRect{0, 0, 8000, 4000}));
+}
+
+TEST(SelectTool, TableRowsColumnsAndCellRanges)
+{
+    struct Row {
+        int line;
+        std::vector<Step> steps;
+        std::vector<int> heights, widths;
+        CDrawTable::CellRange range;
+        QString summary;
+    };
+    const std::vector<Row> rows = {
+        // Row line 0 dragged down to 1800 and up to 100: the pair keeps 2000
+        // and neither gets below 4 dots.
+        {__LINE__, {{Ev::Down, {5, 10}}, {Ev::Drag, {5, 18}}, {Ev::Up, {5, 18}}}, {1600, 400}, {1000, 1000},
+         {1, 0, 1, 0}, QStringLiteral("对象坐标改变")},
+        {__LINE__, {{Ev::Down, {5, 10}}, {Ev::Drag, {5, 1}}, {Ev::Up, {5, 1}}}, {400, 1600}, {1000, 1000},
+         {1, 0, 1, 0}, QStringLiteral("对象坐标改变")},
+        {__LINE__, {{Ev::Down, {10, 5}}, {Ev::Drag, {13, 5}}, {Ev::Up, {13, 5}}}, {1000, 1000}, {1300, 700},
+         {0, 1, 0, 1}, QStringLiteral("对象坐标改变")},
+        // Dragging over cells selects the range between them.
+        {__LINE__, {{Ev::Down, {15, 5}}, {Ev::Drag, {5, 15}}, {Ev::Up, {5, 15}}}, {1000, 1000}, {1000, 1000},
+         {0, 0, 1, 1}, QStringLiteral("对象坐标改变")},
+        {__LINE__, {{Ev::Down, {15, 15}}, {Ev::Up, {15, 15}}}, {1000, 1000}, {1000, 1000}, {1, 1, 1, 1}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        Fixture f;
+        auto* table = new CDrawTable({0, 0, 2000, 2000}, 2, 2);
+        f.doc.AddObject(table);
+        f.view.selection.add(table);
+        play(f.view, row.steps);
+        EXPECT_EQ((std::vector{*table->rowHeight(0), *table->rowHeight(1)}), row.heights);
+        EXPECT_EQ((std::vector{*table->columnWidth(0), *table->columnWidth(1)}), row.widths);
+        EXPECT_EQ(table->cellRange(), row.range);
+        EXPECT_EQ(table->position(), (LogicalRect{0, 0, 2000, 2000}));
+        EXPECT_EQ(f.doc.history().pending() ? f.doc.history().pendingSummary() : QString(), row.summary);
+    }
+}
+
+TEST(CreateTools, RectangleToolDrawsAndAnnouncesTheNewObject)
+{
+    struct Row {
+        int line;
+        short shape;
+        std::vector<Step> steps;
+        LogicalRect rect;
+        QString summary;
+    };
+    const std::vector<Row> rows = {
+        {__LINE__, kKindRectangle, {{Ev::Down, {10, 10}}, {Ev::Drag, {40, 30}}, {Ev::Up, {40, 30}}},
+         {1000, 1000, 4000, 3000}, QStringLiteral("新建装饰框")},
+        {__LINE__, kKindEllipse, {{Ev::Down, {40, 30}}, {Ev::Drag, {10, 10}}, {Ev::Up, {10, 10}}},
+         {1000, 1000, 4000, 3000}, QStringLiteral("新建椭圆形")},
+        // A plain click leaves a default-sized object at the point.
+        {__LINE__, kKindLine, {{Ev::Down, {10, 10}}, {Ev::Up, {10, 10}}}, {1000, 1000, 6000, 4000},
+         QStringLiteral("新建线条")},
+        // The table tool covers the printable area whatever the drag.
+        {__LINE__, kKindTable, {{Ev::Down, {10, 10}}, {Ev::Drag, {20, 20}}, {Ev::Up, {20, 20}}},
+         {0, 0, 20800, 9600}, QStringLiteral("新建表格")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        Fixture f;
+        f.view.tools.setDrawShape(row.shape);
+        play(f.view, row.steps);
+        ASSERT_EQ(f.doc.objectList().size(), 1u);
+        CDrawObj* created = f.doc.objectList().front();
+        EXPECT_EQ(f.view.selection.single(), created);
+        EXPECT_EQ(f.view.tools.drawShape(), 1);
+        EXPECT_GE(f.view.drawShapeNotices, 1);
+        ASSERT_EQ(f.view.announced.size(), 1u);
+        f.view.runAnnouncements();
+        EXPECT_EQ(created->position(), row.rect);
+        EXPECT_EQ(f.doc.history().pendingSummary(), row.summary);
+        if (row.shape == kKindTable) {
+            const auto* table = static_cast<CDrawTable*>(created);
+            EXPECT_EQ(table->rowCount(), 4);
+            EXPECT_EQ(table->columnCount(), 4);
+        }
+    }
+}
+
+TEST(CreateTools, RectangleToolRefusesOutsideAFixedLabel)
+{
+    Fixture f;
+    f.doc.settings().autoWidth = false;
+    CDrawObj* a = f.add(kA);
+    f.view.selection.add(a);
+    f.view.tools.setDrawShape(kKindRectangle);
+    play(f.view, {{Ev::Down, {400, 10}}, {Ev::Up, {400, 10}}});
+    EXPECT_EQ(f.doc.objectList().size(), 1u);
+    EXPECT_TRUE(f.view.announced.empty()); // the selected object is not re-created
+    EXPECT_EQ(a->position(), kA);
+}
+
+TEST(CreateTools, PolygonPointByPointAndItsEndRules)
+{
+    struct Row {
+        int line;
+        std::vector<Step> steps;
+        std::vector<QPoint> points; // empty: the polygon was dropped
+    };
+    const std::vector<Row> rows = {
+        // Back on the first vertex closes it.
+        {__LINE__,
+         {{Ev::Down, {10, 10}}, {Ev::Up, {10, 10}}, {Ev::Move, {30, 10}}, {Ev::Down, {30, 10}}, {Ev::Up, {30, 10}},
+          {Ev::Move, {20, 30}}, {Ev::Down, {20, 30}}, {Ev::Up, {20, 30}}, {Ev::Move, {10, 10}},
+          {Ev::Down, {10, 10}}},
+         {{1000, 1000}, {3000, 1000}, {2000, 3000}}},
+        // A double click drops the vertex that followed the mouse.
+        {__LINE__,
+         {{Ev::Down, {10, 10}}, {Ev::Up, {10, 10}}, {Ev::Move, {30, 10}}, {Ev::Down, {30, 10}}, {Ev::Up, {30, 10}},
+          {Ev::Double, {30, 10}}},
+         {{1000, 1000}, {3000, 1000}}},
+        // Freehand with the button held.
+        {__LINE__, {{Ev::Down, {10, 10}}, {Ev::Drag, {12, 11}}, {Ev::Drag, {14, 13}}, {Ev::Double, {14, 13}}},
+         {{1000, 1000}, {1001, 1000}, {1200, 1100}, {1400, 1300}}},
+        // Fewer than two vertices: the polygon goes.
+        {__LINE__, {{Ev::Down, {10, 10}}, {Ev::Up, {10, 10}}, {Ev::Down, {10, 10}}}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        Fixture f;
+        f.view.tools.setDrawShape(kKindPolygon);
+        play(f.view, row.steps);
+        EXPECT_EQ(f.view.tools.drawShape(), 1);
+        EXPECT_FALSE(f.view.capture);
+        if (row.points.empty()) {
+            EXPECT_TRUE(f.doc.objectList().empty());
+            EXPECT_TRUE(f.view.selection.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(f.doc.objectList().size(), 1u);
+        auto* poly = static_cast<CDrawPoly*>(f.doc.objectList().front());
+        EXPECT_EQ(poly->points(), row.points);
+        EXPECT_EQ(f.doc.history().pendingSummary(), QStringLiteral("新建多边形"));
+    }
+}
+
+namespace {
+
+// Answers the picture file dialog with one path.
+class PictureHost final : public UiHost {
+public:
+    QString picture;
+    PictureHost() { UiHost::install(this); }
+    ~PictureHost() override { UiHost::install(nullptr); }
+    void messageBox(const QString&, const QString&, Icon) override {}
+    Answer question(const QString&, const QString&, Buttons) override { return Answer::No; }
+    QString htmlDialog(const QString&, const QString&, const QString&, int, int) override { return {}; }
+    std::optional<QString> inputBox(const QString&, const QString&) override { return std::nullopt; }
+    QString openFileName(const QString&, const QString&) override { return picture; }
+    QString saveFileName(const QString&, const QString&) override { return {}; }
+    QString folderName(const QString&) override { return {}; }
+    void statusText(const QString&) override {}
+    void callPageFunction(const QString&, const QString&, const QStringList&) override {}
+};
+
+} // namespace
+
+TEST(SelectTool, DoubleClickOnAPictureChoosesItsFile)
+{
+    Fixture f;
+    PictureHost host;
+    host.picture = f.root.path(QStringLiteral("dot.png"));
+    QImage dot(40, 20, QImage::Format_RGB32);
+    dot.fill(Qt::black);
+    ASSERT_TRUE(dot.save(host.picture));
+    CDrawObj* image = f.add({1000, 1000, 3000, 3000}, kKindImage);
+    f.view.selection.add(image);
+    play(f.view, {{Ev::Double, {20, 20}}});
+    EXPECT_EQ(image->fields().value, host.picture);
+    EXPECT_EQ(image->position(), (LogicalRect{1000, 0, 5000, 2000})); // the picture's own size
+    EXPECT_EQ(f.doc.history().pendingSummary(), QStringLiteral("属性改变"));
+
+    // Cancelled: nothing changes.
+    f.doc.history().reset();
+    host.picture.clear();
+    play(f.view, {{Ev::Double, {20, 10}}});
+    EXPECT_EQ(image->fields().value, f.root.path(QStringLiteral("dot.png")));
+    EXPECT_FALSE(f.doc.history().pending());
+}
