@@ -10,6 +10,20 @@
 
 namespace tessaryn {
 
+namespace {
+
+// Tells the pages once a member is done, whatever way it returns.
+class ChangeNotice {
+public:
+    explicit ChangeNotice(MirovelDB* db) : m_db(db) {}
+    ~ChangeNotice() { m_db->notifyChangedNow(); }
+
+private:
+    MirovelDB* m_db;
+};
+
+} // namespace
+
 MirovelDB::MirovelDB(QObject* parent)
     : QObject(parent)
 {
@@ -17,7 +31,30 @@ MirovelDB::MirovelDB(QObject* parent)
 
 MirovelDB::~MirovelDB()
 {
+    m_changeHook = nullptr;
+    m_destroying = true;
     Close();
+}
+
+void MirovelDB::notifyChangedNow()
+{
+    if (m_destroying)
+        return;
+    emit changed();
+    if (m_changeHook)
+        m_changeHook();
+}
+
+void MirovelDB::setIgonreRow(int rows)
+{
+    const ChangeNotice notice(this);
+    m_ignoreRow = rows;
+}
+
+void MirovelDB::setOnceRetrieveCount(int rows)
+{
+    const ChangeNotice notice(this);
+    m_onceRetrieveCount = rows;
 }
 
 void MirovelDB::setError(const QString& chineseText)
@@ -33,6 +70,7 @@ void MirovelDB::clearResult()
 
 bool MirovelDB::Open(const QString& fileName)
 {
+    const ChangeNotice notice(this);
     if (fileName.isEmpty()) {
         setError(QStringLiteral("请先指定文件"));
         return false;
@@ -59,6 +97,7 @@ bool MirovelDB::Open(const QString& fileName)
 
 void MirovelDB::Close()
 {
+    const ChangeNotice notice(this);
     if (!m_db)
         return;
     clearResult();
@@ -76,6 +115,7 @@ bool MirovelDB::requireConnection()
 
 bool MirovelDB::Execute(const QString& sql)
 {
+    const ChangeNotice notice(this);
     if (!requireConnection())
         return false;
     const QString statement = sql.trimmed();
@@ -126,6 +166,7 @@ bool MirovelDB::query(const QString& statement)
 
 QString MirovelDB::Value(int row, const QVariant& column)
 {
+    const ChangeNotice notice(this);
     bool isNumber = false;
     int index = column.toInt(&isNumber);
     if (column.typeId() == QMetaType::QString) {
@@ -152,6 +193,7 @@ void MirovelDB::setValue(int, const QVariant&, const QString&)
 
 bool MirovelDB::Update(const QString& table, const QString& id, const QString& column, const QString& value)
 {
+    const ChangeNotice notice(this);
     // Names are quoted as identifiers and values bound, so a value holding
     // quotes or SQL is stored as typed.
     return requireConnection() && LabelDatabase::updateRow(m_db, table, id, column, value, &m_errorText);
@@ -159,17 +201,20 @@ bool MirovelDB::Update(const QString& table, const QString& id, const QString& c
 
 QString MirovelDB::Config(const QString& key)
 {
+    const ChangeNotice notice(this);
     return m_db ? LabelDatabase::readConfig(m_db, key) : QString();
 }
 
 void MirovelDB::setConfig(const QString& key, const QString& value)
 {
+    const ChangeNotice notice(this);
     if (m_db)
         LabelDatabase::writeConfig(m_db, key, value);
 }
 
 QString MirovelDB::ColName(int column)
 {
+    const ChangeNotice notice(this);
     if (column < 0 || column >= m_columnNames.size()) {
         setError(QStringLiteral("指定的列不存在 "));
         return {};

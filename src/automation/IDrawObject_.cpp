@@ -1,0 +1,91 @@
+#include "automation/IDrawObject_.h"
+
+#include "automation/DesignerCommands.h"
+#include "automation/ICTessarynCtrl.h"
+#include "automation/ObjectFieldPuts.h"
+#include "objects/CDrawObj.h"
+
+#include <algorithm>
+
+namespace tessaryn {
+
+IDrawObject_::IDrawObject_(ICTessarynCtrl* control, const QString& guid)
+    : m_control(control)
+    , m_guid(guid)
+{
+    if (control)
+        connect(control, &ICTessarynCtrl::changed, this, &IDrawObject_::changed);
+}
+
+CDrawObj* IDrawObject_::object() const
+{
+    return m_control ? m_control->findObject(m_guid) : nullptr;
+}
+
+QVariant IDrawObject_::read(const QString& member) const
+{
+    const CDrawObj* o = object();
+    return o ? ObjectFieldPuts::get(*o, member) : ObjectFieldPuts::emptyValue(member);
+}
+
+void IDrawObject_::write(const QString& member, const QVariant& value)
+{
+    CDrawObj* o = object();
+    if (!o)
+        return;
+    ObjectFieldPuts::put(*o, member, value, m_control->designer().objectView());
+    m_control->publish();
+}
+
+QString IDrawObject_::ShapeName() const
+{
+    const CDrawObj* o = object();
+    return o ? o->kindName() : QString();
+}
+
+QString IDrawObject_::Summary() const
+{
+    const CDrawObj* o = object();
+    return o ? o->summary() : QString();
+}
+
+bool IDrawObject_::Selected() const
+{
+    CDrawObj* o = object();
+    if (!o)
+        return false;
+    const std::vector<CDrawObj*> selected = m_control->designer().selection();
+    return std::find(selected.begin(), selected.end(), o) != selected.end();
+}
+
+void IDrawObject_::setSelected(bool selected)
+{
+    CDrawObj* o = object();
+    if (!o)
+        return;
+    if (selected)
+        m_control->designer().select(o);
+    else
+        m_control->designer().deselect(o);
+    m_control->publish();
+}
+
+void IDrawObject_::setMoreSequenceProperty(const QString& prefix, const QString& suffix,
+                                           const QString& firstSequence, const QString& text)
+{
+    CDrawObj* o = object();
+    if (!o)
+        return;
+    ObjectFieldPuts::setSequence(*o, prefix, suffix, firstSequence, text, m_control->designer().objectView());
+    m_control->publish();
+}
+
+void IDrawObject_::ShowPropertyPane()
+{
+    if (CDrawObj* o = object()) {
+        o->editProperties();
+        m_control->publish();
+    }
+}
+
+} // namespace tessaryn
