@@ -1,5 +1,6 @@
 #include "automation/ICTessarynCtrl.h"
 
+#include "automation/BridgeCall.h"
 #include "automation/CHtmlDialog.h"
 #include "automation/ControlHost.h"
 #include "automation/DesignerCommands.h"
@@ -97,7 +98,10 @@ void ICTessarynCtrl::publish()
         return;
     m_publishing = true;
     emit changed();
-    flushChannels();
+    BridgeCall::markStale([control = QPointer<ICTessarynCtrl>(this)] {
+        if (control)
+            control->flushChannels();
+    });
     m_publishing = false;
 }
 
@@ -171,7 +175,7 @@ void ICTessarynCtrl::putLabel(const char* member, const QVariant& value)
 
 #define LABEL_MEMBER(name) \
     QVariant ICTessarynCtrl::get_##name() const { return LabelSettingPuts::get(m_document, QStringLiteral(#name)); } \
-    void ICTessarynCtrl::set_##name(const QVariant& value) { putLabel(#name, value); }
+    void ICTessarynCtrl::set_##name(const QVariant& value) { const BridgeCall call; putLabel(#name, value); }
 LABEL_MEMBER(printerType)
 LABEL_MEMBER(DPI)
 LABEL_MEMBER(width)
@@ -203,6 +207,7 @@ int ICTessarynCtrl::DrawShape() const
 
 void ICTessarynCtrl::setDrawShape(int shape)
 {
+    const BridgeCall call;
     // A page choosing the tool already knows: no DrawShapeChanged.
     m_designer.setDrawShape(qint16(shape));
     publish();
@@ -225,6 +230,7 @@ int ICTessarynCtrl::ZoomScale() const
 
 void ICTessarynCtrl::setZoomScale(int zoom)
 {
+    const BridgeCall call;
     m_designer.setZoom(zoom);
     publish();
 }
@@ -236,6 +242,7 @@ int ICTessarynCtrl::TextType() const
 
 void ICTessarynCtrl::setTextType(int type)
 {
+    const BridgeCall call;
     m_designer.setTextType(qint16(type));
     publish();
 }
@@ -247,6 +254,7 @@ bool ICTessarynCtrl::DesignMode() const
 
 void ICTessarynCtrl::setDesignMode(bool on)
 {
+    const BridgeCall call;
     if (on == m_designer.designMode()) {
         publish();
         return;
@@ -271,6 +279,7 @@ int ICTessarynCtrl::CurrentPreviewDataIndex() const
 
 void ICTessarynCtrl::setCurrentPreviewDataIndex(int index)
 {
+    const BridgeCall call;
     if (index >= 0 && index != m_designer.previewIndex() && index < DataCount()) {
         m_designer.setPreviewIndex(index);
         m_designer.repaint();
@@ -290,12 +299,14 @@ bool ICTessarynCtrl::NeedSaveHistory() const
 
 void ICTessarynCtrl::setNeedSaveHistory(bool on)
 {
+    const BridgeCall call;
     m_designer.setHistoryEnabled(on);
     publish();
 }
 
 void ICTessarynCtrl::repaint()
 {
+    const BridgeCall call;
     m_designer.repaint();
 }
 
@@ -308,6 +319,7 @@ bool ICTessarynCtrl::DataPanelVisible() const
 
 void ICTessarynCtrl::setDataPanelVisible(bool visible)
 {
+    const BridgeCall call;
     if (visible != m_host.paneVisible(ControlHost::Pane::Data))
         m_host.setPaneVisible(ControlHost::Pane::Data, visible);
     publish();
@@ -320,6 +332,7 @@ bool ICTessarynCtrl::PropertyPanelVisible() const
 
 void ICTessarynCtrl::setPropertyPanelVisible(bool visible)
 {
+    const BridgeCall call;
     m_host.setPaneExpanded(ControlHost::Pane::Property, visible);
     publish();
 }
@@ -331,6 +344,7 @@ bool ICTessarynCtrl::ExpaneDataPanel() const
 
 void ICTessarynCtrl::setExpaneDataPanel(bool expanded)
 {
+    const BridgeCall call;
     m_host.setPaneExpanded(ControlHost::Pane::Data, expanded);
     publish();
 }
@@ -342,6 +356,7 @@ bool ICTessarynCtrl::ExpandGroupPanel() const
 
 void ICTessarynCtrl::setExpandGroupPanel(bool expanded)
 {
+    const BridgeCall call;
     m_host.setPaneExpanded(ControlHost::Pane::Group, expanded);
     publish();
 }
@@ -353,6 +368,7 @@ bool ICTessarynCtrl::GroupPanelVisible() const
 
 void ICTessarynCtrl::setGroupPanelVisible(bool visible)
 {
+    const BridgeCall call;
     if (visible != m_host.paneVisible(ControlHost::Pane::Group))
         m_host.setPaneVisible(ControlHost::Pane::Group, visible);
     publish();
@@ -365,17 +381,20 @@ QString ICTessarynCtrl::LabelGroupDir() const
 
 void ICTessarynCtrl::setLabelGroupDir(const QString& folder)
 {
+    const BridgeCall call;
     m_host.setLabelGroupDir(folder);
     publish();
 }
 
 void ICTessarynCtrl::ShowInfoPane(const QString& info)
 {
+    const BridgeCall call;
     m_host.showInfo(info);
 }
 
 void ICTessarynCtrl::ChangeLabelSize()
 {
+    const BridgeCall call;
     callPage(QStringLiteral("property"), QStringLiteral("showTab"), {QStringLiteral("tab2")});
     callPage(QStringLiteral("property"), QStringLiteral("reloadLabelsizeSetting"));
 }
@@ -384,6 +403,7 @@ void ICTessarynCtrl::ChangeLabelSize()
 
 QObject* ICTessarynCtrl::Item(const QVariant& index)
 {
+    const BridgeCall call;
     const std::vector<CDrawObj*>& objects = m_document.objectList();
     bool isNumber = false;
     int position = 0;
@@ -416,16 +436,19 @@ bool ICTessarynCtrl::moveNextTo(const QString& guid, const QString& toGuid, bool
 
 bool ICTessarynCtrl::MoveToBefore(const QString& guid, const QString& toGuid)
 {
+    const BridgeCall call;
     return moveNextTo(guid, toGuid, false);
 }
 
 bool ICTessarynCtrl::MoveToAfter(const QString& guid, const QString& toGuid)
 {
+    const BridgeCall call;
     return moveNextTo(guid, toGuid, true);
 }
 
 void ICTessarynCtrl::AddDBBindToLabel(const QString& column)
 {
+    const BridgeCall call;
     if (column.trimmed().isEmpty())
         return;
     // The longest value of the column sizes the new field.
@@ -461,6 +484,7 @@ void ICTessarynCtrl::AddDBBindToLabel(const QString& column)
 
 void ICTessarynCtrl::reCalcAllObjectSizeWithCurrentData()
 {
+    const BridgeCall call;
     const int record = m_designer.previewIndex();
     const bool design = m_designer.designMode();
     for (CDrawObj* object : m_document.objectList()) {
@@ -481,22 +505,22 @@ void ICTessarynCtrl::align(int how, bool toPrintableArea)
     publish();
 }
 
-void ICTessarynCtrl::SameSelectionLeft() { align(int(DesignerCommands::Align::Left), false); }
-void ICTessarynCtrl::SameSelectionMiddle() { align(int(DesignerCommands::Align::Middle), false); }
-void ICTessarynCtrl::SameSelectionRight() { align(int(DesignerCommands::Align::Right), false); }
-void ICTessarynCtrl::SameSelectionTop() { align(int(DesignerCommands::Align::Top), false); }
-void ICTessarynCtrl::SameSelectionCenter() { align(int(DesignerCommands::Align::Center), false); }
-void ICTessarynCtrl::SameSelectionBottom() { align(int(DesignerCommands::Align::Bottom), false); }
-void ICTessarynCtrl::SameSelectionWidth() { align(int(DesignerCommands::Align::Width), false); }
-void ICTessarynCtrl::SameSelectionHeight() { align(int(DesignerCommands::Align::Height), false); }
-void ICTessarynCtrl::SameSelectionLeft2() { align(int(DesignerCommands::Align::Left), true); }
-void ICTessarynCtrl::SameSelectionMiddle2() { align(int(DesignerCommands::Align::Middle), true); }
-void ICTessarynCtrl::SameSelectionRight2() { align(int(DesignerCommands::Align::Right), true); }
-void ICTessarynCtrl::SameSelectionTop2() { align(int(DesignerCommands::Align::Top), true); }
-void ICTessarynCtrl::SameSelectionCenter2() { align(int(DesignerCommands::Align::Center), true); }
-void ICTessarynCtrl::SameSelectionBottom2() { align(int(DesignerCommands::Align::Bottom), true); }
-void ICTessarynCtrl::SameSelectionWidth2() { align(int(DesignerCommands::Align::Width), true); }
-void ICTessarynCtrl::SameSelectionHeight2() { align(int(DesignerCommands::Align::Height), true); }
+void ICTessarynCtrl::SameSelectionLeft() { const BridgeCall call; align(int(DesignerCommands::Align::Left), false); }
+void ICTessarynCtrl::SameSelectionMiddle() { const BridgeCall call; align(int(DesignerCommands::Align::Middle), false); }
+void ICTessarynCtrl::SameSelectionRight() { const BridgeCall call; align(int(DesignerCommands::Align::Right), false); }
+void ICTessarynCtrl::SameSelectionTop() { const BridgeCall call; align(int(DesignerCommands::Align::Top), false); }
+void ICTessarynCtrl::SameSelectionCenter() { const BridgeCall call; align(int(DesignerCommands::Align::Center), false); }
+void ICTessarynCtrl::SameSelectionBottom() { const BridgeCall call; align(int(DesignerCommands::Align::Bottom), false); }
+void ICTessarynCtrl::SameSelectionWidth() { const BridgeCall call; align(int(DesignerCommands::Align::Width), false); }
+void ICTessarynCtrl::SameSelectionHeight() { const BridgeCall call; align(int(DesignerCommands::Align::Height), false); }
+void ICTessarynCtrl::SameSelectionLeft2() { const BridgeCall call; align(int(DesignerCommands::Align::Left), true); }
+void ICTessarynCtrl::SameSelectionMiddle2() { const BridgeCall call; align(int(DesignerCommands::Align::Middle), true); }
+void ICTessarynCtrl::SameSelectionRight2() { const BridgeCall call; align(int(DesignerCommands::Align::Right), true); }
+void ICTessarynCtrl::SameSelectionTop2() { const BridgeCall call; align(int(DesignerCommands::Align::Top), true); }
+void ICTessarynCtrl::SameSelectionCenter2() { const BridgeCall call; align(int(DesignerCommands::Align::Center), true); }
+void ICTessarynCtrl::SameSelectionBottom2() { const BridgeCall call; align(int(DesignerCommands::Align::Bottom), true); }
+void ICTessarynCtrl::SameSelectionWidth2() { const BridgeCall call; align(int(DesignerCommands::Align::Width), true); }
+void ICTessarynCtrl::SameSelectionHeight2() { const BridgeCall call; align(int(DesignerCommands::Align::Height), true); }
 
 void ICTessarynCtrl::moveLayer(int where)
 {
@@ -504,10 +528,10 @@ void ICTessarynCtrl::moveLayer(int where)
     publish();
 }
 
-void ICTessarynCtrl::OnEditMoveToTop() { moveLayer(int(DesignerCommands::Layer::Top)); }
-void ICTessarynCtrl::OnEditMoveToUp() { moveLayer(int(DesignerCommands::Layer::Up)); }
-void ICTessarynCtrl::OnEditMoveToDown() { moveLayer(int(DesignerCommands::Layer::Down)); }
-void ICTessarynCtrl::OnEditMoveToBottom() { moveLayer(int(DesignerCommands::Layer::Bottom)); }
+void ICTessarynCtrl::OnEditMoveToTop() { const BridgeCall call; moveLayer(int(DesignerCommands::Layer::Top)); }
+void ICTessarynCtrl::OnEditMoveToUp() { const BridgeCall call; moveLayer(int(DesignerCommands::Layer::Up)); }
+void ICTessarynCtrl::OnEditMoveToDown() { const BridgeCall call; moveLayer(int(DesignerCommands::Layer::Down)); }
+void ICTessarynCtrl::OnEditMoveToBottom() { const BridgeCall call; moveLayer(int(DesignerCommands::Layer::Bottom)); }
 
 void ICTessarynCtrl::clipboard(int command)
 {
@@ -515,19 +539,21 @@ void ICTessarynCtrl::clipboard(int command)
     publish();
 }
 
-void ICTessarynCtrl::Cut() { clipboard(int(DesignerCommands::Clipboard::Cut)); }
-void ICTessarynCtrl::Copy() { clipboard(int(DesignerCommands::Clipboard::Copy)); }
-void ICTessarynCtrl::Paste() { clipboard(int(DesignerCommands::Clipboard::Paste)); }
-void ICTessarynCtrl::Delete() { clipboard(int(DesignerCommands::Clipboard::Delete)); }
+void ICTessarynCtrl::Cut() { const BridgeCall call; clipboard(int(DesignerCommands::Clipboard::Cut)); }
+void ICTessarynCtrl::Copy() { const BridgeCall call; clipboard(int(DesignerCommands::Clipboard::Copy)); }
+void ICTessarynCtrl::Paste() { const BridgeCall call; clipboard(int(DesignerCommands::Clipboard::Paste)); }
+void ICTessarynCtrl::Delete() { const BridgeCall call; clipboard(int(DesignerCommands::Clipboard::Delete)); }
 
 void ICTessarynCtrl::insertTemplate()
 {
+    const BridgeCall call;
     m_designer.insertTemplate();
     publish();
 }
 
 bool ICTessarynCtrl::Undo()
 {
+    const BridgeCall call;
     const bool done = m_designer.undo();
     publish();
     return done;
@@ -535,6 +561,7 @@ bool ICTessarynCtrl::Undo()
 
 bool ICTessarynCtrl::Redo()
 {
+    const BridgeCall call;
     const bool done = m_designer.redo();
     publish();
     return done;
@@ -542,6 +569,7 @@ bool ICTessarynCtrl::Redo()
 
 void ICTessarynCtrl::HistorySave(const QString& summary)
 {
+    const BridgeCall call;
     m_document.requestSnapshot(summary);
 }
 
@@ -549,6 +577,7 @@ void ICTessarynCtrl::HistorySave(const QString& summary)
 
 bool ICTessarynCtrl::Open()
 {
+    const BridgeCall call;
     const QString path = UiHost::current().openFileName(Translate(QStringLiteral("打开")), Translate(kLabelFilter));
     if (path.isEmpty())
         return false;
@@ -562,6 +591,7 @@ bool ICTessarynCtrl::Open()
 
 bool ICTessarynCtrl::Save()
 {
+    const BridgeCall call;
     const QString old = m_document.PathName();
     QString target = old;
     if (old.isEmpty() || isTempSave(old)) {
@@ -588,6 +618,7 @@ bool ICTessarynCtrl::Save()
 
 bool ICTessarynCtrl::SaveAs()
 {
+    const BridgeCall call;
     QString target = UiHost::current().saveFileName(Translate(QStringLiteral("另存为")), Translate(kLabelFilter));
     if (target.isEmpty())
         return false;
@@ -604,6 +635,7 @@ bool ICTessarynCtrl::SaveAs()
 
 bool ICTessarynCtrl::ForceSaveCurrentAndOpen(const QString& file)
 {
+    const BridgeCall call;
     bool needRefresh = false;
     const QString path = m_document.PathName();
     if (!path.isEmpty() && m_document.IsModified() && m_document.SaveLabel(path, true, -1)) {
@@ -631,16 +663,19 @@ QString ICTessarynCtrl::RootPath() const
 
 QObject* ICTessarynCtrl::FileNames(const QString& path)
 {
+    const BridgeCall call;
     return new IFileNames(path);
 }
 
 void ICTessarynCtrl::SaveImportedData(const QString&)
 {
+    const BridgeCall call;
     // Imported data is written by the data pages themselves.
 }
 
 bool ICTessarynCtrl::CopyFileTo(const QString& sourceFile, const QString& toFile)
 {
+    const BridgeCall call;
     const QString from = NormalizeSeparators(sourceFile);
     return !from.isEmpty() && !toFile.isEmpty() && QFileInfo(from).isFile()
            && CopyFileBytes(from, NormalizeSeparators(toFile));
@@ -648,6 +683,7 @@ bool ICTessarynCtrl::CopyFileTo(const QString& sourceFile, const QString& toFile
 
 bool ICTessarynCtrl::DeleteFile(const QString& fileName)
 {
+    const BridgeCall call;
     const QString path = NormalizeSeparators(fileName);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
@@ -656,6 +692,7 @@ bool ICTessarynCtrl::DeleteFile(const QString& fileName)
 
 bool ICTessarynCtrl::WriteStringToFile(const QString& fileName, const QVariant& text, bool append)
 {
+    const BridgeCall call;
     if (fileName.isEmpty())
         return false;
     return WriteTextFile(ScriptValue::toText(text), NormalizeSeparators(fileName), append);
@@ -663,6 +700,7 @@ bool ICTessarynCtrl::WriteStringToFile(const QString& fileName, const QVariant& 
 
 QString ICTessarynCtrl::ReadStringFromFile(const QString& fileName)
 {
+    const BridgeCall call;
     if (fileName.isEmpty())
         return QString();
     return ReadTextFile(NormalizeSeparators(fileName)).value_or(QString());
@@ -670,11 +708,13 @@ QString ICTessarynCtrl::ReadStringFromFile(const QString& fileName)
 
 bool ICTessarynCtrl::MKDirs(const QString& dir)
 {
+    const BridgeCall call;
     return !dir.isEmpty() && MakeFolders(dir);
 }
 
 QString ICTessarynCtrl::ExtractImage(const QString& fileName)
 {
+    const BridgeCall call;
     const QString path = NormalizeSeparators(TemplateFolders::resolve(fileName, m_document.labelSettings().printerType));
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return QString();
@@ -701,6 +741,7 @@ QString ICTessarynCtrl::ExtractImage(const QString& fileName)
 
 QString ICTessarynCtrl::Config(const QString& key)
 {
+    const BridgeCall call;
     if (key.isEmpty())
         return QString();
     return ReadConfig(key).left(kConfigReadLimit);
@@ -708,6 +749,7 @@ QString ICTessarynCtrl::Config(const QString& key)
 
 bool ICTessarynCtrl::putConfig(const QString& key, const QVariant& value)
 {
+    const BridgeCall call;
     if (key.isEmpty())
         return false;
     return WriteConfig(key, ScriptValue::toText(value));
@@ -720,6 +762,7 @@ QString ICTessarynCtrl::DataSourceDefine() const
 
 void ICTessarynCtrl::setDataSourceDefine(const QString& text)
 {
+    const BridgeCall call;
     Json::CharReaderBuilder builder;
     builder["allowComments"] = true;
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
@@ -743,6 +786,7 @@ QString ICTessarynCtrl::language() const
 
 QString ICTessarynCtrl::getLanguageString(const QString& session, const QString& text)
 {
+    const BridgeCall call;
     return LookupString(session, QString(), text, CurrentLanguage());
 }
 
@@ -753,23 +797,27 @@ QString ICTessarynCtrl::odbc_dsn() const
 
 QString ICTessarynCtrl::AllFontNames(bool forceRefresh)
 {
+    const BridgeCall call;
     return m_host.allFontNames(forceRefresh);
 }
 
 QString ICTessarynCtrl::AllPrinterNames(bool refresh)
 {
+    const BridgeCall call;
     return m_host.allPrinterNames(refresh);
 }
 
 QString ICTessarynCtrl::createSequenceData(int sequenceType, const QString& prefix, const QString& firstSequence,
                                            const QString& suffix, int step, int count)
 {
+    const BridgeCall call;
     return SerialNumber::createSequenceData(qint16(sequenceType), prefix, firstSequence, suffix, qint16(step),
                                             std::max(0, int(qint16(count))));
 }
 
 void ICTessarynCtrl::Sleep(int)
 {
+    const BridgeCall call;
     // Kept for pages that call it; waiting here would freeze every pane.
 }
 
@@ -777,16 +825,19 @@ void ICTessarynCtrl::Sleep(int)
 
 void ICTessarynCtrl::test()
 {
+    const BridgeCall call;
     information(QStringLiteral("test 测试 "));
 }
 
 void ICTessarynCtrl::alert(const QVariant& info)
 {
+    const BridgeCall call;
     information(ScriptValue::toText(info));
 }
 
 bool ICTessarynCtrl::confirm(const QVariant& info)
 {
+    const BridgeCall call;
     return UiHost::current().question(Translate(ScriptValue::toText(info)), Translate(QStringLiteral("提示")),
                                       UiHost::Buttons::YesNo)
            == UiHost::Answer::Yes;
@@ -794,11 +845,13 @@ bool ICTessarynCtrl::confirm(const QVariant& info)
 
 QObject* ICTessarynCtrl::ADOX_Catalog()
 {
+    const BridgeCall call;
     return CreateObject(QStringLiteral("ADOX.Catalog"));
 }
 
 QObject* ICTessarynCtrl::CreateObject(const QString& progId)
 {
+    const BridgeCall call;
     // There is no component runtime here; pages reach data through DBTool.
     UiHost::current().messageBox(Translate(QStringLiteral("本程序不能创建组件对象，请改用 DBTool：")) + progId,
                                  Translate(QStringLiteral("提示信息")), UiHost::Icon::Information);
@@ -807,6 +860,7 @@ QObject* ICTessarynCtrl::CreateObject(const QString& progId)
 
 QObject* ICTessarynCtrl::DBTool()
 {
+    const BridgeCall call;
     auto* db = new MirovelDB();
     db->setChangeHook([control = QPointer<ICTessarynCtrl>(this)] {
         if (control)
@@ -817,22 +871,26 @@ QObject* ICTessarynCtrl::DBTool()
 
 QString ICTessarynCtrl::GetOpenFileName(const QString& filter)
 {
+    const BridgeCall call;
     return UiHost::current().openFileName(Translate(QStringLiteral("打开")), filter);
 }
 
 QString ICTessarynCtrl::GetOpenDirName()
 {
+    const BridgeCall call;
     return UiHost::current().folderName(Translate(QStringLiteral("选择文件夹")));
 }
 
 QString ICTessarynCtrl::SelectBackgroundImage()
 {
+    const BridgeCall call;
     return UiHost::current().htmlDialog(QStringLiteral("selectBackground.htm"), QString(),
                                         Translate(QStringLiteral("选择背景")), 450, 320);
 }
 
 QString ICTessarynCtrl::SelectColor(const QString& color)
 {
+    const BridgeCall call;
     QString bare = color;
     bare.remove(QLatin1Char('#'));
     return UiHost::current().htmlDialog(QStringLiteral("color.htm"), QStringLiteral("?color=") + bare,
@@ -841,18 +899,21 @@ QString ICTessarynCtrl::SelectColor(const QString& color)
 
 void ICTessarynCtrl::CurrentDialogOnOK()
 {
+    const BridgeCall call;
     if (m_dialog)
         m_dialog->requestOk();
 }
 
 void ICTessarynCtrl::CurrentDialogOnCancel()
 {
+    const BridgeCall call;
     if (m_dialog)
         m_dialog->cancelDialog();
 }
 
 void ICTessarynCtrl::CurrentDialogResult(const QVariant& result)
 {
+    const BridgeCall call;
     if (m_dialog)
         m_dialog->finishOk(ScriptValue::toText(result));
 }
@@ -861,6 +922,7 @@ void ICTessarynCtrl::CurrentDialogResult(const QVariant& result)
 
 void ICTessarynCtrl::ImportData()
 {
+    const BridgeCall call;
     if (PanelHost* panels = m_host.panels())
         DataCommands::ImportData(m_document, *panels);
     publish();
@@ -868,6 +930,7 @@ void ICTessarynCtrl::ImportData()
 
 void ICTessarynCtrl::EditData()
 {
+    const BridgeCall call;
     if (PanelHost* panels = m_host.panels())
         DataCommands::EditData(m_document, *panels);
     publish();
@@ -875,11 +938,13 @@ void ICTessarynCtrl::EditData()
 
 void ICTessarynCtrl::DataEdit()
 {
+    const BridgeCall call;
     EditData();
 }
 
 void ICTessarynCtrl::CreateSequence()
 {
+    const BridgeCall call;
     if (PanelHost* panels = m_host.panels())
         DataCommands::CreateSequence(m_document, *panels);
     publish();
@@ -887,12 +952,14 @@ void ICTessarynCtrl::CreateSequence()
 
 void ICTessarynCtrl::NewOrOpen()
 {
+    const BridgeCall call;
     m_host.newOrOpen();
     publish();
 }
 
 void ICTessarynCtrl::OpenLabelGroup()
 {
+    const BridgeCall call;
     m_host.openLabelGroup();
     publish();
 }
@@ -906,6 +973,7 @@ QObject* ICTessarynCtrl::PrintProgress() const
 
 void ICTessarynCtrl::Print()
 {
+    const BridgeCall call;
     PrintJobState& state = m_host.printState();
     state.labelCount = 1;
     state.currentLabelIndex = 1;
@@ -915,11 +983,13 @@ void ICTessarynCtrl::Print()
 
 int ICTessarynCtrl::PaperBoxHeight(bool force)
 {
+    const BridgeCall call;
     return qint16(m_host.paperBoxHeight(force));
 }
 
 void ICTessarynCtrl::showPrintProgress()
 {
+    const BridgeCall call;
     // The window is modal: a second call while it shows does nothing.
     if (m_progressShowing)
         return;
@@ -930,6 +1000,7 @@ void ICTessarynCtrl::showPrintProgress()
 
 bool ICTessarynCtrl::ContinuePrint()
 {
+    const BridgeCall call;
     const bool ok = m_host.continuePrint();
     m_progress->poll();
     return ok;
@@ -937,16 +1008,19 @@ bool ICTessarynCtrl::ContinuePrint()
 
 void ICTessarynCtrl::PrintPreview()
 {
+    const BridgeCall call;
     m_host.printPreview();
 }
 
 void ICTessarynCtrl::PageSetup()
 {
+    const BridgeCall call;
     m_host.pageSetup();
 }
 
 void ICTessarynCtrl::CreatePreviewImage(const QString& color, const QString& bkColor)
 {
+    const BridgeCall call;
     LabelSettings& label = m_document.settings();
     const QString oldColor = label.color;
     const QString oldBackground = label.bkcolor;
@@ -959,6 +1033,7 @@ void ICTessarynCtrl::CreatePreviewImage(const QString& color, const QString& bkC
 
 void ICTessarynCtrl::printMore(const QString& config)
 {
+    const BridgeCall call;
     m_printMoreConfig = config;
     m_host.printMore(config);
     m_progress->poll();

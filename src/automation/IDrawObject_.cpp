@@ -1,5 +1,6 @@
 #include "automation/IDrawObject_.h"
 
+#include "automation/BridgeCall.h"
 #include "automation/DesignerCommands.h"
 #include "automation/ICTessarynCtrl.h"
 #include "automation/ObjectFieldPuts.h"
@@ -30,10 +31,13 @@ QVariant IDrawObject_::read(const QString& member) const
 
 void IDrawObject_::write(const QString& member, const QVariant& value)
 {
-    CDrawObj* o = object();
-    if (!o)
+    const BridgeCall call;
+    if (!m_control)
         return;
-    ObjectFieldPuts::put(*o, member, value, m_control->designer().objectView());
+    // A put on a gone object changes nothing; the page's copy of the value
+    // is put back all the same.
+    if (CDrawObj* o = object())
+        ObjectFieldPuts::put(*o, member, value, m_control->designer().objectView());
     m_control->publish();
 }
 
@@ -60,19 +64,22 @@ bool IDrawObject_::Selected() const
 
 void IDrawObject_::setSelected(bool selected)
 {
-    CDrawObj* o = object();
-    if (!o)
+    const BridgeCall call;
+    if (!m_control)
         return;
-    if (selected)
-        m_control->designer().select(o);
-    else
-        m_control->designer().deselect(o);
+    if (CDrawObj* o = object()) {
+        if (selected)
+            m_control->designer().select(o);
+        else
+            m_control->designer().deselect(o);
+    }
     m_control->publish();
 }
 
 void IDrawObject_::setMoreSequenceProperty(const QString& prefix, const QString& suffix,
                                            const QString& firstSequence, const QString& text)
 {
+    const BridgeCall call;
     CDrawObj* o = object();
     if (!o)
         return;
@@ -82,6 +89,7 @@ void IDrawObject_::setMoreSequenceProperty(const QString& prefix, const QString&
 
 void IDrawObject_::ShowPropertyPane()
 {
+    const BridgeCall call;
     if (CDrawObj* o = object()) {
         o->editProperties();
         m_control->publish();

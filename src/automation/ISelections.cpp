@@ -1,5 +1,6 @@
 #include "automation/ISelections.h"
 
+#include "automation/BridgeCall.h"
 #include "automation/DesignerCommands.h"
 #include "automation/ICTessarynCtrl.h"
 #include "automation/IDrawObject_.h"
@@ -31,6 +32,7 @@ QObject* ISelections::Item(int index) const
 
 void ISelections::UnSelectAll()
 {
+    const BridgeCall call;
     if (!m_control)
         return;
     m_control->designer().clearSelection();
@@ -39,6 +41,7 @@ void ISelections::UnSelectAll()
 
 void ISelections::SelectObject(const QString& id)
 {
+    const BridgeCall call;
     if (!m_control)
         return;
     DesignerCommands& designer = m_control->designer();

@@ -1,5 +1,7 @@
 #include "automation/MirovelDB.h"
 
+#include "automation/BridgeCall.h"
+
 #include "document/LabelDatabase.h"
 #include "platform/Folders.h"
 #include "platform/SqliteStatement.h"
@@ -7,19 +9,33 @@
 
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <tuple>
 
 namespace tessaryn {
 
 namespace {
 
-// Tells the pages once a member is done, whatever way it returns.
+// Tells the pages once a member is done, whatever way it returns, and only
+// when something they read changed: a call that changes nothing sends
+// nothing.
 class ChangeNotice {
 public:
-    explicit ChangeNotice(MirovelDB* db) : m_db(db) {}
-    ~ChangeNotice() { m_db->notifyChangedNow(); }
+    explicit ChangeNotice(MirovelDB* db) : m_db(db), m_before(state(db)) {}
+    ~ChangeNotice()
+    {
+        if (state(m_db) != m_before)
+            m_db->notifyChangedNow();
+    }
 
 private:
+    static std::tuple<QString, int, int, int, int> state(const MirovelDB* db)
+    {
+        return {db->ErrorText(), db->RowCount(), db->ColCount(), db->IgonreRow(), db->OnceRetrieveCount()};
+    }
+
+    BridgeCall m_call;
     MirovelDB* m_db;
+    std::tuple<QString, int, int, int, int> m_before;
 };
 
 } // namespace
@@ -41,8 +57,7 @@ void MirovelDB::notifyChangedNow()
     if (m_destroying)
         return;
     emit changed();
-    if (m_changeHook)
-        m_changeHook();
+    BridgeCall::markStale(m_changeHook);
 }
 
 void MirovelDB::setIgonreRow(int rows)
