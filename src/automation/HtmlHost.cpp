@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -79,6 +80,10 @@ void HtmlHost::callPageFunction(const QString& pane, const QString& function, co
 QString HtmlHost::showDialog(const QString& page, const QString& query, const QString& title, int width, int height,
                              QWidget* parent)
 {
+    // A page that is not installed answers as a cancelled dialog, without
+    // showing an empty window.
+    if (!QFileInfo(CActionView::pageUrl(page).toLocalFile()).isFile())
+        return QString();
     QString target = page;
     if (!query.isEmpty())
         target += query.startsWith(QLatin1Char('?')) ? query : QLatin1Char('?') + query;

@@ -33,7 +33,8 @@ public:
     // Calls a function of one pane's page, or of every pane when `pane` is
     // empty; nothing happens where the pane or the function is missing.
     void callPageFunction(const QString& pane, const QString& function, const QStringList& args);
-    // Shows a page of the html folder as a modal dialog; "" when cancelled.
+    // Shows a page of the html folder as a modal dialog; "" when cancelled
+    // or when the page is not installed.
     QString showDialog(const QString& page, const QString& query, const QString& title, int width, int height,
                        QWidget* parent);
 

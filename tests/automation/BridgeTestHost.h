@@ -18,8 +18,10 @@ public:
     HtmlHost* html = nullptr;
     QStringList messages;
     QStringList pageCalls; // "pane:function(args)"
+    QStringList dialogs;   // page + query, without an HTML host
     Answer answer = Answer::No;
     std::deque<QString> fileAnswers;
+    std::deque<QString> dialogAnswers; // without an HTML host
 
     void messageBox(const QString& text, const QString&, Icon) override { messages << text; }
     Answer question(const QString& text, const QString&, Buttons) override
@@ -30,7 +32,14 @@ public:
     QString htmlDialog(const QString& page, const QString& query, const QString& title, int width,
                        int height) override
     {
-        return html ? html->showDialog(page, query, title, width, height, nullptr) : QString();
+        if (html)
+            return html->showDialog(page, query, title, width, height, nullptr);
+        dialogs << page + query;
+        if (dialogAnswers.empty())
+            return {};
+        QString next = dialogAnswers.front();
+        dialogAnswers.pop_front();
+        return next;
     }
     std::optional<QString> inputBox(const QString&, const QString&) override { return std::nullopt; }
     QString openFileName(const QString&, const QString&) override { return nextFile(); }

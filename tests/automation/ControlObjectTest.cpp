@@ -1,5 +1,6 @@
 // The control object and its page objects without the web engine: the put
 // tables, object lookup, selection, file helpers and bad input.
+#include "automation/BatchPrint.h"
 #include "automation/ControlHost.h"
 #include "automation/ICTessarynCtrl.h"
 #include "automation/IDrawObject_.h"
@@ -427,6 +428,52 @@ TEST_F(ControlObjectTest, SaveAsAddsTheExtensionAndCancelSavesNothing)
     EXPECT_EQ(ctl.CurrentFileName(), root.path(QStringLiteral("named.kql")));
     EXPECT_TRUE(QFile::exists(root.path(QStringLiteral("named.kql"))));
     EXPECT_EQ(ui.messages, QStringList{QStringLiteral("保存成功。")});
+}
+
+TEST_F(ControlObjectTest, ABatchStopsWhenAJobFailsAndEachFileGetsItsOwnSettings)
+{
+    QStringList files;
+    for (int i = 0; i < 3; ++i) {
+        files << root.path(QStringLiteral("batch%1.kql").arg(i));
+        ASSERT_TRUE(doc.SaveLabelAs(files.last()));
+    }
+    const QString config = QStringLiteral("[{\"name\":\"%1\",\"copy\":2},{\"name\":\"%2\",\"copy\":1},"
+                                          "{\"name\":\"%3\",\"copy\":3}]").arg(files[0], files[1], files[2]);
+    PrintJobState state;
+    struct Job {
+        QString file, settings;
+        bool last;
+    };
+    std::vector<Job> jobs;
+    const auto start = [&](const QString& settings, bool last) {
+        jobs.push_back({doc.PathName(), settings, last});
+        if (jobs.size() == 2)
+            state.batchContinue = false; // the second job fails
+        return true;
+    };
+    const auto noWait = [](int) {};
+
+    // Cancelling the settings page prints nothing.
+    EXPECT_EQ(BatchPrint::run(doc, state, config, start, noWait), 0);
+    EXPECT_EQ(ui.dialogs, QStringList{QStringLiteral("printMoreSet.htm")});
+
+    ui.dialogAnswers.push_back(QStringLiteral("{\"HFlip\":true,\"AutoCut\":false}"));
+    EXPECT_EQ(BatchPrint::run(doc, state, config, start, noWait), 2);
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[0].file, files[0]);
+    EXPECT_EQ(jobs[1].file, files[1]);
+    EXPECT_EQ(doc.PathName(), files[1]); // the third file is never opened
+    EXPECT_EQ(jobs[0].settings, QStringLiteral("{\"copycount\":2,\"AutoCut\":false,\"HFlip\":true,"
+                                               "\"PrintDesignMode\":true,\"onlySelectedData\":false}"));
+    EXPECT_FALSE(jobs[0].last);
+    EXPECT_EQ(state.labelCount, 3);
+    EXPECT_EQ(state.currentLabelIndex, 2);
+
+    // A list that is not a list says so and asks nothing.
+    ui.dialogs.clear();
+    EXPECT_EQ(BatchPrint::run(doc, state, QStringLiteral("not json"), start, noWait), 0);
+    EXPECT_TRUE(ui.dialogs.isEmpty());
+    EXPECT_FALSE(ui.messages.isEmpty());
 }
 
 TEST(ScriptValueTest, PageValuesBecomeTheProgramsTypes)

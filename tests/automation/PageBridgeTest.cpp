@@ -304,6 +304,8 @@ TEST_F(PageBridgeTest, DialogsReturnGetConfigOnOkAndNothingOnCancel)
         EXPECT_EQ(result, QString::fromUtf8(row.result));
         EXPECT_EQ(b().ctl.currentDialog(), nullptr);
     }
+    // A page that is not installed is a cancelled dialog, shown to no one.
+    EXPECT_EQ(b().ui.htmlDialog(QStringLiteral("missing.htm"), QString(), QStringLiteral("t"), 320, 200), QString());
     // With no dialog open the dialog members do nothing.
     b().ctl.CurrentDialogOnOK();
     b().ctl.CurrentDialogOnCancel();
