@@ -148,6 +148,20 @@ CDrawObj* ICTessarynCtrl::findObject(const QString& guid) const
     return nullptr;
 }
 
+bool ICTessarynCtrl::holdsObject(const CDrawObj* object) const
+{
+    const std::vector<CDrawObj*>& objects = m_document.objectList();
+    return std::find(objects.begin(), objects.end(), object) != objects.end();
+}
+
+IDrawObject_* ICTessarynCtrl::wrapperFor(const QString& guid)
+{
+    QPointer<IDrawObject_>& wrapper = m_wrappers[guid];
+    if (!wrapper)
+        wrapper = new IDrawObject_(this, guid);
+    return wrapper;
+}
+
 // ---- DocumentObserver ----------------------------------------------------
 
 void ICTessarynCtrl::refreshView(bool)
@@ -420,7 +434,7 @@ QObject* ICTessarynCtrl::Item(const QVariant& index)
         found = objects[objects.size() - 1 - size_t(position)];
     if (!found)
         found = findObject(ScriptValue::toText(index));
-    return found ? new IDrawObject_(this, found->fields().guid) : nullptr;
+    return found ? wrapperFor(found->fields().guid) : nullptr;
 }
 
 bool ICTessarynCtrl::moveNextTo(const QString& guid, const QString& toGuid, bool after)

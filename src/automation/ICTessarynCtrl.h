@@ -2,6 +2,7 @@
 
 #include "document/DocumentObserver.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -92,6 +93,10 @@ public:
     CHtmlDialog* currentDialog() const;
 
     CDrawObj* findObject(const QString& guid) const;
+    bool holdsObject(const CDrawObj* object) const;
+    // The pages' object for this identifier: one per object, so a page that
+    // asks again gets the object it already has.
+    IDrawObject_* wrapperFor(const QString& guid);
     // Tells pages and wrappers that something changed.
     void publish();
     // Sends the pages' pending property values now.
@@ -279,6 +284,7 @@ private:
     ISelections* m_selection = nullptr;
     ICPrintProgressInfo* m_progress = nullptr;
     QList<QPointer<QWebChannel>> m_channels;
+    QHash<QString, QPointer<IDrawObject_>> m_wrappers;
     QPointer<CHtmlDialog> m_dialog;
     QString m_printMoreConfig;
     bool m_publishing = false;

@@ -11,16 +11,44 @@
 namespace tessaryn {
 
 IDrawObject_::IDrawObject_(ICTessarynCtrl* control, const QString& guid)
-    : m_control(control)
+    : QObject(control)
+    , m_control(control)
     , m_guid(guid)
 {
+    m_last = snapshot();
     if (control)
-        connect(control, &ICTessarynCtrl::changed, this, &IDrawObject_::changed);
+        connect(control, &ICTessarynCtrl::changed, this, &IDrawObject_::refresh);
 }
 
 CDrawObj* IDrawObject_::object() const
 {
-    return m_control ? m_control->findObject(m_guid) : nullptr;
+    if (!m_control)
+        return nullptr;
+    // Undo rebuilds objects: a remembered pointer counts only while the
+    // document still holds it under the same identifier.
+    if (m_cached && m_control->holdsObject(m_cached) && m_cached->fields().guid == m_guid)
+        return m_cached;
+    m_cached = m_control->findObject(m_guid);
+    return m_cached;
+}
+
+QVariantList IDrawObject_::snapshot() const
+{
+    QVariantList values;
+    const CDrawObj* o = object();
+    for (const ObjectFieldPut& row : ObjectFieldPuts::rows())
+        values << (o ? row.get(*o) : QVariant());
+    values << ShapeName() << Summary() << Selected();
+    return values;
+}
+
+void IDrawObject_::refresh()
+{
+    QVariantList now = snapshot();
+    if (now == m_last)
+        return;
+    m_last = std::move(now);
+    emit changed();
 }
 
 QVariant IDrawObject_::read(const QString& member) const
@@ -39,6 +67,10 @@ void IDrawObject_::write(const QString& member, const QVariant& value)
     if (CDrawObj* o = object())
         ObjectFieldPuts::put(*o, member, value, m_control->designer().objectView());
     m_control->publish();
+    // The page already shows the value it put; a put that was refused or
+    // changed nothing must still send the real one back.
+    m_last = snapshot();
+    emit changed();
 }
 
 QString IDrawObject_::ShapeName() const

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 
 namespace tessaryn {
 
@@ -130,15 +131,22 @@ public:
     // The object's own property dialog.
     Q_INVOKABLE void ShowPropertyPane();
 
+    // Compares what the pages read with what they were last told and
+    // notifies them when it moved.
+    void refresh();
+
 signals:
     void changed();
 
 private:
     QVariant read(const QString& member) const;
     void write(const QString& member, const QVariant& value);
+    QVariantList snapshot() const;
 
     QPointer<ICTessarynCtrl> m_control;
     QString m_guid;
+    mutable CDrawObj* m_cached = nullptr; // checked against the document on every use
+    QVariantList m_last;
 };
 
 } // namespace tessaryn

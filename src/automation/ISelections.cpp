@@ -27,7 +27,7 @@ QObject* ISelections::Item(int index) const
     const std::vector<CDrawObj*> selected = m_control->designer().selection();
     if (index >= int(selected.size()))
         return nullptr;
-    return new IDrawObject_(m_control, selected[size_t(index)]->fields().guid);
+    return m_control->wrapperFor(selected[size_t(index)]->fields().guid);
 }
 
 void ISelections::UnSelectAll()

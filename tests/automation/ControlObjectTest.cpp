@@ -54,10 +54,8 @@ protected:
     }
     // Forgets the last history request so "no entry" can be seen.
     void forgetHistory() { doc.requestSnapshot(QString()); doc.SetModified(false); }
-    std::unique_ptr<IDrawObject_> item(const QVariant& index)
-    {
-        return std::unique_ptr<IDrawObject_>(qobject_cast<IDrawObject_*>(ctl.Item(index)));
-    }
+    // Wrappers belong to the control object.
+    IDrawObject_* item(const QVariant& index) { return qobject_cast<IDrawObject_*>(ctl.Item(index)); }
 
     test::TempRoot root;
     test::BridgeTestHost ui;
@@ -220,6 +218,26 @@ TEST_F(ControlObjectTest, ItemFindsByPositionFromTheTopOrByIdentifier)
     EXPECT_EQ(ctl.Count(), 2);
 }
 
+TEST_F(ControlObjectTest, EachObjectHasOneWrapperThatNotifiesOnlyWhenItsObjectChanged)
+{
+    CDrawRect* a = addObject(kKindRectangle, {0, 0, 1000, 1000});
+    CDrawRect* b = addObject(kKindRectangle, {0, 0, 1000, 1000});
+    IDrawObject_* wa = item(a->fields().guid);
+    IDrawObject_* wb = item(b->fields().guid);
+    EXPECT_EQ(item(1), wa);
+    QSignalSpy aChanged(wa, &IDrawObject_::changed);
+    QSignalSpy bChanged(wb, &IDrawObject_::changed);
+    wb->setProperty("Left", 7);
+    EXPECT_EQ(aChanged.count(), 0);
+    EXPECT_GE(bChanged.count(), 1);
+    // A change made elsewhere reaches the wrapper too.
+    bChanged.clear();
+    a->fields().value = QStringLiteral("moved on");
+    ctl.publish();
+    EXPECT_EQ(aChanged.count(), 1);
+    EXPECT_EQ(bChanged.count(), 0);
+}
+
 TEST_F(ControlObjectTest, AWrapperOfADeletedObjectReadsEmptyAndPutsNothing)
 {
     CDrawRect* text = addObject(kKindText, {500, 0, 1000, 1000}, QStringLiteral("gone"));
@@ -248,8 +266,7 @@ TEST_F(ControlObjectTest, SelectionKeepsItsOrderAndAnUnknownIdentifierSelectsNot
     item(a->fields().guid)->setSelected(true);
     item(b->fields().guid)->setSelected(true);
     EXPECT_EQ(selection->Count(), 2);
-    std::unique_ptr<QObject> first(selection->Item(0));
-    EXPECT_EQ(qobject_cast<IDrawObject_*>(first.get())->guid(), a->fields().guid);
+    EXPECT_EQ(qobject_cast<IDrawObject_*>(selection->Item(0))->guid(), a->fields().guid);
     EXPECT_FALSE(selection->Item(2));
     EXPECT_FALSE(selection->Item(-1));
     EXPECT_EQ(events.count(), 2);
