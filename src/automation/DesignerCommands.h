@@ -32,6 +32,9 @@ public:
     virtual void clearSelection() = 0;
     // Called after every selection change made through select/clear.
     virtual void setSelectionListener(std::function<void()> listener) = 0;
+    // Called whenever the current tool returns to selection by itself (end
+    // of a drawing, of a polygon, a cancelled tool).
+    virtual void setDrawShapeListener(std::function<void()> listener) = 0;
 
     // The current tool and the text type new text objects get.
     virtual int drawShape() const = 0;

@@ -67,12 +67,14 @@ ICTessarynCtrl::ICTessarynCtrl(CTessarynDoc& document, DesignerCommands& designe
     m_selection = new ISelections(this);
     m_progress = new ICPrintProgressInfo(host.printState(), this);
     m_designer.setSelectionListener([this] { fireSelectionChanged(); });
+    m_designer.setDrawShapeListener([this] { fireDrawShapeChanged(); });
     m_document.addObserver(this);
 }
 
 ICTessarynCtrl::~ICTessarynCtrl()
 {
     m_designer.setSelectionListener({});
+    m_designer.setDrawShapeListener({});
     m_document.removeObserver(this);
 }
 
@@ -176,6 +178,40 @@ void ICTessarynCtrl::updateObject(CDrawObj*)
 
 void ICTessarynCtrl::titleChanged(const QString&)
 {
+    publish();
+}
+
+void ICTessarynCtrl::setDataPanelVisible(bool visible)
+{
+    const BridgeCall call;
+    if (visible != m_host.paneVisible(ControlHost::Pane::Data))
+        m_host.setPaneVisible(ControlHost::Pane::Data, visible);
+    publish();
+}
+
+void ICTessarynCtrl::setGroupPanelVisible(bool visible)
+{
+    const BridgeCall call;
+    if (visible != m_host.paneVisible(ControlHost::Pane::Group))
+        m_host.setPaneVisible(ControlHost::Pane::Group, visible);
+    publish();
+}
+
+bool ICTessarynCtrl::groupPanelVisible() const
+{
+    return m_host.paneVisible(ControlHost::Pane::Group);
+}
+
+void ICTessarynCtrl::reloadGroupEntry()
+{
+    callPage(QStringLiteral("group"), QStringLiteral("callback_reloadOne"));
+}
+
+void ICTessarynCtrl::openGroupFolder(const QString& folder)
+{
+    // A new group of identical labels shows in the group pane.
+    m_host.setLabelGroupDir(folder);
+    m_host.setPaneVisible(ControlHost::Pane::Group, true);
     publish();
 }
 
@@ -331,13 +367,6 @@ bool ICTessarynCtrl::DataPanelVisible() const
     return m_host.paneVisible(ControlHost::Pane::Data);
 }
 
-void ICTessarynCtrl::setDataPanelVisible(bool visible)
-{
-    const BridgeCall call;
-    if (visible != m_host.paneVisible(ControlHost::Pane::Data))
-        m_host.setPaneVisible(ControlHost::Pane::Data, visible);
-    publish();
-}
 
 bool ICTessarynCtrl::PropertyPanelVisible() const
 {
@@ -380,13 +409,6 @@ bool ICTessarynCtrl::GroupPanelVisible() const
     return m_host.paneVisible(ControlHost::Pane::Group);
 }
 
-void ICTessarynCtrl::setGroupPanelVisible(bool visible)
-{
-    const BridgeCall call;
-    if (visible != m_host.paneVisible(ControlHost::Pane::Group))
-        m_host.setPaneVisible(ControlHost::Pane::Group, visible);
-    publish();
-}
 
 QString ICTessarynCtrl::LabelGroupDir() const
 {

@@ -142,7 +142,6 @@ public:
     void setDataSourceDefine(const QString& text);
     QString CurrentFileName() const;
     bool DataPanelVisible() const;
-    void setDataPanelVisible(bool visible);
     bool DesignMode() const;
     void setDesignMode(bool on);
     int CurrentPreviewDataIndex() const;
@@ -162,7 +161,6 @@ public:
     bool ExpandGroupPanel() const;
     void setExpandGroupPanel(bool expanded);
     bool GroupPanelVisible() const;
-    void setGroupPanelVisible(bool visible);
     QString odbc_dsn() const;
     QString language() const;
 
@@ -262,6 +260,12 @@ public:
     void refreshView(bool rulerToo) override;
     void updateObject(CDrawObj* object) override;
     void titleChanged(const QString& title) override;
+    // Both the property and the document's pane calls.
+    void setDataPanelVisible(bool visible) override;
+    void setGroupPanelVisible(bool visible) override;
+    bool groupPanelVisible() const override;
+    void reloadGroupEntry() override;
+    void openGroupFolder(const QString& folder) override;
 
     const QString& lastPrintMoreConfig() const { return m_printMoreConfig; }
 

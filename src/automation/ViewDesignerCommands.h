@@ -24,6 +24,8 @@ public:
     void deselect(CDrawObj* object) override;
     void clearSelection() override;
     void setSelectionListener(std::function<void()> listener) override { m_listener = std::move(listener); }
+    // Today's view has no drawing tools, so the tool never changes by itself.
+    void setDrawShapeListener(std::function<void()> listener) override { m_shapeListener = std::move(listener); }
 
     int drawShape() const override { return m_drawShape; }
     void setDrawShape(int shape) override { m_drawShape = shape; }
@@ -54,6 +56,7 @@ private:
     QPointer<CTessarynView> m_view;
     std::vector<CDrawObj*> m_ownSelection; // without a view
     std::function<void()> m_listener;
+    std::function<void()> m_shapeListener;
     int m_drawShape = 0;
     int m_textType = 0;
     int m_zoom = 100;

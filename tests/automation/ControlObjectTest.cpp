@@ -329,6 +329,20 @@ TEST_F(ControlObjectTest, SwitchingToPreviewHidesTheDataPaneAndTellsTheToolbar)
     EXPECT_EQ(ui.pageCalls, QStringList{QStringLiteral("toolbar:SwitchToDesignMode()")});
 }
 
+TEST_F(ControlObjectTest, TheGroupPaneReloadsAfterASaveOnlyWhileItIsShown)
+{
+    const QString path = root.path(QStringLiteral("group.kql"));
+    ASSERT_TRUE(doc.SaveLabelAs(path));
+    EXPECT_FALSE(ui.pageCalls.contains(QStringLiteral("group:callback_reloadOne()")));
+    ctl.setGroupPanelVisible(true);
+    ASSERT_TRUE(doc.SaveLabel(path, true, -1));
+    EXPECT_TRUE(ui.pageCalls.contains(QStringLiteral("group:callback_reloadOne()")));
+    // Opening a label hides the data pane.
+    ctl.setDataPanelVisible(true);
+    doc.OpenLabel(path);
+    EXPECT_FALSE(ctl.DataPanelVisible());
+}
+
 TEST_F(ControlObjectTest, FileHelpersReportWhatReallyHappened)
 {
     const QString folder = root.path(QStringLiteral("files"));
