@@ -159,9 +159,13 @@ bool AppControlHost::continuePrint()
 
 void AppControlHost::showPrintProgress()
 {
-    if (m_pages)
-        m_pages->showDialog(QStringLiteral("../html/printprogress.htm"), QString(), Translate(QStringLiteral("正在打印")),
-                            388, 255, &m_frame);
+    // The job and the pages may both ask; one window at a time.
+    if (!m_pages || m_progressShowing)
+        return;
+    m_progressShowing = true;
+    m_pages->showDialog(QStringLiteral("../html/printprogress.htm"), QString(), Translate(QStringLiteral("正在打印")),
+                        388, 255, &m_frame);
+    m_progressShowing = false;
 }
 
 void AppControlHost::printMore(const QString& config)

@@ -66,6 +66,7 @@ private:
     CMainFrame& m_frame;
     HtmlHost* m_pages = nullptr;
     QPointer<QDockWidget> m_docks[3];
+    bool m_progressShowing = false;
     PrintJobState m_state;
     DocumentPrintSource m_source;
     PrinterConnection m_connection;

@@ -73,7 +73,8 @@ class ICTessarynCtrl : public QObject, public DocumentObserver {
     Q_PROPERTY(QString LabelGroupDir READ LabelGroupDir WRITE setLabelGroupDir NOTIFY changed)
     Q_PROPERTY(bool ExpandGroupPanel READ ExpandGroupPanel WRITE setExpandGroupPanel NOTIFY changed)
     Q_PROPERTY(bool GroupPanelVisible READ GroupPanelVisible WRITE setGroupPanelVisible NOTIFY changed)
-    Q_PROPERTY(QString odbc_dsn READ odbc_dsn NOTIFY changed)
+    // Read from the ODBC files when a page opens, not on every change.
+    Q_PROPERTY(QString odbc_dsn READ odbc_dsn NOTIFY dataSourcesChanged)
     Q_PROPERTY(QString language READ language NOTIFY changed)
 
 public:
@@ -273,6 +274,8 @@ signals:
     void changed();
     void SelectionChanged();
     void DrawShapeChanged();
+    // Never sent today: a page sees sources added later when it opens again.
+    void dataSourcesChanged();
 
 private:
     void putLabel(const char* member, const QVariant& value);
