@@ -331,6 +331,25 @@ TEST_F(PageBridgeTest, OnlyPagesOfTheHtmlFolderAreShownAndGivenTheChannel)
     EXPECT_FALSE(js(stranger.page(), QStringLiteral("document.body ? document.body.innerText.includes('not ours') : false")).toBool());
 }
 
+TEST_F(PageBridgeTest, KeysTheProgramKeepsNeverReachThePage)
+{
+    js(page(), QStringLiteral("window.keys = []; document.addEventListener('keydown', e => keys.push(e.key)); 0"));
+    b().pane->activateWindow();
+    b().pane->setFocus();
+    QWidget* input = b().pane->focusProxy() ? b().pane->focusProxy() : b().pane;
+    QTest::keyClick(input, Qt::Key_F5);
+    QTest::keyClick(input, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(input, Qt::Key_Escape);
+    QTest::keyClick(input, Qt::Key_A);
+    QStringList keys;
+    (void)QTest::qWaitFor([&] {
+        keys = js(page(), QStringLiteral("keys")).toStringList();
+        return keys.contains(QStringLiteral("a"));
+    }, 5000);
+    // Ctrl on its own is the page's; Ctrl+N, F5 and Escape are not.
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("Control"), QStringLiteral("a")}));
+}
+
 TEST(BridgeUrlTest, OnlyFilesInsideTheHtmlFolderCount)
 {
     test::TempRoot root;
