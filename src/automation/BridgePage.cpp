@@ -72,6 +72,7 @@ bool BridgePage::acceptNavigationRequest(const QUrl& url, NavigationType type, b
     const QString scheme = url.scheme();
     if (type == NavigationTypeLinkClicked && (scheme == QStringLiteral("http") || scheme == QStringLiteral("https")))
         QDesktopServices::openUrl(url);
+    emit refused(url);
     return false;
 }
 

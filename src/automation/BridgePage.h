@@ -24,6 +24,10 @@ public:
     // The html folder the pages are read from; ends with "/".
     static QString htmlFolder();
 
+signals:
+    // A navigation to somewhere outside the html folder was refused.
+    void refused(const QUrl& url);
+
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage* createWindow(WebWindowType type) override;

@@ -314,18 +314,29 @@ TEST_F(PageBridgeTest, DialogsReturnGetConfigOnOkAndNothingOnCancel)
 TEST_F(PageBridgeTest, OnlyPagesOfTheHtmlFolderAreShownAndGivenTheChannel)
 {
     const QUrl fixture = b().pane->url();
+    QList<QUrl> refused;
+    const QMetaObject::Connection watch = QObject::connect(b().pane->bridgePage(), &BridgePage::refused,
+                                                           [&](const QUrl& url) { refused << url; });
     js(page(), QStringLiteral("location.href = 'file:///etc/hostname'; 0"));
+    (void)QTest::qWaitFor([&] { return refused.size() >= 1; }, kWaitMs);
     js(page(), QStringLiteral("document.getElementById('away').click(); 0"));
+    (void)QTest::qWaitFor([&] { return refused.size() >= 2; }, kWaitMs);
     b().pane->load(QUrl::fromLocalFile(b().root.path(QStringLiteral("outside.htm"))));
+    (void)QTest::qWaitFor([&] { return refused.size() >= 3; }, kWaitMs);
     b().pane->load(QUrl(QStringLiteral("data:text/html,<p>x</p>")));
-    QTest::qWait(300);
+    (void)QTest::qWaitFor([&] { return refused.size() >= 4; }, kWaitMs);
+    QObject::disconnect(watch);
+    EXPECT_EQ(refused.size(), 4);
     EXPECT_EQ(b().pane->url(), fixture);
     EXPECT_TRUE(waitForBridge(b().pane));
 
     // A view whose first page is refused stays empty and has no channel.
     CActionView stranger(&b().ctl);
+    bool strangerRefused = false;
+    QObject::connect(stranger.bridgePage(), &BridgePage::refused, [&](const QUrl&) { strangerRefused = true; });
     stranger.load(QUrl::fromLocalFile(b().root.path(QStringLiteral("outside.htm"))));
-    QTest::qWait(300);
+    (void)QTest::qWaitFor([&] { return strangerRefused; }, kWaitMs);
+    EXPECT_TRUE(strangerRefused);
     EXPECT_FALSE(BridgePage::isBridgeUrl(stranger.url()));
     EXPECT_FALSE(js(stranger.page(), QStringLiteral("typeof qt !== 'undefined' && !!qt.webChannelTransport")).toBool());
     EXPECT_FALSE(js(stranger.page(), QStringLiteral("document.body ? document.body.innerText.includes('not ours') : false")).toBool());
