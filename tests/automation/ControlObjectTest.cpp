@@ -507,6 +507,37 @@ TEST_F(ControlObjectTest, ABatchStopsWhenAJobFailsAndEachFileGetsItsOwnSettings)
     EXPECT_FALSE(ui.messages.isEmpty());
 }
 
+TEST_F(ControlObjectTest, SavingATemporaryLabelAsksForANameAndKeepsItsData)
+{
+    const QString temporary = doc.TempSave();
+    ASSERT_FALSE(temporary.isEmpty());
+    {
+        LabelDatabase db;
+        ASSERT_TRUE(db.Open(temporary));
+        ASSERT_TRUE(db.Execute(QStringLiteral("drop table if exists mirovel_data")));
+        ASSERT_TRUE(db.Execute(QStringLiteral("create table mirovel_data (mirovel_id text, A text)")));
+        ASSERT_TRUE(db.Execute(QStringLiteral("insert into mirovel_data values ('1', 'kept')")));
+    }
+    // Cancelling the name saves nothing.
+    EXPECT_FALSE(ctl.Save());
+    EXPECT_EQ(ctl.CurrentFileName(), temporary);
+
+    ui.fileAnswers.push_back(root.path(QStringLiteral("kept")));
+    EXPECT_TRUE(ctl.Save());
+    const QString saved = root.path(QStringLiteral("kept.kql"));
+    EXPECT_EQ(ctl.CurrentFileName(), saved);
+    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("保存成功。")});
+    LabelDatabase db;
+    ASSERT_TRUE(db.Open(saved));
+    ASSERT_TRUE(db.Execute(QStringLiteral("select A from mirovel_data")));
+    EXPECT_EQ(db.Value(0, QStringLiteral("A")), QStringLiteral("kept"));
+
+    // A named label saves in place without asking.
+    EXPECT_TRUE(ctl.Save());
+    EXPECT_TRUE(ui.fileAnswers.empty());
+    EXPECT_FALSE(doc.IsModified());
+}
+
 TEST(ScriptValueTest, PageValuesBecomeTheProgramsTypes)
 {
     struct Row {
