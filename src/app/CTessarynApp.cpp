@@ -1,10 +1,14 @@
 #include "app/CTessarynApp.h"
 
+#include "app/AppControlHost.h"
 #include "app/CMainFrame.h"
 #include "app/CommandLine.h"
 #include "app/DesktopRegistration.h"
 #include "app/GuiUiHost.h"
 #include "app/SingleInstance.h"
+#include "automation/HtmlHost.h"
+#include "automation/ICTessarynCtrl.h"
+#include "automation/ViewDesignerCommands.h"
 #include "document/CTessarynDoc.h"
 #include "objects/FontSubstitutions.h"
 #include "platform/Settings.h"
@@ -20,8 +24,25 @@ CTessarynApp::CTessarynApp() = default;
 
 CTessarynApp::~CTessarynApp()
 {
-    m_frame.reset();
+    if (m_host)
+        m_host->setHtmlHost(nullptr);
+    m_frame.reset(); // its panes go with it
+    m_pages.reset();
+    m_control.reset();
+    m_controlHost.reset();
+    m_designer.reset();
     UiHost::install(nullptr);
+}
+
+void CTessarynApp::startPages()
+{
+    m_designer = std::make_unique<ViewDesignerCommands>(*m_document, m_frame->view());
+    m_controlHost = std::make_unique<AppControlHost>(*m_document, *m_frame);
+    m_control = std::make_unique<ICTessarynCtrl>(*m_document, *m_designer, *m_controlHost);
+    m_pages = std::make_unique<HtmlHost>(*m_control, *m_document);
+    m_controlHost->attach(*m_pages);
+    m_host->setHtmlHost(m_pages.get());
+    m_controlHost->createPanes();
 }
 
 int CTessarynApp::start(const QStringList& arguments)
@@ -59,6 +80,7 @@ int CTessarynApp::start(const QStringList& arguments)
     m_document->setDialogsEnabled(false);
     m_frame = std::make_unique<CMainFrame>(*m_document);
     m_host->setParentWidget(m_frame.get());
+    startPages();
 
     if (!line.labelPath.isEmpty()) {
         if (!m_frame->openLabel(line.labelPath))

@@ -5,10 +5,14 @@
 
 namespace tessaryn {
 
+class AppControlHost;
 class CMainFrame;
 class CTessarynDoc;
 class GuiUiHost;
+class HtmlHost;
+class ICTessarynCtrl;
 class SingleInstance;
+class ViewDesignerCommands;
 
 // Starts the program: one copy per user, the desktop registration
 // switches, the document and the main window, the label from the command
@@ -30,10 +34,18 @@ public:
     void openHandedOver(const QString& path);
 
 private:
+    // The control object, the page host and the panes.
+    void startPages();
+
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<GuiUiHost> m_host;
     std::unique_ptr<CTessarynDoc> m_document;
     std::unique_ptr<CMainFrame> m_frame;
+    // The pages' side: made after the window, gone before it.
+    std::unique_ptr<ViewDesignerCommands> m_designer;
+    std::unique_ptr<AppControlHost> m_controlHost;
+    std::unique_ptr<ICTessarynCtrl> m_control;
+    std::unique_ptr<HtmlHost> m_pages;
 };
 
 } // namespace tessaryn

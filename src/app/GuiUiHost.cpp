@@ -1,5 +1,7 @@
 #include "app/GuiUiHost.h"
 
+#include "automation/HtmlHost.h"
+
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMainWindow>
@@ -43,10 +45,17 @@ UiHost::Answer GuiUiHost::question(const QString& text, const QString& caption, 
     }
 }
 
-QString GuiUiHost::htmlDialog(const QString&, const QString&, const QString&, int, int)
+QString GuiUiHost::htmlDialog(const QString& page, const QString& query, const QString& title, int width,
+                              int height)
 {
-    // The page set is not part of this build yet: nothing chosen.
-    return {};
+    // Before the page host exists nothing can be chosen.
+    return m_pages ? m_pages->showDialog(page, query, title, width, height, m_parent) : QString();
+}
+
+void GuiUiHost::callPageFunction(const QString& pane, const QString& function, const QStringList& args)
+{
+    if (m_pages)
+        m_pages->callPageFunction(pane, function, args);
 }
 
 std::optional<QString> GuiUiHost::inputBox(const QString& title, const QString& prompt)

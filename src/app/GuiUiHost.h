@@ -6,11 +6,15 @@ class QWidget;
 
 namespace tessaryn {
 
+class HtmlHost;
+
 // The UI seam answered with Qt dialogs. HTML pages that are not installed
 // count as cancelled dialogs.
 class GuiUiHost final : public UiHost {
 public:
     void setParentWidget(QWidget* parent) { m_parent = parent; }
+    // Dialog pages and page functions go to the page host once it exists.
+    void setHtmlHost(HtmlHost* pages) { m_pages = pages; }
 
     void messageBox(const QString& text, const QString& caption, Icon icon) override;
     Answer question(const QString& text, const QString& caption, Buttons buttons) override;
@@ -21,10 +25,11 @@ public:
     QString saveFileName(const QString& title, const QString& filter) override;
     QString folderName(const QString& title) override;
     void statusText(const QString& text) override;
-    void callPageFunction(const QString&, const QString&, const QStringList&) override {}
+    void callPageFunction(const QString& pane, const QString& function, const QStringList& args) override;
 
 private:
     QWidget* m_parent = nullptr;
+    HtmlHost* m_pages = nullptr;
 };
 
 // "kql文件(*.kql)|*.kql||" → "kql文件(*.kql)" as Qt's file dialogs take it.

@@ -2,11 +2,17 @@
 #include "platform/RuntimeFolder.h"
 
 #include <QApplication>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
     // Before Qt looks for it: locks and the hand-over socket live there.
     tessaryn::EnsureRuntimeFolder();
+    // The page panes share the window's graphics context.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The web engine refuses to start as root with its sandbox.
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaryn"));
     QApplication::setOrganizationName(QStringLiteral("Tessaryn"));

@@ -1,5 +1,7 @@
 #include "automation/MirovelDB.h"
 
+#include "automation/BridgeCall.h"
+
 #include "document/LabelDatabase.h"
 #include "document/LabelFileEncoding.h"
 #include "platform/Folders.h"
@@ -8,8 +10,36 @@
 
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <tuple>
 
 namespace tessaryn {
+
+namespace {
+
+// Tells the pages once a member is done, whatever way it returns, and only
+// when something they read changed: a call that changes nothing sends
+// nothing.
+class ChangeNotice {
+public:
+    explicit ChangeNotice(MirovelDB* db) : m_db(db), m_before(state(db)) {}
+    ~ChangeNotice()
+    {
+        if (state(m_db) != m_before)
+            m_db->notifyChangedNow();
+    }
+
+private:
+    static std::tuple<QString, int, int, int, int> state(const MirovelDB* db)
+    {
+        return {db->ErrorText(), db->RowCount(), db->ColCount(), db->IgonreRow(), db->OnceRetrieveCount()};
+    }
+
+    BridgeCall m_call;
+    MirovelDB* m_db;
+    std::tuple<QString, int, int, int, int> m_before;
+};
+
+} // namespace
 
 MirovelDB::MirovelDB(QObject* parent)
     : QObject(parent)
@@ -18,7 +48,29 @@ MirovelDB::MirovelDB(QObject* parent)
 
 MirovelDB::~MirovelDB()
 {
+    m_changeHook = nullptr;
+    m_destroying = true;
     Close();
+}
+
+void MirovelDB::notifyChangedNow()
+{
+    if (m_destroying)
+        return;
+    emit changed();
+    BridgeCall::markStale(m_changeHook);
+}
+
+void MirovelDB::setIgonreRow(int rows)
+{
+    const ChangeNotice notice(this);
+    m_ignoreRow = rows;
+}
+
+void MirovelDB::setOnceRetrieveCount(int rows)
+{
+    const ChangeNotice notice(this);
+    m_onceRetrieveCount = rows;
 }
 
 void MirovelDB::setError(const QString& chineseText)
@@ -34,6 +86,7 @@ void MirovelDB::clearResult()
 
 bool MirovelDB::Open(const QString& fileName)
 {
+    const ChangeNotice notice(this);
     if (fileName.isEmpty()) {
         setError(QStringLiteral("请先指定文件"));
         return false;
@@ -61,6 +114,7 @@ bool MirovelDB::Open(const QString& fileName)
 
 void MirovelDB::Close()
 {
+    const ChangeNotice notice(this);
     if (!m_db)
         return;
     clearResult();
@@ -78,6 +132,7 @@ bool MirovelDB::requireConnection()
 
 bool MirovelDB::Execute(const QString& sql)
 {
+    const ChangeNotice notice(this);
     if (!requireConnection())
         return false;
     const QString statement = sql.trimmed();
@@ -129,6 +184,7 @@ bool MirovelDB::query(const QString& statement)
 
 QString MirovelDB::Value(int row, const QVariant& column)
 {
+    const ChangeNotice notice(this);
     bool isNumber = false;
     int index = column.toInt(&isNumber);
     if (column.typeId() == QMetaType::QString) {
@@ -155,6 +211,7 @@ void MirovelDB::setValue(int, const QVariant&, const QString&)
 
 bool MirovelDB::Update(const QString& table, const QString& id, const QString& column, const QString& value)
 {
+    const ChangeNotice notice(this);
     // Names are quoted as identifiers and values bound, so a value holding
     // quotes or SQL is stored as typed.
     return requireConnection() && LabelDatabase::updateRow(m_db, table, id, column, value, &m_errorText, m_encoding);
@@ -162,17 +219,20 @@ bool MirovelDB::Update(const QString& table, const QString& id, const QString& c
 
 QString MirovelDB::Config(const QString& key)
 {
+    const ChangeNotice notice(this);
     return m_db ? LabelDatabase::readConfig(m_db, key, m_encoding) : QString();
 }
 
 void MirovelDB::setConfig(const QString& key, const QString& value)
 {
+    const ChangeNotice notice(this);
     if (m_db)
         LabelDatabase::writeConfig(m_db, key, value, m_encoding);
 }
 
 QString MirovelDB::ColName(int column)
 {
+    const ChangeNotice notice(this);
     if (column < 0 || column >= m_columnNames.size()) {
         setError(QStringLiteral("指定的列不存在 "));
         return {};

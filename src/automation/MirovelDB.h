@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 #include "platform/LegacyText.h"
@@ -19,11 +20,11 @@ namespace tessaryn {
 // Error texts are translated before they are stored.
 class MirovelDB : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString ErrorText READ ErrorText)
-    Q_PROPERTY(int RowCount READ RowCount)
-    Q_PROPERTY(int ColCount READ ColCount)
-    Q_PROPERTY(int IgonreRow READ IgonreRow WRITE setIgonreRow)
-    Q_PROPERTY(int OnceRetrieveCount READ OnceRetrieveCount WRITE setOnceRetrieveCount)
+    Q_PROPERTY(QString ErrorText READ ErrorText NOTIFY changed)
+    Q_PROPERTY(int RowCount READ RowCount NOTIFY changed)
+    Q_PROPERTY(int ColCount READ ColCount NOTIFY changed)
+    Q_PROPERTY(int IgonreRow READ IgonreRow WRITE setIgonreRow NOTIFY changed)
+    Q_PROPERTY(int OnceRetrieveCount READ OnceRetrieveCount WRITE setOnceRetrieveCount NOTIFY changed)
 
 public:
     explicit MirovelDB(QObject* parent = nullptr);
@@ -50,11 +51,21 @@ public:
     int ColCount() const { return int(m_columnNames.size()); }
     Q_INVOKABLE QString ColName(int column);
     int IgonreRow() const { return m_ignoreRow; }
-    void setIgonreRow(int rows) { m_ignoreRow = rows; }
+    void setIgonreRow(int rows);
     int OnceRetrieveCount() const { return m_onceRetrieveCount; }
-    void setOnceRetrieveCount(int rows) { m_onceRetrieveCount = rows; }
+    void setOnceRetrieveCount(int rows);
 
     bool isConnected() const { return m_db != nullptr; }
+
+    // Runs after every member that may change what the properties read,
+    // once `changed` has been emitted (the page host sends the new values
+    // ahead of the member's answer).
+    void setChangeHook(std::function<void()> hook) { m_changeHook = std::move(hook); }
+    void notifyChangedNow();
+
+signals:
+    // Every property notifies: pages keep a copy of property values.
+    void changed();
 
 private:
     bool requireConnection();
@@ -71,6 +82,8 @@ private:
     int m_ignoreRow = 0;
     int m_onceRetrieveCount = 0;
     QString m_errorText;
+    std::function<void()> m_changeHook;
+    bool m_destroying = false;
 };
 
 } // namespace tessaryn

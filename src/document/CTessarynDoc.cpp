@@ -240,6 +240,19 @@ void CTessarynDoc::RemoveObject(CDrawObj* object)
     forEachObserver([&](DocumentObserver& o) { o.dropFromSelection(object); });
 }
 
+bool CTessarynDoc::MoveObject(CDrawObj* object, CDrawObj* anchor, bool after)
+{
+    if (!object || object == anchor || std::find(m_objects.begin(), m_objects.end(), anchor) == m_objects.end())
+        return false;
+    const auto found = std::find(m_objects.begin(), m_objects.end(), object);
+    if (found == m_objects.end())
+        return false;
+    m_objects.erase(found);
+    auto at = std::find(m_objects.begin(), m_objects.end(), anchor);
+    m_objects.insert(after ? at + 1 : at, object);
+    return true;
+}
+
 CDrawObj* CTessarynDoc::ObjectAt(QPoint point) const
 {
     for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) {

@@ -76,6 +76,9 @@ public:
     void AddObject(CDrawObj* object);
     void RemoveObject(CDrawObj* object);
     CDrawObj* ObjectAt(QPoint point) const;
+    // Moves an object to just before (or after) another one in the list;
+    // false when either is not in the document or they are the same.
+    bool MoveObject(CDrawObj* object, CDrawObj* anchor, bool after);
     void ClearObjects();
 
     void RefreshViews(bool rulerToo);

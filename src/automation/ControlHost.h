@@ -1,0 +1,73 @@
+#pragma once
+
+#include "print/PrintJobState.h"
+
+#include <QString>
+
+namespace tessaryn {
+
+class PanelHost;
+
+// What the control object reaches outside the document and the view: the
+// main window's panes and folders, the settings stores of the application
+// and the print code. The main window supplies the real one; this base keeps
+// the pane state and a job state of its own, so the control object works
+// without a window (tests, a page run on its own).
+class ControlHost {
+public:
+    enum class Pane { Property, Data, Group };
+
+    virtual ~ControlHost() = default;
+
+    // Panes: shown or hidden, expanded or collapsed.
+    virtual bool paneVisible(Pane pane) const { return m_visible[int(pane)]; }
+    virtual void setPaneVisible(Pane pane, bool visible) { m_visible[int(pane)] = visible; }
+    virtual bool paneExpanded(Pane pane) const { return m_expanded[int(pane)]; }
+    virtual void setPaneExpanded(Pane pane, bool expanded) { m_expanded[int(pane)] = expanded; }
+    virtual void showInfo(const QString& text) { m_info = text; }
+    const QString& infoText() const { return m_info; }
+    // The data and label-group commands open the panes through this.
+    virtual PanelHost* panels() { return nullptr; }
+
+    // The label-group folder the window keeps, and its command.
+    virtual QString labelGroupDir() const { return m_groupDir; }
+    virtual void setLabelGroupDir(const QString& folder) { m_groupDir = folder; }
+    virtual void openLabelGroup() {}
+    // The window shows a label saved under a new name.
+    virtual void takeLabelPath(const QString& path) { (void)path; }
+    // The new-label flow with its save prompt.
+    virtual void newOrOpen() {}
+
+    // Application stores.
+    virtual QString allFontNames(bool forceRefresh) { (void)forceRefresh; return {}; }
+    virtual QString allPrinterNames(bool refresh) { (void)refresh; return {}; }
+    virtual QString odbcSourceNames() { return {}; }
+
+    // Printing.
+    virtual PrintJobState& printState() { return m_state; }
+    // Starts a job; an empty settings text opens the print settings page.
+    virtual bool startPrint(const QString& settingsText, bool needPrintZZ)
+    {
+        (void)settingsText;
+        (void)needPrintZZ;
+        return false;
+    }
+    // Cassette width in mm (or the printer's negative codes); 0 when unknown.
+    virtual int paperBoxHeight(bool force) { (void)force; return 0; }
+    virtual bool continuePrint() { return false; }
+    virtual void showPrintProgress() {}
+    virtual void printPreview() {}
+    virtual void pageSetup() {}
+    virtual void createPreviewImage() {}
+    // Prints several label files in turn (a JSON array of "name"/"copy").
+    virtual void printMore(const QString& config) { (void)config; }
+
+private:
+    bool m_visible[3] = {true, false, false};
+    bool m_expanded[3] = {true, true, true};
+    QString m_info;
+    QString m_groupDir;
+    PrintJobState m_state;
+};
+
+} // namespace tessaryn

@@ -1,0 +1,99 @@
+#include "automation/HtmlHost.h"
+
+#include "automation/CActionView.h"
+#include "automation/CHtmlDialog.h"
+#include "automation/ICTessarynCtrl.h"
+#include "document/CTessarynDoc.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+namespace tessaryn {
+
+HtmlHost::HtmlHost(ICTessarynCtrl& control, CTessarynDoc& document, QObject* parent)
+    : QObject(parent)
+    , m_control(control)
+    , m_document(document)
+{
+    m_document.addObserver(this);
+}
+
+HtmlHost::~HtmlHost()
+{
+    m_document.removeObserver(this);
+}
+
+QWebEngineProfile* HtmlHost::profile()
+{
+    static QWebEngineProfile* shared = [] {
+        // Parented to the application so it outlives every page.
+        auto* p = new QWebEngineProfile(QCoreApplication::instance());
+        p->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        p->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        QFile library(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+        if (library.open(QIODevice::ReadOnly)) {
+            QWebEngineScript script;
+            script.setName(QStringLiteral("qwebchannel"));
+            script.setSourceCode(QString::fromUtf8(library.readAll()));
+            script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+            script.setWorldId(QWebEngineScript::MainWorld);
+            script.setRunsOnSubFrames(false);
+            p->scripts()->insert(script);
+        }
+        return p;
+    }();
+    return shared;
+}
+
+CActionView* HtmlHost::createPane(const QString& name, const QString& page, QWidget* parent)
+{
+    auto* view = new CActionView(&m_control, parent);
+    m_panes.push_back({name, view});
+    view->loadPage(page);
+    return view;
+}
+
+CActionView* HtmlHost::pane(const QString& name) const
+{
+    for (const Pane& p : m_panes) {
+        if (p.name == name)
+            return p.view;
+    }
+    return nullptr;
+}
+
+void HtmlHost::callPageFunction(const QString& pane, const QString& function, const QStringList& args)
+{
+    QVariantList values;
+    for (const QString& a : args)
+        values << a;
+    for (const Pane& p : m_panes) {
+        if (p.view && (pane.isEmpty() || p.name == pane))
+            p.view->callFunction(function, values);
+    }
+}
+
+QString HtmlHost::showDialog(const QString& page, const QString& query, const QString& title, int width, int height,
+                             QWidget* parent)
+{
+    // A page that is not installed answers as a cancelled dialog, without
+    // showing an empty window.
+    if (!QFileInfo(CActionView::pageUrl(page).toLocalFile()).isFile())
+        return QString();
+    QString target = page;
+    if (!query.isEmpty())
+        target += query.startsWith(QLatin1Char('?')) ? query : QLatin1Char('?') + query;
+    CHtmlDialog dialog(&m_control, target, title, width, height, parent);
+    return dialog.run();
+}
+
+void HtmlHost::pageCallback(const QString& callback)
+{
+    callPageFunction(QString(), callback, {});
+}
+
+} // namespace tessaryn

@@ -1,0 +1,1078 @@
+#include "automation/ICTessarynCtrl.h"
+
+#include "automation/BridgeCall.h"
+#include "automation/CHtmlDialog.h"
+#include "automation/ControlHost.h"
+#include "automation/DesignerCommands.h"
+#include "automation/ICPrintProgressInfo.h"
+#include "automation/IDrawObject_.h"
+#include "automation/IFileNames.h"
+#include "automation/ISelections.h"
+#include "automation/LabelSettingPuts.h"
+#include "automation/MirovelDB.h"
+#include "automation/ScriptValue.h"
+#include "document/CTessarynDoc.h"
+#include "document/DataCommands.h"
+#include "document/DataRecords.h"
+#include "document/LabelDatabase.h"
+#include "document/TemplateFolders.h"
+#include "objects/CDrawRect.h"
+#include "objects/KindCode.h"
+#include "objects/StyledJson.h"
+#include "objects/text/SerialNumber.h"
+#include "platform/FileHelpers.h"
+#include "platform/Folders.h"
+#include "platform/Settings.h"
+#include "platform/SqliteStatement.h"
+#include "platform/Translator.h"
+#include "platform/UiHost.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QWebChannel>
+#include <json/reader.h>
+#include <algorithm>
+#include <memory>
+
+namespace tessaryn {
+
+namespace {
+
+constexpr int kConfigReadLimit = 99;
+constexpr short kDataBoundText = 4;
+constexpr short kNewDataFontSize = 16;
+const QString kLabelFilter = QStringLiteral("kql文件(*.kql)|*.kql||");
+const QString kTempSaveFolder = QStringLiteral("cache/tempsave/");
+
+bool isTempSave(const QString& path)
+{
+    return NormalizeSeparators(path).contains(kTempSaveFolder);
+}
+
+void information(const QString& chineseText)
+{
+    UiHost::current().messageBox(Translate(chineseText), Translate(QStringLiteral("提示信息")),
+                                 UiHost::Icon::Information);
+}
+
+} // namespace
+
+ICTessarynCtrl::ICTessarynCtrl(CTessarynDoc& document, DesignerCommands& designer, ControlHost& host,
+                               QObject* parent)
+    : QObject(parent)
+    , m_document(document)
+    , m_designer(designer)
+    , m_host(host)
+{
+    m_selection = new ISelections(this);
+    m_progress = new ICPrintProgressInfo(host.printState(), this);
+    m_designer.setSelectionListener([this] { fireSelectionChanged(); });
+    m_designer.setDrawShapeListener([this] { fireDrawShapeChanged(); });
+    m_document.addObserver(this);
+}
+
+ICTessarynCtrl::~ICTessarynCtrl()
+{
+    m_designer.setSelectionListener({});
+    m_designer.setDrawShapeListener({});
+    m_document.removeObserver(this);
+}
+
+void ICTessarynCtrl::addChannel(QWebChannel* channel)
+{
+    m_channels.removeAll(nullptr);
+    m_channels.append(channel);
+}
+
+void ICTessarynCtrl::setCurrentDialog(CHtmlDialog* dialog)
+{
+    m_dialog = dialog;
+}
+
+CHtmlDialog* ICTessarynCtrl::currentDialog() const
+{
+    return m_dialog;
+}
+
+void ICTessarynCtrl::publish()
+{
+    if (m_publishing)
+        return;
+    m_publishing = true;
+    emit changed();
+    BridgeCall::markStale([control = QPointer<ICTessarynCtrl>(this)] {
+        if (control)
+            control->flushChannels();
+    });
+    m_publishing = false;
+}
+
+void ICTessarynCtrl::flushChannels()
+{
+    // The channel sends new property values on a timer; flushing them now
+    // puts them ahead of the answer to the call that changed them, so a
+    // page that awaited the call reads current values.
+    for (const QPointer<QWebChannel>& channel : std::as_const(m_channels)) {
+        if (channel) {
+            channel->setBlockUpdates(true);
+            channel->setBlockUpdates(false);
+        }
+    }
+}
+
+void ICTessarynCtrl::callPage(const QString& pane, const QString& function, const QStringList& args)
+{
+    UiHost::current().callPageFunction(pane, function, args);
+}
+
+void ICTessarynCtrl::fireSelectionChanged()
+{
+    emit SelectionChanged();
+    callPage(QStringLiteral("property"), QStringLiteral("callback_SelectionChanged"));
+    publish();
+}
+
+void ICTessarynCtrl::fireDrawShapeChanged()
+{
+    emit DrawShapeChanged();
+    callPage(QStringLiteral("toolbar"), QStringLiteral("callback_DrawShapeChanged"));
+    publish();
+}
+
+CDrawObj* ICTessarynCtrl::findObject(const QString& guid) const
+{
+    if (guid.isEmpty())
+        return nullptr;
+    for (CDrawObj* object : m_document.objectList()) {
+        if (object->fields().guid == guid)
+            return object;
+    }
+    return nullptr;
+}
+
+bool ICTessarynCtrl::holdsObject(const CDrawObj* object) const
+{
+    const std::vector<CDrawObj*>& objects = m_document.objectList();
+    return std::find(objects.begin(), objects.end(), object) != objects.end();
+}
+
+IDrawObject_* ICTessarynCtrl::wrapperFor(const QString& guid)
+{
+    QPointer<IDrawObject_>& wrapper = m_wrappers[guid];
+    if (!wrapper)
+        wrapper = new IDrawObject_(this, guid);
+    return wrapper;
+}
+
+// ---- DocumentObserver ----------------------------------------------------
+
+void ICTessarynCtrl::refreshView(bool)
+{
+    publish();
+}
+
+void ICTessarynCtrl::updateObject(CDrawObj*)
+{
+    publish();
+}
+
+void ICTessarynCtrl::titleChanged(const QString&)
+{
+    publish();
+}
+
+void ICTessarynCtrl::setDataPanelVisible(bool visible)
+{
+    const BridgeCall call;
+    if (visible != m_host.paneVisible(ControlHost::Pane::Data))
+        m_host.setPaneVisible(ControlHost::Pane::Data, visible);
+    publish();
+}
+
+void ICTessarynCtrl::setGroupPanelVisible(bool visible)
+{
+    const BridgeCall call;
+    if (visible != m_host.paneVisible(ControlHost::Pane::Group))
+        m_host.setPaneVisible(ControlHost::Pane::Group, visible);
+    publish();
+}
+
+bool ICTessarynCtrl::groupPanelVisible() const
+{
+    return m_host.paneVisible(ControlHost::Pane::Group);
+}
+
+void ICTessarynCtrl::reloadGroupEntry()
+{
+    callPage(QStringLiteral("group"), QStringLiteral("callback_reloadOne"));
+}
+
+void ICTessarynCtrl::openGroupFolder(const QString& folder)
+{
+    // A new group of identical labels shows in the group pane.
+    m_host.setLabelGroupDir(folder);
+    m_host.setPaneVisible(ControlHost::Pane::Group, true);
+    publish();
+}
+
+// ---- label settings --------------------------------------------------------
+
+void ICTessarynCtrl::putLabel(const char* member, const QVariant& value)
+{
+    LabelSettingPuts::put(m_document, QString::fromLatin1(member), value);
+    publish();
+}
+
+#define LABEL_MEMBER(name) \
+    QVariant ICTessarynCtrl::get_##name() const { return LabelSettingPuts::get(m_document, QStringLiteral(#name)); } \
+    void ICTessarynCtrl::set_##name(const QVariant& value) { const BridgeCall call; putLabel(#name, value); }
+LABEL_MEMBER(printerType)
+LABEL_MEMBER(DPI)
+LABEL_MEMBER(width)
+LABEL_MEMBER(height)
+LABEL_MEMBER(AutoWidth)
+LABEL_MEMBER(Direction)
+LABEL_MEMBER(LeftMargin)
+LABEL_MEMBER(TopMargin)
+LABEL_MEMBER(RightMargin)
+LABEL_MEMBER(BottomMargin)
+LABEL_MEMBER(ClipOutOfLabel)
+LABEL_MEMBER(Dither)
+LABEL_MEMBER(Contrast)
+LABEL_MEMBER(BKColor)
+LABEL_MEMBER(Color)
+LABEL_MEMBER(ColorMode)
+LABEL_MEMBER(BackGround)
+LABEL_MEMBER(HotThrink)
+LABEL_MEMBER(autoMirror)
+LABEL_MEMBER(printCutLine)
+#undef LABEL_MEMBER
+
+// ---- view and tool ---------------------------------------------------------
+
+int ICTessarynCtrl::DrawShape() const
+{
+    return m_designer.drawShape();
+}
+
+void ICTessarynCtrl::setDrawShape(int shape)
+{
+    const BridgeCall call;
+    // A page choosing the tool already knows: no DrawShapeChanged.
+    m_designer.setDrawShape(qint16(shape));
+    publish();
+}
+
+QObject* ICTessarynCtrl::Selection() const
+{
+    return m_selection;
+}
+
+int ICTessarynCtrl::Count() const
+{
+    return int(m_document.objectList().size());
+}
+
+int ICTessarynCtrl::ZoomScale() const
+{
+    return m_designer.zoom();
+}
+
+void ICTessarynCtrl::setZoomScale(int zoom)
+{
+    const BridgeCall call;
+    m_designer.setZoom(zoom);
+    publish();
+}
+
+int ICTessarynCtrl::TextType() const
+{
+    return m_designer.textType();
+}
+
+void ICTessarynCtrl::setTextType(int type)
+{
+    const BridgeCall call;
+    m_designer.setTextType(qint16(type));
+    publish();
+}
+
+bool ICTessarynCtrl::DesignMode() const
+{
+    return m_designer.designMode();
+}
+
+void ICTessarynCtrl::setDesignMode(bool on)
+{
+    const BridgeCall call;
+    if (on == m_designer.designMode()) {
+        publish();
+        return;
+    }
+    if (!on)
+        LoadDataRecords(m_document, false);
+    m_designer.setDesignMode(on);
+    m_designer.repaint();
+    if (on) {
+        callPage(QStringLiteral("toolbar"), QStringLiteral("SwitchToDesignMode"));
+    } else {
+        setDataPanelVisible(false);
+        callPage(QStringLiteral("toolbar"), QStringLiteral("SwitchToPreviewMode"));
+    }
+    publish();
+}
+
+int ICTessarynCtrl::CurrentPreviewDataIndex() const
+{
+    return m_designer.previewIndex();
+}
+
+void ICTessarynCtrl::setCurrentPreviewDataIndex(int index)
+{
+    const BridgeCall call;
+    if (index >= 0 && index != m_designer.previewIndex() && index < DataCount()) {
+        m_designer.setPreviewIndex(index);
+        m_designer.repaint();
+    }
+    publish();
+}
+
+int ICTessarynCtrl::DataCount() const
+{
+    return tessaryn::DataCount(m_document);
+}
+
+bool ICTessarynCtrl::NeedSaveHistory() const
+{
+    return m_designer.historyEnabled();
+}
+
+void ICTessarynCtrl::setNeedSaveHistory(bool on)
+{
+    const BridgeCall call;
+    m_designer.setHistoryEnabled(on);
+    publish();
+}
+
+void ICTessarynCtrl::repaint()
+{
+    const BridgeCall call;
+    m_designer.repaint();
+}
+
+// ---- panes -----------------------------------------------------------------
+
+bool ICTessarynCtrl::DataPanelVisible() const
+{
+    return m_host.paneVisible(ControlHost::Pane::Data);
+}
+
+
+bool ICTessarynCtrl::PropertyPanelVisible() const
+{
+    return m_host.paneExpanded(ControlHost::Pane::Property);
+}
+
+void ICTessarynCtrl::setPropertyPanelVisible(bool visible)
+{
+    const BridgeCall call;
+    m_host.setPaneExpanded(ControlHost::Pane::Property, visible);
+    publish();
+}
+
+bool ICTessarynCtrl::ExpaneDataPanel() const
+{
+    return m_host.paneExpanded(ControlHost::Pane::Data);
+}
+
+void ICTessarynCtrl::setExpaneDataPanel(bool expanded)
+{
+    const BridgeCall call;
+    m_host.setPaneExpanded(ControlHost::Pane::Data, expanded);
+    publish();
+}
+
+bool ICTessarynCtrl::ExpandGroupPanel() const
+{
+    return m_host.paneExpanded(ControlHost::Pane::Group);
+}
+
+void ICTessarynCtrl::setExpandGroupPanel(bool expanded)
+{
+    const BridgeCall call;
+    m_host.setPaneExpanded(ControlHost::Pane::Group, expanded);
+    publish();
+}
+
+bool ICTessarynCtrl::GroupPanelVisible() const
+{
+    return m_host.paneVisible(ControlHost::Pane::Group);
+}
+
+
+QString ICTessarynCtrl::LabelGroupDir() const
+{
+    return m_host.labelGroupDir();
+}
+
+void ICTessarynCtrl::setLabelGroupDir(const QString& folder)
+{
+    const BridgeCall call;
+    m_host.setLabelGroupDir(folder);
+    publish();
+}
+
+void ICTessarynCtrl::ShowInfoPane(const QString& info)
+{
+    const BridgeCall call;
+    m_host.showInfo(info);
+}
+
+void ICTessarynCtrl::ChangeLabelSize()
+{
+    const BridgeCall call;
+    callPage(QStringLiteral("property"), QStringLiteral("showTab"), {QStringLiteral("tab2")});
+    callPage(QStringLiteral("property"), QStringLiteral("reloadLabelsizeSetting"));
+}
+
+// ---- objects ---------------------------------------------------------------
+
+QObject* ICTessarynCtrl::Item(const QVariant& index)
+{
+    const BridgeCall call;
+    const std::vector<CDrawObj*>& objects = m_document.objectList();
+    bool isNumber = false;
+    int position = 0;
+    if (index.typeId() == QMetaType::Double || index.typeId() == QMetaType::Int
+        || index.typeId() == QMetaType::LongLong) {
+        const double d = index.toDouble();
+        isNumber = d == double(int(d));
+        position = int(d);
+    } else if (index.typeId() == QMetaType::QString) {
+        position = index.toString().trimmed().toInt(&isNumber);
+    }
+    CDrawObj* found = nullptr;
+    if (isNumber && position >= 0 && position < int(objects.size()))
+        found = objects[objects.size() - 1 - size_t(position)];
+    if (!found)
+        found = findObject(ScriptValue::toText(index));
+    return found ? wrapperFor(found->fields().guid) : nullptr;
+}
+
+bool ICTessarynCtrl::moveNextTo(const QString& guid, const QString& toGuid, bool after)
+{
+    CDrawObj* object = findObject(guid);
+    CDrawObj* anchor = findObject(toGuid);
+    if (!object || !anchor || !m_document.MoveObject(object, anchor, after))
+        return false;
+    m_designer.repaint();
+    publish();
+    return true;
+}
+
+bool ICTessarynCtrl::MoveToBefore(const QString& guid, const QString& toGuid)
+{
+    const BridgeCall call;
+    return moveNextTo(guid, toGuid, false);
+}
+
+bool ICTessarynCtrl::MoveToAfter(const QString& guid, const QString& toGuid)
+{
+    const BridgeCall call;
+    return moveNextTo(guid, toGuid, true);
+}
+
+void ICTessarynCtrl::AddDBBindToLabel(const QString& column)
+{
+    const BridgeCall call;
+    if (column.trimmed().isEmpty())
+        return;
+    // The longest value of the column sizes the new field.
+    QString longest;
+    const QString path = NormalizeSeparators(m_document.PathName());
+    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+        LabelDatabase db;
+        if (db.Open(path)) {
+            const QString q = LabelDatabase::quoteIdentifier(column);
+            SqliteStatement query(db.handle(),
+                                  QStringLiteral("select %1 from mirovel_data where length(%1) = "
+                                                 "(select max(length(%1)) from mirovel_data)").arg(q));
+            if (query.step())
+                longest = query.columnText(0);
+        }
+    }
+    auto object = std::make_unique<CDrawRect>(LogicalRect{}, kKindText);
+    DrawObjectFields& f = object->fields();
+    f.dbcol = column;
+    f.fontsize = kNewDataFontSize;
+    f.value = longest;
+    const QSize size = object->suggestedSize(m_designer.objectView());
+    f.value.clear();
+    f.position = LogicalRect{0, 0, size.width(), size.height()};
+    f.textType = kDataBoundText;
+    CDrawRect* added = object.release();
+    m_document.AddObject(added);
+    added->invalidate();
+    m_designer.clearSelection();
+    m_designer.select(added);
+    publish();
+}
+
+void ICTessarynCtrl::reCalcAllObjectSizeWithCurrentData()
+{
+    const BridgeCall call;
+    const int record = m_designer.previewIndex();
+    const bool design = m_designer.designMode();
+    for (CDrawObj* object : m_document.objectList()) {
+        if (!object->canAutoSize())
+            continue;
+        const QString text = object->resolvedValue(record, design);
+        object->autoSize(m_designer.objectView(), &text);
+    }
+    m_document.RefreshViews(false);
+    publish();
+}
+
+// ---- editing commands ------------------------------------------------------
+
+void ICTessarynCtrl::align(int how, bool toPrintableArea)
+{
+    m_designer.align(DesignerCommands::Align(how), toPrintableArea);
+    publish();
+}
+
+void ICTessarynCtrl::SameSelectionLeft() { const BridgeCall call; align(int(DesignerCommands::Align::Left), false); }
+void ICTessarynCtrl::SameSelectionMiddle() { const BridgeCall call; align(int(DesignerCommands::Align::Middle), false); }
+void ICTessarynCtrl::SameSelectionRight() { const BridgeCall call; align(int(DesignerCommands::Align::Right), false); }
+void ICTessarynCtrl::SameSelectionTop() { const BridgeCall call; align(int(DesignerCommands::Align::Top), false); }
+void ICTessarynCtrl::SameSelectionCenter() { const BridgeCall call; align(int(DesignerCommands::Align::Center), false); }
+void ICTessarynCtrl::SameSelectionBottom() { const BridgeCall call; align(int(DesignerCommands::Align::Bottom), false); }
+void ICTessarynCtrl::SameSelectionWidth() { const BridgeCall call; align(int(DesignerCommands::Align::Width), false); }
+void ICTessarynCtrl::SameSelectionHeight() { const BridgeCall call; align(int(DesignerCommands::Align::Height), false); }
+void ICTessarynCtrl::SameSelectionLeft2() { const BridgeCall call; align(int(DesignerCommands::Align::Left), true); }
+void ICTessarynCtrl::SameSelectionMiddle2() { const BridgeCall call; align(int(DesignerCommands::Align::Middle), true); }
+void ICTessarynCtrl::SameSelectionRight2() { const BridgeCall call; align(int(DesignerCommands::Align::Right), true); }
+void ICTessarynCtrl::SameSelectionTop2() { const BridgeCall call; align(int(DesignerCommands::Align::Top), true); }
+void ICTessarynCtrl::SameSelectionCenter2() { const BridgeCall call; align(int(DesignerCommands::Align::Center), true); }
+void ICTessarynCtrl::SameSelectionBottom2() { const BridgeCall call; align(int(DesignerCommands::Align::Bottom), true); }
+void ICTessarynCtrl::SameSelectionWidth2() { const BridgeCall call; align(int(DesignerCommands::Align::Width), true); }
+void ICTessarynCtrl::SameSelectionHeight2() { const BridgeCall call; align(int(DesignerCommands::Align::Height), true); }
+
+void ICTessarynCtrl::moveLayer(int where)
+{
+    m_designer.moveLayer(DesignerCommands::Layer(where));
+    publish();
+}
+
+void ICTessarynCtrl::OnEditMoveToTop() { const BridgeCall call; moveLayer(int(DesignerCommands::Layer::Top)); }
+void ICTessarynCtrl::OnEditMoveToUp() { const BridgeCall call; moveLayer(int(DesignerCommands::Layer::Up)); }
+void ICTessarynCtrl::OnEditMoveToDown() { const BridgeCall call; moveLayer(int(DesignerCommands::Layer::Down)); }
+void ICTessarynCtrl::OnEditMoveToBottom() { const BridgeCall call; moveLayer(int(DesignerCommands::Layer::Bottom)); }
+
+void ICTessarynCtrl::clipboard(int command)
+{
+    m_designer.clipboard(DesignerCommands::Clipboard(command));
+    publish();
+}
+
+void ICTessarynCtrl::Cut() { const BridgeCall call; clipboard(int(DesignerCommands::Clipboard::Cut)); }
+void ICTessarynCtrl::Copy() { const BridgeCall call; clipboard(int(DesignerCommands::Clipboard::Copy)); }
+void ICTessarynCtrl::Paste() { const BridgeCall call; clipboard(int(DesignerCommands::Clipboard::Paste)); }
+void ICTessarynCtrl::Delete() { const BridgeCall call; clipboard(int(DesignerCommands::Clipboard::Delete)); }
+
+void ICTessarynCtrl::insertTemplate()
+{
+    const BridgeCall call;
+    m_designer.insertTemplate();
+    publish();
+}
+
+bool ICTessarynCtrl::Undo()
+{
+    const BridgeCall call;
+    const bool done = m_designer.undo();
+    publish();
+    return done;
+}
+
+bool ICTessarynCtrl::Redo()
+{
+    const BridgeCall call;
+    const bool done = m_designer.redo();
+    publish();
+    return done;
+}
+
+void ICTessarynCtrl::HistorySave(const QString& summary)
+{
+    const BridgeCall call;
+    m_document.requestSnapshot(summary);
+}
+
+// ---- files -----------------------------------------------------------------
+
+bool ICTessarynCtrl::Open()
+{
+    const BridgeCall call;
+    const QString path = UiHost::current().openFileName(Translate(QStringLiteral("打开")), Translate(kLabelFilter));
+    if (path.isEmpty())
+        return false;
+    const bool opened = m_document.OpenLabel(path);
+    m_designer.clearSelection();
+    m_document.RefreshViews(true);
+    setGroupPanelVisible(false);
+    publish();
+    return opened;
+}
+
+bool ICTessarynCtrl::Save()
+{
+    const BridgeCall call;
+    const QString old = m_document.PathName();
+    QString target = old;
+    if (old.isEmpty() || isTempSave(old)) {
+        target = UiHost::current().saveFileName(Translate(QStringLiteral("保存")), Translate(kLabelFilter));
+        if (target.isEmpty())
+            return false;
+        if (!target.endsWith(QStringLiteral(".kql")))
+            target += QStringLiteral(".kql");
+        if (!old.isEmpty() && isTempSave(old) && QFileInfo(NormalizeSeparators(old)).isFile()) {
+            // Imported data and settings travel with the temporary file.
+            QFile::remove(target);
+            CopyFileBytes(NormalizeSeparators(old), target);
+        }
+    }
+    m_host.takeLabelPath(target);
+    const bool saved = target == old ? m_document.SaveLabel(target, true, -1) : m_document.SaveLabelAs(target);
+    if (saved) {
+        m_document.SetModified(false);
+        information(QStringLiteral("保存成功。"));
+    }
+    publish();
+    return saved;
+}
+
+bool ICTessarynCtrl::SaveAs()
+{
+    const BridgeCall call;
+    QString target = UiHost::current().saveFileName(Translate(QStringLiteral("另存为")), Translate(kLabelFilter));
+    if (target.isEmpty())
+        return false;
+    if (!target.endsWith(QStringLiteral(".kql")))
+        target += QStringLiteral(".kql");
+    const bool saved = m_document.SaveLabelAs(target);
+    if (saved) {
+        m_host.takeLabelPath(target);
+        information(QStringLiteral("保存成功。"));
+    }
+    publish();
+    return saved;
+}
+
+bool ICTessarynCtrl::ForceSaveCurrentAndOpen(const QString& file)
+{
+    const BridgeCall call;
+    bool needRefresh = false;
+    const QString path = m_document.PathName();
+    if (!path.isEmpty() && m_document.IsModified() && m_document.SaveLabel(path, true, -1)) {
+        m_document.SetModified(false);
+        needRefresh = true;
+    }
+    if (!file.isEmpty()) {
+        m_document.OpenLabel(file);
+        m_designer.clearSelection();
+        m_document.RefreshViews(true);
+    }
+    publish();
+    return needRefresh;
+}
+
+QString ICTessarynCtrl::CurrentFileName() const
+{
+    return m_document.PathName();
+}
+
+QString ICTessarynCtrl::RootPath() const
+{
+    return InstallationRoot();
+}
+
+QObject* ICTessarynCtrl::FileNames(const QString& path)
+{
+    const BridgeCall call;
+    return new IFileNames(path);
+}
+
+void ICTessarynCtrl::SaveImportedData(const QString&)
+{
+    const BridgeCall call;
+    // Imported data is written by the data pages themselves.
+}
+
+bool ICTessarynCtrl::CopyFileTo(const QString& sourceFile, const QString& toFile)
+{
+    const BridgeCall call;
+    const QString from = NormalizeSeparators(sourceFile);
+    return !from.isEmpty() && !toFile.isEmpty() && QFileInfo(from).isFile()
+           && CopyFileBytes(from, NormalizeSeparators(toFile));
+}
+
+bool ICTessarynCtrl::DeleteFile(const QString& fileName)
+{
+    const BridgeCall call;
+    const QString path = NormalizeSeparators(fileName);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    return QFile::remove(path);
+}
+
+bool ICTessarynCtrl::WriteStringToFile(const QString& fileName, const QVariant& text, bool append)
+{
+    const BridgeCall call;
+    if (fileName.isEmpty())
+        return false;
+    return WriteTextFile(ScriptValue::toText(text), NormalizeSeparators(fileName), append);
+}
+
+QString ICTessarynCtrl::ReadStringFromFile(const QString& fileName)
+{
+    const BridgeCall call;
+    if (fileName.isEmpty())
+        return QString();
+    return ReadTextFile(NormalizeSeparators(fileName)).value_or(QString());
+}
+
+bool ICTessarynCtrl::MKDirs(const QString& dir)
+{
+    const BridgeCall call;
+    return !dir.isEmpty() && MakeFolders(dir);
+}
+
+QString ICTessarynCtrl::ExtractImage(const QString& fileName)
+{
+    const BridgeCall call;
+    const QString path = NormalizeSeparators(TemplateFolders::resolve(fileName, m_document.labelSettings().printerType));
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return QString();
+    LabelDatabase db;
+    if (!db.Open(path))
+        return QString();
+    {
+        SqliteStatement query(db.handle(), "select count(*) from label_resource where name='label_image'");
+        if (!query.step() || query.columnText(0).toInt() == 0)
+            return QString();
+    }
+    const QString folder = WritableDataFolder() + QStringLiteral("cache/");
+    if (!MakeFolders(folder))
+        return QString();
+    const QString target = folder + NewGuidText() + QStringLiteral(".bmp");
+    if (!db.GetResource(QStringLiteral("label_resource"), QStringLiteral("label_image"), target)) {
+        QFile::remove(target);
+        return QString();
+    }
+    return target;
+}
+
+// ---- settings and texts ----------------------------------------------------
+
+QString ICTessarynCtrl::Config(const QString& key)
+{
+    const BridgeCall call;
+    if (key.isEmpty())
+        return QString();
+    return ReadConfig(key).left(kConfigReadLimit);
+}
+
+bool ICTessarynCtrl::putConfig(const QString& key, const QVariant& value)
+{
+    const BridgeCall call;
+    if (key.isEmpty())
+        return false;
+    return WriteConfig(key, ScriptValue::toText(value));
+}
+
+QString ICTessarynCtrl::DataSourceDefine() const
+{
+    return styledJson(m_document.dataSourceDefine());
+}
+
+void ICTessarynCtrl::setDataSourceDefine(const QString& text)
+{
+    const BridgeCall call;
+    Json::CharReaderBuilder builder;
+    builder["allowComments"] = true;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    const std::string bytes = text.toStdString();
+    Json::Value value;
+    // Text that is not JSON leaves the definition as it was.
+    if (!text.trimmed().isEmpty() && reader->parse(bytes.data(), bytes.data() + bytes.size(), &value, nullptr))
+        m_document.setDataSourceDefine(value);
+    publish();
+}
+
+QString ICTessarynCtrl::AppName() const
+{
+    return QStringLiteral("Tessaryn");
+}
+
+QString ICTessarynCtrl::language() const
+{
+    return CurrentLanguage();
+}
+
+QString ICTessarynCtrl::getLanguageString(const QString& session, const QString& text)
+{
+    const BridgeCall call;
+    return LookupString(session, QString(), text, CurrentLanguage());
+}
+
+QString ICTessarynCtrl::odbc_dsn() const
+{
+    return m_host.odbcSourceNames();
+}
+
+QString ICTessarynCtrl::AllFontNames(bool forceRefresh)
+{
+    const BridgeCall call;
+    return m_host.allFontNames(forceRefresh);
+}
+
+QString ICTessarynCtrl::AllPrinterNames(bool refresh)
+{
+    const BridgeCall call;
+    return m_host.allPrinterNames(refresh);
+}
+
+QString ICTessarynCtrl::createSequenceData(int sequenceType, const QString& prefix, const QString& firstSequence,
+                                           const QString& suffix, int step, int count)
+{
+    const BridgeCall call;
+    return SerialNumber::createSequenceData(qint16(sequenceType), prefix, firstSequence, suffix, qint16(step),
+                                            std::max(0, int(qint16(count))));
+}
+
+void ICTessarynCtrl::Sleep(int)
+{
+    const BridgeCall call;
+    // Kept for pages that call it; waiting here would freeze every pane.
+}
+
+// ---- messages and dialogs --------------------------------------------------
+
+void ICTessarynCtrl::test()
+{
+    const BridgeCall call;
+    information(QStringLiteral("test 测试 "));
+}
+
+void ICTessarynCtrl::alert(const QVariant& info)
+{
+    const BridgeCall call;
+    information(ScriptValue::toText(info));
+}
+
+bool ICTessarynCtrl::confirm(const QVariant& info)
+{
+    const BridgeCall call;
+    return UiHost::current().question(Translate(ScriptValue::toText(info)), Translate(QStringLiteral("提示")),
+                                      UiHost::Buttons::YesNo)
+           == UiHost::Answer::Yes;
+}
+
+QObject* ICTessarynCtrl::ADOX_Catalog()
+{
+    const BridgeCall call;
+    return CreateObject(QStringLiteral("ADOX.Catalog"));
+}
+
+QObject* ICTessarynCtrl::CreateObject(const QString& progId)
+{
+    const BridgeCall call;
+    // There is no component runtime here; pages reach data through DBTool.
+    UiHost::current().messageBox(Translate(QStringLiteral("本程序不能创建组件对象，请改用 DBTool：")) + progId,
+                                 Translate(QStringLiteral("提示信息")), UiHost::Icon::Information);
+    return nullptr;
+}
+
+QObject* ICTessarynCtrl::DBTool()
+{
+    const BridgeCall call;
+    auto* db = new MirovelDB();
+    db->setChangeHook([control = QPointer<ICTessarynCtrl>(this)] {
+        if (control)
+            control->flushChannels();
+    });
+    return db;
+}
+
+QString ICTessarynCtrl::GetOpenFileName(const QString& filter)
+{
+    const BridgeCall call;
+    return UiHost::current().openFileName(Translate(QStringLiteral("打开")), filter);
+}
+
+QString ICTessarynCtrl::GetOpenDirName()
+{
+    const BridgeCall call;
+    return UiHost::current().folderName(Translate(QStringLiteral("选择文件夹")));
+}
+
+QString ICTessarynCtrl::SelectBackgroundImage()
+{
+    const BridgeCall call;
+    return UiHost::current().htmlDialog(QStringLiteral("selectBackground.htm"), QString(),
+                                        Translate(QStringLiteral("选择背景")), 450, 320);
+}
+
+QString ICTessarynCtrl::SelectColor(const QString& color)
+{
+    const BridgeCall call;
+    QString bare = color;
+    bare.remove(QLatin1Char('#'));
+    return UiHost::current().htmlDialog(QStringLiteral("color.htm"), QStringLiteral("?color=") + bare,
+                                        Translate(QStringLiteral("选择颜色")), 300, 260);
+}
+
+void ICTessarynCtrl::CurrentDialogOnOK()
+{
+    const BridgeCall call;
+    if (m_dialog)
+        m_dialog->requestOk();
+}
+
+void ICTessarynCtrl::CurrentDialogOnCancel()
+{
+    const BridgeCall call;
+    if (m_dialog)
+        m_dialog->cancelDialog();
+}
+
+void ICTessarynCtrl::CurrentDialogResult(const QVariant& result)
+{
+    const BridgeCall call;
+    if (m_dialog)
+        m_dialog->finishOk(ScriptValue::toText(result));
+}
+
+// ---- data and label groups -------------------------------------------------
+
+void ICTessarynCtrl::ImportData()
+{
+    const BridgeCall call;
+    if (PanelHost* panels = m_host.panels())
+        DataCommands::ImportData(m_document, *panels);
+    publish();
+}
+
+void ICTessarynCtrl::EditData()
+{
+    const BridgeCall call;
+    if (PanelHost* panels = m_host.panels())
+        DataCommands::EditData(m_document, *panels);
+    publish();
+}
+
+void ICTessarynCtrl::DataEdit()
+{
+    const BridgeCall call;
+    EditData();
+}
+
+void ICTessarynCtrl::CreateSequence()
+{
+    const BridgeCall call;
+    if (PanelHost* panels = m_host.panels())
+        DataCommands::CreateSequence(m_document, *panels);
+    publish();
+}
+
+void ICTessarynCtrl::NewOrOpen()
+{
+    const BridgeCall call;
+    m_host.newOrOpen();
+    publish();
+}
+
+void ICTessarynCtrl::OpenLabelGroup()
+{
+    const BridgeCall call;
+    m_host.openLabelGroup();
+    publish();
+}
+
+// ---- printing --------------------------------------------------------------
+
+QObject* ICTessarynCtrl::PrintProgress() const
+{
+    return m_progress;
+}
+
+void ICTessarynCtrl::Print()
+{
+    const BridgeCall call;
+    PrintJobState& state = m_host.printState();
+    state.labelCount = 1;
+    state.currentLabelIndex = 1;
+    m_host.startPrint(QString(), true);
+    m_progress->poll();
+}
+
+int ICTessarynCtrl::PaperBoxHeight(bool force)
+{
+    const BridgeCall call;
+    return qint16(m_host.paperBoxHeight(force));
+}
+
+void ICTessarynCtrl::showPrintProgress()
+{
+    const BridgeCall call;
+    // The window is modal: a second call while it shows does nothing.
+    if (m_progressShowing)
+        return;
+    m_progressShowing = true;
+    m_host.showPrintProgress();
+    m_progressShowing = false;
+}
+
+bool ICTessarynCtrl::ContinuePrint()
+{
+    const BridgeCall call;
+    const bool ok = m_host.continuePrint();
+    m_progress->poll();
+    return ok;
+}
+
+void ICTessarynCtrl::PrintPreview()
+{
+    const BridgeCall call;
+    m_host.printPreview();
+}
+
+void ICTessarynCtrl::PageSetup()
+{
+    const BridgeCall call;
+    m_host.pageSetup();
+}
+
+void ICTessarynCtrl::CreatePreviewImage(const QString& color, const QString& bkColor)
+{
+    const BridgeCall call;
+    LabelSettings& label = m_document.settings();
+    const QString oldColor = label.color;
+    const QString oldBackground = label.bkcolor;
+    label.color = color;
+    label.bkcolor = bkColor;
+    m_host.createPreviewImage();
+    label.color = oldColor;
+    label.bkcolor = oldBackground;
+}
+
+void ICTessarynCtrl::printMore(const QString& config)
+{
+    const BridgeCall call;
+    m_printMoreConfig = config;
+    m_host.printMore(config);
+    m_progress->poll();
+}
+
+} // namespace tessaryn

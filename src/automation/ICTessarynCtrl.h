@@ -1,0 +1,301 @@
+#pragma once
+
+#include "document/DocumentObserver.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+class QWebChannel;
+
+namespace tessaryn {
+
+class CDrawObj;
+class CHtmlDialog;
+class CTessarynDoc;
+class ControlHost;
+class DesignerCommands;
+class ICPrintProgressInfo;
+class IDrawObject_;
+class IFileNames;
+class ISelections;
+class MirovelDB;
+
+// The control object every page reaches as `tessaryn.ctl` (and
+// `window.external`): label settings, view settings, editing commands, file
+// and dialog helpers, data and printing entry points, and the other page
+// objects. It holds no label data: every member works on the document, the
+// designer commands and the host it was given. Properties notify `changed`
+// after every change so the pages' cached copies stay current; methods
+// answer through their return value (a Promise in the page).
+class ICTessarynCtrl : public QObject, public DocumentObserver {
+    Q_OBJECT
+    Q_PROPERTY(int DrawShape READ DrawShape WRITE setDrawShape NOTIFY changed)
+    Q_PROPERTY(QObject* Selection READ Selection CONSTANT)
+    Q_PROPERTY(int Count READ Count NOTIFY changed)
+    Q_PROPERTY(int ZoomScale READ ZoomScale WRITE setZoomScale NOTIFY changed)
+    Q_PROPERTY(QVariant printerType READ get_printerType WRITE set_printerType NOTIFY changed)
+    Q_PROPERTY(QVariant DPI READ get_DPI WRITE set_DPI NOTIFY changed)
+    Q_PROPERTY(QVariant width READ get_width WRITE set_width NOTIFY changed)
+    Q_PROPERTY(QVariant height READ get_height WRITE set_height NOTIFY changed)
+    Q_PROPERTY(QVariant AutoWidth READ get_AutoWidth WRITE set_AutoWidth NOTIFY changed)
+    Q_PROPERTY(QVariant Direction READ get_Direction WRITE set_Direction NOTIFY changed)
+    Q_PROPERTY(QVariant LeftMargin READ get_LeftMargin WRITE set_LeftMargin NOTIFY changed)
+    Q_PROPERTY(QVariant TopMargin READ get_TopMargin WRITE set_TopMargin NOTIFY changed)
+    Q_PROPERTY(QVariant RightMargin READ get_RightMargin WRITE set_RightMargin NOTIFY changed)
+    Q_PROPERTY(QVariant BottomMargin READ get_BottomMargin WRITE set_BottomMargin NOTIFY changed)
+    Q_PROPERTY(QVariant ClipOutOfLabel READ get_ClipOutOfLabel WRITE set_ClipOutOfLabel NOTIFY changed)
+    Q_PROPERTY(QVariant Dither READ get_Dither WRITE set_Dither NOTIFY changed)
+    Q_PROPERTY(QVariant Contrast READ get_Contrast WRITE set_Contrast NOTIFY changed)
+    Q_PROPERTY(QVariant BKColor READ get_BKColor WRITE set_BKColor NOTIFY changed)
+    Q_PROPERTY(QVariant Color READ get_Color WRITE set_Color NOTIFY changed)
+    Q_PROPERTY(QVariant ColorMode READ get_ColorMode WRITE set_ColorMode NOTIFY changed)
+    Q_PROPERTY(QVariant BackGround READ get_BackGround WRITE set_BackGround NOTIFY changed)
+    Q_PROPERTY(QVariant HotThrink READ get_HotThrink WRITE set_HotThrink NOTIFY changed)
+    Q_PROPERTY(QVariant autoMirror READ get_autoMirror WRITE set_autoMirror NOTIFY changed)
+    Q_PROPERTY(QVariant printCutLine READ get_printCutLine WRITE set_printCutLine NOTIFY changed)
+    Q_PROPERTY(QObject* PrintProgress READ PrintProgress CONSTANT)
+    Q_PROPERTY(QString RootPath READ RootPath CONSTANT)
+    Q_PROPERTY(QString DataSourceDefine READ DataSourceDefine WRITE setDataSourceDefine NOTIFY changed)
+    Q_PROPERTY(QString CurrentFileName READ CurrentFileName NOTIFY changed)
+    Q_PROPERTY(bool DataPanelVisible READ DataPanelVisible WRITE setDataPanelVisible NOTIFY changed)
+    Q_PROPERTY(bool DesignMode READ DesignMode WRITE setDesignMode NOTIFY changed)
+    Q_PROPERTY(int CurrentPreviewDataIndex READ CurrentPreviewDataIndex WRITE setCurrentPreviewDataIndex NOTIFY changed)
+    Q_PROPERTY(int DataCount READ DataCount NOTIFY changed)
+    Q_PROPERTY(int TextType READ TextType WRITE setTextType NOTIFY changed)
+    Q_PROPERTY(QString AppName READ AppName CONSTANT)
+    Q_PROPERTY(bool NeedSaveHistory READ NeedSaveHistory WRITE setNeedSaveHistory NOTIFY changed)
+    Q_PROPERTY(bool PropertyPanelVisible READ PropertyPanelVisible WRITE setPropertyPanelVisible NOTIFY changed)
+    Q_PROPERTY(bool ExpaneDataPanel READ ExpaneDataPanel WRITE setExpaneDataPanel NOTIFY changed)
+    Q_PROPERTY(QString LabelGroupDir READ LabelGroupDir WRITE setLabelGroupDir NOTIFY changed)
+    Q_PROPERTY(bool ExpandGroupPanel READ ExpandGroupPanel WRITE setExpandGroupPanel NOTIFY changed)
+    Q_PROPERTY(bool GroupPanelVisible READ GroupPanelVisible WRITE setGroupPanelVisible NOTIFY changed)
+    // Read from the ODBC files when a page opens, not on every change.
+    Q_PROPERTY(QString odbc_dsn READ odbc_dsn NOTIFY dataSourcesChanged)
+    Q_PROPERTY(QString language READ language NOTIFY changed)
+
+public:
+    ICTessarynCtrl(CTessarynDoc& document, DesignerCommands& designer, ControlHost& host,
+                   QObject* parent = nullptr);
+    ~ICTessarynCtrl() override;
+
+    CTessarynDoc& document() const { return m_document; }
+    DesignerCommands& designer() const { return m_designer; }
+    ControlHost& host() const { return m_host; }
+
+    // Every page's channel: after a change the pages get the new property
+    // values before the answer to the call that made it.
+    void addChannel(QWebChannel* channel);
+    // The HTML dialog open now (none or one), for CurrentDialogOnOK/OnCancel.
+    void setCurrentDialog(CHtmlDialog* dialog);
+    CHtmlDialog* currentDialog() const;
+
+    CDrawObj* findObject(const QString& guid) const;
+    bool holdsObject(const CDrawObj* object) const;
+    // The pages' object for this identifier: one per object, so a page that
+    // asks again gets the object it already has.
+    IDrawObject_* wrapperFor(const QString& guid);
+    // Tells pages and wrappers that something changed.
+    void publish();
+    // Sends the pages' pending property values now.
+    void flushChannels();
+    // The designer calls these when its selection or tool changes.
+    void fireSelectionChanged();
+    void fireDrawShapeChanged();
+
+    // ---- properties
+    int DrawShape() const;
+    void setDrawShape(int shape);
+    QObject* Selection() const;
+    int Count() const;
+    int ZoomScale() const;
+    void setZoomScale(int zoom);
+#define LABEL_MEMBER(name) \
+    QVariant get_##name() const; \
+    void set_##name(const QVariant& value);
+    LABEL_MEMBER(printerType)
+    LABEL_MEMBER(DPI)
+    LABEL_MEMBER(width)
+    LABEL_MEMBER(height)
+    LABEL_MEMBER(AutoWidth)
+    LABEL_MEMBER(Direction)
+    LABEL_MEMBER(LeftMargin)
+    LABEL_MEMBER(TopMargin)
+    LABEL_MEMBER(RightMargin)
+    LABEL_MEMBER(BottomMargin)
+    LABEL_MEMBER(ClipOutOfLabel)
+    LABEL_MEMBER(Dither)
+    LABEL_MEMBER(Contrast)
+    LABEL_MEMBER(BKColor)
+    LABEL_MEMBER(Color)
+    LABEL_MEMBER(ColorMode)
+    LABEL_MEMBER(BackGround)
+    LABEL_MEMBER(HotThrink)
+    LABEL_MEMBER(autoMirror)
+    LABEL_MEMBER(printCutLine)
+#undef LABEL_MEMBER
+    QObject* PrintProgress() const;
+    QString RootPath() const;
+    QString DataSourceDefine() const;
+    void setDataSourceDefine(const QString& text);
+    QString CurrentFileName() const;
+    bool DataPanelVisible() const;
+    bool DesignMode() const;
+    void setDesignMode(bool on);
+    int CurrentPreviewDataIndex() const;
+    void setCurrentPreviewDataIndex(int index);
+    int DataCount() const;
+    int TextType() const;
+    void setTextType(int type);
+    QString AppName() const;
+    bool NeedSaveHistory() const;
+    void setNeedSaveHistory(bool on);
+    bool PropertyPanelVisible() const;
+    void setPropertyPanelVisible(bool visible);
+    bool ExpaneDataPanel() const;
+    void setExpaneDataPanel(bool expanded);
+    QString LabelGroupDir() const;
+    void setLabelGroupDir(const QString& folder);
+    bool ExpandGroupPanel() const;
+    void setExpandGroupPanel(bool expanded);
+    bool GroupPanelVisible() const;
+    QString odbc_dsn() const;
+    QString language() const;
+
+    // ---- methods
+    Q_INVOKABLE void test();
+    // By position from the top (0 = topmost) or by identifier; null when
+    // neither names an object.
+    Q_INVOKABLE QObject* Item(const QVariant& index);
+    Q_INVOKABLE void Print();
+    Q_INVOKABLE void ChangeLabelSize();
+    Q_INVOKABLE bool Save();
+    Q_INVOKABLE bool Open();
+    Q_INVOKABLE void repaint();
+    Q_INVOKABLE void SameSelectionLeft();
+    Q_INVOKABLE void SameSelectionMiddle();
+    Q_INVOKABLE void SameSelectionRight();
+    Q_INVOKABLE void SameSelectionTop();
+    Q_INVOKABLE void SameSelectionCenter();
+    Q_INVOKABLE void SameSelectionBottom();
+    Q_INVOKABLE void SameSelectionWidth();
+    Q_INVOKABLE void SameSelectionHeight();
+    Q_INVOKABLE void SameSelectionLeft2();
+    Q_INVOKABLE void SameSelectionMiddle2();
+    Q_INVOKABLE void SameSelectionRight2();
+    Q_INVOKABLE void SameSelectionTop2();
+    Q_INVOKABLE void SameSelectionCenter2();
+    Q_INVOKABLE void SameSelectionBottom2();
+    Q_INVOKABLE void SameSelectionWidth2();
+    Q_INVOKABLE void SameSelectionHeight2();
+    Q_INVOKABLE int PaperBoxHeight(bool force);
+    Q_INVOKABLE void NewOrOpen();
+    Q_INVOKABLE QString Config(const QString& key);
+    Q_INVOKABLE bool putConfig(const QString& key, const QVariant& value);
+    Q_INVOKABLE void showPrintProgress();
+    Q_INVOKABLE bool ContinuePrint();
+    Q_INVOKABLE void Cut();
+    Q_INVOKABLE void Copy();
+    Q_INVOKABLE void Paste();
+    Q_INVOKABLE void alert(const QVariant& info);
+    Q_INVOKABLE bool SaveAs();
+    Q_INVOKABLE bool MoveToBefore(const QString& guid, const QString& toGuid);
+    Q_INVOKABLE bool MoveToAfter(const QString& guid, const QString& toGuid);
+    Q_INVOKABLE QObject* FileNames(const QString& path);
+    Q_INVOKABLE void SaveImportedData(const QString& data);
+    // The file helpers report whether they did what was asked.
+    Q_INVOKABLE bool CopyFileTo(const QString& sourceFile, const QString& toFile);
+    Q_INVOKABLE bool DeleteFile(const QString& fileName);
+    Q_INVOKABLE bool WriteStringToFile(const QString& fileName, const QVariant& text, bool append);
+    Q_INVOKABLE QString ReadStringFromFile(const QString& fileName);
+    Q_INVOKABLE bool MKDirs(const QString& dir);
+    Q_INVOKABLE QString GetOpenFileName(const QString& filter);
+    Q_INVOKABLE bool confirm(const QVariant& info);
+    // Component classes of another platform: no object, and a message.
+    Q_INVOKABLE QObject* ADOX_Catalog();
+    Q_INVOKABLE QObject* CreateObject(const QString& progId);
+    Q_INVOKABLE QObject* DBTool();
+    Q_INVOKABLE QString createSequenceData(int sequenceType, const QString& prefix, const QString& firstSequence,
+                                           const QString& suffix, int step, int count);
+    Q_INVOKABLE void Delete();
+    Q_INVOKABLE void OnEditMoveToTop();
+    Q_INVOKABLE void OnEditMoveToUp();
+    Q_INVOKABLE void OnEditMoveToDown();
+    Q_INVOKABLE void OnEditMoveToBottom();
+    Q_INVOKABLE void ImportData();
+    Q_INVOKABLE void EditData();
+    Q_INVOKABLE void CreateSequence();
+    Q_INVOKABLE QString AllFontNames(bool forceRefresh);
+    Q_INVOKABLE void Sleep(int mm);
+    Q_INVOKABLE void DataEdit();
+    Q_INVOKABLE void AddDBBindToLabel(const QString& column);
+    Q_INVOKABLE void HistorySave(const QString& summary);
+    Q_INVOKABLE QString ExtractImage(const QString& fileName);
+    Q_INVOKABLE void CurrentDialogOnOK();
+    Q_INVOKABLE void CurrentDialogOnCancel();
+    // Closes the current dialog with OK and this result (how a page whose
+    // getConfig answers later hands its result over).
+    Q_INVOKABLE void CurrentDialogResult(const QVariant& result);
+    Q_INVOKABLE void PrintPreview();
+    Q_INVOKABLE void PageSetup();
+    Q_INVOKABLE QString SelectBackgroundImage();
+    Q_INVOKABLE void ShowInfoPane(const QString& info);
+    Q_INVOKABLE void CreatePreviewImage(const QString& color, const QString& bkColor);
+    Q_INVOKABLE QString SelectColor(const QString& color);
+    Q_INVOKABLE bool ForceSaveCurrentAndOpen(const QString& file);
+    Q_INVOKABLE void printMore(const QString& config);
+    Q_INVOKABLE void OpenLabelGroup();
+    Q_INVOKABLE QString AllPrinterNames(bool refresh);
+    Q_INVOKABLE QString getLanguageString(const QString& session, const QString& text);
+    Q_INVOKABLE QString GetOpenDirName();
+    Q_INVOKABLE void reCalcAllObjectSizeWithCurrentData();
+    Q_INVOKABLE void insertTemplate();
+    // History, for pages that offer undo and redo.
+    Q_INVOKABLE bool Undo();
+    Q_INVOKABLE bool Redo();
+
+    // DocumentObserver: changes made elsewhere reach the pages too.
+    void refreshView(bool rulerToo) override;
+    void updateObject(CDrawObj* object) override;
+    void titleChanged(const QString& title) override;
+    // Both the property and the document's pane calls.
+    void setDataPanelVisible(bool visible) override;
+    void setGroupPanelVisible(bool visible) override;
+    bool groupPanelVisible() const override;
+    void reloadGroupEntry() override;
+    void openGroupFolder(const QString& folder) override;
+
+    const QString& lastPrintMoreConfig() const { return m_printMoreConfig; }
+
+signals:
+    void changed();
+    void SelectionChanged();
+    void DrawShapeChanged();
+    // Never sent today: a page sees sources added later when it opens again.
+    void dataSourcesChanged();
+
+private:
+    void putLabel(const char* member, const QVariant& value);
+    void align(int how, bool toPrintableArea);
+    void moveLayer(int where);
+    void clipboard(int command);
+    bool moveNextTo(const QString& guid, const QString& toGuid, bool after);
+    void callPage(const QString& pane, const QString& function, const QStringList& args = {});
+
+    CTessarynDoc& m_document;
+    DesignerCommands& m_designer;
+    ControlHost& m_host;
+    ISelections* m_selection = nullptr;
+    ICPrintProgressInfo* m_progress = nullptr;
+    QList<QPointer<QWebChannel>> m_channels;
+    QHash<QString, QPointer<IDrawObject_>> m_wrappers;
+    QPointer<CHtmlDialog> m_dialog;
+    QString m_printMoreConfig;
+    bool m_publishing = false;
+    bool m_progressShowing = false;
+};
+
+} // namespace tessaryn

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <span>
+
+namespace tessaryn {
+
+class CTessarynDoc;
+
+// One row per label setting a page can put: how to read and store it, and
+// what a put does afterwards. Every put goes through put(), so the rules
+// (compare first, refresh, automatic length, modified flag, history entry)
+// live in this table rather than in a body per member.
+struct LabelSettingPut {
+    enum class Kind { Short, Bool, Text };
+    enum class Refresh { None, Views, ViewsAndRuler };
+
+    const char* member;
+    Kind kind;
+    QVariant (*get)(const CTessarynDoc&);
+    void (*set)(CTessarynDoc&, const QVariant&); // takes the converted value
+    bool compareFirst;
+    bool ignoreNull;      // a null text leaves the setting alone
+    Refresh refresh;
+    bool recalcAutoWidth;
+    bool marksModified;
+    const char* summary;  // nullptr: no history entry
+};
+
+class LabelSettingPuts {
+public:
+    static std::span<const LabelSettingPut> rows();
+    static const LabelSettingPut* find(const QString& member);
+
+    static QVariant get(const CTessarynDoc& document, const QString& member);
+    // Converts the page's value to the member's type and applies the row;
+    // true when the setting was stored.
+    static bool put(CTessarynDoc& document, const QString& member, const QVariant& value);
+};
+
+} // namespace tessaryn

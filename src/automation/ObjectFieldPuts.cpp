@@ -1,0 +1,202 @@
+#include "automation/ObjectFieldPuts.h"
+
+#include "automation/ScriptValue.h"
+#include "objects/CDrawObj.h"
+#include "objects/ObjectHost.h"
+
+namespace tessaryn {
+
+namespace {
+
+using Kind = ObjectFieldPut::Kind;
+constexpr short kSerialText = 3;
+
+DrawObjectFields& f(CDrawObj& o)
+{
+    return o.fields();
+}
+
+const DrawObjectFields& f(const CDrawObj& o)
+{
+    return o.fields();
+}
+
+// A turned box keeps its content's size: width and height swap at 90 and
+// 270 degrees.
+void storeDegree(CDrawObj& o, const QVariant& v, const ObjectView* view)
+{
+    const QSize size = o.suggestedSize(view);
+    const short degree = short(v.toInt());
+    f(o).degree = degree;
+    LogicalRect& r = f(o).position;
+    const bool across = degree == 90 || degree == 270;
+    r.right = r.left + (across ? size.height() : size.width());
+    r.bottom = r.top + (across ? size.width() : size.height());
+}
+
+#define FIELD(field, type) [](const CDrawObj& o) { return QVariant::fromValue(type(f(o).field)); }, \
+                           [](CDrawObj& o, const QVariant& v, const ObjectView*) { f(o).field = v.value<type>(); }
+// Positions travel in whole dots and are kept in hundredths.
+#define EDGE(edge) [](const CDrawObj& o) { return QVariant(f(o).position.edge / 100); }, \
+                   [](CDrawObj& o, const QVariant& v, const ObjectView*) { f(o).position.edge = v.toInt() * 100; }
+
+const ObjectFieldPut kRows[] = {
+    // member            key                   kind         get / set                        cmp    fit    react  serial summary
+    {"Value",            "value",              Kind::Text,  [](const CDrawObj& o) { return QVariant(f(o).value); },
+                                                            [](CDrawObj& o, const QVariant& v, const ObjectView*) { o.setValue(v.toString()); },
+                                                                                             true,  true,  false, false, "修改内容"},
+    {"FontName",         "fontname",           Kind::Text,  FIELD(fontname, QString),        true,  true,  false, false, "字体名称改变"},
+    {"FontSize",         "fontsize",           Kind::Short, FIELD(fontsize, int),            true,  true,  false, false, "字体大小改变"},
+    {"FontBold",         "fontbold",           Kind::Bool,  FIELD(fontbold, bool),           true,  true,  false, false, "字体加粗改变"},
+    {"FontItalic",       "fontitalic",         Kind::Bool,  FIELD(fontitalic, bool),         true,  true,  false, false, "字体倾斜改变"},
+    {"FontUnderline",    "fontunderline",      Kind::Bool,  FIELD(fontunderline, bool),      true,  true,  false, false, nullptr},
+    {"Alignment",        "alignment",          Kind::Short, FIELD(alignment, int),           true,  true,  false, false, "对齐方式改变"},
+    {"Direction",        "direction",          Kind::Short, FIELD(direction, int),           false, true,  false, false, "方向"},
+    {"Shape",            "shape",              Kind::Short, FIELD(shape, int),               true,  true,  false, false, "形状改变"},
+    {"BarcodeType",      "barcodetype",        Kind::Text,  FIELD(barcodetype, QString),     true,  true,  false, false, "条码类型改变"},
+    {"Left",             "position_left",      Kind::Int,   EDGE(left),                      true,  false, true,  false, "左坐标改变"},
+    {"Top",              "position_top",       Kind::Int,   EDGE(top),                       true,  false, true,  false, "上坐标改变"},
+    {"Right",            "position_right",     Kind::Int,   EDGE(right),                     true,  false, true,  false, "右坐标改变"},
+    {"Bottom",           "position_bottom",    Kind::Int,   EDGE(bottom),                    true,  false, true,  false, "下坐标改变"},
+    {"WordWrap",         "fontwordwrap",       Kind::Bool,  FIELD(fontwordwrap, bool),       true,  true,  false, false, "自动换行改变"},
+    {"Visible",          "visible",            Kind::Bool,  FIELD(visible, bool),            true,  false, false, false, "可见改变"},
+    {"LineStyle",        "penStyle",           Kind::Int,   FIELD(penStyle, int),            true,  false, false, false, "线型改变"},
+    {"LineWidth",        "penWidth",           Kind::Int,   [](const CDrawObj& o) { return QVariant(f(o).penWidth.x() / 100); },
+                                                            [](CDrawObj& o, const QVariant& v, const ObjectView*) {
+                                                                f(o).penWidth = QPoint(v.toInt() * 100, v.toInt() * 100); },
+                                                                                             true,  false, false, false, "线宽改变"},
+    {"Box",              "box",                Kind::Text,  FIELD(box, QString),             true,  true,  false, false, "装饰框改变"},
+    {"BarCodeTextVisible", "barCodeTextVisible", Kind::Bool, FIELD(barCodeTextVisible, bool), true, true,  false, false, "条码文字可见改变"},
+    {"BarCodeLineWidth", "barCodeLineWidth",   Kind::Short, FIELD(barCodeLineWidth, int),    true,  true,  true,  false, "条码线宽改变"},
+    {"Degree",           "degree",             Kind::Short, [](const CDrawObj& o) { return QVariant(int(f(o).degree)); }, storeDegree,
+                                                                                             true,  false, false, false, "旋转角度改变"},
+    {"Ratio",            "ratio",              Kind::Float, FIELD(ratio, float),             false, true,  false, false, "PDF417长宽比改变"},
+    {"TextType",         "textType",           Kind::Short, FIELD(textType, int),            false, false, false, false, "文本类型改变"},
+    {"Prefix",           "prefix",             Kind::Text,  FIELD(prefix, QString),          false, true,  false, true,  "前缀改变"},
+    {"Suffix",           "suffix",             Kind::Text,  FIELD(suffix, QString),          false, true,  false, true,  "后缀改变"},
+    {"SequenceType",     "sequenceType",       Kind::Short, FIELD(sequenceType, int),        true,  false, false, false, "序列号类型改变"},
+    {"SequenceLength",   "sequenceLength",     Kind::Short, FIELD(sequenceLength, int),      true,  false, false, false, "序列号长度改变"},
+    {"FirstSequence",    "firstSequence",      Kind::Text,  FIELD(firstSequence, QString),   false, true,  false, true,  "序列号起始号改变"},
+    {"Format",           "format",             Kind::Text,  FIELD(format, QString),          false, true,  false, false, "格式改变"},
+    {"SequenceStep",     "sequenceStep",       Kind::Short, FIELD(sequenceStep, int),        true,  false, false, false, "序列号步进值改变"},
+    {"DBCol",            "dbcol",              Kind::Text,  FIELD(dbcol, QString),           false, false, false, false, "数据绑定改变"},
+    {"Dither",           "dither",             Kind::Short, FIELD(dither, int),              true,  false, false, false, "图像抖动方式改变"},
+    {"Flip",             "flip",               Kind::Short, FIELD(flip, int),                true,  false, false, false, "翻转方式改变"},
+    {"SequenceCount",    "sequenceCount",      Kind::Short, FIELD(sequenceCount, int),       true,  false, false, false, nullptr},
+    {"Printable",        "printable",          Kind::Bool,  FIELD(printable, bool),          true,  false, false, false, "对象可视属性改变"},
+    {"Locked",           "locked",             Kind::Bool,  FIELD(locked, bool),             false, false, false, false, "对象锁定属性改变"},
+    {"BackGround",       "background",         Kind::Text,  FIELD(background, QString),      true,  false, false, false, "底纹发生改变"},
+    {"ColorReverse",     "colorreverse",       Kind::Bool,  FIELD(colorreverse, bool),       false, false, false, false, "颜色反转发生改变"},
+    {"UseDefaultDither", "usedefaultdither",   Kind::Bool,  FIELD(usedefaultdither, bool),   false, false, false, false, "使用全局图像抖动属性发生改变"},
+    {"Contrast",         "contrast",           Kind::Short, FIELD(contrast, int),            false, false, false, false, "图像对比度发生改变"},
+    {"guid_mirror_to",   "guid_mirror_to",     Kind::Text,  FIELD(guid_mirror_to, QString),  false, false, false, false, "关联镜像"},
+    {"guid_mirror_from", "guid_mirror_from",   Kind::Text,  FIELD(guid_mirror_from, QString), false, false, false, false, "关联镜像"},
+};
+
+#undef FIELD
+#undef EDGE
+
+QVariant convert(Kind kind, const QVariant& value)
+{
+    switch (kind) {
+    case Kind::Text: return QVariant(ScriptValue::toText(value));
+    case Kind::Short: return QVariant(int(ScriptValue::toShort(value)));
+    case Kind::Int: return QVariant(ScriptValue::toInt(value));
+    case Kind::Bool: return QVariant(ScriptValue::toBool(value));
+    case Kind::Float: return QVariant(ScriptValue::isNull(value) ? 0.0f : float(value.toDouble()));
+    }
+    return {};
+}
+
+QVariant empty(Kind kind)
+{
+    switch (kind) {
+    case Kind::Text: return QVariant(QString());
+    case Kind::Short:
+    case Kind::Int: return QVariant(0);
+    case Kind::Bool: return QVariant(false);
+    case Kind::Float: return QVariant(0.0f);
+    }
+    return {};
+}
+
+// A serial text shows its first number between prefix and suffix.
+void rebuildSerialValue(CDrawObj& object)
+{
+    DrawObjectFields& fields = f(object);
+    if (fields.textType != kSerialText)
+        return;
+    object.setValue(fields.prefix + fields.firstSequence + fields.suffix);
+    if (ObjectHost* document = object.document())
+        document->notifyPages(QStringLiteral("callback_TextChanged"));
+}
+
+void finish(CDrawObj& object, bool autoSize, bool afterChange, const char* summary, const ObjectView* view)
+{
+    if (autoSize)
+        object.autoSize(view);
+    if (afterChange)
+        object.afterPropertyChange();
+    object.invalidate();
+    if (ObjectHost* document = object.document()) {
+        document->setModified(true);
+        if (summary)
+            document->requestSnapshot(QString::fromUtf8(summary));
+    }
+}
+
+} // namespace
+
+std::span<const ObjectFieldPut> ObjectFieldPuts::rows()
+{
+    return kRows;
+}
+
+const ObjectFieldPut* ObjectFieldPuts::find(const QString& member)
+{
+    for (const ObjectFieldPut& row : kRows) {
+        if (member == QLatin1String(row.member))
+            return &row;
+    }
+    return nullptr;
+}
+
+QVariant ObjectFieldPuts::get(const CDrawObj& object, const QString& member)
+{
+    const ObjectFieldPut* row = find(member);
+    return row ? row->get(object) : QVariant();
+}
+
+QVariant ObjectFieldPuts::emptyValue(const QString& member)
+{
+    const ObjectFieldPut* row = find(member);
+    return row ? empty(row->kind) : QVariant();
+}
+
+bool ObjectFieldPuts::put(CDrawObj& object, const QString& member, const QVariant& value, const ObjectView* view)
+{
+    const ObjectFieldPut* row = find(member);
+    if (!row)
+        return false;
+    const QVariant converted = convert(row->kind, value);
+    if (row->compareFirst && row->get(object) == converted)
+        return false;
+    row->set(object, converted, view);
+    if (row->rebuildSerial)
+        rebuildSerialValue(object);
+    finish(object, row->autoSize, row->afterChange, row->summary, view);
+    return true;
+}
+
+void ObjectFieldPuts::setSequence(CDrawObj& object, const QString& prefix, const QString& suffix,
+                                  const QString& first, const QString& text, const ObjectView* view)
+{
+    DrawObjectFields& fields = f(object);
+    fields.prefix = prefix;
+    fields.suffix = suffix;
+    fields.firstSequence = first;
+    object.setValue(text);
+    finish(object, true, false, "序列号设置改变", view);
+}
+
+} // namespace tessaryn

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <span>
+
+namespace tessaryn {
+
+class CDrawObj;
+class ObjectView;
+
+// One row per field of a drawing object a page can read and put: the stored
+// record's key, the member's type, and what a put does (compare first, fit
+// the object to its content, let the object react, history entry). The
+// object wrapper of the pages runs every put through put().
+struct ObjectFieldPut {
+    enum class Kind { Text, Short, Int, Bool, Float };
+
+    const char* member;
+    const char* key;          // the field in the stored record
+    Kind kind;
+    QVariant (*get)(const CDrawObj&);
+    void (*set)(CDrawObj&, const QVariant&, const ObjectView*); // takes the converted value
+    bool compareFirst;
+    bool autoSize;            // refit the object to its content
+    bool afterChange;         // the object's own reaction to a property change
+    bool rebuildSerial;       // a serial text shows prefix + first number + suffix again
+    const char* summary;      // nullptr: no history entry
+};
+
+class ObjectFieldPuts {
+public:
+    static std::span<const ObjectFieldPut> rows();
+    static const ObjectFieldPut* find(const QString& member);
+
+    static QVariant get(const CDrawObj& object, const QString& member);
+    // Converts the page's value, applies the row and tells the document;
+    // true when the field was stored.
+    static bool put(CDrawObj& object, const QString& member, const QVariant& value, const ObjectView* view);
+    // The value a member reads when its object is gone.
+    static QVariant emptyValue(const QString& member);
+
+    // Prefix, suffix, first number and shown value of a serial text in one
+    // step, with one history entry.
+    static void setSequence(CDrawObj& object, const QString& prefix, const QString& suffix,
+                            const QString& first, const QString& text, const ObjectView* view);
+};
+
+} // namespace tessaryn

@@ -1,0 +1,571 @@
+// The control object and its page objects without the web engine: the put
+// tables, object lookup, selection, file helpers and bad input.
+#include "automation/BatchPrint.h"
+#include "automation/ControlHost.h"
+#include "automation/ICTessarynCtrl.h"
+#include "automation/IDrawObject_.h"
+#include "automation/IFileNames.h"
+#include "automation/ISelections.h"
+#include "automation/LabelSettingPuts.h"
+#include "automation/ObjectFieldPuts.h"
+#include "automation/ScriptValue.h"
+#include "automation/ViewDesignerCommands.h"
+#include "document/CTessarynDoc.h"
+#include "document/DocumentObserver.h"
+#include "document/LabelDatabase.h"
+#include "objects/CDrawRect.h"
+#include "objects/KindCode.h"
+#include "platform/Settings.h"
+#include "support/TempRoot.h"
+#include "automation/BridgeTestHost.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace tessaryn;
+
+namespace {
+
+// The page callbacks the document sends to the panes.
+struct PageCallbacks : DocumentObserver {
+    QStringList calls;
+    void pageCallback(const QString& callback) override { calls << callback; }
+};
+
+class ControlObjectTest : public ::testing::Test {
+protected:
+    ControlObjectTest()
+    {
+        doc.setDialogsEnabled(false);
+        doc.addObserver(&pages);
+    }
+    ~ControlObjectTest() override { doc.removeObserver(&pages); }
+
+    CDrawRect* addObject(short kind, LogicalRect r, const QString& value = QString())
+    {
+        auto* o = new CDrawRect(r, kind);
+        o->fields().value = value;
+        doc.AddObject(o);
+        return o;
+    }
+    // Forgets the last history request so "no entry" can be seen.
+    void forgetHistory() { doc.requestSnapshot(QString()); doc.SetModified(false); }
+    // Wrappers belong to the control object.
+    IDrawObject_* item(const QVariant& index) { return qobject_cast<IDrawObject_*>(ctl.Item(index)); }
+
+    test::TempRoot root;
+    test::BridgeTestHost ui;
+    PageCallbacks pages;
+    CTessarynDoc doc;
+    ViewDesignerCommands designer{doc, nullptr};
+    ControlHost host;
+    ICTessarynCtrl ctl{doc, designer, host};
+};
+
+TEST_F(ControlObjectTest, LabelSettingPutsStoreRefitAndRecordTheirSummary)
+{
+    struct Row {
+        int line;
+        const char* member;
+        QVariant value;
+        std::function<bool(const LabelSettings&)> stored;
+        const char* summary; // "" for none
+    };
+    const Row rows[] = {
+        {__LINE__, "width", 500, [](const LabelSettings& l) { return l.width == 50000; }, ""},
+        {__LINE__, "height", 300, [](const LabelSettings& l) { return l.height == 30000; }, "标签宽度改变"},
+        {__LINE__, "DPI", 12, [](const LabelSettings& l) { return l.dpi == 12; }, "DPI改变"},
+        {__LINE__, "printerType", QStringLiteral("PL8350"), [](const LabelSettings& l) { return l.printerType == QStringLiteral("PL8350"); }, "打印机类型改变"},
+        {__LINE__, "AutoWidth", false, [](const LabelSettings& l) { return !l.autoWidth; }, "自动宽度改变"},
+        {__LINE__, "TopMargin", 7, [](const LabelSettings& l) { return l.topMargin == 700; }, "上边留白改变"},
+        {__LINE__, "Dither", 2, [](const LabelSettings& l) { return l.dither == 2; }, "图像输出方式改变"},
+        {__LINE__, "BKColor", QStringLiteral("#102030"), [](const LabelSettings& l) { return l.bkcolor == QStringLiteral("#102030"); }, "图片背景色设置改变"},
+        {__LINE__, "HotThrink", -1, [](const LabelSettings& l) { return l.hotThrink; }, "热缩管标记改变"},
+        {__LINE__, "printCutLine", true, [](const LabelSettings& l) { return l.printCutLine; }, "打印裁纸线标记改变"},
+        // Numbers from a page are doubles: cut toward zero.
+        {__LINE__, "LeftMargin", 12.9, [](const LabelSettings& l) { return l.leftMargin == 1200; }, "左边留白改变"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        forgetHistory();
+        ASSERT_TRUE(ctl.setProperty(row.member, row.value));
+        EXPECT_TRUE(row.stored(doc.labelSettings()));
+        EXPECT_EQ(doc.pendingSnapshotSummary(), QString::fromUtf8(row.summary));
+        EXPECT_TRUE(doc.IsModified());
+    }
+}
+
+TEST_F(ControlObjectTest, ComparedLabelPutsWithTheSameValueChangeNothing)
+{
+    for (const char* member : {"Dither", "Contrast", "BKColor", "Color", "HotThrink", "autoMirror", "Direction"}) {
+        SCOPED_TRACE(member);
+        forgetHistory();
+        ctl.setProperty(member, ctl.property(member));
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_TRUE(doc.pendingSnapshotSummary().isEmpty());
+    }
+}
+
+TEST_F(ControlObjectTest, TurningTheLabelMovesEveryMarginOnePlaceRound)
+{
+    ctl.setProperty("LeftMargin", 1);
+    ctl.setProperty("TopMargin", 2);
+    ctl.setProperty("RightMargin", 3);
+    ctl.setProperty("BottomMargin", 4);
+    ctl.setProperty("Direction", 1);
+    EXPECT_EQ(ctl.property("LeftMargin").toInt(), 4);
+    EXPECT_EQ(ctl.property("TopMargin").toInt(), 1);
+    EXPECT_EQ(ctl.property("RightMargin").toInt(), 2);
+    EXPECT_EQ(ctl.property("BottomMargin").toInt(), 3);
+    EXPECT_EQ(doc.pendingSnapshotSummary(), QStringLiteral("方向改变"));
+}
+
+TEST_F(ControlObjectTest, ANullBackgroundIsIgnoredAndANullColourIsEmpty)
+{
+    ctl.setProperty("BackGround", QStringLiteral("B01"));
+    ctl.setProperty("BackGround", QVariant::fromValue(nullptr));
+    EXPECT_EQ(doc.labelSettings().background, QStringLiteral("B01"));
+    ctl.setProperty("ColorMode", QVariant::fromValue(nullptr));
+    EXPECT_EQ(doc.labelSettings().colormode, QString());
+}
+
+TEST_F(ControlObjectTest, ObjectFieldPutsCompareStoreAndRecord)
+{
+    // A rectangle keeps the box it is given; a text would refit itself.
+    CDrawRect* text = addObject(kKindRectangle, {1200, 800, 5000, 2000}, QStringLiteral("A"));
+    auto wrapper = item(0);
+    ASSERT_TRUE(wrapper);
+    struct Row {
+        int line;
+        const char* member;
+        QVariant value;
+        std::function<bool(const DrawObjectFields&)> stored;
+        const char* summary;
+        bool modified;
+    };
+    const Row rows[] = {
+        {__LINE__, "Left", 12, [](const DrawObjectFields& f) { return f.position.left == 1200; }, "", false},
+        {__LINE__, "Left", 13, [](const DrawObjectFields& f) { return f.position.left == 1300; }, "左坐标改变", true},
+        {__LINE__, "Bottom", 30.7, [](const DrawObjectFields& f) { return f.position.bottom == 3000; }, "下坐标改变", true},
+        {__LINE__, "LineWidth", 3, [](const DrawObjectFields& f) { return f.penWidth == QPoint(300, 300); }, "线宽改变", true},
+        {__LINE__, "FontBold", true, [](const DrawObjectFields& f) { return f.fontbold; }, "字体加粗改变", true},
+        {__LINE__, "FontUnderline", true, [](const DrawObjectFields& f) { return f.fontunderline; }, "", true},
+        {__LINE__, "SequenceCount", 5, [](const DrawObjectFields& f) { return f.sequenceCount == 5; }, "", true},
+        {__LINE__, "Locked", false, [](const DrawObjectFields& f) { return !f.locked; }, "对象锁定属性改变", true},
+        {__LINE__, "Value", QVariant::fromValue(nullptr), [](const DrawObjectFields& f) { return f.value.isEmpty(); }, "修改内容", true},
+        {__LINE__, "guid_mirror_to", QStringLiteral("X"), [](const DrawObjectFields& f) { return f.guid_mirror_to == QStringLiteral("X"); }, "关联镜像", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        forgetHistory();
+        ASSERT_TRUE(wrapper->setProperty(row.member, row.value));
+        EXPECT_TRUE(row.stored(text->fields()));
+        EXPECT_EQ(doc.pendingSnapshotSummary(), QString::fromUtf8(row.summary));
+        EXPECT_EQ(doc.IsModified(), row.modified);
+    }
+    EXPECT_EQ(wrapper->property("Left").toInt(), 13);
+    EXPECT_EQ(wrapper->property("LineWidth").toInt(), 3);
+    EXPECT_EQ(wrapper->ShapeName(), kindName(kKindRectangle));
+}
+
+TEST_F(ControlObjectTest, TurningAnObjectSwapsItsBoxAtQuarterTurns)
+{
+    CDrawRect* box = addObject(kKindRectangle, {0, 0, 4000, 1000});
+    const QSize upright = box->suggestedSize(nullptr);
+    auto wrapper = item(0);
+    wrapper->setProperty("Degree", 90);
+    EXPECT_EQ(box->fields().degree, 90);
+    EXPECT_EQ(box->position().width(), upright.height());
+    EXPECT_EQ(box->position().height(), upright.width());
+    EXPECT_EQ(doc.pendingSnapshotSummary(), QStringLiteral("旋转角度改变"));
+}
+
+TEST_F(ControlObjectTest, ASerialTextShowsItsPrefixFirstNumberAndSuffixAgain)
+{
+    CDrawRect* serial = addObject(kKindText, {0, 0, 3000, 1000}, QStringLiteral("old"));
+    serial->fields().textType = 3;
+    serial->fields().firstSequence = QStringLiteral("001");
+    auto wrapper = item(0);
+    wrapper->setProperty("Prefix", QStringLiteral("A-"));
+    wrapper->setProperty("Suffix", QStringLiteral("-Z"));
+    EXPECT_EQ(serial->fields().value, QStringLiteral("A-001-Z"));
+    EXPECT_TRUE(pages.calls.contains(QStringLiteral("callback_TextChanged")));
+    EXPECT_EQ(doc.pendingSnapshotSummary(), QStringLiteral("后缀改变"));
+
+    wrapper->setMoreSequenceProperty(QStringLiteral("P"), QStringLiteral("S"), QStringLiteral("9"), QStringLiteral("P9S"));
+    EXPECT_EQ(serial->fields().prefix, QStringLiteral("P"));
+    EXPECT_EQ(serial->fields().firstSequence, QStringLiteral("9"));
+    EXPECT_EQ(serial->fields().value, QStringLiteral("P9S"));
+    EXPECT_EQ(doc.pendingSnapshotSummary(), QStringLiteral("序列号设置改变"));
+}
+
+TEST_F(ControlObjectTest, ItemFindsByPositionFromTheTopOrByIdentifier)
+{
+    CDrawRect* bottom = addObject(kKindText, {0, 0, 100, 100});
+    CDrawRect* top = addObject(kKindText, {0, 0, 100, 100});
+    EXPECT_EQ(item(0)->guid(), top->fields().guid);
+    EXPECT_EQ(item(1.0)->guid(), bottom->fields().guid);
+    EXPECT_EQ(item(QStringLiteral("1"))->guid(), bottom->fields().guid);
+    EXPECT_EQ(item(bottom->fields().guid)->guid(), bottom->fields().guid);
+    EXPECT_FALSE(item(2));
+    EXPECT_FALSE(item(-1));
+    EXPECT_FALSE(item(QStringLiteral("NO-SUCH-OBJECT")));
+    EXPECT_FALSE(item(QVariant::fromValue(nullptr)));
+    EXPECT_EQ(ctl.Count(), 2);
+}
+
+TEST_F(ControlObjectTest, EachObjectHasOneWrapperThatNotifiesOnlyWhenItsObjectChanged)
+{
+    CDrawRect* a = addObject(kKindRectangle, {0, 0, 1000, 1000});
+    CDrawRect* b = addObject(kKindRectangle, {0, 0, 1000, 1000});
+    IDrawObject_* wa = item(a->fields().guid);
+    IDrawObject_* wb = item(b->fields().guid);
+    EXPECT_EQ(item(1), wa);
+    QSignalSpy aChanged(wa, &IDrawObject_::changed);
+    QSignalSpy bChanged(wb, &IDrawObject_::changed);
+    wb->setProperty("Left", 7);
+    EXPECT_EQ(aChanged.count(), 0);
+    EXPECT_GE(bChanged.count(), 1);
+    // A change made elsewhere reaches the wrapper too.
+    bChanged.clear();
+    a->fields().value = QStringLiteral("moved on");
+    ctl.publish();
+    EXPECT_EQ(aChanged.count(), 1);
+    EXPECT_EQ(bChanged.count(), 0);
+}
+
+TEST_F(ControlObjectTest, AWrapperOfADeletedObjectReadsEmptyAndPutsNothing)
+{
+    CDrawRect* text = addObject(kKindText, {500, 0, 1000, 1000}, QStringLiteral("gone"));
+    auto wrapper = item(0);
+    doc.RemoveObject(text);
+    delete text;
+    forgetHistory();
+    EXPECT_EQ(wrapper->property("Left").toInt(), 0);
+    EXPECT_EQ(wrapper->property("Value").toString(), QString());
+    EXPECT_EQ(wrapper->ShapeName(), QString());
+    EXPECT_FALSE(wrapper->Selected());
+    wrapper->setProperty("Left", 40);
+    wrapper->setSelected(true);
+    wrapper->ShowPropertyPane();
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(designer.selection().empty());
+}
+
+TEST_F(ControlObjectTest, SelectionKeepsItsOrderAndAnUnknownIdentifierSelectsNothing)
+{
+    CDrawRect* a = addObject(kKindText, {0, 0, 100, 100});
+    CDrawRect* b = addObject(kKindText, {0, 0, 100, 100});
+    auto* selection = qobject_cast<ISelections*>(ctl.Selection());
+    QSignalSpy events(&ctl, &ICTessarynCtrl::SelectionChanged);
+
+    item(a->fields().guid)->setSelected(true);
+    item(b->fields().guid)->setSelected(true);
+    EXPECT_EQ(selection->Count(), 2);
+    EXPECT_EQ(qobject_cast<IDrawObject_*>(selection->Item(0))->guid(), a->fields().guid);
+    EXPECT_FALSE(selection->Item(2));
+    EXPECT_FALSE(selection->Item(-1));
+    EXPECT_EQ(events.count(), 2);
+    EXPECT_TRUE(ui.pageCalls.contains(QStringLiteral("property:callback_SelectionChanged()")));
+
+    // Taking one out through its wrapper tells no one.
+    item(a->fields().guid)->setSelected(false);
+    EXPECT_EQ(selection->Count(), 1);
+    EXPECT_EQ(events.count(), 2);
+
+    selection->SelectObject(QStringLiteral("NO-SUCH-OBJECT"));
+    EXPECT_EQ(selection->Count(), 0);
+    selection->SelectObject(b->fields().guid);
+    EXPECT_EQ(selection->Count(), 1);
+    selection->UnSelectAll();
+    EXPECT_EQ(selection->Count(), 0);
+}
+
+TEST_F(ControlObjectTest, MoveToBeforeAndAfterReorderTheList)
+{
+    CDrawRect* a = addObject(kKindText, {0, 0, 100, 100});
+    CDrawRect* b = addObject(kKindText, {0, 0, 100, 100});
+    CDrawRect* c = addObject(kKindText, {0, 0, 100, 100});
+    EXPECT_TRUE(ctl.MoveToBefore(c->fields().guid, a->fields().guid));
+    EXPECT_EQ(doc.objectList(), (std::vector<CDrawObj*>{c, a, b}));
+    EXPECT_TRUE(ctl.MoveToAfter(c->fields().guid, b->fields().guid));
+    EXPECT_EQ(doc.objectList(), (std::vector<CDrawObj*>{a, b, c}));
+    EXPECT_FALSE(ctl.MoveToAfter(c->fields().guid, QStringLiteral("NO-SUCH-OBJECT")));
+    EXPECT_FALSE(ctl.MoveToAfter(c->fields().guid, c->fields().guid));
+    EXPECT_EQ(doc.objectList(), (std::vector<CDrawObj*>{a, b, c}));
+}
+
+TEST_F(ControlObjectTest, ViewMembersRefuseBadValues)
+{
+    ctl.setZoomScale(0);
+    ctl.setZoomScale(10001);
+    EXPECT_EQ(ctl.ZoomScale(), 100);
+    EXPECT_EQ(ui.messages.size(), 2);
+    ctl.setZoomScale(250);
+    EXPECT_EQ(ctl.ZoomScale(), 250);
+
+    // No records: every preview index is refused.
+    for (int index : {-1, 0, 1})
+        ctl.setCurrentPreviewDataIndex(index);
+    EXPECT_EQ(ctl.CurrentPreviewDataIndex(), 0);
+    EXPECT_EQ(ctl.DataCount(), 0);
+}
+
+TEST_F(ControlObjectTest, SwitchingToPreviewHidesTheDataPaneAndTellsTheToolbar)
+{
+    ctl.setDataPanelVisible(true);
+    ctl.setDesignMode(false);
+    EXPECT_FALSE(ctl.DesignMode());
+    EXPECT_FALSE(ctl.DataPanelVisible());
+    EXPECT_TRUE(ui.pageCalls.contains(QStringLiteral("toolbar:SwitchToPreviewMode()")));
+    ui.pageCalls.clear();
+    ctl.setDesignMode(false);
+    EXPECT_TRUE(ui.pageCalls.isEmpty());
+    ctl.setDesignMode(true);
+    EXPECT_EQ(ui.pageCalls, QStringList{QStringLiteral("toolbar:SwitchToDesignMode()")});
+}
+
+TEST_F(ControlObjectTest, TheGroupPaneReloadsAfterASaveOnlyWhileItIsShown)
+{
+    const QString path = root.path(QStringLiteral("group.kql"));
+    ASSERT_TRUE(doc.SaveLabelAs(path));
+    EXPECT_FALSE(ui.pageCalls.contains(QStringLiteral("group:callback_reloadOne()")));
+    ctl.setGroupPanelVisible(true);
+    ASSERT_TRUE(doc.SaveLabel(path, true, -1));
+    EXPECT_TRUE(ui.pageCalls.contains(QStringLiteral("group:callback_reloadOne()")));
+    // Opening a label hides the data pane.
+    ctl.setDataPanelVisible(true);
+    doc.OpenLabel(path);
+    EXPECT_FALSE(ctl.DataPanelVisible());
+}
+
+TEST_F(ControlObjectTest, FileHelpersReportWhatReallyHappened)
+{
+    const QString folder = root.path(QStringLiteral("files"));
+    ASSERT_TRUE(ctl.MKDirs(folder + QStringLiteral("/a/b")));
+    const QString file = folder + QStringLiteral("/a/b/t.txt");
+    EXPECT_TRUE(ctl.WriteStringToFile(file, QStringLiteral("标签"), false));
+    EXPECT_TRUE(ctl.WriteStringToFile(file, QStringLiteral("+"), true));
+    EXPECT_EQ(ctl.ReadStringFromFile(file), QStringLiteral("标签+"));
+    EXPECT_TRUE(ctl.CopyFileTo(file, folder + QStringLiteral("/copy.txt")));
+    EXPECT_EQ(ctl.ReadStringFromFile(folder + QStringLiteral("\\copy.txt")), QStringLiteral("标签+"));
+
+    // A file where a folder should be: nothing can be made below it.
+    EXPECT_FALSE(ctl.MKDirs(file + QStringLiteral("/sub")));
+    EXPECT_FALSE(ctl.WriteStringToFile(file + QStringLiteral("/sub/x.txt"), QStringLiteral("x"), false));
+    EXPECT_FALSE(ctl.CopyFileTo(file, file + QStringLiteral("/sub/x.txt")));
+    EXPECT_FALSE(ctl.CopyFileTo(folder + QStringLiteral("/missing.txt"), folder + QStringLiteral("/x.txt")));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/x.txt")));
+    EXPECT_EQ(ctl.ReadStringFromFile(folder + QStringLiteral("/missing.txt")), QString());
+    EXPECT_FALSE(ctl.MKDirs(QString()));
+    EXPECT_FALSE(ctl.WriteStringToFile(QString(), QStringLiteral("x"), false));
+
+    EXPECT_TRUE(ctl.DeleteFile(folder + QStringLiteral("/copy.txt")));
+    EXPECT_FALSE(ctl.DeleteFile(folder + QStringLiteral("/copy.txt")));
+    EXPECT_FALSE(ctl.DeleteFile(folder + QStringLiteral("/a"))); // a folder is not a file
+    EXPECT_TRUE(QDir(folder + QStringLiteral("/a")).exists());
+}
+
+TEST_F(ControlObjectTest, FileNamesListsFilesAndFoldersOnce)
+{
+    const QString folder = root.path(QStringLiteral("list"));
+    QDir().mkpath(folder + QStringLiteral("/sub"));
+    QFile(folder + QStringLiteral("/one.kql")).open(QIODevice::WriteOnly);
+    std::unique_ptr<IFileNames> names(qobject_cast<IFileNames*>(ctl.FileNames(folder)));
+    ASSERT_EQ(names->Count(), 2);
+    int folders = 0;
+    QStringList found;
+    for (int i = 0; i < names->Count(); ++i) {
+        folders += names->IsDirectory(i) ? 1 : 0;
+        found << names->Name(i);
+    }
+    found.sort();
+    EXPECT_EQ(folders, 1);
+    EXPECT_EQ(found, (QStringList{QStringLiteral("one.kql"), QStringLiteral("sub")}));
+    EXPECT_FALSE(names->IsDirectory(-1));
+    EXPECT_EQ(names->Name(2), QString());
+    EXPECT_EQ(IFileNames(folder + QStringLiteral("/nothing-here")).Count(), 0);
+}
+
+TEST_F(ControlObjectTest, ADataFieldIsSizedByTheLongestValueWhateverTheColumnIsCalled)
+{
+    const QString path = root.path(QStringLiteral("data.kql"));
+    ASSERT_TRUE(doc.SaveLabelAs(path));
+    const QString column = QStringLiteral("na\"me; drop table mirovel_data; --");
+    {
+        LabelDatabase db;
+        ASSERT_TRUE(db.Open(path));
+        const QString q = LabelDatabase::quoteIdentifier(column);
+        ASSERT_TRUE(db.Execute(QStringLiteral("drop table if exists mirovel_data")));
+        ASSERT_TRUE(db.Execute(QStringLiteral("create table mirovel_data (mirovel_id text, %1 text)").arg(q)));
+        ASSERT_TRUE(db.Execute(QStringLiteral("insert into mirovel_data values ('1', 'short'), ('2', 'the longest value')")));
+    }
+    ctl.AddDBBindToLabel(column);
+    ASSERT_EQ(doc.objectList().size(), 1u);
+    const CDrawObj* field = doc.objectList().front();
+    EXPECT_EQ(field->fields().dbcol, column);
+    EXPECT_EQ(field->fields().textType, 4);
+    EXPECT_EQ(field->fields().value, QString());
+    EXPECT_EQ(field->fields().fontsize, 16);
+
+    // The box is as wide as the longest value needs, wider than a short one.
+    CDrawRect probe({}, kKindText);
+    probe.fields().fontsize = 16;
+    probe.fields().value = QStringLiteral("short");
+    EXPECT_GT(field->position().width(), probe.suggestedSize(nullptr).width());
+    EXPECT_EQ(designer.selection(), (std::vector<CDrawObj*>{const_cast<CDrawObj*>(field)}));
+    LabelDatabase db;
+    ASSERT_TRUE(db.Open(path));
+    EXPECT_TRUE(db.Execute(QStringLiteral("select * from mirovel_data")));
+    EXPECT_EQ(db.RowCount(), 2);
+}
+
+TEST_F(ControlObjectTest, MembersOfAnotherPlatformGiveNoObjectAndSaySo)
+{
+    EXPECT_EQ(ctl.ADOX_Catalog(), nullptr);
+    EXPECT_EQ(ctl.CreateObject(QStringLiteral("Scripting.FileSystemObject")), nullptr);
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_TRUE(ui.messages[1].contains(QStringLiteral("Scripting.FileSystemObject")));
+}
+
+TEST_F(ControlObjectTest, ConfigReadsAtMost99CharactersAndMissingImagesGiveNothing)
+{
+    EXPECT_TRUE(ctl.putConfig(QStringLiteral("pageNote"), QString(150, QLatin1Char('x'))));
+    EXPECT_EQ(ctl.Config(QStringLiteral("pageNote")).size(), 99);
+    EXPECT_EQ(ctl.Config(QStringLiteral("neverWritten")), QString());
+    EXPECT_FALSE(ctl.putConfig(QString(), QStringLiteral("x")));
+
+    EXPECT_EQ(ctl.ExtractImage(root.path(QStringLiteral("missing.kql"))), QString());
+    EXPECT_FALSE(QFile::exists(root.path(QStringLiteral("missing.kql"))));
+    // A saved label carries its picture; it comes out as a file of its own.
+    const QString label = root.path(QStringLiteral("plain.kql"));
+    ASSERT_TRUE(doc.SaveLabelAs(label));
+    const QString picture = ctl.ExtractImage(label);
+    ASSERT_FALSE(picture.isEmpty());
+    EXPECT_TRUE(picture.endsWith(QStringLiteral(".bmp")));
+    EXPECT_FALSE(QImage(picture).isNull());
+}
+
+TEST_F(ControlObjectTest, SaveAsAddsTheExtensionAndCancelSavesNothing)
+{
+    EXPECT_FALSE(ctl.SaveAs());
+    EXPECT_TRUE(ui.messages.isEmpty());
+    ui.fileAnswers.push_back(root.path(QStringLiteral("named")));
+    EXPECT_TRUE(ctl.SaveAs());
+    EXPECT_EQ(ctl.CurrentFileName(), root.path(QStringLiteral("named.kql")));
+    EXPECT_TRUE(QFile::exists(root.path(QStringLiteral("named.kql"))));
+    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("保存成功。")});
+}
+
+TEST_F(ControlObjectTest, ABatchStopsWhenAJobFailsAndEachFileGetsItsOwnSettings)
+{
+    QStringList files;
+    for (int i = 0; i < 3; ++i) {
+        files << root.path(QStringLiteral("batch%1.kql").arg(i));
+        ASSERT_TRUE(doc.SaveLabelAs(files.last()));
+    }
+    const QString config = QStringLiteral("[{\"name\":\"%1\",\"copy\":2},{\"name\":\"%2\",\"copy\":1},"
+                                          "{\"name\":\"%3\",\"copy\":3}]").arg(files[0], files[1], files[2]);
+    PrintJobState state;
+    struct Job {
+        QString file, settings;
+        bool last;
+    };
+    std::vector<Job> jobs;
+    const auto start = [&](const QString& settings, bool last) {
+        jobs.push_back({doc.PathName(), settings, last});
+        if (jobs.size() == 2)
+            state.batchContinue = false; // the second job fails
+        return true;
+    };
+    const auto noWait = [](int) {};
+
+    // Cancelling the settings page prints nothing.
+    EXPECT_EQ(BatchPrint::run(doc, state, config, start, noWait), 0);
+    EXPECT_EQ(ui.dialogs, QStringList{QStringLiteral("printMoreSet.htm")});
+
+    ui.dialogAnswers.push_back(QStringLiteral("{\"HFlip\":true,\"AutoCut\":false}"));
+    EXPECT_EQ(BatchPrint::run(doc, state, config, start, noWait), 2);
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[0].file, files[0]);
+    EXPECT_EQ(jobs[1].file, files[1]);
+    EXPECT_EQ(doc.PathName(), files[1]); // the third file is never opened
+    EXPECT_EQ(jobs[0].settings, QStringLiteral("{\"copycount\":2,\"AutoCut\":false,\"HFlip\":true,"
+                                               "\"PrintDesignMode\":true,\"onlySelectedData\":false}"));
+    EXPECT_FALSE(jobs[0].last);
+    EXPECT_EQ(state.labelCount, 3);
+    EXPECT_EQ(state.currentLabelIndex, 2);
+
+    // A list that is not a list says so and asks nothing.
+    ui.dialogs.clear();
+    EXPECT_EQ(BatchPrint::run(doc, state, QStringLiteral("not json"), start, noWait), 0);
+    EXPECT_TRUE(ui.dialogs.isEmpty());
+    EXPECT_FALSE(ui.messages.isEmpty());
+}
+
+TEST_F(ControlObjectTest, SavingATemporaryLabelAsksForANameAndKeepsItsData)
+{
+    const QString temporary = doc.TempSave();
+    ASSERT_FALSE(temporary.isEmpty());
+    {
+        LabelDatabase db;
+        ASSERT_TRUE(db.Open(temporary));
+        ASSERT_TRUE(db.Execute(QStringLiteral("drop table if exists mirovel_data")));
+        ASSERT_TRUE(db.Execute(QStringLiteral("create table mirovel_data (mirovel_id text, A text)")));
+        ASSERT_TRUE(db.Execute(QStringLiteral("insert into mirovel_data values ('1', 'kept')")));
+    }
+    // Cancelling the name saves nothing.
+    EXPECT_FALSE(ctl.Save());
+    EXPECT_EQ(ctl.CurrentFileName(), temporary);
+
+    ui.fileAnswers.push_back(root.path(QStringLiteral("kept")));
+    EXPECT_TRUE(ctl.Save());
+    const QString saved = root.path(QStringLiteral("kept.kql"));
+    EXPECT_EQ(ctl.CurrentFileName(), saved);
+    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("保存成功。")});
+    LabelDatabase db;
+    ASSERT_TRUE(db.Open(saved));
+    ASSERT_TRUE(db.Execute(QStringLiteral("select A from mirovel_data")));
+    EXPECT_EQ(db.Value(0, QStringLiteral("A")), QStringLiteral("kept"));
+
+    // A named label saves in place without asking.
+    EXPECT_TRUE(ctl.Save());
+    EXPECT_TRUE(ui.fileAnswers.empty());
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST(ScriptValueTest, PageValuesBecomeTheProgramsTypes)
+{
+    struct Row {
+        int line;
+        QVariant in;
+        qint64 integer;
+        short i16;
+        bool flag;
+    };
+    const Row rows[] = {
+        {__LINE__, 12.9, 12, 12, true},
+        {__LINE__, -12.9, -12, -12, true},
+        {__LINE__, 70000.0, 70000, 4464, true},
+        {__LINE__, QStringLiteral(" 42 "), 42, 42, true},
+        {__LINE__, QStringLiteral("true"), 0, 0, true},
+        {__LINE__, QStringLiteral("abc"), 0, 0, false},
+        {__LINE__, true, -1, -1, true},
+        {__LINE__, QVariant::fromValue(nullptr), 0, 0, false},
+        {__LINE__, QVariant(), 0, 0, false},
+        {__LINE__, 1e300, 0, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        EXPECT_EQ(ScriptValue::toInteger(row.in), row.integer);
+        EXPECT_EQ(ScriptValue::toShort(row.in), row.i16);
+        EXPECT_EQ(ScriptValue::toBool(row.in), row.flag);
+    }
+    EXPECT_EQ(ScriptValue::toText(QVariant::fromValue(nullptr)), QString());
+}
+
+} // namespace
