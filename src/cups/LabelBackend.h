@@ -1,0 +1,45 @@
+#pragma once
+
+#include "cups/LabelPage.h"
+#include "print/PrintTimings.h"
+
+#include <QString>
+#include <atomic>
+#include <cstdio>
+#include <vector>
+
+namespace tessaryn {
+
+class CupsStatus;
+
+// The job side of the tessaryn backend: reads the labels the queue's filter
+// made, checks the printer and its cassette, then sends every label with the
+// serial print code the designer uses and reports through CUPS status lines.
+//
+// Exit codes follow the backend contract: OK when printed or cancelled by the
+// user; RETRY when no printer answers (CUPS tries the job again later);
+// HOLD when the job needs a person (a page wider than the cassette, a job
+// longer than the tape, a printer lost mid-job): the job keeps its data and
+// the queue goes on with the next one; CANCEL for jobs that can never print
+// (an unknown device URI, damaged print data).
+class LabelBackend {
+public:
+    LabelBackend(CupsStatus& status, const std::atomic<bool>& terminate);
+
+    void setTimings(const PrintTimings& timings) { m_timings = timings; }
+    // How often a waiting job asks the printer again (cassette missing,
+    // paused for tape).
+    void setRecheckInterval(int ms) { m_recheckMs = ms; }
+
+    int run(const QString& deviceUri, std::FILE* input, int copies);
+
+private:
+    bool readPages(std::FILE* input, std::vector<LabelPage>& pages);
+
+    CupsStatus& m_status;
+    const std::atomic<bool>& m_terminate;
+    PrintTimings m_timings;
+    int m_recheckMs = 3000;
+};
+
+} // namespace tessaryn
