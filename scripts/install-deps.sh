@@ -11,7 +11,7 @@ packages=(
   fonts-wqy-zenhei fonts-arphic-uming fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev libzint-dev
   xvfb xauth x11-apps
-  cups cups-client
+  cups cups-client cups-filters cups-ipp-utils libcups2-dev
 )
 
 missing=()

@@ -37,12 +37,36 @@ void CupsStatus::debug(const QString& text)
 
 void CupsStatus::addReason(const char* keyword)
 {
-    line("STATE: +", QString::fromLatin1(keyword), false);
+    const QString reason = QString::fromLatin1(keyword);
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_reasons.contains(reason))
+            return;
+        m_reasons << reason;
+    }
+    line("STATE: +", reason, false);
 }
 
 void CupsStatus::removeReason(const char* keyword)
 {
-    line("STATE: -", QString::fromLatin1(keyword), false);
+    const QString reason = QString::fromLatin1(keyword);
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_reasons.removeOne(reason))
+            return;
+    }
+    line("STATE: -", reason, false);
+}
+
+void CupsStatus::clearReasons()
+{
+    QStringList reasons;
+    {
+        std::lock_guard lock(m_mutex);
+        reasons.swap(m_reasons);
+    }
+    if (!reasons.isEmpty())
+        line("STATE: -", reasons.join(QLatin1Char(',')), false);
 }
 
 void CupsStatus::attribute(const QString& name, const QString& value)

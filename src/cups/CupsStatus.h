@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <mutex>
 
 namespace tessaryn {
@@ -14,9 +15,12 @@ public:
     void error(const QString& text);
     void info(const QString& text);
     void debug(const QString& text);
-    // "STATE: +keyword" / "STATE: -keyword": printer-state-reasons.
+    // "STATE: +keyword" / "STATE: -keyword": printer-state-reasons. Only
+    // changes are written; clearReasons() takes back every reason this
+    // process set, so none outlives its job.
     void addReason(const char* keyword);
     void removeReason(const char* keyword);
+    void clearReasons();
     // "ATTR: name=value" for printer attributes such as marker levels.
     void attribute(const QString& name, const QString& value);
     // "PAGE: n copies": one label printed, for the page log and job-impressions.
@@ -29,6 +33,7 @@ private:
 
     mutable std::mutex m_mutex;
     QString m_lastMessage;
+    QStringList m_reasons;
 };
 
 } // namespace tessaryn

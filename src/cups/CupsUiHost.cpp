@@ -20,10 +20,10 @@ UiHost::Answer CupsUiHost::question(const QString& text, const QString&, Buttons
     return given;
 }
 
-void CupsUiHost::statusText(const QString& text)
+void CupsUiHost::statusText(const QString&)
 {
-    if (!text.isEmpty())
-        m_status.info(text);
+    // The backend reports its own progress line; the designer's status bar
+    // texts would only repeat it out of turn.
 }
 
 } // namespace tessaryn

@@ -7,6 +7,7 @@
 #include "cups/CupsUiHost.h"
 #include "cups/KqlLabelFilter.h"
 #include "cups/QueueOptions.h"
+#include "objects/FontSubstitutions.h"
 #include "platform/Folders.h"
 
 #include <QDir>
@@ -50,6 +51,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     findAssets(QCoreApplication::applicationDirPath());
+    // Fonts named in labels made elsewhere draw with the same stand-ins as
+    // in the designer.
+    tessaryn::installFontSubstitutions();
 
     tessaryn::CupsStatus status;
     tessaryn::CupsUiHost host(status);

@@ -83,6 +83,13 @@ bool LabelBackend::readPages(std::FILE* input, std::vector<LabelPage>& pages)
 
 int LabelBackend::run(const QString& deviceUri, std::FILE* input, int copies)
 {
+    const int code = runJob(deviceUri, input, copies);
+    m_status.clearReasons();
+    return code;
+}
+
+int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
+{
     const std::optional<DeviceUri> uri = DeviceUri::parse(deviceUri);
     if (!uri) {
         m_status.error(Translate(QStringLiteral("无法识别的打印机地址：")) + deviceUri);
@@ -91,7 +98,7 @@ int LabelBackend::run(const QString& deviceUri, std::FILE* input, int copies)
 
     std::vector<LabelPage> pages;
     if (!readPages(input, pages))
-        return CUPS_BACKEND_CANCEL;
+        return m_terminate ? CUPS_BACKEND_OK : CUPS_BACKEND_CANCEL; // cancelled while the filter ran
     if (pages.empty()) {
         m_status.info(Translate(QStringLiteral("没有数据")));
         return CUPS_BACKEND_OK;
@@ -135,7 +142,6 @@ int LabelBackend::run(const QString& deviceUri, std::FILE* input, int copies)
     // job is cancelled.
     m_status.info(Translate(QStringLiteral("正在连接标签打印机")));
     CassetteInfo cassette;
-    bool waiting = false;
     for (;;) {
         if (m_terminate)
             return CUPS_BACKEND_OK;
@@ -158,15 +164,11 @@ int LabelBackend::run(const QString& deviceUri, std::FILE* input, int copies)
             m_status.error(text(printmsg::kDisconnected));
             return CUPS_BACKEND_RETRY;
         }
-        if (!waiting) {
-            m_status.addReason("media-needed-error");
-            waiting = true;
-        }
+        m_status.addReason("media-needed-error");
         for (int waited = 0; waited < m_recheckMs && !m_terminate; waited += 100)
             sleepMs(100);
     }
-    if (waiting)
-        m_status.removeReason("media-needed-error");
+    m_status.removeReason("media-needed-error");
 
     if (widest > cassette.width * dotsPerMm) {
         const int needed = (widest + dotsPerMm - 1) / dotsPerMm;
@@ -250,6 +252,7 @@ int LabelBackend::run(const QString& deviceUri, std::FILE* input, int copies)
     bool printerLost = false;
     bool pauseShown = false;
     int reported = 0;
+    int shownLabel = 0;
     int sinceCheck = 0;
     while (!finished) {
         if (m_terminate && !state.cancelRequested) {
@@ -259,6 +262,10 @@ int LabelBackend::run(const QString& deviceUri, std::FILE* input, int copies)
         const int done = state.isPrinting ? state.currentPage + 1 : reported;
         for (; reported < done; ++reported)
             m_status.page(reported + 1, copies);
+        if (state.isPrinting && !state.isPaused && shownLabel != std::min(reported + 1, pageCount)) {
+            shownLabel = std::min(reported + 1, pageCount);
+            m_status.info(Translate(QStringLiteral("正在打印")) + QStringLiteral(" %1/%2").arg(shownLabel).arg(pageCount));
+        }
 
         if (state.isPaused && !state.cancelRequested) {
             // Paused for tape or a cassette fault: ask the printer again now
@@ -292,8 +299,6 @@ int LabelBackend::run(const QString& deviceUri, std::FILE* input, int copies)
     sender.join();
     queue.close();
     producer.join();
-    if (pauseShown)
-        m_status.removeReason("media-empty-error");
     for (; reported < labelsSent; ++reported)
         m_status.page(reported + 1, copies);
 

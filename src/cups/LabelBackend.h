@@ -34,6 +34,7 @@ public:
     int run(const QString& deviceUri, std::FILE* input, int copies);
 
 private:
+    int runJob(const QString& deviceUri, std::FILE* input, int copies);
     bool readPages(std::FILE* input, std::vector<LabelPage>& pages);
 
     CupsStatus& m_status;

@@ -60,6 +60,14 @@ private:
     unsigned m_bits;
 };
 
+// The page side in whole dots at dotsPerMm; the rasterised count when the
+// page size is missing or far from it (then the raster is what it is).
+int fullDots(float points, int dotsPerMm, unsigned rasterDots)
+{
+    const long dots = std::lround(double(points) / 72.0 * 25.4 * dotsPerMm);
+    return dots > long(rasterDots) && dots - long(rasterDots) <= 2 ? int(dots) : int(rasterDots);
+}
+
 } // namespace
 
 int RasterLabelFilter::run(int inputFd, std::FILE* out, const QueueOptions& options)
@@ -95,13 +103,24 @@ int RasterLabelFilter::run(int inputFd, std::FILE* out, const QueueOptions& opti
         PrintLabelSettings label;
         label.dpi = dotsPerMm;
         label.direction = 0;
-        label.width = int(width) * 100;
-        label.height = int(height) * 100;
+        // The rasteriser works at 203 dots per inch, a hair under 8 dots per
+        // mm, and drops the fraction of a dot: a 50 × 24 mm page comes as
+        // 399 × 191 dots. The label gets its full size in dots back with
+        // blank dots at its end and its top edge.
+        const int fullWidth = std::max(int(width), fullDots(header.cupsPageSize[0], dotsPerMm, width));
+        const int fullHeight = std::max(int(height), fullDots(header.cupsPageSize[1], dotsPerMm, height));
+        const int top = fullHeight - int(height);
+        m_status.debug(QStringLiteral("raster page %1 x %2 dots, %3 x %4 points, label %5 x %6 dots")
+                           .arg(width).arg(height)
+                           .arg(double(header.cupsPageSize[0])).arg(double(header.cupsPageSize[1]))
+                           .arg(fullWidth).arg(fullHeight));
+        label.width = fullWidth * 100;
+        label.height = fullHeight * 100;
         const int padding = RenderWorker::crossTapePadding(label);
 
         // The page's height crosses the tape; narrow tapes get the same blank
         // dots below the label that the designer's labels get.
-        QImage image(int(width), int(height) + padding, QImage::Format_Mono);
+        QImage image(fullWidth, fullHeight + padding, QImage::Format_Mono);
         if (image.isNull()) {
             m_status.error(Translate(QStringLiteral("打印数据太大")));
             cupsRasterClose(raster);
@@ -116,7 +135,7 @@ int RasterLabelFilter::run(int inputFd, std::FILE* out, const QueueOptions& opti
                 cupsRasterClose(raster);
                 return 1;
             }
-            uchar* row = image.scanLine(int(y));
+            uchar* row = image.scanLine(top + int(y));
             for (unsigned x = 0; x < width; ++x) {
                 if (pixels.dark(line.data(), x))
                     row[x / 8] |= uchar(0x80u >> (x % 8));
@@ -125,7 +144,7 @@ int RasterLabelFilter::run(int inputFd, std::FILE* out, const QueueOptions& opti
 
         LabelPage page;
         page.image = image;
-        page.crossTapeDots = int(height);
+        page.crossTapeDots = fullHeight;
         page.wantsCutMarks = true;
         page.options.direction = 0;
         page.options.dotsPerMm = dotsPerMm;
