@@ -225,7 +225,7 @@ TEST_F(CupsQueue, PdfAndPngWithAQrCodeComeOutReadableAtTheirSize)
     EXPECT_EQ(s_server->printerReasons(queue), QStringLiteral("none"));
 }
 
-TEST_F(CupsQueue, CopiesAutoCutAndMirrorFollowTheQueueOptions)
+TEST_F(CupsQueue, CopiesAutoCutMirrorAndTubeFollowTheQueueOptions)
 {
     const auto printer = startPrinter(link());
     ASSERT_TRUE(printer);
@@ -249,6 +249,14 @@ TEST_F(CupsQueue, CopiesAutoCutAndMirrorFollowTheQueueOptions)
     const QString flipped = file(QStringLiteral("flipped.png"));
     piece.mirrored(true, false).save(flipped);
     EXPECT_EQ(readQr(flipped).text, QStringLiteral("CUT-AND-MIRROR"));
+
+    // Tube marking: every dot is followed by a blank one, twice the dots a line.
+    const int tube = s_server->print(queue, png, {QStringLiteral("TessarynHeatShrink=True"),
+                                                  QStringLiteral("TessarynAutoCut=False")});
+    ASSERT_GT(tube, 0);
+    ASSERT_TRUE(s_server->waitForJob(tube, {QStringLiteral("completed")})) << s_server->job(tube).message.toStdString();
+    EXPECT_EQ(countCommands(printer->commands(), QStringLiteral("SG 0 384 400")), 1)
+        << printer->commands().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(CupsQueue, LabelFilePrintsEveryRecordAsTheCommandLineDoes)
