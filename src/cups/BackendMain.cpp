@@ -40,13 +40,14 @@ int main(int argc, char** argv)
 
     QCoreApplication app(argc, argv);
 
+    // Test runs point the scanner at folders of their own.
+    const QByteArray sysTty = qgetenv("TESSARYN_SYSFS_TTY");
+    const QByteArray devices = qgetenv("TESSARYN_DEV_FOLDER");
+    const tessaryn::SerialPortScanner scanner(
+        sysTty.isEmpty() ? QStringLiteral("/sys/class/tty") : QString::fromLocal8Bit(sysTty),
+        devices.isEmpty() ? QStringLiteral("/dev") : QString::fromLocal8Bit(devices));
+
     if (argc == 1) {
-        // Test runs point the scanner at a folder of their own.
-        const QByteArray sysTty = qgetenv("TESSARYN_SYSFS_TTY");
-        const QByteArray devices = qgetenv("TESSARYN_DEV_FOLDER");
-        tessaryn::SerialPortScanner scanner(sysTty.isEmpty() ? QStringLiteral("/sys/class/tty")
-                                                             : QString::fromLocal8Bit(sysTty),
-                                            devices.isEmpty() ? QStringLiteral("/dev") : QString::fromLocal8Bit(devices));
         const tessaryn::DeviceDiscovery discovery(scanner);
         for (const QString& line : tessaryn::DeviceDiscovery::deviceLines(discovery.find()))
             std::printf("%s\n", line.toUtf8().constData());
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
         }
     }
     tessaryn::LabelBackend backend(status, g_terminate);
+    backend.setScanner(scanner);
     const int code = backend.run(deviceUri, input, std::atoi(argv[4]));
     if (input != stdin)
         std::fclose(input);

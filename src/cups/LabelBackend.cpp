@@ -116,6 +116,7 @@ int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
     PrinterConnection connection(state, m_timings);
     connection.onDisconnected = [] {}; // a job reports the loss itself
     connection.setRememberedPort(uri->automatic ? QString() : uri->port);
+    connection.setScanner(m_scanner);
     QueueJobSource source(widest, dotsPerMm, int(pages.size()));
     PrinterProtocol protocol(connection, state, source);
 
@@ -178,6 +179,12 @@ int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
         return CUPS_BACKEND_HOLD;
     }
     connection.rememberedCassetteWidth() = cassette.width;
+    // The cassette as the queue's supply: its width names it; how much tape
+    // a fresh cassette holds is unknown, so the level only says "some left".
+    m_status.attribute(QStringLiteral("marker-names"), QStringLiteral("tape-%1mm").arg(cassette.width));
+    m_status.attribute(QStringLiteral("marker-colors"), QStringLiteral("#000000"));
+    m_status.attribute(QStringLiteral("marker-types"), QStringLiteral("other"));
+    m_status.attribute(QStringLiteral("marker-levels"), QStringLiteral("-3"));
 
     // Everything the job prints must fit the tape that is left: a job cut
     // short half way wastes the labels printed before.
@@ -253,6 +260,7 @@ int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
     bool pauseShown = false;
     int reported = 0;
     int shownLabel = 0;
+    int shownPercent = -1;
     int sinceCheck = 0;
     while (!finished) {
         if (m_terminate && !state.cancelRequested) {
@@ -262,6 +270,10 @@ int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
         const int done = state.isPrinting ? state.currentPage + 1 : reported;
         for (; reported < done; ++reported)
             m_status.page(reported + 1, copies);
+        if (state.isPrinting && state.percent != shownPercent) {
+            shownPercent = state.percent;
+            m_status.attribute(QStringLiteral("job-media-progress"), QString::number(shownPercent));
+        }
         if (state.isPrinting && !state.isPaused && shownLabel != std::min(reported + 1, pageCount)) {
             shownLabel = std::min(reported + 1, pageCount);
             m_status.info(Translate(QStringLiteral("正在打印")) + QStringLiteral(" %1/%2").arg(shownLabel).arg(pageCount));

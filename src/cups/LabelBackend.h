@@ -2,6 +2,7 @@
 
 #include "cups/LabelPage.h"
 #include "print/PrintTimings.h"
+#include "print/SerialPortScanner.h"
 
 #include <QString>
 #include <atomic>
@@ -30,6 +31,8 @@ public:
     // How often a waiting job asks the printer again (cassette missing,
     // paused for tape).
     void setRecheckInterval(int ms) { m_recheckMs = ms; }
+    // Where tessaryn://auto looks for the printer.
+    void setScanner(const SerialPortScanner& scanner) { m_scanner = scanner; }
 
     int run(const QString& deviceUri, std::FILE* input, int copies);
 
@@ -40,6 +43,7 @@ private:
     CupsStatus& m_status;
     const std::atomic<bool>& m_terminate;
     PrintTimings m_timings;
+    SerialPortScanner m_scanner;
     int m_recheckMs = 3000;
 };
 

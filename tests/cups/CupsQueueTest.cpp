@@ -223,6 +223,8 @@ TEST_F(CupsQueue, PdfAndPngWithAQrCodeComeOutReadableAtTheirSize)
     EXPECT_EQ(countCommands(commands, QStringLiteral("SG 0 192 400")), 2) << commands.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(s_server->printerState(queue), QStringLiteral("idle"));
     EXPECT_EQ(s_server->printerReasons(queue), QStringLiteral("none"));
+    // The cassette shows as the queue's supply.
+    EXPECT_EQ(s_server->printerAttribute(queue, QStringLiteral("marker-names")), QStringLiteral("tape-24mm"));
 }
 
 TEST_F(CupsQueue, CopiesAutoCutMirrorAndTubeFollowTheQueueOptions)

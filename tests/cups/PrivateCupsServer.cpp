@@ -231,14 +231,18 @@ bool PrivateCupsServer::waitForJob(int id, const QStringList& states, int timeou
 
 QString PrivateCupsServer::printerState(const QString& queue) const
 {
-    return attributeValue(ippAttributes(QStringLiteral("/printers/") + queue, QStringLiteral("get-printer-attributes.test")),
-                          QStringLiteral("printer-state"));
+    return printerAttribute(queue, QStringLiteral("printer-state"));
 }
 
 QString PrivateCupsServer::printerReasons(const QString& queue) const
 {
+    return printerAttribute(queue, QStringLiteral("printer-state-reasons"));
+}
+
+QString PrivateCupsServer::printerAttribute(const QString& queue, const QString& name) const
+{
     return attributeValue(ippAttributes(QStringLiteral("/printers/") + queue, QStringLiteral("get-printer-attributes.test")),
-                          QStringLiteral("printer-state-reasons"));
+                          name);
 }
 
 } // namespace tessaryn

@@ -48,6 +48,7 @@ public:
     // printer-state and printer-state-reasons, as ipptool prints them.
     QString printerState(const QString& queue) const;
     QString printerReasons(const QString& queue) const;
+    QString printerAttribute(const QString& queue, const QString& name) const;
 
 private:
     QStringList ippAttributes(const QString& resource, const QString& test) const;
