@@ -160,6 +160,11 @@ int RasterLabelFilter::run(int inputFd, std::FILE* out, const QueueOptions& opti
     }
     cupsRasterClose(raster);
     std::fflush(out);
+    if (pages == 0) {
+        // Nothing readable at all: the document did not become a page.
+        m_status.error(Translate(QStringLiteral("打印数据已损坏")));
+        return 1;
+    }
     return 0;
 }
 
