@@ -405,6 +405,21 @@ TEST_F(CupsQueue, BadInputShowsItsMessageAndTheNextJobPrints)
         s_server->client(QStringLiteral("cancel"), {QString::number(id)});
     }
 
+    // A label file that is not one: its reason shows, the next job prints.
+    const QString junk = file(QStringLiteral("damaged.kql"));
+    {
+        QFile damaged(junk);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray("SQLite format 3") + QByteArray(2000, '\x5a'));
+    }
+    const int junkId = s_server->print(queue, junk);
+    ASSERT_GT(junkId, 0);
+    ASSERT_TRUE(s_server->waitForJob(junkId, {QStringLiteral("canceled"), QStringLiteral("aborted")}))
+        << s_server->job(junkId).state.toStdString();
+    EXPECT_EQ(s_server->job(junkId).message, QStringLiteral("不是标签文件"));
+    EXPECT_NE(s_server->printerState(queue), QStringLiteral("stopped"));
+    expectNextJobPrints(queue, *printer, "NEXT-AFTER-JUNK");
+
     // A device URI the backend does not know: the job ends with the reason,
     // the queue stays ready for the next one.
     ASSERT_TRUE(s_server->addQueue(QStringLiteral("nowhere"), QStringLiteral("tessaryn://nowhere")));
