@@ -305,6 +305,7 @@ int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
         } else if (pauseShown && !state.isPaused) {
             m_status.removeReason("media-empty-error");
             pauseShown = false;
+            shownLabel = 0; // the progress line replaces the pause message
         }
         sleepMs(100);
     }

@@ -23,8 +23,9 @@ namespace {
 
 const QString kBackend = QStringLiteral(TESSARYN_CUPS_TREE "/lib/cups/backend/tessaryn");
 
-// One 40 × 24 mm label with a frame, as the document filter writes it.
-bool writeLabels(const QString& path)
+// 40 × 24 mm labels with a line along their edge, as the document filter
+// writes them.
+bool writeLabels(const QString& path, int count = 1)
 {
     std::FILE* out = std::fopen(QFile::encodeName(path).constData(), "wb");
     if (!out)
@@ -36,7 +37,9 @@ bool writeLabels(const QString& path)
         page.image.setPixel(x, 0, qRgb(0, 0, 0));
     page.crossTapeDots = 192;
     LabelStreamWriter writer(out);
-    const bool written = writer.writeHeader() && writer.write(page);
+    bool written = writer.writeHeader();
+    for (int i = 0; i < count; ++i)
+        written = written && writer.write(page);
     std::fclose(out);
     return written;
 }
@@ -180,4 +183,45 @@ TEST(CupsBackend, CancelWhileWaitingForTheCassetteEndsCleanly)
     EXPECT_EQ(backend.exitCode(), CUPS_BACKEND_OK);
     EXPECT_TRUE(reasonsLeft(status).isEmpty()) << status.toStdString();
     EXPECT_EQ(printer.commands().filter(QRegularExpression(QStringLiteral("^SG"))).size(), 0);
+}
+
+TEST(CupsBackend, ATapeRunningOutMidJobPausesUntilANewCassetteIsIn)
+{
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("printer"));
+    SimulatorProcess printer({QStringLiteral("--width-code"), QStringLiteral("6"), QStringLiteral("--delay"),
+                              QStringLiteral("100"), QStringLiteral("--link"), link});
+    ASSERT_TRUE(printer.isReady());
+    const QString labels = dir.filePath(QStringLiteral("job.labels"));
+    ASSERT_TRUE(writeLabels(labels, 4));
+
+    QProcess backend;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DEVICE_URI"), QStringLiteral("tessaryn:") + link);
+    backend.setProcessEnvironment(env);
+    backend.setReadChannel(QProcess::StandardError);
+    backend.start(kBackend, {"9", "user", "title", "1", "", labels});
+    QString status;
+    auto readUntil = [&](const char* text) {
+        while (!status.contains(QLatin1String(text)) && backend.waitForReadyRead(30000))
+            status += QString::fromUtf8(backend.readAllStandardError());
+        return status.contains(QLatin1String(text));
+    };
+    // The first label is out; then the cassette turns out nearly empty.
+    ASSERT_TRUE(readUntil("PAGE: 1 1")) << status.toStdString();
+    ASSERT_TRUE(printer.control(QStringLiteral("tape 100")));
+    ASSERT_TRUE(readUntil("STATE: +media-empty-error")) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("ERROR: 盒带长度不够，请换盒带")));
+    const int sentWhilePaused = int(printer.commands().filter(QRegularExpression(QStringLiteral("^SG 0 "))).size());
+    EXPECT_LT(sentWhilePaused, 4);
+
+    // A full cassette goes in: the job goes on by itself.
+    ASSERT_TRUE(printer.control(QStringLiteral("tape 240000")));
+    ASSERT_TRUE(backend.waitForFinished(60000));
+    status += QString::fromUtf8(backend.readAllStandardError());
+    EXPECT_EQ(backend.exitCode(), CUPS_BACKEND_OK) << status.toStdString();
+    EXPECT_TRUE(status.contains(QLatin1String("STATE: -media-empty-error")));
+    EXPECT_TRUE(status.contains(QLatin1String("PAGE: 4 1")));
+    EXPECT_EQ(printer.commands().filter(QRegularExpression(QStringLiteral("^SG 0 "))).size(), 4);
+    EXPECT_TRUE(reasonsLeft(status).isEmpty()) << status.toStdString();
 }
