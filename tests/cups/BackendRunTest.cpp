@@ -202,16 +202,16 @@ TEST(CupsBackend, ATapeRunningOutMidJobPausesUntilANewCassetteIsIn)
     backend.setReadChannel(QProcess::StandardError);
     backend.start(kBackend, {"9", "user", "title", "1", "", labels});
     QString status;
-    auto readUntil = [&](const char* text) {
-        while (!status.contains(QLatin1String(text)) && backend.waitForReadyRead(30000))
+    auto readUntil = [&](const QString& text) {
+        while (!status.contains(text) && backend.waitForReadyRead(30000))
             status += QString::fromUtf8(backend.readAllStandardError());
-        return status.contains(QLatin1String(text));
+        return status.contains(text);
     };
     // The first label is out; then the cassette turns out nearly empty.
-    ASSERT_TRUE(readUntil("PAGE: 1 1")) << status.toStdString();
+    ASSERT_TRUE(readUntil(QStringLiteral("PAGE: 1 1"))) << status.toStdString();
     ASSERT_TRUE(printer.control(QStringLiteral("tape 100")));
-    ASSERT_TRUE(readUntil("STATE: +media-empty-error")) << status.toStdString();
-    EXPECT_TRUE(status.contains(QStringLiteral("ERROR: 盒带长度不够，请换盒带")));
+    ASSERT_TRUE(readUntil(QStringLiteral("STATE: +media-empty-error"))) << status.toStdString();
+    EXPECT_TRUE(readUntil(QStringLiteral("ERROR: 盒带长度不够，请换盒带"))) << status.toStdString();
     const int sentWhilePaused = int(printer.commands().filter(QRegularExpression(QStringLiteral("^SG 0 "))).size());
     EXPECT_LT(sentWhilePaused, 4);
 
