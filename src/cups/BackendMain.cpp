@@ -9,6 +9,7 @@
 #include "cups/CupsStatus.h"
 #include "cups/DeviceDiscovery.h"
 #include "cups/LabelBackend.h"
+#include "platform/Translator.h"
 
 #include <QCoreApplication>
 #include <atomic>
@@ -66,7 +67,7 @@ int main(int argc, char** argv)
     if (argc == 7) {
         input = std::fopen(argv[6], "rb");
         if (!input) {
-            status.error(QStringLiteral("无法读取打印数据：") + QString::fromLocal8Bit(argv[6]));
+            status.error(tessaryn::Translate(QStringLiteral("无法读取打印数据：")) + QString::fromLocal8Bit(argv[6]));
             return CUPS_BACKEND_CANCEL;
         }
     }

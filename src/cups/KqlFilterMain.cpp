@@ -7,6 +7,7 @@
 #include "cups/CupsUiHost.h"
 #include "cups/KqlLabelFilter.h"
 #include "cups/QueueOptions.h"
+#include "platform/Translator.h"
 #include "objects/FontSubstitutions.h"
 #include "platform/Folders.h"
 
@@ -70,13 +71,13 @@ int main(int argc, char** argv)
         QFile copy(path);
         QFile in;
         if (!spool.isValid() || !copy.open(QIODevice::WriteOnly) || !in.open(stdin, QIODevice::ReadOnly)) {
-            status.error(QStringLiteral("无法读取打印数据"));
+            status.error(tessaryn::Translate(QStringLiteral("无法读取打印数据")));
             return 1;
         }
         while (!in.atEnd()) {
             const QByteArray chunk = in.read(1 << 16);
             if (chunk.isEmpty() || copy.write(chunk) != chunk.size()) {
-                status.error(QStringLiteral("无法读取打印数据"));
+                status.error(tessaryn::Translate(QStringLiteral("无法读取打印数据")));
                 return 1;
             }
         }

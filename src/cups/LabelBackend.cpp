@@ -17,6 +17,7 @@
 #include <cups/backend.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <chrono>
 #include <sys/stat.h>
@@ -128,10 +129,17 @@ int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
     };
     HostScope hostScope(&host);
 
-    // A named port that is not there: the printer is unplugged or off.
-    if (!uri->automatic) {
+    // The backend runs as root to reach serial ports, and opening some
+    // devices does something by itself: a named port must lead to a
+    // terminal device. One that is not there is a printer unplugged or off,
+    // which the connection step reports.
+    if (!uri->automatic && QFileInfo::exists(uri->port)) {
+        const QString device = QFileInfo(uri->port).canonicalFilePath();
         struct stat info{};
-        if (::stat(QFile::encodeName(uri->port).constData(), &info) == 0 && !S_ISCHR(info.st_mode)) {
+        const bool terminal = ::stat(QFile::encodeName(device).constData(), &info) == 0 && S_ISCHR(info.st_mode)
+            && (device.startsWith(QLatin1String("/dev/tty")) || device.startsWith(QLatin1String("/dev/pts/"))
+                || device.startsWith(QLatin1String("/dev/rfcomm")));
+        if (!terminal) {
             m_status.error(Translate(QStringLiteral("不是串口设备：")) + uri->port);
             return CUPS_BACKEND_CANCEL;
         }

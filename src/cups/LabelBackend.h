@@ -27,10 +27,6 @@ class LabelBackend {
 public:
     LabelBackend(CupsStatus& status, const std::atomic<bool>& terminate);
 
-    void setTimings(const PrintTimings& timings) { m_timings = timings; }
-    // How often a waiting job asks the printer again (cassette missing,
-    // paused for tape).
-    void setRecheckInterval(int ms) { m_recheckMs = ms; }
     // Where tessaryn://auto looks for the printer.
     void setScanner(const SerialPortScanner& scanner) { m_scanner = scanner; }
 
@@ -44,6 +40,8 @@ private:
     const std::atomic<bool>& m_terminate;
     PrintTimings m_timings;
     SerialPortScanner m_scanner;
+    // How often a waiting job asks the printer again (cassette missing,
+    // paused for tape).
     int m_recheckMs = 3000;
 };
 

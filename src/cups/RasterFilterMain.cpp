@@ -5,6 +5,7 @@
 
 #include "cups/CupsStatus.h"
 #include "cups/QueueOptions.h"
+#include "platform/Translator.h"
 #include "cups/RasterLabelFilter.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,7 @@ int main(int argc, char** argv)
     if (argc == 7) {
         input = ::open(argv[6], O_RDONLY | O_CLOEXEC);
         if (input < 0) {
-            status.error(QStringLiteral("无法读取打印数据：") + QString::fromLocal8Bit(argv[6]));
+            status.error(tessaryn::Translate(QStringLiteral("无法读取打印数据：")) + QString::fromLocal8Bit(argv[6]));
             return 1;
         }
     }

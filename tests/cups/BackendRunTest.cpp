@@ -135,6 +135,7 @@ TEST(CupsBackend, ExitCodesTellTheSchedulerWhatToDoWithTheJob)
          CUPS_BACKEND_RETRY, "无法连接标签打印机"},
         {__LINE__, QStringLiteral("tessaryn://nowhere"), labels, {}, CUPS_BACKEND_CANCEL, "无法识别的打印机地址"},
         {__LINE__, QStringLiteral("tessaryn:") + plainFile, labels, {}, CUPS_BACKEND_CANCEL, "不是串口设备"},
+        {__LINE__, QStringLiteral("tessaryn:/dev/null"), labels, {}, CUPS_BACKEND_CANCEL, "不是串口设备"},
         {__LINE__, QStringLiteral("tessaryn:") + link, damaged, {}, CUPS_BACKEND_CANCEL, "打印数据已损坏"},
         {__LINE__, QStringLiteral("tessaryn:") + link, dir.filePath(QStringLiteral("missing")), {}, CUPS_BACKEND_CANCEL,
          "无法读取打印数据"},
