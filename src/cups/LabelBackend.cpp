@@ -43,6 +43,15 @@ public:
     ~HostScope() { UiHost::install(nullptr); }
 };
 
+// A label wider than the cassette: say which cassette it needs.
+QString cassetteTooNarrow(int labelDots, int dotsPerMm, int cassetteMm)
+{
+    const int needed = (labelDots + dotsPerMm - 1) / dotsPerMm;
+    return Translate(QStringLiteral("标签宽%1毫米，当前带盒只有%2毫米宽，请换用%1毫米的带盒后继续打印。"))
+        .arg(needed)
+        .arg(cassetteMm);
+}
+
 void sleepMs(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -80,6 +89,76 @@ bool LabelBackend::readPages(std::FILE* input, std::vector<LabelPage>& pages)
         }
         pages.push_back(std::move(*page));
     }
+}
+
+std::optional<CassetteInfo> LabelBackend::waitForCassette(PrinterConnection& connection, PrinterProtocol& protocol,
+                                                          int& exitCode)
+{
+    // A missing or wrong cassette is waited for, the way a printer out of
+    // paper is: the job stays at the head of the queue with the reason shown
+    // until the cassette is fitted or the job is cancelled.
+    m_status.info(Translate(QStringLiteral("正在连接标签打印机")));
+    for (;;) {
+        if (m_terminate) {
+            exitCode = CUPS_BACKEND_OK;
+            return std::nullopt;
+        }
+        std::optional<CassetteInfo> ready;
+        {
+            std::lock_guard printing(connection.printLock());
+            if (!connection.ensureOpen()) {
+                m_status.error(text(printmsg::kCannotConnect));
+                m_status.addReason("connecting-to-device");
+                exitCode = CUPS_BACKEND_RETRY;
+                return std::nullopt;
+            }
+            m_status.removeReason("connecting-to-device");
+            ready = protocol.readyCassette();
+        }
+        if (ready) {
+            m_status.removeReason("media-needed-error");
+            return ready;
+        }
+        if (connection.lost()) {
+            m_status.error(text(printmsg::kDisconnected));
+            exitCode = CUPS_BACKEND_RETRY;
+            return std::nullopt;
+        }
+        m_status.addReason("media-needed-error");
+        for (int waited = 0; waited < m_recheckMs && !m_terminate; waited += 100)
+            sleepMs(100);
+    }
+}
+
+qint64 LabelBackend::encodeLabels(std::vector<LabelPage>& pages, int copies,
+                                  std::vector<std::unique_ptr<LabelRaster>>& rasters) const
+{
+    const int pageCount = int(pages.size());
+    qint64 lines = 0;
+    for (int i = 0; i < pageCount; ++i) {
+        LabelPage& page = pages[size_t(i)];
+        if (page.wantsCutMarks && !page.options.autoCut && (pageCount > 1 || copies > 1)) {
+            // Labels sharing a strip get the designer's marks for cutting by hand.
+            QImage marked = page.image.convertToFormat(QImage::Format_RGB32);
+            PrintLabelSettings label;
+            label.width = marked.width() * 100;
+            label.height = page.crossTapeDots * 100;
+            label.leftMargin = label.rightMargin = label.topMargin = label.bottomMargin = 0;
+            CutMarks::drawSerial(marked, label, marked.height() - page.crossTapeDots);
+            page.image = marked;
+        }
+        RasterOptions options = page.options;
+        options.blockWidth = m_timings.blockWidth;
+        auto raster = std::make_unique<LabelRaster>(RasterEncoder::encode(page.image, options));
+        raster->labelIndex = i;
+        page.image = QImage();
+        for (const JobPass& pass : JobSequence::passesFor(i, pageCount, copies)) {
+            for (const RasterBlock& block : pass.trailer ? raster->trailerBlocks : raster->bodyBlocks)
+                lines += block.lineCount;
+        }
+        rasters.push_back(std::move(raster));
+    }
+    return lines;
 }
 
 int LabelBackend::run(const QString& deviceUri, std::FILE* input, int copies)
@@ -145,45 +224,14 @@ int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
         }
     }
 
-    // The printer and its cassette. A missing or wrong cassette is waited
-    // for, the way a printer out of paper is: the job stays at the head of
-    // the queue with the reason shown until the cassette is fitted or the
-    // job is cancelled.
-    m_status.info(Translate(QStringLiteral("正在连接标签打印机")));
-    CassetteInfo cassette;
-    for (;;) {
-        if (m_terminate)
-            return CUPS_BACKEND_OK;
-        std::optional<CassetteInfo> ready;
-        {
-            std::lock_guard printing(connection.printLock());
-            if (!connection.ensureOpen()) {
-                m_status.error(text(printmsg::kCannotConnect));
-                m_status.addReason("connecting-to-device");
-                return CUPS_BACKEND_RETRY;
-            }
-            m_status.removeReason("connecting-to-device");
-            ready = protocol.readyCassette();
-        }
-        if (ready) {
-            cassette = *ready;
-            break;
-        }
-        if (connection.lost()) {
-            m_status.error(text(printmsg::kDisconnected));
-            return CUPS_BACKEND_RETRY;
-        }
-        m_status.addReason("media-needed-error");
-        for (int waited = 0; waited < m_recheckMs && !m_terminate; waited += 100)
-            sleepMs(100);
-    }
-    m_status.removeReason("media-needed-error");
+    int exitCode = CUPS_BACKEND_OK;
+    const std::optional<CassetteInfo> ready = waitForCassette(connection, protocol, exitCode);
+    if (!ready)
+        return exitCode;
+    const CassetteInfo cassette = *ready;
 
     if (widest > cassette.width * dotsPerMm) {
-        const int needed = (widest + dotsPerMm - 1) / dotsPerMm;
-        m_status.error(Translate(QStringLiteral("标签宽%1毫米，当前带盒只有%2毫米宽，请换用%1毫米的带盒后继续打印。"))
-                           .arg(needed)
-                           .arg(cassette.width));
+        m_status.error(cassetteTooNarrow(widest, dotsPerMm, cassette.width));
         return CUPS_BACKEND_HOLD;
     }
     connection.rememberedCassetteWidth() = cassette.width;
@@ -196,31 +244,9 @@ int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
 
     // Everything the job prints must fit the tape that is left: a job cut
     // short half way wastes the labels printed before.
-    std::vector<std::unique_ptr<LabelRaster>> rasters;
     const int pageCount = int(pages.size());
-    qint64 needDots = qint64(m_timings.warningLengthMm) * dotsPerMm;
-    for (int i = 0; i < pageCount; ++i) {
-        LabelPage& page = pages[size_t(i)];
-        if (page.wantsCutMarks && !page.options.autoCut && (pageCount > 1 || copies > 1)) {
-            QImage marked = page.image.convertToFormat(QImage::Format_RGB32);
-            PrintLabelSettings label;
-            label.width = marked.width() * 100;
-            label.height = page.crossTapeDots * 100;
-            label.leftMargin = label.rightMargin = label.topMargin = label.bottomMargin = 0;
-            CutMarks::drawSerial(marked, label, marked.height() - page.crossTapeDots);
-            page.image = marked;
-        }
-        RasterOptions options = page.options;
-        options.blockWidth = m_timings.blockWidth;
-        auto raster = std::make_unique<LabelRaster>(RasterEncoder::encode(page.image, options));
-        raster->labelIndex = i;
-        page.image = QImage();
-        for (const JobPass& pass : JobSequence::passesFor(i, pageCount, copies)) {
-            for (const RasterBlock& block : pass.trailer ? raster->trailerBlocks : raster->bodyBlocks)
-                needDots += block.lineCount;
-        }
-        rasters.push_back(std::move(raster));
-    }
+    std::vector<std::unique_ptr<LabelRaster>> rasters;
+    const qint64 needDots = encodeLabels(pages, copies, rasters) + qint64(m_timings.warningLengthMm) * dotsPerMm;
     if (needDots > cassette.length) {
         m_status.error(text(printmsg::kTapeTooShort));
         m_status.addReason("media-low-report");
@@ -305,9 +331,7 @@ int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
                 } else if (now.width > 0 && now.width * dotsPerMm >= widest) {
                     protocol.checkCassetteDuringPrinting();
                 } else if (now.width > 0) {
-                    m_status.error(Translate(QStringLiteral("标签宽%1毫米，当前带盒只有%2毫米宽，请换用%1毫米的带盒后继续打印。"))
-                                       .arg((widest + dotsPerMm - 1) / dotsPerMm)
-                                       .arg(now.width));
+                    m_status.error(cassetteTooNarrow(widest, dotsPerMm, now.width));
                 }
             }
         } else if (pauseShown && !state.isPaused) {

@@ -4,14 +4,20 @@
 #include "print/PrintTimings.h"
 #include "print/SerialPortScanner.h"
 
+#include "print/LabelRaster.h"
+#include "print/PrinterProtocol.h"
+
 #include <QString>
 #include <atomic>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace tessaryn {
 
 class CupsStatus;
+class PrinterConnection;
 
 // The job side of the tessaryn backend: reads the labels the queue's filter
 // made, checks the printer and its cassette, then sends every label with the
@@ -35,6 +41,14 @@ public:
 private:
     int runJob(const QString& deviceUri, std::FILE* input, int copies);
     bool readPages(std::FILE* input, std::vector<LabelPage>& pages);
+    // Opens the printer and waits until its cassette is ready; nothing with
+    // `exitCode` set when the job ends here.
+    std::optional<CassetteInfo> waitForCassette(PrinterConnection& connection, PrinterProtocol& protocol,
+                                                int& exitCode);
+    // The raster commands of every label; returns the lines the whole job
+    // prints, copies and trailer included.
+    qint64 encodeLabels(std::vector<LabelPage>& pages, int copies,
+                        std::vector<std::unique_ptr<LabelRaster>>& rasters) const;
 
     CupsStatus& m_status;
     const std::atomic<bool>& m_terminate;
