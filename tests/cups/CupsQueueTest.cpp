@@ -59,16 +59,18 @@ QString writeQrPng(const QString& path, const std::string& text)
     return path;
 }
 
-// A one-page 50 × 24 mm PDF holding a QR code drawn as vector squares.
-QString writeQrPdf(const QString& path, const std::string& text)
+// A one-page PDF holding a QR code drawn as vector squares: by default a
+// 50 × 24 mm label with 0.75 mm modules (6 dots).
+QString writeQrPdf(const QString& path, const std::string& text, QSizeF pageMm = QSizeF(50, 24),
+                   double moduleMm = 0.75)
 {
     const ZXing::BitMatrix modules = qrModules(text);
     QPdfWriter pdf(path);
     pdf.setResolution(1200);
-    pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(50, 24), QPageSize::Millimeter), QPageLayout::Portrait,
+    pdf.setPageLayout(QPageLayout(QPageSize(pageMm, QPageSize::Millimeter), QPageLayout::Portrait,
                                   QMarginsF(0, 0, 0, 0)));
     QPainter painter(&pdf);
-    const double unit = 1200.0 / 25.4 * 0.75; // a 0.75 mm module, 6 dots
+    const double unit = 1200.0 / 25.4 * moduleMm;
     for (int y = 0; y < modules.height(); ++y)
         for (int x = 0; x < modules.width(); ++x)
             if (modules.get(x, y))
@@ -465,4 +467,20 @@ TEST_F(CupsQueue, BackendListsThePrintersItFinds)
                                        "\"MFG:Tessaryn;MDL:RM6420;CMD:TESSARYN;\" \"\"")
                             .arg(dev));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("direct tessaryn://auto ")));
+}
+
+TEST_F(CupsQueue, APageLargerThanTheLabelIsFittedToIt)
+{
+    const auto printer = startPrinter(link());
+    ASSERT_TRUE(printer);
+    const QString queue = addQueue();
+    // An A4 page whose code covers most of its width.
+    const QString a4 = writeQrPdf(file(QStringLiteral("a4.pdf")), "FITTED-A4", QSizeF(210, 297), 8);
+    const int id = s_server->print(queue, a4);
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(s_server->waitForJob(id, {QStringLiteral("completed")})) << s_server->job(id).message.toStdString();
+    const QStringList pieces = finishedPieces(*printer, 1);
+    ASSERT_FALSE(pieces.isEmpty());
+    EXPECT_EQ(QImage(pieces.last()).size(), QSize(kLabelDots, kTapeDots));
+    EXPECT_EQ(readQr(pieces.last()).text, QStringLiteral("FITTED-A4"));
 }
