@@ -1,0 +1,80 @@
+// tessaryn: the CUPS backend of the serial label printer.
+//
+//   tessaryn                                   lists the printers it finds
+//   tessaryn job-id user title copies options [file]
+//                                              prints one job (the file or
+//                                              stdin holds the labels the
+//                                              queue's filter made)
+
+#include "cups/CupsStatus.h"
+#include "cups/DeviceDiscovery.h"
+#include "cups/LabelBackend.h"
+#include "platform/Translator.h"
+
+#include <QCoreApplication>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cups/backend.h>
+
+namespace {
+
+std::atomic<bool> g_terminate{false};
+
+void onTerminate(int)
+{
+    g_terminate = true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Status lines and device lines must not wait in a buffer.
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
+    std::signal(SIGPIPE, SIG_IGN);
+    struct sigaction action{};
+    action.sa_handler = onTerminate;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+
+    QCoreApplication app(argc, argv);
+
+    // Test runs point the scanner at folders of their own.
+    const QByteArray sysTty = qgetenv("TESSARYN_SYSFS_TTY");
+    const QByteArray devices = qgetenv("TESSARYN_DEV_FOLDER");
+    const tessaryn::SerialPortScanner scanner(
+        sysTty.isEmpty() ? QStringLiteral("/sys/class/tty") : QString::fromLocal8Bit(sysTty),
+        devices.isEmpty() ? QStringLiteral("/dev") : QString::fromLocal8Bit(devices));
+
+    if (argc == 1) {
+        const tessaryn::DeviceDiscovery discovery(scanner);
+        for (const QString& line : tessaryn::DeviceDiscovery::deviceLines(discovery.find()))
+            std::printf("%s\n", line.toUtf8().constData());
+        std::fflush(stdout);
+        return CUPS_BACKEND_OK;
+    }
+    if (argc < 6 || argc > 7) {
+        std::fprintf(stderr, "Usage: %s job-id user title copies options [file]\n", argv[0]);
+        return CUPS_BACKEND_FAILED;
+    }
+
+    tessaryn::CupsStatus status;
+    const char* uri = std::getenv("DEVICE_URI");
+    const QString deviceUri = QString::fromUtf8(uri ? uri : argv[0]);
+    std::FILE* input = stdin;
+    if (argc == 7) {
+        input = std::fopen(argv[6], "rb");
+        if (!input) {
+            status.error(tessaryn::Translate(QStringLiteral("无法读取打印数据：")) + QString::fromLocal8Bit(argv[6]));
+            return CUPS_BACKEND_CANCEL;
+        }
+    }
+    tessaryn::LabelBackend backend(status, g_terminate);
+    backend.setScanner(scanner);
+    const int code = backend.run(deviceUri, input, std::atoi(argv[4]));
+    if (input != stdin)
+        std::fclose(input);
+    return code;
+}

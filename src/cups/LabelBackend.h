@@ -1,0 +1,62 @@
+#pragma once
+
+#include "cups/LabelPage.h"
+#include "print/PrintTimings.h"
+#include "print/SerialPortScanner.h"
+
+#include "print/LabelRaster.h"
+#include "print/PrinterProtocol.h"
+
+#include <QString>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tessaryn {
+
+class CupsStatus;
+class PrinterConnection;
+
+// The job side of the tessaryn backend: reads the labels the queue's filter
+// made, checks the printer and its cassette, then sends every label with the
+// serial print code the designer uses and reports through CUPS status lines.
+//
+// Exit codes follow the backend contract: OK when printed or cancelled by the
+// user; RETRY when no printer answers (CUPS tries the job again later);
+// HOLD when the job needs a person (a page wider than the cassette, a job
+// longer than the tape, a printer lost mid-job): the job keeps its data and
+// the queue goes on with the next one; CANCEL for jobs that can never print
+// (an unknown device URI, damaged print data).
+class LabelBackend {
+public:
+    LabelBackend(CupsStatus& status, const std::atomic<bool>& terminate);
+
+    // Where tessaryn://auto looks for the printer.
+    void setScanner(const SerialPortScanner& scanner) { m_scanner = scanner; }
+
+    int run(const QString& deviceUri, std::FILE* input, int copies);
+
+private:
+    int runJob(const QString& deviceUri, std::FILE* input, int copies);
+    bool readPages(std::FILE* input, std::vector<LabelPage>& pages);
+    // Opens the printer and waits until its cassette is ready; nothing with
+    // `exitCode` set when the job ends here.
+    std::optional<CassetteInfo> waitForCassette(PrinterConnection& connection, PrinterProtocol& protocol,
+                                                int& exitCode);
+    // The raster commands of every label; returns the lines the whole job
+    // prints, copies and trailer included.
+    qint64 encodeLabels(std::vector<LabelPage>& pages, int copies,
+                        std::vector<std::unique_ptr<LabelRaster>>& rasters) const;
+
+    CupsStatus& m_status;
+    const std::atomic<bool>& m_terminate;
+    PrintTimings m_timings;
+    SerialPortScanner m_scanner;
+    // How often a waiting job asks the printer again (cassette missing,
+    // paused for tape).
+    int m_recheckMs = 3000;
+};
+
+} // namespace tessaryn

@@ -1,0 +1,171 @@
+#include "cups/RasterLabelFilter.h"
+
+#include "cups/CupsStatus.h"
+#include "cups/LabelStreamReader.h"
+#include "cups/LabelStreamWriter.h"
+#include "platform/Translator.h"
+#include "print/RenderWorker.h"
+
+#include <cups/raster.h>
+
+#include <cmath>
+#include <vector>
+
+namespace tessaryn {
+
+namespace {
+
+// Dark or light for one pixel of a raster line, following the printer's
+// luminance rule for grey and colour pages.
+class PixelReader {
+public:
+    explicit PixelReader(const cups_page_header2_t& header)
+        : m_space(header.cupsColorSpace)
+        , m_bits(header.cupsBitsPerPixel)
+    {
+    }
+
+    bool supported() const
+    {
+        switch (m_space) {
+        case CUPS_CSPACE_W:
+        case CUPS_CSPACE_SW:
+        case CUPS_CSPACE_K:
+            return m_bits == 1 || m_bits == 8;
+        case CUPS_CSPACE_RGB:
+        case CUPS_CSPACE_SRGB:
+            return m_bits == 24;
+        default:
+            return false;
+        }
+    }
+
+    bool dark(const unsigned char* line, unsigned x) const
+    {
+        if (m_bits == 1) {
+            const bool set = line[x / 8] & (0x80u >> (x % 8));
+            return m_space == CUPS_CSPACE_K ? set : !set;
+        }
+        if (m_bits == 8) {
+            const int value = line[x];
+            const int grey = m_space == CUPS_CSPACE_K ? 255 - value : value;
+            return grey < 129;
+        }
+        const unsigned char* rgb = line + size_t(x) * 3;
+        return RasterEncoder::isDark(qRgb(rgb[0], rgb[1], rgb[2]));
+    }
+
+private:
+    unsigned m_space;
+    unsigned m_bits;
+};
+
+// The page side in whole dots at dotsPerMm; the rasterised count when the
+// page size is missing or far from it (then the raster is what it is).
+int fullDots(float points, int dotsPerMm, unsigned rasterDots)
+{
+    const long dots = std::lround(double(points) / 72.0 * 25.4 * dotsPerMm);
+    return dots > long(rasterDots) && dots - long(rasterDots) <= 2 ? int(dots) : int(rasterDots);
+}
+
+} // namespace
+
+int RasterLabelFilter::run(int inputFd, std::FILE* out, const QueueOptions& options)
+{
+    cups_raster_t* raster = cupsRasterOpen(inputFd, CUPS_RASTER_READ);
+    if (!raster) {
+        m_status.error(Translate(QStringLiteral("打印数据已损坏")));
+        return 1;
+    }
+    LabelStreamWriter writer(out);
+    if (!writer.writeHeader()) {
+        cupsRasterClose(raster);
+        return 1;
+    }
+
+    int pages = 0;
+    cups_page_header2_t header;
+    while (cupsRasterReadHeader2(raster, &header)) {
+        const PixelReader pixels(header);
+        const unsigned width = header.cupsWidth;
+        const unsigned height = header.cupsHeight;
+        if (!pixels.supported() || width == 0 || height == 0 || width > unsigned(LabelStreamReader::kMaxSide)
+            || height > unsigned(LabelStreamReader::kMaxSide) || header.cupsBytesPerLine == 0
+            || header.cupsBytesPerLine < (size_t(width) * header.cupsBitsPerPixel + 7) / 8
+            || header.HWResolution[1] == 0) {
+            m_status.error(Translate(QStringLiteral("打印数据已损坏")));
+            cupsRasterClose(raster);
+            return 1;
+        }
+
+        // 203 dots per inch are the printer's 8 dots per mm.
+        const int dotsPerMm = std::max(1, int(std::lround(header.HWResolution[1] / 25.4)));
+        PrintLabelSettings label;
+        label.dpi = dotsPerMm;
+        label.direction = 0;
+        // The rasteriser works at 203 dots per inch, a hair under 8 dots per
+        // mm, and drops the fraction of a dot: a 50 × 24 mm page comes as
+        // 399 × 191 dots. The label gets its full size in dots back with
+        // blank dots at its end and its top edge.
+        const int fullWidth = std::max(int(width), fullDots(header.cupsPageSize[0], dotsPerMm, width));
+        const int fullHeight = std::max(int(height), fullDots(header.cupsPageSize[1], dotsPerMm, height));
+        const int top = fullHeight - int(height);
+        m_status.debug(QStringLiteral("raster page %1 x %2 dots, %3 x %4 points, label %5 x %6 dots")
+                           .arg(width).arg(height)
+                           .arg(double(header.cupsPageSize[0])).arg(double(header.cupsPageSize[1]))
+                           .arg(fullWidth).arg(fullHeight));
+        label.width = fullWidth * 100;
+        label.height = fullHeight * 100;
+        const int padding = RenderWorker::crossTapePadding(label);
+
+        // The page's height crosses the tape; narrow tapes get the same blank
+        // dots below the label that the designer's labels get.
+        QImage image(fullWidth, fullHeight + padding, QImage::Format_Mono);
+        if (image.isNull()) {
+            m_status.error(Translate(QStringLiteral("打印数据太大")));
+            cupsRasterClose(raster);
+            return 1;
+        }
+        image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+        image.fill(0);
+        std::vector<unsigned char> line(header.cupsBytesPerLine);
+        for (unsigned y = 0; y < height; ++y) {
+            if (cupsRasterReadPixels(raster, line.data(), header.cupsBytesPerLine) == 0) {
+                m_status.error(Translate(QStringLiteral("打印数据已损坏")));
+                cupsRasterClose(raster);
+                return 1;
+            }
+            uchar* row = image.scanLine(top + int(y));
+            for (unsigned x = 0; x < width; ++x) {
+                if (pixels.dark(line.data(), x))
+                    row[x / 8] |= uchar(0x80u >> (x % 8));
+            }
+        }
+
+        LabelPage page;
+        page.image = image;
+        page.crossTapeDots = fullHeight;
+        page.wantsCutMarks = true;
+        page.options.direction = 0;
+        page.options.dotsPerMm = dotsPerMm;
+        page.options.autoCut = options.autoCut;
+        page.options.hflip = options.mirror;
+        page.options.hotThrink = options.heatShrink;
+        if (!writer.write(page)) {
+            cupsRasterClose(raster);
+            return 1;
+        }
+        ++pages;
+        m_status.info(Translate(QStringLiteral("正在准备打印...")) + QStringLiteral(" %1").arg(pages));
+    }
+    cupsRasterClose(raster);
+    std::fflush(out);
+    if (pages == 0) {
+        // Nothing readable at all: the document did not become a page.
+        m_status.error(Translate(QStringLiteral("打印数据已损坏")));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace tessaryn

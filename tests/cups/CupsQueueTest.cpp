@@ -1,0 +1,486 @@
+// The label printer as a CUPS queue, end to end: a private cupsd, a queue on
+// the tessaryn backend and the printer simulator on a pseudo-terminal.
+
+#include "PrivateCupsServer.h"
+#include "print/SimulatorProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#define ZX_USE_UTF8 1
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+#include <ZXing/ReadBarcode.h>
+
+#include <functional>
+#include <memory>
+
+using namespace tessaryn;
+
+namespace {
+
+// 24 mm tape: width code 6. A 50 × 24 mm label is 400 × 192 dots.
+const QStringList kTape24{QStringLiteral("--width-code"), QStringLiteral("6")};
+constexpr int kLabelDots = 400;
+constexpr int kTapeDots = 192;
+constexpr int kQrModuleDots = 6;
+
+ZXing::BitMatrix qrModules(const std::string& text)
+{
+    ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::QRCode);
+    writer.setMargin(0);
+    return writer.encode(text, 0, 0);
+}
+
+// A 50 × 24 mm PNG at the printer's resolution holding a QR code.
+QString writeQrPng(const QString& path, const std::string& text)
+{
+    const ZXing::BitMatrix modules = qrModules(text);
+    QImage image(kLabelDots, kTapeDots, QImage::Format_Grayscale8);
+    image.fill(255);
+    QPainter painter(&image);
+    for (int y = 0; y < modules.height(); ++y)
+        for (int x = 0; x < modules.width(); ++x)
+            if (modules.get(x, y))
+                painter.fillRect(40 + x * kQrModuleDots, 24 + y * kQrModuleDots, kQrModuleDots, kQrModuleDots, Qt::black);
+    painter.end();
+    image.setDotsPerMeterX(8000);
+    image.setDotsPerMeterY(8000);
+    image.save(path);
+    return path;
+}
+
+// A one-page PDF holding a QR code drawn as vector squares: by default a
+// 50 × 24 mm label with 0.75 mm modules (6 dots).
+QString writeQrPdf(const QString& path, const std::string& text, QSizeF pageMm = QSizeF(50, 24),
+                   double moduleMm = 0.75)
+{
+    const ZXing::BitMatrix modules = qrModules(text);
+    QPdfWriter pdf(path);
+    pdf.setResolution(1200);
+    pdf.setPageLayout(QPageLayout(QPageSize(pageMm, QPageSize::Millimeter), QPageLayout::Portrait,
+                                  QMarginsF(0, 0, 0, 0)));
+    QPainter painter(&pdf);
+    const double unit = 1200.0 / 25.4 * moduleMm;
+    for (int y = 0; y < modules.height(); ++y)
+        for (int x = 0; x < modules.width(); ++x)
+            if (modules.get(x, y))
+                painter.fillRect(QRectF(5 * 1200 / 25.4 + x * unit, 3 * 1200 / 25.4 + y * unit, unit, unit), Qt::black);
+    painter.end();
+    return path;
+}
+
+struct QrFound {
+    QString text;
+    int width = 0; // dots across the symbol
+};
+
+QrFound readQr(const QString& png)
+{
+    const QImage image = QImage(png).convertToFormat(QImage::Format_Grayscale8);
+    QrFound found;
+    if (image.isNull())
+        return found;
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    hints.setTryHarder(true);
+    const ZXing::ImageView view(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum,
+                                int(image.bytesPerLine()));
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    if (!result.isValid())
+        return found;
+    found.text = QString::fromStdString(result.text());
+    const auto& corners = result.position();
+    found.width = std::abs(corners.topRight().x - corners.topLeft().x) + 1;
+    return found;
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 30000)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 100) {
+        if (done())
+            return true;
+        QThread::msleep(100);
+    }
+    return done();
+}
+
+// The printed pieces once the newest one is written out completely.
+QStringList finishedPieces(const SimulatorProcess& printer, int atLeast)
+{
+    QStringList pieces;
+    waitUntil([&] {
+        pieces = printer.pieces();
+        return pieces.size() >= atLeast && !QImage(pieces.last()).isNull();
+    });
+    return pieces;
+}
+
+int countCommands(const QStringList& commands, const QString& prefix)
+{
+    return int(std::count_if(commands.begin(), commands.end(),
+                             [&](const QString& line) { return line.startsWith(prefix); }));
+}
+
+// The simulator at a fixed path, so the queue finds a restarted one.
+std::unique_ptr<SimulatorProcess> startPrinter(const QString& link, QStringList args = kTape24)
+{
+    auto printer = std::make_unique<SimulatorProcess>(args << QStringLiteral("--link") << link);
+    return printer->isReady() ? std::move(printer) : nullptr;
+}
+
+class CupsQueue : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_server = new PrivateCupsServer;
+        s_why = s_server->start();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_server;
+        s_server = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!s_why.isEmpty())
+            GTEST_SKIP() << s_why.toStdString();
+        ASSERT_TRUE(m_files.isValid());
+    }
+
+    // A queue named after the test on a simulator of its own.
+    QString addQueue(const QStringList& options = {QStringLiteral("PageSize=50x24mm")})
+    {
+        const QString name = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        EXPECT_TRUE(s_server->addQueue(name, QStringLiteral("tessaryn:") + link(), options));
+        return name;
+    }
+    QString link() const { return m_files.filePath(QStringLiteral("printer")); }
+    QString file(const QString& name) const { return m_files.filePath(name); }
+
+    // Prints a fresh QR PNG and expects it out of the printer whole.
+    void expectNextJobPrints(const QString& queue, SimulatorProcess& printer, const char* text)
+    {
+        const int before = int(printer.pieces().size());
+        const int id = s_server->print(queue, writeQrPng(file(QStringLiteral("next.png")), text));
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(s_server->waitForJob(id, {QStringLiteral("completed")})) << s_server->job(id).message.toStdString();
+        const QStringList pieces = finishedPieces(printer, before + 1);
+        ASSERT_GT(pieces.size(), before);
+        EXPECT_EQ(readQr(pieces.last()).text, QString::fromUtf8(text));
+    }
+
+    static PrivateCupsServer* s_server;
+    static QString s_why;
+    QTemporaryDir m_files;
+};
+
+PrivateCupsServer* CupsQueue::s_server = nullptr;
+QString CupsQueue::s_why;
+
+} // namespace
+
+TEST_F(CupsQueue, PdfAndPngWithAQrCodeComeOutReadableAtTheirSize)
+{
+    const auto printer = startPrinter(link());
+    ASSERT_TRUE(printer);
+    const QString queue = addQueue();
+
+    const struct {
+        int line;
+        QString path;
+        const char* text;
+    } documents[] = {
+        {__LINE__, writeQrPdf(file(QStringLiteral("label.pdf")), "TESSARYN-PDF-7"), "TESSARYN-PDF-7"},
+        {__LINE__, writeQrPng(file(QStringLiteral("label.png")), "TESSARYN-PNG-8"), "TESSARYN-PNG-8"},
+    };
+    for (const auto& document : documents) {
+        SCOPED_TRACE(document.line);
+        const int before = int(printer->pieces().size());
+        const int id = s_server->print(queue, document.path);
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(s_server->waitForJob(id, {QStringLiteral("completed")})) << s_server->job(id).message.toStdString();
+        EXPECT_EQ(s_server->job(id).impressions, 1);
+        const QStringList pieces = finishedPieces(*printer, before + 1);
+        ASSERT_EQ(pieces.size(), before + 1);
+
+        // One label: 50 mm along the tape, 24 mm across it, one pixel per dot.
+        const QString piece = pieces.last();
+        EXPECT_EQ(QImage(piece).size(), QSize(kLabelDots, kTapeDots));
+        const QrFound qr = readQr(piece);
+        EXPECT_EQ(qr.text, QString::fromUtf8(document.text));
+        const int expectedWidth = qrModules(document.text).width() * kQrModuleDots;
+        EXPECT_NEAR(qr.width, expectedWidth, 3);
+    }
+    const QStringList commands = printer->commands();
+    EXPECT_EQ(countCommands(commands, QStringLiteral("SG 0 192 400")), 2) << commands.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(s_server->printerState(queue), QStringLiteral("idle"));
+    EXPECT_EQ(s_server->printerReasons(queue), QStringLiteral("none"));
+    // The cassette shows as the queue's supply.
+    EXPECT_EQ(s_server->printerAttribute(queue, QStringLiteral("marker-names")), QStringLiteral("tape-24mm"));
+}
+
+TEST_F(CupsQueue, CopiesAutoCutMirrorAndTubeFollowTheQueueOptions)
+{
+    const auto printer = startPrinter(link());
+    ASSERT_TRUE(printer);
+    const QString queue = addQueue({QStringLiteral("PageSize=50x24mm"), QStringLiteral("TessarynAutoCut=True")});
+    const QString png = writeQrPng(file(QStringLiteral("label.png")), "CUT-AND-MIRROR");
+
+    const int id = s_server->print(queue, png, {QStringLiteral("copies=2"), QStringLiteral("TessarynMirror=True")});
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(s_server->waitForJob(id, {QStringLiteral("completed")})) << s_server->job(id).message.toStdString();
+    const QStringList commands = printer->commands();
+    // Each copy: its first 13 mm, a cut, the rest; the job ends with a blank
+    // feed and a cut.
+    EXPECT_EQ(countCommands(commands, QStringLiteral("SG 0 192 104")), 2) << commands.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(countCommands(commands, QStringLiteral("SG 0 192 296")), 2);
+    EXPECT_EQ(countCommands(commands, QStringLiteral("XT")), 3);
+    const QStringList pieces = finishedPieces(*printer, 2);
+    ASSERT_GE(pieces.size(), 2);
+    const QImage piece(pieces.first());
+    ASSERT_EQ(piece.size(), QSize(kLabelDots, kTapeDots));
+    // Mirrored along the tape: reading the label back turned over gives the code.
+    const QString flipped = file(QStringLiteral("flipped.png"));
+    piece.mirrored(true, false).save(flipped);
+    EXPECT_EQ(readQr(flipped).text, QStringLiteral("CUT-AND-MIRROR"));
+
+    // Tube marking: every dot is followed by a blank one, twice the dots a line.
+    const int tube = s_server->print(queue, png, {QStringLiteral("TessarynHeatShrink=True"),
+                                                  QStringLiteral("TessarynAutoCut=False")});
+    ASSERT_GT(tube, 0);
+    ASSERT_TRUE(s_server->waitForJob(tube, {QStringLiteral("completed")})) << s_server->job(tube).message.toStdString();
+    EXPECT_EQ(countCommands(printer->commands(), QStringLiteral("SG 0 384 400")), 1)
+        << printer->commands().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(CupsQueue, LabelFilePrintsEveryRecordAsTheCommandLineDoes)
+{
+    const QString sample = QStringLiteral(TESSARYN_SOURCE_DIR "/samples/cable-marking.kql");
+    QStringList pieces[2];
+    for (int run = 0; run < 2; ++run) {
+        QTemporaryDir dir;
+        const QString at = dir.filePath(QStringLiteral("printer"));
+        const auto printer = startPrinter(at);
+        ASSERT_TRUE(printer);
+        if (run == 0) {
+            QProcess cli;
+            cli.start(QStringLiteral(TESSARYN_CLI), {"print", sample, "--port", at, "--yes"});
+            ASSERT_TRUE(cli.waitForFinished(120000));
+            ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+        } else {
+            ASSERT_TRUE(s_server->addQueue(QStringLiteral("kql"), QStringLiteral("tessaryn:") + at));
+            const int id = s_server->print(QStringLiteral("kql"), sample);
+            ASSERT_GT(id, 0);
+            ASSERT_TRUE(s_server->waitForJob(id, {QStringLiteral("completed")}, 120000))
+                << s_server->job(id).message.toStdString();
+            EXPECT_EQ(s_server->job(id).impressions, 4);
+        }
+        for (const QString& piece : finishedPieces(*printer, 1)) {
+            const QString kept = file(QStringLiteral("run%1-%2").arg(run).arg(QFileInfo(piece).fileName()));
+            ASSERT_TRUE(QFile::copy(piece, kept)) << piece.toStdString();
+            pieces[run] << kept;
+        }
+    }
+    ASSERT_EQ(pieces[0].size(), pieces[1].size());
+    for (int i = 0; i < pieces[0].size(); ++i) {
+        const QImage designer = QImage(pieces[0][i]).convertToFormat(QImage::Format_Grayscale8);
+        const QImage queue = QImage(pieces[1][i]).convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_FALSE(designer.isNull());
+        EXPECT_TRUE(designer == queue) << pieces[0][i].toStdString();
+    }
+}
+
+TEST_F(CupsQueue, CassetteFaultIsTheJobsStateMessageUntilTheCassetteIsIn)
+{
+    const auto printer = startPrinter(link());
+    ASSERT_TRUE(printer);
+    ASSERT_TRUE(printer->control(QStringLiteral("no-cassette")));
+    const QString queue = addQueue();
+    const int id = s_server->print(queue, writeQrPng(file(QStringLiteral("label.png")), "AFTER-THE-CASSETTE"));
+    ASSERT_GT(id, 0);
+
+    ASSERT_TRUE(waitUntil([&] { return s_server->job(id).message == QStringLiteral("成功连接打印机，但打印机未安装带盒"); }))
+        << s_server->job(id).message.toStdString();
+    EXPECT_EQ(s_server->job(id).state, QStringLiteral("processing"));
+    EXPECT_TRUE(s_server->printerReasons(queue).contains(QStringLiteral("media-needed-error")));
+    EXPECT_EQ(countCommands(printer->commands(), QStringLiteral("SG")), 0);
+
+    // The cassette goes in: the job prints by itself and the reason goes.
+    ASSERT_TRUE(printer->control(QStringLiteral("clear")));
+    ASSERT_TRUE(s_server->waitForJob(id, {QStringLiteral("completed")})) << s_server->job(id).message.toStdString();
+    const QStringList pieces = finishedPieces(*printer, 1);
+    ASSERT_FALSE(pieces.isEmpty());
+    EXPECT_EQ(readQr(pieces.last()).text, QStringLiteral("AFTER-THE-CASSETTE"));
+    EXPECT_EQ(s_server->printerReasons(queue), QStringLiteral("none"));
+}
+
+TEST_F(CupsQueue, CancelStopsThePrinterCleanlyAndTheNextJobPrints)
+{
+    // Slow replies: the job is still printing when it is cancelled.
+    const auto printer = startPrinter(link(), kTape24 + QStringList{"--delay", "150"});
+    ASSERT_TRUE(printer);
+    const QString queue = addQueue();
+    const int id = s_server->print(queue, writeQrPng(file(QStringLiteral("label.png")), "CANCELLED"),
+                                   {QStringLiteral("copies=40")});
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(waitUntil([&] { return countCommands(printer->commands(), QStringLiteral("SG")) >= 2; }, 60000));
+
+    const PrivateCupsServer::Output cancelled = s_server->client(QStringLiteral("cancel"), {QString::number(id)});
+    ASSERT_EQ(cancelled.code, 0) << cancelled.text.toStdString();
+    ASSERT_TRUE(s_server->waitForJob(id, {QStringLiteral("canceled")}));
+    ASSERT_TRUE(waitUntil([&] { return printer->commands().value(printer->commands().size() - 1) == QStringLiteral("ZZ"); }))
+        << printer->commands().join(QLatin1Char('|')).toStdString();
+    // The label under way is finished, the tape fed out, nothing sent after.
+    const QStringList commands = printer->commands();
+    EXPECT_LT(countCommands(commands, QStringLiteral("SG")), 40);
+    EXPECT_EQ(countCommands(commands, QStringLiteral("ZZ")), 1);
+    ASSERT_TRUE(waitUntil([&] { return s_server->printerState(queue) == QStringLiteral("idle"); }));
+
+    ASSERT_TRUE(printer->control(QStringLiteral("clear")));
+    expectNextJobPrints(queue, *printer, "NEXT-AFTER-CANCEL");
+}
+
+TEST_F(CupsQueue, SecondClientPrintsOverIppToTheSharedQueue)
+{
+    const auto printer = startPrinter(link());
+    ASSERT_TRUE(printer);
+    const QString queue = addQueue({QStringLiteral("PageSize=50x24mm"), QStringLiteral("printer-is-shared=true")});
+    const QString png = writeQrPng(file(QStringLiteral("shared.png")), "OVER-IPP");
+
+    // ipptool speaks IPP itself: no CUPS client library settings involved.
+    const PrivateCupsServer::Output sent = s_server->client(
+        QStringLiteral("ipptool"),
+        {"-tf", png, QStringLiteral("ipp://127.0.0.1:%1/printers/%2").arg(s_server->port()).arg(queue),
+         QStringLiteral("print-job.test")});
+    ASSERT_EQ(sent.code, 0) << sent.text.toStdString();
+    const QStringList pieces = finishedPieces(*printer, 1);
+    ASSERT_FALSE(pieces.isEmpty());
+    EXPECT_EQ(readQr(pieces.last()).text, QStringLiteral("OVER-IPP"));
+}
+
+TEST_F(CupsQueue, BadInputShowsItsMessageAndTheNextJobPrints)
+{
+    auto printer = startPrinter(link());
+    ASSERT_TRUE(printer);
+    const QString queue = addQueue();
+    const QString png = writeQrPng(file(QStringLiteral("label.png")), "HELD");
+
+    const struct {
+        int line;
+        const char* fault; // a simulator control line
+        const char* message;
+    } rows[] = {
+        {__LINE__, "tape 300", "盒带长度不够，请换盒带"},
+        {__LINE__, "width-code 2", "标签宽24毫米，当前带盒只有12毫米宽，请换用24毫米的带盒后继续打印。"},
+        {__LINE__, "disconnect", "标签打印机可能已断开！"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        ASSERT_TRUE(printer->control(QString::fromUtf8(row.fault)));
+        const int id = s_server->print(queue, png);
+        ASSERT_GT(id, 0);
+        // Held with its reason: nothing lost, the queue goes on.
+        ASSERT_TRUE(s_server->waitForJob(id, {QStringLiteral("pending-held")})) << s_server->job(id).state.toStdString();
+        EXPECT_EQ(s_server->job(id).message, QString::fromUtf8(row.message));
+        EXPECT_NE(s_server->printerState(queue), QStringLiteral("stopped"));
+
+        if (QString::fromUtf8(row.fault) == QLatin1String("disconnect")) {
+            printer.reset();
+            printer = startPrinter(link());
+            ASSERT_TRUE(printer);
+        } else {
+            ASSERT_TRUE(printer->control(QStringLiteral("clear")));
+            ASSERT_TRUE(printer->control(QStringLiteral("tape 240000")));
+            ASSERT_TRUE(printer->control(QStringLiteral("width-code 6")));
+        }
+        expectNextJobPrints(queue, *printer, "NEXT-AFTER-FAULT");
+        s_server->client(QStringLiteral("cancel"), {QString::number(id)});
+    }
+
+    // A label file that is not one: its reason shows, the next job prints.
+    const QString junk = file(QStringLiteral("damaged.kql"));
+    {
+        QFile damaged(junk);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray("SQLite format 3") + QByteArray(2000, '\x5a'));
+    }
+    const int junkId = s_server->print(queue, junk);
+    ASSERT_GT(junkId, 0);
+    ASSERT_TRUE(s_server->waitForJob(junkId, {QStringLiteral("canceled"), QStringLiteral("aborted")}))
+        << s_server->job(junkId).state.toStdString();
+    EXPECT_EQ(s_server->job(junkId).message, QStringLiteral("不是标签文件"));
+    EXPECT_NE(s_server->printerState(queue), QStringLiteral("stopped"));
+    expectNextJobPrints(queue, *printer, "NEXT-AFTER-JUNK");
+
+    // A device URI the backend does not know: the job ends with the reason,
+    // the queue stays ready for the next one.
+    ASSERT_TRUE(s_server->addQueue(QStringLiteral("nowhere"), QStringLiteral("tessaryn://nowhere")));
+    const int id = s_server->print(QStringLiteral("nowhere"), png);
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(s_server->waitForJob(id, {QStringLiteral("canceled"), QStringLiteral("aborted")}));
+    EXPECT_EQ(s_server->job(id).message, QStringLiteral("无法识别的打印机地址：tessaryn://nowhere"));
+    EXPECT_NE(s_server->printerState(QStringLiteral("nowhere")), QStringLiteral("stopped"));
+    ASSERT_TRUE(s_server->addQueue(QStringLiteral("nowhere"), QStringLiteral("tessaryn:") + link()));
+    expectNextJobPrints(QStringLiteral("nowhere"), *printer, "NEXT-AFTER-URI");
+}
+
+TEST_F(CupsQueue, BackendListsThePrintersItFinds)
+{
+    const auto printer = startPrinter(link());
+    ASSERT_TRUE(printer);
+    // A system folder with one USB serial adapter whose device node is the
+    // simulator, and one port where nothing answers.
+    const QString sys = file(QStringLiteral("sys"));
+    const QString dev = file(QStringLiteral("dev"));
+    QDir().mkpath(sys + QStringLiteral("/devices/usb1/ttyUSB0"));
+    QDir().mkpath(sys + QStringLiteral("/devices/usb1/ttyUSB1"));
+    QDir().mkpath(dev);
+    for (const char* name : {"ttyUSB0", "ttyUSB1"}) {
+        QDir().mkpath(sys + QStringLiteral("/class/tty/") + QString::fromLatin1(name));
+        QFile::link(sys + QStringLiteral("/devices/usb1/") + QString::fromLatin1(name),
+                    sys + QStringLiteral("/class/tty/") + QString::fromLatin1(name) + QStringLiteral("/device"));
+    }
+    QFile::link(link(), dev + QStringLiteral("/ttyUSB0"));
+    QFile::link(QStringLiteral("/dev/null"), dev + QStringLiteral("/ttyUSB1"));
+
+    QProcess backend;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TESSARYN_SYSFS_TTY"), sys + QStringLiteral("/class/tty"));
+    env.insert(QStringLiteral("TESSARYN_DEV_FOLDER"), dev);
+    backend.setProcessEnvironment(env);
+    backend.start(QStringLiteral(TESSARYN_CUPS_TREE "/lib/cups/backend/tessaryn"), QStringList());
+    ASSERT_TRUE(backend.waitForFinished(30000));
+    EXPECT_EQ(backend.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(backend.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("direct tessaryn:%1/ttyUSB0 \"Tessaryn RM6420\" \"Tessaryn RM6420 (%1/ttyUSB0)\" "
+                                       "\"MFG:Tessaryn;MDL:RM6420;CMD:TESSARYN;\" \"\"")
+                            .arg(dev));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("direct tessaryn://auto ")));
+}
+
+TEST_F(CupsQueue, APageLargerThanTheLabelIsFittedToIt)
+{
+    const auto printer = startPrinter(link());
+    ASSERT_TRUE(printer);
+    const QString queue = addQueue();
+    // An A4 page whose code covers most of its width.
+    const QString a4 = writeQrPdf(file(QStringLiteral("a4.pdf")), "FITTED-A4", QSizeF(210, 297), 8);
+    const int id = s_server->print(queue, a4);
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(s_server->waitForJob(id, {QStringLiteral("completed")})) << s_server->job(id).message.toStdString();
+    const QStringList pieces = finishedPieces(*printer, 1);
+    ASSERT_FALSE(pieces.isEmpty());
+    EXPECT_EQ(QImage(pieces.last()).size(), QSize(kLabelDots, kTapeDots));
+    EXPECT_EQ(readQr(pieces.last()).text, QStringLiteral("FITTED-A4"));
+}

@@ -1,0 +1,194 @@
+#include "cups/CupsStatus.h"
+#include "cups/LabelStreamReader.h"
+#include "cups/RasterLabelFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cups/raster.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <unistd.h>
+#include <vector>
+
+using namespace tessaryn;
+
+namespace {
+
+struct RasterPage {
+    cups_cspace_t space;
+    unsigned bitsPerPixel;
+    float lengthMm; // along the tape: the page's width
+    float tapeMm;   // across the tape: its height
+    // Whether the pixel at (x, y) of the rasterised page is dark.
+    std::function<bool(unsigned, unsigned)> dark;
+};
+
+// Writes pages the way CUPS's rasterisers do at 203 dots per inch.
+QString writeRaster(const QString& path, const std::vector<RasterPage>& pages)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    cups_raster_t* raster = cupsRasterOpen(fd, CUPS_RASTER_WRITE);
+    for (const RasterPage& page : pages) {
+        cups_page_header2_t header;
+        std::memset(&header, 0, sizeof header);
+        header.HWResolution[0] = header.HWResolution[1] = 203;
+        header.cupsPageSize[0] = page.lengthMm / 25.4f * 72;
+        header.cupsPageSize[1] = page.tapeMm / 25.4f * 72;
+        header.PageSize[0] = unsigned(header.cupsPageSize[0]);
+        header.PageSize[1] = unsigned(header.cupsPageSize[1]);
+        header.cupsWidth = unsigned(header.cupsPageSize[0] / 72 * 203);
+        header.cupsHeight = unsigned(header.cupsPageSize[1] / 72 * 203);
+        header.cupsColorSpace = page.space;
+        header.cupsBitsPerPixel = page.bitsPerPixel;
+        header.cupsColorOrder = CUPS_ORDER_CHUNKED;
+        header.cupsBytesPerLine = (header.cupsWidth * page.bitsPerPixel + 7) / 8;
+        header.cupsNumColors = page.bitsPerPixel >= 24 ? page.bitsPerPixel / 8 : 1;
+        header.cupsBitsPerColor = page.bitsPerPixel >= 24 ? 8 : page.bitsPerPixel;
+        cupsRasterWriteHeader2(raster, &header);
+        std::vector<unsigned char> line(header.cupsBytesPerLine);
+        for (unsigned y = 0; y < header.cupsHeight; ++y) {
+            std::fill(line.begin(), line.end(), 0);
+            for (unsigned x = 0; x < header.cupsWidth; ++x) {
+                const bool dark = page.dark(x, y);
+                if (page.bitsPerPixel == 1) {
+                    const bool set = page.space == CUPS_CSPACE_K ? dark : !dark;
+                    if (set)
+                        line[x / 8] |= 0x80u >> (x % 8);
+                } else if (page.bitsPerPixel == 8) {
+                    const int grey = dark ? 20 : 235;
+                    line[x] = static_cast<unsigned char>(page.space == CUPS_CSPACE_K ? 255 - grey : grey);
+                } else {
+                    std::memset(&line[size_t(x) * 3], dark ? 20 : 235, 3);
+                }
+            }
+            cupsRasterWritePixels(raster, line.data(), header.cupsBytesPerLine);
+        }
+    }
+    cupsRasterClose(raster);
+    ::close(fd);
+    return path;
+}
+
+struct Filtered {
+    int code = -1;
+    std::vector<LabelPage> pages;
+};
+
+Filtered filter(const QString& rasterPath, const QueueOptions& options = {})
+{
+    char* buffer = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    CupsStatus status;
+    RasterLabelFilter rasterFilter(status);
+    const int fd = ::open(QFile::encodeName(rasterPath).constData(), O_RDONLY);
+    Filtered result;
+    result.code = rasterFilter.run(fd, out, options);
+    ::close(fd);
+    std::fclose(out);
+    std::FILE* in = fmemopen(buffer, std::max<size_t>(size, 1), "rb");
+    LabelStreamReader reader(in);
+    if (size > 0 && reader.readHeader()) {
+        while (std::optional<LabelPage> page = reader.next())
+            result.pages.push_back(*page);
+    }
+    std::fclose(in);
+    std::free(buffer);
+    return result;
+}
+
+bool darkAt(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 128;
+}
+
+} // namespace
+
+TEST(RasterLabelFilter, EveryKindOfRasterPageBecomesTheLabelAtItsFullSize)
+{
+    QTemporaryDir dir;
+    // A frame one dot inside the page edge shows where every pixel lands.
+    const auto frame = [](unsigned w, unsigned h) {
+        return [w, h](unsigned x, unsigned y) { return x == 1 || y == 1 || x == w - 2 || y == h - 2; };
+    };
+    struct Row {
+        int line;
+        cups_cspace_t space;
+        unsigned bits;
+        float length, tape;
+        QSize rasterised; // what a 203 dpi rasteriser makes of the page
+        QSize label;      // the label in whole dots at 8 per mm
+        int padding;      // blank dots below a narrow tape's label
+    };
+    const Row rows[] = {
+        {__LINE__, CUPS_CSPACE_SW, 8, 50, 24, {399, 191}, {400, 192}, 0},
+        {__LINE__, CUPS_CSPACE_W, 8, 40, 12, {319, 95}, {320, 96}, 16},
+        {__LINE__, CUPS_CSPACE_K, 8, 40, 12, {319, 95}, {320, 96}, 16},
+        {__LINE__, CUPS_CSPACE_K, 1, 30, 18, {239, 143}, {240, 144}, 0},
+        {__LINE__, CUPS_CSPACE_W, 1, 30, 6, {239, 47}, {240, 48}, 16},
+        {__LINE__, CUPS_CSPACE_SRGB, 24, 25, 10, {199, 79}, {200, 80}, 16},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        const unsigned w = unsigned(row.rasterised.width());
+        const unsigned h = unsigned(row.rasterised.height());
+        const QString path = writeRaster(dir.filePath(QStringLiteral("page.ras")),
+                                         {{row.space, row.bits, row.length, row.tape, frame(w, h)}});
+        const Filtered out = filter(path, {true, false, true});
+        ASSERT_EQ(out.code, 0);
+        ASSERT_EQ(out.pages.size(), 1u);
+        const LabelPage& page = out.pages.front();
+        EXPECT_EQ(page.crossTapeDots, row.label.height());
+        ASSERT_EQ(page.image.size(), QSize(row.label.width(), row.label.height() + row.padding));
+        EXPECT_TRUE(page.options.autoCut);
+        EXPECT_TRUE(page.options.hotThrink);
+        EXPECT_FALSE(page.options.hflip);
+        EXPECT_EQ(page.options.dotsPerMm, 8);
+        EXPECT_EQ(page.options.direction, 0);
+        // The missing dot goes to the label's top edge and its end: the
+        // rasterised frame sits one row lower, its columns where they were.
+        const int top = row.label.height() - int(h);
+        EXPECT_FALSE(darkAt(page.image, 5, 0));
+        EXPECT_TRUE(darkAt(page.image, 5, top + 1));
+        EXPECT_TRUE(darkAt(page.image, 1, top + 5));
+        EXPECT_TRUE(darkAt(page.image, int(w) - 2, top + 5));
+        EXPECT_TRUE(darkAt(page.image, 5, top + int(h) - 2));
+        EXPECT_FALSE(darkAt(page.image, int(w) / 2, top + int(h) / 2));
+        EXPECT_FALSE(darkAt(page.image, row.label.width() - 1, top + 5));
+        for (int y = row.label.height(); y < page.image.height(); ++y)
+            EXPECT_FALSE(darkAt(page.image, 5, y)) << "padding row " << y;
+    }
+}
+
+TEST(RasterLabelFilter, UnusableInputIsRefused)
+{
+    QTemporaryDir dir;
+    const auto blank = [](unsigned, unsigned) { return false; };
+    const QString cmyk = writeRaster(dir.filePath(QStringLiteral("cmyk.ras")),
+                                     {{CUPS_CSPACE_CMYK, 32, 40, 12, blank}});
+    const QString garbage = dir.filePath(QStringLiteral("garbage.ras"));
+    {
+        QFile file(garbage);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    // A good first page followed by a page cut off half way.
+    const QString twoPages = writeRaster(dir.filePath(QStringLiteral("two.ras")),
+                                         {{CUPS_CSPACE_SW, 8, 40, 12, blank}, {CUPS_CSPACE_SW, 8, 40, 12, blank}});
+    QFile full(twoPages);
+    ASSERT_TRUE(full.open(QIODevice::ReadWrite));
+    full.resize(full.size() - 200);
+    full.close();
+
+    for (const QString& path : {cmyk, garbage, twoPages}) {
+        SCOPED_TRACE(path.toStdString());
+        const Filtered out = filter(path);
+        EXPECT_EQ(out.code, 1);
+        EXPECT_LE(out.pages.size(), 1u);
+    }
+}
