@@ -41,7 +41,10 @@ int runRenderCommand(const QStringList& args)
     if (!openLabelArgument(document, label))
         return kExitFailed;
     // A label without a data table still draws; its data fields are empty.
-    loadDataRecords(document, label);
+    if (QString error; !loadDataRecords(document, label, &error) && dataLoadRefused(error)) {
+        printError(error);
+        return kExitFailed;
+    }
 
     const QImage image = LabelRenderer::render(document, options);
     QSaveFile file(out);

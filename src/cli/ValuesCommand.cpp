@@ -32,7 +32,10 @@ int runValuesCommand(const QStringList& args)
     CTessarynDoc document;
     if (!openLabelArgument(document, label))
         return kExitFailed;
-    loadDataRecords(document, label);
+    if (QString error; !loadDataRecords(document, label, &error) && dataLoadRefused(error)) {
+        printError(error);
+        return kExitFailed;
+    }
 
     Json::Value values(Json::arrayValue);
     for (const CDrawObj* object : document.objectList())

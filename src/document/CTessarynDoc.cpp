@@ -10,6 +10,7 @@
 #include "objects/ObjectRecord.h"
 #include "objects/PictureNames.h"
 #include "objects/StyledJson.h"
+#include "objects/ValueLimits.h"
 #include "platform/FileHelpers.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
@@ -39,15 +40,7 @@ int flagValue(bool on)
 
 std::optional<Json::Value> parseJson(const QString& text)
 {
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    builder["collectComments"] = false;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    const std::string bytes = text.toStdString();
-    Json::Value root;
-    if (!reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, nullptr))
-        return std::nullopt;
-    return root;
+    return JsonRules::parse(text.toStdString());
 }
 
 QString defaultColourMode()
@@ -232,12 +225,18 @@ void CTessarynDoc::RecalcAutoWidth(bool quiet)
         largestBottom = std::max(largestBottom, object->position().bottom);
     }
     const int minimum = m_label.dpi * kMinAutoLengthPerDpi;
+    // An object far beyond the label end stretches the label only as far as
+    // a label may reach.
+    const auto grown = [&](int content, int marginA, int marginB) {
+        const qint64 length = std::max<qint64>(qint64(content) + marginA + marginB, minimum);
+        return int(std::min<qint64>(length, qint64(LabelSettings::kMaxSideDots) * 100));
+    };
     bool heightChanged = false;
     if (m_label.direction == 0) {
         if (largestRight != m_label.printableWidth())
-            m_label.width = std::max(largestRight + m_label.leftMargin + m_label.rightMargin, minimum);
+            m_label.width = grown(largestRight, m_label.leftMargin, m_label.rightMargin);
     } else if (largestBottom != m_label.printableHeight()) {
-        const int height = std::max(largestBottom + m_label.topMargin + m_label.bottomMargin, minimum);
+        const int height = grown(largestBottom, m_label.topMargin, m_label.bottomMargin);
         heightChanged = height != m_label.height;
         m_label.height = height;
     }
@@ -370,8 +369,19 @@ bool CTessarynDoc::ParseDefinition(const QString& text, bool readSettings, bool 
     JsonRules rules;
     LabelSettings label = m_label;
     if (readSettings) {
-        label.width = rules.toInt(root["width"]) * 100;
-        label.height = rules.toInt(root["height"]) * 100;
+        // Lengths are checked in dots before they are scaled, so no value
+        // of the file can overflow the stored hundredths.
+        bool lengthsFit = true;
+        const auto length = [&](const Json::Value& value) {
+            const int dots = rules.toInt(value);
+            if (dots < 0 || dots > LabelSettings::kMaxSideDots) {
+                lengthsFit = false;
+                return 0;
+            }
+            return dots * 100;
+        };
+        label.width = length(root["width"]);
+        label.height = length(root["height"]);
         label.direction = rules.toInt(root["direction"]);
         label.dpi = rules.toInt(root["dpi"]);
         label.printerType = rules.toText(root["printerType"]);
@@ -381,10 +391,14 @@ bool CTessarynDoc::ParseDefinition(const QString& text, bool readSettings, bool 
         label.printCutLine = rules.toBool(root["printCutLine"]);
         label.dither = rules.toInt(root["dither"]);
         label.contrast = rules.toInt(root["contrast"]);
-        label.leftMargin = rules.toInt(root["left_margin"]) * 100;
-        label.rightMargin = rules.toInt(root["right_margin"]) * 100;
-        label.topMargin = rules.toInt(root["top_margin"]) * 100;
-        label.bottomMargin = rules.toInt(root["bottom_margin"]) * 100;
+        label.leftMargin = length(root["left_margin"]);
+        label.rightMargin = length(root["right_margin"]);
+        label.topMargin = length(root["top_margin"]);
+        label.bottomMargin = length(root["bottom_margin"]);
+        if (!lengthsFit || !label.withinLimits()) {
+            showMessage(QStringLiteral("不是合法的文件"));
+            return false;
+        }
         label.datafile = rules.toText(root["datafile"]);
         label.bkcolor = rules.toText(root["bkcolor"]);
         if (label.bkcolor.isEmpty())
@@ -408,6 +422,10 @@ bool CTessarynDoc::ParseDefinition(const QString& text, bool readSettings, bool 
             std::unique_ptr<CDrawObj> object = ObjectRecord::read(record);
             if (!object) {
                 showMessage(QStringLiteral("不是合法的文件"));
+                return false;
+            }
+            if (object->fields().value.size() > kMaxValueChars) {
+                showMessage(QStringLiteral("标签中有过长的值（超过%1个字符），无法打开").arg(kMaxValueChars));
                 return false;
             }
             objects.push_back(std::move(object));
@@ -435,7 +453,12 @@ bool CTessarynDoc::LoadLabel(const QString& source, bool fromFile)
     ClearObjects();
     QString text;
     if (fromFile) {
-        const std::optional<QString> stored = LabelFile::readDefinition(source);
+        QString error;
+        const std::optional<QString> stored = LabelFile::readDefinition(source, &error);
+        if (!stored && !error.isEmpty()) {
+            showMessage(error);
+            return false;
+        }
         text = stored ? *stored : m_snapshots.value(source);
     } else {
         text = m_snapshots.value(source);

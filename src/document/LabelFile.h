@@ -28,8 +28,11 @@ public:
     static bool save(const QString& path, const SaveRequest& request, QString* error);
 
     // The stored definition text; nullopt when the file cannot be opened or
-    // holds no definition table, empty when the table is empty.
-    static std::optional<QString> readDefinition(const QString& path);
+    // holds no definition table, empty when the table is empty. A file left
+    // with the journal of an interrupted save is rolled back first when it
+    // can be written; otherwise, and when the file is refused for its
+    // shape, `error` says why.
+    static std::optional<QString> readDefinition(const QString& path, QString* error = nullptr);
 
     // Names of the resources stored in the file.
     static QStringList resourceNames(const QString& path);

@@ -124,11 +124,15 @@ int runRasterCommand(PrintLabelSource& source, const QStringList& args)
         printUsage("raster LABEL --out FILE [--settings JSON]");
         return 2;
     }
+    const PrintLabelSettings label = source.labelSettings();
+    if (QString why; !RenderWorker::fitsSerialPrinter(label, &why)) {
+        showMessage(why);
+        return 1;
+    }
     PrintJobState state;
     if (!PrintSettingsStep::run(source, state, 0, options->settings, false))
         return 1;
 
-    const PrintLabelSettings label = source.labelSettings();
     const PrintTimings timings = PrintTimings::fromConfig();
     const RenderWorker::Job job = RenderWorker::jobFromState(state, timings.blockWidth);
     RenderWorker worker(source);
