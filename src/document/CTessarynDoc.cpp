@@ -19,6 +19,7 @@
 #include "platform/UiHost.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QMutexLocker>
 #include <json/reader.h>
 #include <memory>
@@ -41,6 +42,30 @@ int flagValue(bool on)
 std::optional<Json::Value> parseJson(const QString& text)
 {
     return JsonRules::parse(text.toStdString());
+}
+
+// A black-and-white label prints one bit per dot, and its preview is stored
+// the same way: a 1-bit picture, an eighth of the bytes of 8 bits and a
+// twenty-fourth of 24, in every label and every file of a label group.
+// Previews in colour keep their colours.
+QImage previewAtItsDepth(const QImage& image)
+{
+    QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
+            if (std::max({r, g, b}) - std::min({r, g, b}) > 2)
+                return image;
+        }
+    }
+    // Grey edges of smoothed text fall to the side the printer puts them.
+    for (int y = 0; y < rgb.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(rgb.scanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            line[x] = qGray(line[x]) < 129 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+    }
+    return rgb.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
 }
 
 QString defaultColourMode()
@@ -497,7 +522,7 @@ bool CTessarynDoc::SaveLabel(const QString& target, bool toFile, int recordIndex
         request.previewFile = cacheFolder + QStringLiteral("output.bmp");
         LabelRenderer::Options options;
         options.recordIndex = std::max(recordIndex, 0);
-        if (!LabelRenderer::render(*this, options).save(request.previewFile, "BMP"))
+        if (!previewAtItsDepth(LabelRenderer::render(*this, options)).save(request.previewFile, "BMP"))
             request.previewFile.clear();
 
         QString error;
