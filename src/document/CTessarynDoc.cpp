@@ -160,9 +160,27 @@ bool CTessarynDoc::extractResource(const QString& name, const QString& targetPat
     return db.GetResource(kResourceTable, name, targetPath);
 }
 
+bool CTessarynDoc::refreshWorkingCopy(const QString& name, const QString& targetPath)
+{
+    const QString key = m_path + QLatin1Char('\n') + name;
+    {
+        QMutexLocker locker(&m_copyLock);
+        if (m_freshCopies.contains(key))
+            return false;
+    }
+    const bool written = extractResource(name, targetPath);
+    QMutexLocker locker(&m_copyLock);
+    m_freshCopies.insert(key);
+    return written;
+}
+
 bool CTessarynDoc::storeResource(const QString& name, const QString& file)
 {
     if (m_path.isEmpty() || name.isEmpty() || !QFileInfo(NormalizeSeparators(m_path)).isFile())
+        return false;
+    // Only pictures go into a label: a value naming any other file (a
+    // damaged or hostile label) must not carry that file along.
+    if (!LabelFile::isPictureFile(file))
         return false;
     LabelDatabase db;
     return db.Open(m_path) && db.PutResource(kResourceTable, name, file);
@@ -512,6 +530,7 @@ bool CTessarynDoc::SaveLabel(const QString& target, bool toFile, int recordIndex
                 file = picture->workingCopyPath();
                 // Saving under a new name must not lose a picture that only
                 // the current label file still holds.
+                refreshWorkingCopy(name, file);
                 if (!QFileInfo::exists(file))
                     extractResource(name, file);
             }

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 
 #include <sqlite3.h>
 
@@ -45,6 +46,13 @@ QStringList namesIn(sqlite3* db)
 }
 
 } // namespace
+
+bool LabelFile::isPictureFile(const QString& file)
+{
+    QImageReader reader(NormalizeSeparators(file));
+    reader.setDecideFormatFromContent(true);
+    return reader.canRead() && !reader.read().isNull();
+}
 
 QStringList LabelFile::resourceNames(const QString& path)
 {
@@ -90,7 +98,8 @@ bool LabelFile::save(const QString& path, const SaveRequest& request, QString* e
     QStringList keep;
     for (const Resource& picture : request.pictures) {
         keep << picture.name;
-        if (!stored.contains(picture.name) && QFile::exists(NormalizeSeparators(picture.file)))
+        if (!stored.contains(picture.name) && QFile::exists(NormalizeSeparators(picture.file))
+            && isPictureFile(picture.file))
             db.PutResource(kResourceTable, picture.name, picture.file);
     }
     tryExec(handle, "CREATE TABLE label_resource(name  text , data  blob) ");
