@@ -7,6 +7,7 @@
 #include "document/LabelDatabase.h"
 #include "document/LabelFile.h"
 #include "objects/CDrawRect.h"
+#include "objects/CDrawTable.h"
 #include "objects/JsonRules.h"
 #include "objects/KindCode.h"
 #include "objects/StyledJson.h"
@@ -296,4 +297,52 @@ TEST(DamagedLabel, WorkingCopiesArePrivateAndTheLabelsPictureWins)
     const QImage drawn = opened->objectPicture();
     ASSERT_FALSE(drawn.isNull());
     EXPECT_EQ(drawn.pixel(1, 1) & 0xffffff, 0u);
+}
+
+TEST(DamagedLabel, StoredTablesAreReadWholeWithinABound)
+{
+    test::TempRoot root;
+    test::RecordingUiHost ui;
+    const auto withTable = [](int rows, int columns) {
+        Json::Value definition = goodDefinition();
+        Json::Value table(Json::objectValue);
+        table["rows"] = Json::Value(Json::arrayValue);
+        table["columns"] = Json::Value(Json::arrayValue);
+        for (int r = 0; r < rows; ++r) {
+            Json::Value row(Json::objectValue);
+            row["height"] = 2 + r % 3;
+            table["rows"].append(row);
+        }
+        for (int c = 0; c < columns; ++c) {
+            Json::Value column(Json::objectValue);
+            column["width"] = 10;
+            table["columns"].append(column);
+        }
+        Json::Value record(Json::objectValue);
+        record["shape"] = kKindTable;
+        record["table"] = table;
+        definition["define"].append(record);
+        return definition;
+    };
+    // Many rows read as they are stored (this took minutes when each row
+    // was inserted on its own).
+    const QString many = root.path(QStringLiteral("rows.kql"));
+    test::writeRawDefinition(many, styledJson(withTable(40000, 2)).toUtf8());
+    CTessarynDoc doc;
+    ASSERT_TRUE(doc.OpenLabel(many));
+    const auto* table = dynamic_cast<const CDrawTable*>(doc.objectList().back());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 40000);
+    EXPECT_EQ(table->columnCount(), 2);
+    // Each row keeps its own stored height (2, 3, 4, 2, ...).
+    EXPECT_EQ(table->rowHeight(39999), table->rowHeight(0));
+    EXPECT_NE(table->rowHeight(1), table->rowHeight(0));
+    EXPECT_NE(table->rowHeight(2), table->rowHeight(1));
+
+    // More cells than any label shows are refused before they are made.
+    const QString huge = root.path(QStringLiteral("cells.kql"));
+    test::writeRawDefinition(huge, styledJson(withTable(2000, 1000)).toUtf8());
+    CTessarynDoc other;
+    EXPECT_FALSE(other.OpenLabel(huge));
+    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("不是合法的文件")});
 }
