@@ -57,9 +57,8 @@ const QString kPartEnding = QStringLiteral(".part");
 void removeLeftoverParts(const QString& folder, const QString& sourceName)
 {
     QDir dir(folder);
-    const QStringList filters{QLatin1Char('.') + sourceName + QStringLiteral("-*") + kPartEnding,
-                              QLatin1Char('.') + sourceName + QStringLiteral("-*") + kPartEnding
-                                  + QStringLiteral("-journal")};
+    const QString part = QLatin1Char('.') + sourceName + QStringLiteral("-*-??????") + kPartEnding;
+    const QStringList filters{part, part + QStringLiteral("-journal")};
     for (const QString& name : dir.entryList(filters, QDir::Files | QDir::Hidden | QDir::System))
         QFile::remove(dir.filePath(name));
 }
