@@ -86,6 +86,16 @@ int JsonRules::toInt(const Json::Value& value)
     }
 }
 
+int JsonRules::toHundredths(const Json::Value& value)
+{
+    const int dots = toInt(value);
+    if (dots < -kMaxDots || dots > kMaxDots) {
+        fail("length out of range");
+        return 0;
+    }
+    return dots * 100;
+}
+
 double JsonRules::toReal(const Json::Value& value)
 {
     switch (value.type()) {

@@ -19,6 +19,11 @@ public:
     short toShort(const Json::Value& value) { return static_cast<short>(toInt(value)); }
     bool toBool(const Json::Value& value) { return toInt(value) != 0; }
     double toReal(const Json::Value& value);
+    // A length or coordinate stored in whole dots, as hundredths of a dot.
+    // Beyond ±kMaxDots it is an error: any two such values are still apart
+    // by less than 32 bits hold once scaled.
+    static constexpr int kMaxDots = 10'000'000;
+    int toHundredths(const Json::Value& value);
     std::uint32_t toColour(const Json::Value& value);
 
     // Parses JSON text (comments allowed). Null for text that is not JSON,

@@ -95,6 +95,11 @@ TEST(DamagedLabel, SettingsOutOfRangeAreRefusedAsTheFilesError)
         // Each side fits, the bitmap of both together would not.
         {__LINE__, [](Json::Value& d) { d["width"] = 32000; d["height"] = 32000; }, notValid},
         {__LINE__, [](Json::Value& d) { d["width"] = 32000; d["height"] = 3000; d["dpi"] = 64; }, {}},
+        // Object coordinates are scaled the same way.
+        {__LINE__, [](Json::Value& d) { d["define"][0]["position_right"] = 2147483647; }, notValid},
+        {__LINE__, [](Json::Value& d) { d["define"][0]["position_left"] = -10000001; }, notValid},
+        {__LINE__, [](Json::Value& d) { d["define"][0]["penWidth"] = "99999999999"; }, notValid},
+        {__LINE__, [](Json::Value& d) { d["define"][0]["position_right"] = 10000000; }, {}},
         {__LINE__, [](Json::Value& d) { d["define"][0]["value"] = std::string(70000, 'x'); },
          QStringLiteral("标签中有过长的值（超过%1个字符），无法打开").arg(65536)},
     };
