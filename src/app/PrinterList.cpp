@@ -1,5 +1,6 @@
 #include "app/PrinterList.h"
 
+#include "objects/JsonRules.h"
 #include "objects/StyledJson.h"
 #include "platform/FileHelpers.h"
 #include "platform/Folders.h"
@@ -27,8 +28,9 @@ QString PrinterList::AllPrinterNames()
 QString PrinterList::AllPrinterNames(const QStringList& installedPrinters)
 {
     const std::string text = ReadTextFile(configPath()).value_or(QString()).toStdString();
-    Json::Value printers;
-    if (!Json::Reader().parse(text, printers) || !printers.isArray()) {
+    const std::optional<Json::Value> parsed = JsonRules::parse(text);
+    const Json::Value printers = parsed.value_or(Json::Value());
+    if (!printers.isArray()) {
         showMessage(QStringLiteral("printer.cfg 不是合法的打印机配置文件文件"));
         return {};
     }

@@ -48,11 +48,17 @@ QList<const char*> printSettingsNotes()
 
 int writeRaster(PrintLabelSource& source, const QString& out, const QString& settings)
 {
+    // A label the printer's raster command cannot express is refused before
+    // anything is drawn.
+    const PrintLabelSettings label = source.labelSettings();
+    if (QString why; !RenderWorker::fitsSerialPrinter(label, &why)) {
+        showMessage(why);
+        return kExitFailed;
+    }
     PrintJobState state;
     if (!PrintSettingsStep::run(source, state, 0, settings, false))
         return kExitFailed;
 
-    const PrintLabelSettings label = source.labelSettings();
     const PrintTimings timings = PrintTimings::fromConfig();
     const RenderWorker::Job job = RenderWorker::jobFromState(state, timings.blockWidth);
     RenderWorker worker(source);

@@ -43,7 +43,10 @@ int run(const CliArguments& args)
     if (!openLabelArgument(document, label))
         return kExitFailed;
     // A label without a data table still draws; its data fields are empty.
-    loadDataRecords(document, label);
+    if (QString error; !loadDataRecords(document, label, &error) && dataLoadRefused(error)) {
+        printError(cliShownText(error));
+        return kExitFailed;
+    }
     if (!labelHasRecord(document, *record))
         return kExitFailed;
 

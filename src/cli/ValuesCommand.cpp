@@ -21,7 +21,10 @@ int run(const CliArguments& args)
     CTessarynDoc document;
     if (!openLabelArgument(document, label))
         return kExitFailed;
-    loadDataRecords(document, label);
+    if (QString error; !loadDataRecords(document, label, &error) && dataLoadRefused(error)) {
+        printError(cliShownText(error));
+        return kExitFailed;
+    }
     if (!labelHasRecord(document, *record))
         return kExitFailed;
     const bool design = args.isSet(QStringLiteral("design"));

@@ -11,6 +11,7 @@
 #include "objects/ObjectRecord.h"
 #include "objects/PictureNames.h"
 #include "objects/StyledJson.h"
+#include "objects/ValueLimits.h"
 #include "platform/FileHelpers.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
@@ -19,6 +20,7 @@
 #include "platform/UiHost.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QMutexLocker>
 #include <json/reader.h>
 #include <memory>
@@ -40,15 +42,31 @@ int flagValue(bool on)
 
 std::optional<Json::Value> parseJson(const QString& text)
 {
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    builder["collectComments"] = false;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    const std::string bytes = text.toStdString();
-    Json::Value root;
-    if (!reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, nullptr))
-        return std::nullopt;
-    return root;
+    return JsonRules::parse(text.toStdString());
+}
+
+// A black-and-white label prints one bit per dot, and its preview is stored
+// the same way: a 1-bit picture, an eighth of the bytes of 8 bits and a
+// twenty-fourth of 24, in every label and every file of a label group.
+// Previews in colour keep their colours.
+QImage previewAtItsDepth(const QImage& image)
+{
+    QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
+            if (std::max({r, g, b}) - std::min({r, g, b}) > 2)
+                return image;
+        }
+    }
+    // Grey edges of smoothed text fall to the side the printer puts them.
+    for (int y = 0; y < rgb.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(rgb.scanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            line[x] = qGray(line[x]) < 129 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+    }
+    return rgb.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
 }
 
 QString defaultColourMode()
@@ -213,9 +231,27 @@ bool CTessarynDoc::extractResource(const QString& name, const QString& targetPat
     return db.GetResource(kResourceTable, name, targetPath);
 }
 
+bool CTessarynDoc::refreshWorkingCopy(const QString& name, const QString& targetPath)
+{
+    const QString key = m_path + QLatin1Char('\n') + name;
+    {
+        QMutexLocker locker(&m_copyLock);
+        if (m_freshCopies.contains(key))
+            return false;
+    }
+    const bool written = extractResource(name, targetPath);
+    QMutexLocker locker(&m_copyLock);
+    m_freshCopies.insert(key);
+    return written;
+}
+
 bool CTessarynDoc::storeResource(const QString& name, const QString& file)
 {
     if (m_path.isEmpty() || name.isEmpty() || !QFileInfo(NormalizeSeparators(m_path)).isFile())
+        return false;
+    // Only pictures go into a label: a value naming any other file (a
+    // damaged or hostile label) must not carry that file along.
+    if (!LabelFile::isPictureFile(file))
         return false;
     LabelDatabase db;
     return db.Open(m_path) && db.PutResource(kResourceTable, name, file);
@@ -316,12 +352,18 @@ void CTessarynDoc::RecalcAutoWidth(bool quiet)
         largestBottom = std::max(largestBottom, object->position().bottom);
     }
     const int minimum = m_label.dpi * kMinAutoLengthPerDpi;
+    // An object far beyond the label end stretches the label only as far as
+    // a label may reach.
+    const auto grown = [&](int content, int marginA, int marginB) {
+        const qint64 length = std::max<qint64>(qint64(content) + marginA + marginB, minimum);
+        return int(std::min<qint64>(length, qint64(LabelSettings::kMaxSideDots) * 100));
+    };
     bool heightChanged = false;
     if (m_label.direction == 0) {
         if (largestRight != m_label.printableWidth())
-            m_label.width = std::max(largestRight + m_label.leftMargin + m_label.rightMargin, minimum);
+            m_label.width = grown(largestRight, m_label.leftMargin, m_label.rightMargin);
     } else if (largestBottom != m_label.printableHeight()) {
-        const int height = std::max(largestBottom + m_label.topMargin + m_label.bottomMargin, minimum);
+        const int height = grown(largestBottom, m_label.topMargin, m_label.bottomMargin);
         heightChanged = height != m_label.height;
         m_label.height = height;
     }
@@ -454,8 +496,19 @@ bool CTessarynDoc::ParseDefinition(const QString& text, bool readSettings, bool 
     JsonRules rules;
     LabelSettings label = m_label;
     if (readSettings) {
-        label.width = rules.toInt(root["width"]) * 100;
-        label.height = rules.toInt(root["height"]) * 100;
+        // Lengths are checked in dots before they are scaled, so no value
+        // of the file can overflow the stored hundredths.
+        bool lengthsFit = true;
+        const auto length = [&](const Json::Value& value) {
+            const int dots = rules.toInt(value);
+            if (dots < 0 || dots > LabelSettings::kMaxSideDots) {
+                lengthsFit = false;
+                return 0;
+            }
+            return dots * 100;
+        };
+        label.width = length(root["width"]);
+        label.height = length(root["height"]);
         label.direction = rules.toInt(root["direction"]);
         label.dpi = rules.toInt(root["dpi"]);
         label.printerType = rules.toText(root["printerType"]);
@@ -465,10 +518,14 @@ bool CTessarynDoc::ParseDefinition(const QString& text, bool readSettings, bool 
         label.printCutLine = rules.toBool(root["printCutLine"]);
         label.dither = rules.toInt(root["dither"]);
         label.contrast = rules.toInt(root["contrast"]);
-        label.leftMargin = rules.toInt(root["left_margin"]) * 100;
-        label.rightMargin = rules.toInt(root["right_margin"]) * 100;
-        label.topMargin = rules.toInt(root["top_margin"]) * 100;
-        label.bottomMargin = rules.toInt(root["bottom_margin"]) * 100;
+        label.leftMargin = length(root["left_margin"]);
+        label.rightMargin = length(root["right_margin"]);
+        label.topMargin = length(root["top_margin"]);
+        label.bottomMargin = length(root["bottom_margin"]);
+        if (!lengthsFit || !label.withinLimits()) {
+            showMessage(QStringLiteral("不是合法的文件"));
+            return false;
+        }
         label.datafile = rules.toText(root["datafile"]);
         label.bkcolor = rules.toText(root["bkcolor"]);
         if (label.bkcolor.isEmpty())
@@ -492,6 +549,10 @@ bool CTessarynDoc::ParseDefinition(const QString& text, bool readSettings, bool 
             std::unique_ptr<CDrawObj> object = ObjectRecord::read(record);
             if (!object) {
                 showMessage(QStringLiteral("不是合法的文件"));
+                return false;
+            }
+            if (object->fields().value.size() > kMaxValueChars) {
+                showMessage(QStringLiteral("标签中有过长的值（超过%1个字符），无法打开").arg(kMaxValueChars));
                 return false;
             }
             objects.push_back(std::move(object));
@@ -519,7 +580,12 @@ bool CTessarynDoc::LoadLabel(const QString& source, bool fromFile)
     ClearObjects();
     QString text;
     if (fromFile) {
-        const std::optional<QString> stored = LabelFile::readDefinition(source);
+        QString error;
+        const std::optional<QString> stored = LabelFile::readDefinition(source, &error);
+        if (!stored && !error.isEmpty()) {
+            showMessage(error);
+            return false;
+        }
         text = stored ? *stored : m_snapshots.value(source);
     } else {
         text = m_snapshots.value(source);
@@ -548,6 +614,7 @@ bool CTessarynDoc::SaveLabel(const QString& target, bool toFile, int recordIndex
                 file = picture->workingCopyPath();
                 // Saving under a new name must not lose a picture that only
                 // the current label file still holds.
+                refreshWorkingCopy(name, file);
                 if (!QFileInfo::exists(file))
                     extractResource(name, file);
             }
@@ -560,7 +627,7 @@ bool CTessarynDoc::SaveLabel(const QString& target, bool toFile, int recordIndex
         request.previewFile = cacheFolder + QStringLiteral("output.png");
         LabelRenderer::Options options;
         options.recordIndex = std::max(recordIndex, 0);
-        if (!LabelRenderer::render(*this, options).save(request.previewFile, "PNG"))
+        if (!previewAtItsDepth(LabelRenderer::render(*this, options)).save(request.previewFile, "PNG"))
             request.previewFile.clear();
 
         QString error;

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <json/value.h>
 #include <optional>
@@ -42,6 +43,7 @@ public:
     std::optional<QString> panelColumnValue(const QString& column) const override;
     bool extractResource(const QString& name, const QString& targetPath) override;
     bool storeResource(const QString& name, const QString& file) override;
+    bool refreshWorkingCopy(const QString& name, const QString& targetPath) override;
 
     // The data pane tells the document the values of its current row
     // (column -> value) whenever it is shown or its row changes, and
@@ -131,6 +133,8 @@ private:
     UndoHistory m_history;
     QString m_pendingSummary;
     QString m_path;
+    QMutex m_copyLock;
+    QSet<QString> m_freshCopies; // label path + resource name; guarded by m_copyLock
     mutable QMutex m_panelLock;
     std::optional<QHash<QString, QString>> m_panelValues; // guarded by m_panelLock
     bool m_modified = false;

@@ -2,6 +2,7 @@
 
 #include "document/CTessarynDoc.h"
 #include "document/PanelHost.h"
+#include "objects/JsonRules.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
 
@@ -26,13 +27,7 @@ bool ensureLabelFile(CTessarynDoc& document)
 
 std::optional<Json::Value> parseDefine(const QString& text)
 {
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    const std::string bytes = text.toStdString();
-    Json::Value value;
-    if (!reader->parse(bytes.data(), bytes.data() + bytes.size(), &value, nullptr))
-        return std::nullopt;
-    return value;
+    return JsonRules::parse(text.toStdString());
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "document/CTessarynDoc.h"
 #include "objects/CDrawObj.h"
+#include "objects/ValueLimits.h"
+#include "platform/SqliteGuard.h"
 #include "platform/Translator.h"
 
 #include <QFileInfo>
@@ -14,6 +16,11 @@ constexpr short kSerialValue = 3;
 constexpr short kDataValue = 4;
 
 const char* const kDefaultOrdering = " mirovel_selected desc";
+
+QString valueTooLongMessage()
+{
+    return QStringLiteral("数据中有过长的值（一个值最多65536个字符），无法使用这些数据");
+}
 
 bool hasValueType(const CTessarynDoc& document, short type)
 {
@@ -60,6 +67,12 @@ bool loadFrom(CTessarynDoc& document, const QString& path, bool onlySelected, QS
         return false;
     }
     records.Close();
+    if (records.hasValueLongerThan(kMaxValueChars)) {
+        if (error)
+            *error = Translate(valueTooLongMessage());
+        records.ClearResult();
+        return false;
+    }
     return true;
 }
 
@@ -75,6 +88,12 @@ bool LoadDataRecords(CTessarynDoc& document, bool onlySelected, QString* error)
 bool loadDataRecords(CTessarynDoc& document, const QString& path, QString* error)
 {
     return loadFrom(document, path, false, error);
+}
+
+bool dataLoadRefused(const QString& error)
+{
+    return error == SqliteGuard::timeoutMessage() || error == Translate(valueTooLongMessage())
+           || error == SqliteGuard::notPlainMessage();
 }
 
 int DataCount(CTessarynDoc& document)

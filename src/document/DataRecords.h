@@ -23,6 +23,12 @@ bool LoadDataRecords(CTessarynDoc& document, bool onlySelected, QString* error =
 // the label it was given): all records, the file's ordering.
 bool loadDataRecords(CTessarynDoc& document, const QString& path, QString* error = nullptr);
 
+// True when a failed load's `error` means the file's data may not be used at
+// all (a query that ran too long, a value too long to draw, a data table
+// that is not a plain table), as opposed to a label without data: such a
+// load must stop what was asked instead of going on without records.
+bool dataLoadRefused(const QString& error);
+
 // Rows in the document's record table.
 int DataCount(CTessarynDoc& document);
 

@@ -2,6 +2,7 @@
 
 #include "document/LabelDatabase.h"
 #include "platform/Folders.h"
+#include "platform/SqliteGuard.h"
 #include "platform/SqliteStatement.h"
 #include "platform/Translator.h"
 

@@ -3,6 +3,7 @@
 #include "document/LabelFileEncoding.h"
 #include "platform/FileHelpers.h"
 #include "platform/Folders.h"
+#include "platform/SqliteGuard.h"
 #include "platform/SqliteStatement.h"
 
 #include <QFile>
@@ -16,6 +17,8 @@ namespace {
 
 QString errorOf(sqlite3* db)
 {
+    if (db && SqliteGuard::timedOut(sqlite3_errcode(db)))
+        return SqliteGuard::timeoutMessage();
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
@@ -53,6 +56,13 @@ bool LabelDatabase::Open(const QString& file)
         return false;
     }
     sqlite3_busy_timeout(m_db, 5000);
+    SqliteGuard::install(m_db);
+    if (!SqliteGuard::labelTablesArePlain(m_db)) {
+        m_lastError = SqliteGuard::notPlainMessage();
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return false;
+    }
     exec(m_db, "create table mirovel_config ( key text not null, value text null ) ");
     m_encoding = LabelFileEncoding::detect(m_db);
     m_connected = true;
@@ -225,6 +235,17 @@ bool LabelDatabase::GetResource(const QString& table, const QString& name, const
         return false;
     }
     return true;
+}
+
+bool LabelDatabase::hasValueLongerThan(int chars) const
+{
+    for (const QStringList& row : m_rows) {
+        for (const QString& value : row) {
+            if (value.size() > chars)
+                return true;
+        }
+    }
+    return false;
 }
 
 void LabelDatabase::ClearResult()

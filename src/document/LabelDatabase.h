@@ -41,6 +41,8 @@ public:
     bool PutConfig(const QString& key, const QString& value);
     bool PutResource(const QString& table, const QString& name, const QString& file);
     bool GetResource(const QString& table, const QString& name, const QString& file);
+    // Whether any value of the result rows is longer than `chars` characters.
+    bool hasValueLongerThan(int chars) const;
     void ClearResult();
     void MakeEmptyRows(int count);
 

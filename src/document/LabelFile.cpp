@@ -4,9 +4,12 @@
 #include "document/LabelDatabase.h"
 #include "document/LabelFileEncoding.h"
 #include "platform/Folders.h"
+#include "platform/SqliteGuard.h"
 #include "platform/SqliteStatement.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 
 #include <sqlite3.h>
 
@@ -44,6 +47,13 @@ QStringList namesIn(sqlite3* db, StoredEncoding encoding)
 }
 
 } // namespace
+
+bool LabelFile::isPictureFile(const QString& file)
+{
+    QImageReader reader(NormalizeSeparators(file));
+    reader.setDecideFormatFromContent(true);
+    return reader.canRead() && !reader.read().isNull();
+}
 
 QStringList LabelFile::resourceNames(const QString& path)
 {
@@ -94,7 +104,8 @@ bool LabelFile::save(const QString& path, const SaveRequest& request, QString* e
     QStringList keep;
     for (const Resource& picture : request.pictures) {
         keep << picture.name;
-        if (!stored.contains(picture.name) && QFile::exists(NormalizeSeparators(picture.file)))
+        if (!stored.contains(picture.name) && QFile::exists(NormalizeSeparators(picture.file))
+            && isPictureFile(picture.file))
             db.PutResource(kResourceTable, picture.name, picture.file);
     }
     tryExec(handle, "CREATE TABLE label_resource(name  text , data  blob) ");
@@ -120,25 +131,64 @@ bool LabelFile::save(const QString& path, const SaveRequest& request, QString* e
     return true;
 }
 
-std::optional<QString> LabelFile::readDefinition(const QString& path)
+namespace {
+
+enum class ReadOutcome { Read, NoDefinition, NeedsRollback, NotPlain };
+
+ReadOutcome readDefinitionFrom(const QString& path, int flags, QString* text, QString* error)
 {
     sqlite3* db = nullptr;
-    // Read-only: opening must never create or change a file.
-    if (sqlite3_open_v2(NormalizeSeparators(path).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr)
-        != SQLITE_OK) {
+    if (sqlite3_open_v2(NormalizeSeparators(path).toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
-        return std::nullopt;
+        return ReadOutcome::NoDefinition;
     }
-    std::optional<QString> text;
-    {
+    SqliteGuard::install(db);
+    ReadOutcome outcome = ReadOutcome::NoDefinition;
+    if (!SqliteGuard::labelTablesArePlain(db)) {
+        outcome = ReadOutcome::NotPlain;
+    } else {
         SqliteStatement query(db, "SELECT define FROM  label_define ", LabelFileEncoding::detect(db));
         if (query.isValid()) {
-            text = QString();
+            outcome = ReadOutcome::Read;
+            text->clear();
             if (query.columnCount() > 0 && query.step())
-                text = query.columnText(0);
+                *text = query.columnText(0);
+            else if (query.lastResult() != SQLITE_DONE && query.lastResult() != 0)
+                outcome = ReadOutcome::NoDefinition;
+            if (SqliteGuard::timedOut(query.lastResult()) && error)
+                *error = SqliteGuard::timeoutMessage();
         }
+        // A read-only connection cannot roll back the journal an interrupted
+        // save left beside the file, so SQLite refuses to read it at all.
+        if (outcome != ReadOutcome::Read && sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK)
+            outcome = ReadOutcome::NeedsRollback;
     }
     sqlite3_close(db);
+    return outcome;
+}
+
+} // namespace
+
+std::optional<QString> LabelFile::readDefinition(const QString& path, QString* error)
+{
+    QString text;
+    // Read-only first: opening must never create or change a file.
+    ReadOutcome outcome = readDefinitionFrom(path, SQLITE_OPEN_READONLY, &text, error);
+    if (outcome == ReadOutcome::NeedsRollback) {
+        const QFileInfo file(NormalizeSeparators(path));
+        const QFileInfo folder(file.absolutePath());
+        // The journal holds the contents before the interrupted save; rolling
+        // it back restores them and removes the journal.
+        if (file.isWritable() && folder.isWritable())
+            outcome = readDefinitionFrom(path, SQLITE_OPEN_READWRITE, &text, error);
+        if (outcome == ReadOutcome::NeedsRollback && error)
+            *error = QStringLiteral("上次保存这个标签文件时被中断，需要恢复后才能打开。"
+                                    "请让该文件和它所在的文件夹可以写入，然后重新打开它。");
+    }
+    if (outcome == ReadOutcome::NotPlain && error)
+        *error = SqliteGuard::notPlainMessage();
+    if (outcome != ReadOutcome::Read)
+        return std::nullopt;
     return text;
 }
 

@@ -12,7 +12,7 @@ class LabelFile {
 public:
     struct Resource {
         QString name; // resource name in "label_resource"
-        QString file; // picture file on disk to store when not yet there
+        QString file; // picture file on disk to store when not yet there (pictures only)
     };
 
     struct SaveRequest {
@@ -28,8 +28,16 @@ public:
     static bool save(const QString& path, const SaveRequest& request, QString* error);
 
     // The stored definition text; nullopt when the file cannot be opened or
-    // holds no definition table, empty when the table is empty.
-    static std::optional<QString> readDefinition(const QString& path);
+    // holds no definition table, empty when the table is empty. A file left
+    // with the journal of an interrupted save is rolled back first when it
+    // can be written; otherwise, and when the file is refused for its
+    // shape, `error` says why.
+    static std::optional<QString> readDefinition(const QString& path, QString* error = nullptr);
+
+    // Whether the file decodes as a picture, judged by its contents. Only
+    // such files are stored as a label's pictures: a picture object of a
+    // damaged or hostile label may name any file at all.
+    static bool isPictureFile(const QString& file);
 
     // Names of the resources stored in the file.
     static QStringList resourceNames(const QString& path);

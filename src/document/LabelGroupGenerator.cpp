@@ -9,8 +9,13 @@
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
 
+#include "document/LabelDatabase.h"
+
+#include <QDir>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <filesystem>
 
 namespace tessaryn {
 
@@ -43,6 +48,107 @@ bool folderIsWritable(const QString& folder)
         return false;
     QTemporaryFile probe(folder + QStringLiteral("/.tessaryn-XXXXXX"));
     return probe.open();
+}
+
+// Files being written carry this ending until they are complete; a file
+// left by an interrupted generation is removed by the next one.
+const QString kPartEnding = QStringLiteral(".part");
+
+void removeLeftoverParts(const QString& folder, const QString& sourceName)
+{
+    QDir dir(folder);
+    const QString part = QLatin1Char('.') + sourceName + QStringLiteral("-*-??????") + kPartEnding;
+    const QStringList filters{part, part + QStringLiteral("-journal")};
+    for (const QString& name : dir.entryList(filters, QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(dir.filePath(name));
+}
+
+// A new file beside `target` holding the bytes of `from`; its name when it
+// could be made. Created afresh (never through an existing name or link).
+QString partBeside(const QString& target, const QString& from)
+{
+    const QFileInfo info(target);
+    QTemporaryFile part(info.absolutePath() + QStringLiteral("/.") + info.completeBaseName()
+                        + QStringLiteral("-XXXXXX") + kPartEnding);
+    part.setAutoRemove(false);
+    if (!part.open())
+        return {};
+    QFile source(NormalizeSeparators(from));
+    bool ok = from.isEmpty() || source.open(QIODevice::ReadOnly);
+    while (ok && source.isOpen()) {
+        const QByteArray block = source.read(1 << 16);
+        if (block.isEmpty())
+            break;
+        ok = part.write(block) == block.size();
+    }
+    ok = ok && source.error() == QFile::NoError && part.flush();
+    const QString name = part.fileName();
+    part.close();
+    if (!ok) {
+        QFile::remove(name);
+        return {};
+    }
+    return name;
+}
+
+// The permissions a new file gets from the user's file-creation mask (the
+// parts are created private), or those of the file it replaces.
+QFile::Permissions permissionsFor(const QString& target)
+{
+    if (QFileInfo(target).isFile() && !QFileInfo(target).isSymLink())
+        return QFile::permissions(target);
+    unsigned mask = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:"))
+                mask = line.mid(6).trimmed().toUInt(nullptr, 8);
+        }
+    }
+    QFile::Permissions permissions;
+    const std::pair<unsigned, QFile::Permission> bits[] = {
+        {0400, QFile::ReadOwner}, {0200, QFile::WriteOwner}, {0040, QFile::ReadGroup},
+        {0020, QFile::WriteGroup}, {0004, QFile::ReadOther}, {0002, QFile::WriteOther}};
+    for (const auto& [bit, permission] : bits) {
+        if (!(mask & bit))
+            permissions |= permission;
+    }
+    return permissions;
+}
+
+// Renames `part` over `target` in one step (a link named `target` is
+// replaced itself).
+bool replaceWith(const QString& part, const QString& target)
+{
+    QFile::setPermissions(part, permissionsFor(target));
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(target).toStdString(), error);
+    return !error;
+}
+
+void removePart(const QString& part)
+{
+    QFile::remove(part);
+    QFile::remove(part + QStringLiteral("-journal"));
+}
+
+// Every file of a group starts as a copy of the source without its data
+// rows: the file of one record has no use for the others, and copying
+// them into every file would make a generation grow with the square of
+// the records.
+QString makeStartingCopy(const QString& source, const QString& folder)
+{
+    const QString part = partBeside(folder + QLatin1Char('/') + SplitPath(NormalizeSeparators(source)).name
+                                        + QStringLiteral("-start.kql"),
+                                    source);
+    if (part.isEmpty())
+        return {};
+    LabelDatabase db;
+    if (db.Open(part)) {
+        db.Execute(QStringLiteral("delete from mirovel_data"));
+        db.Execute(QStringLiteral("VACUUM"));
+    }
+    return part;
 }
 
 } // namespace
@@ -155,13 +261,27 @@ bool LabelGroupGenerator::generate(const LabelGroupJob& job, LabelGroupProgress*
 {
     LabelGroupProgress quiet;
     LabelGroupProgress& report = progress ? *progress : quiet;
+    removeLeftoverParts(job.folder, SplitPath(NormalizeSeparators(job.source)).name);
+    // The copy brings the configuration along; when it cannot be made each
+    // save below still writes a whole label file.
+    const QString start = makeStartingCopy(job.source, job.folder);
+    const auto cleanUp = qScopeGuard([&] {
+        if (!start.isEmpty())
+            removePart(start);
+    });
     for (int i = 0; i < job.count; ++i) {
         const QString file = LabelGroupNames::fileName(job.source, i + 1, job.count);
-        // The copy brings the data table and configuration along; when it
-        // fails the save below still writes a label file of that name.
-        CopyFileBytes(job.source, file);
+        // Each file is written beside its name and renamed into place once
+        // it is whole: an interrupted generation leaves every file either as
+        // it was or complete, and a link of that name is replaced, never
+        // followed.
+        QString part = start.isEmpty() ? QString() : partBeside(file, start);
+        if (part.isEmpty())
+            part = partBeside(file, QString());
         m_document.RecalcAutoWidth(true);
-        if (!m_document.SaveLabel(file, true, i)) {
+        if (part.isEmpty() || !m_document.SaveLabel(part, true, i) || !replaceWith(part, file)) {
+            if (!part.isEmpty())
+                removePart(part);
             report.finished(job.folder, false, Translate(QStringLiteral("无法写入文件 ")) + file);
             return false;
         }

@@ -34,9 +34,15 @@ std::optional<PrintJobSettings> PrintJobSettings::parse(const QString& text, QSt
     const QJsonValue copies = object.value(QLatin1String("copycount"));
     if (!copies.isUndefined() && !copies.isNull()) {
         const double count = copies.isString() ? copies.toString().toDouble() : copies.toDouble();
-        if (!(count >= 1) || count > 1e9) {
+        if (!(count >= 1)) {
             if (error)
                 *error = QStringLiteral("打印份数必须大于0");
+            return std::nullopt;
+        }
+        // The progress report carries the copy number in 16 bits.
+        if (count > kMaxCopies) {
+            if (error)
+                *error = QStringLiteral("打印份数不能超过32767");
             return std::nullopt;
         }
         settings.copyCount = int(count);

@@ -7,10 +7,12 @@
 #include "objects/PictureNames.h"
 #include "objects/CDrawObj.h"
 #include "objects/KindCode.h"
+#include "objects/JsonRules.h"
 #include "objects/ObjectRecord.h"
 #include "platform/FileHelpers.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
+#include "platform/SqliteGuard.h"
 #include "platform/SqliteStatement.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
@@ -38,6 +40,7 @@ std::optional<QByteArray> readResource(const QString& file, const QString& name)
         sqlite3_close(db);
         return std::nullopt;
     }
+    SqliteGuard::install(db);
     std::optional<QByteArray> bytes;
     {
         SqliteStatement query(db, "select name,  data from label_resource  where name=?;");
@@ -64,13 +67,10 @@ std::optional<std::vector<std::unique_ptr<CDrawObj>>> templateObjects(const QStr
         if (!text.contains(QLatin1String(marker)))
             return objects;
     }
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    const std::string bytes = text.toStdString();
-    Json::Value root;
-    if (!reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, nullptr) || !root.isObject())
+    const std::optional<Json::Value> parsed = JsonRules::parse(text.toStdString());
+    if (!parsed || !parsed->isObject())
         return objects;
+    const Json::Value& root = *parsed;
     const Json::Value& define = root["define"];
     if (define.isNull())
         return objects;

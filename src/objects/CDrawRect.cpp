@@ -150,6 +150,8 @@ QImage CDrawRect::objectPicture() const
 {
     if (m_fields.shape == kKindImage && m_document && !m_document->labelPath().isEmpty() && !m_fields.guid.isEmpty()) {
         const QString copy = workingCopyPath();
+        if (m_document->refreshWorkingCopy(resourceName(), copy))
+            BitmapCache::removeEntries(copy);
         QImage picture = BitmapCache::loadBitmap(copy, true, 0);
         if (picture.isNull() && m_document->extractResource(resourceName(), copy))
             picture = BitmapCache::loadBitmap(copy, true, 0);

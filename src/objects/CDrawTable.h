@@ -59,6 +59,13 @@ public:
     // Restores the grid of a stored record: widths, then rows one by one.
     void clearColumns() { m_columnWidths.clear(); for (auto& row : m_cells) row.clear(); }
     void appendColumnWidth(int width) { m_columnWidths.push_back(width); }
+    // Appends `count` rows one unit high with empty cells, for reading a
+    // stored table: no merge exists yet, so nothing needs to move.
+    void appendEmptyRows(int count)
+    {
+        m_cells.resize(m_cells.size() + size_t(count), std::vector<TableCell>(size_t(columnCount())));
+        m_rowHeights.resize(m_rowHeights.size() + size_t(count), 1);
+    }
 
     void announceCreated(ObjectView* view) override;
     // Remembers whether the design screen shows the table selected, for

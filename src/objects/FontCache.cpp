@@ -1,6 +1,8 @@
 #include "objects/FontCache.h"
 
 #include <QFontMetricsF>
+#include <climits>
+#include <cmath>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -38,7 +40,7 @@ QFont makeFont(const QString& face, int height, int width, bool bold, bool itali
     font.setPixelSize(cell);
     const qreal measured = QFontMetricsF(font).height();
     if (measured > 0)
-        font.setPixelSize(std::max(1, int(std::lround(cell * cell / measured))));
+        font.setPixelSize(int(std::clamp(std::round(double(cell) * cell / measured), 1.0, double(INT_MAX))));
     if (width > 0) {
         const qreal average = QFontMetricsF(font).averageCharWidth();
         if (average > 0)

@@ -4,8 +4,29 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
+#include <json/reader.h>
+#include <memory>
 
 namespace tessaryn {
+
+std::optional<Json::Value> JsonRules::parse(std::string_view text)
+{
+    try {
+        Json::CharReaderBuilder builder;
+        builder["allowComments"] = true;
+        builder["collectComments"] = false;
+        builder["stackLimit"] = kMaxDepth;
+        const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        Json::Value root;
+        if (!reader->parse(text.data(), text.data() + text.size(), &root, nullptr))
+            return std::nullopt;
+        return root;
+    } catch (const std::exception&) {
+        // Too deeply nested, or a number the reader cannot hold.
+        return std::nullopt;
+    }
+}
 
 void JsonRules::fail(const char* message)
 {
@@ -63,6 +84,16 @@ int JsonRules::toInt(const Json::Value& value)
         fail("Type is not convertible to int");
         return 0;
     }
+}
+
+int JsonRules::toHundredths(const Json::Value& value)
+{
+    const int dots = toInt(value);
+    if (dots < -kMaxDots || dots > kMaxDots) {
+        fail("length out of range");
+        return 0;
+    }
+    return dots * 100;
 }
 
 double JsonRules::toReal(const Json::Value& value)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 #include <json/value.h>
+#include <optional>
+#include <string_view>
 
 namespace tessaryn {
 
@@ -17,7 +19,18 @@ public:
     short toShort(const Json::Value& value) { return static_cast<short>(toInt(value)); }
     bool toBool(const Json::Value& value) { return toInt(value) != 0; }
     double toReal(const Json::Value& value);
+    // A length or coordinate stored in whole dots, as hundredths of a dot.
+    // Beyond ±kMaxDots it is an error: any two such values are still apart
+    // by less than 32 bits hold once scaled.
+    static constexpr int kMaxDots = 10'000'000;
+    int toHundredths(const Json::Value& value);
     std::uint32_t toColour(const Json::Value& value);
+
+    // Parses JSON text (comments allowed). Null for text that is not JSON,
+    // nested deeper than kMaxDepth or that the reader refuses in any other
+    // way: the reader's exceptions end here, never in a caller.
+    static constexpr int kMaxDepth = 200;
+    static std::optional<Json::Value> parse(std::string_view text);
 
     bool failed() const { return !m_error.isEmpty(); }
     const QString& error() const { return m_error; }

@@ -8,6 +8,12 @@ namespace tessaryn {
 // The settings of one label as the document holds them. Lengths are in
 // hundredths of a dot, flags are true/false here and −1/0 in the file.
 struct LabelSettings {
+    // What a label file may ask for. Anything beyond is refused when the
+    // file is read: sizes are stored ×100 in 32 bits, and every label is
+    // drawn into a bitmap of its size before it prints.
+    static constexpr int kMaxDpi = 64;            // dots per millimetre (1600 dpi)
+    static constexpr int kMaxSideDots = 32000;    // a side or a margin, in dots
+    static constexpr qint64 kMaxAreaDots = 100'000'000;
     bool hotThrink = false;
     bool autoMirror = false;
     bool printCutLine = false;
@@ -41,6 +47,15 @@ struct LabelSettings {
             leftMargin = rightMargin = along;
             topMargin = bottomMargin = across;
         }
+    }
+    // True when the resolution, sizes and margins are within the limits
+    // above (checked on values already in hundredths of a dot).
+    bool withinLimits() const
+    {
+        const auto side = [](int stored) { return stored >= 0 && stored <= kMaxSideDots * 100; };
+        return dpi >= 1 && dpi <= kMaxDpi && side(width) && side(height) && side(leftMargin)
+               && side(rightMargin) && side(topMargin) && side(bottomMargin)
+               && qint64(width / 100) * (height / 100) <= kMaxAreaDots;
     }
     int printableWidth() const { return width - leftMargin - rightMargin; }
     int printableHeight() const { return height - topMargin - bottomMargin; }

@@ -43,7 +43,8 @@ struct LogicalRect {
     {
         return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
     }
-    QRectF toRectF() const { return QRectF(left, top, width(), height()); }
+    // In floating point: a stored rectangle may span more than 32 bits hold.
+    QRectF toRectF() const { return QRectF(left, top, double(right) - left, double(bottom) - top); }
     constexpr bool operator==(const LogicalRect&) const = default;
 };
 

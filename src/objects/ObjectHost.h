@@ -40,6 +40,16 @@ public:
         (void)targetPath;
         return false;
     }
+    // Writes the picture resource `name` of the label file to `targetPath`
+    // the first time a picture of this label asks for it, so the picture the
+    // label holds is drawn rather than an older working copy of that name.
+    // True when it was written now.
+    virtual bool refreshWorkingCopy(const QString& name, const QString& targetPath)
+    {
+        (void)name;
+        (void)targetPath;
+        return false;
+    }
     // Stores the picture file `file` into the label file's resources as
     // `name`, replacing a resource of that name; false when the label has
     // no file yet (saving stores it then) or the picture cannot be read.

@@ -43,8 +43,8 @@ QRectF ObjectPen::outlineRect(const QPainter& painter, const LogicalRect& rect)
     const LogicalRect r = rect.normalized();
     const qreal scale = painter.transform().m11();
     const qreal pixel = scale > 0 ? 1.0 / scale : 0.0;
-    const qreal w = std::max<qreal>(0, r.width() - pixel);
-    const qreal h = std::max<qreal>(0, r.height() - pixel);
+    const qreal w = std::max<qreal>(0, qreal(r.right) - r.left - pixel);
+    const qreal h = std::max<qreal>(0, qreal(r.bottom) - r.top - pixel);
     return QRectF(r.left, r.top, w, h);
 }
 

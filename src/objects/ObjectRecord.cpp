@@ -52,16 +52,16 @@ void readBase(const Json::Value& r, DrawObjectFields& f, JsonRules& rules)
     f.guid = rules.toText(r["guid"]);
     f.guid_mirror_to = rules.toText(r["guid_mirror_to"]);
     f.guid_mirror_from = rules.toText(r["guid_mirror_from"]);
-    f.position.left = rules.toInt(r["position_left"]) * 100;
-    f.position.right = rules.toInt(r["position_right"]) * 100;
-    f.position.top = rules.toInt(r["position_top"]) * 100;
-    f.position.bottom = rules.toInt(r["position_bottom"]) * 100;
+    f.position.left = rules.toHundredths(r["position_left"]);
+    f.position.right = rules.toHundredths(r["position_right"]);
+    f.position.top = rules.toHundredths(r["position_top"]);
+    f.position.bottom = rules.toHundredths(r["position_bottom"]);
     f.degree = rules.toShort(r["degree"]);
     f.contrast = rules.toShort(r["contrast"]);
     f.ratio = float(rules.toReal(r["ratio"]));
     f.shape = rules.toShort(r["shape"]);
-    f.roundness.setX(rules.toInt(r["roundness_x"]) * 100);
-    f.roundness.setY(rules.toInt(r["roundness_y"]) * 100);
+    f.roundness.setX(rules.toHundredths(r["roundness_x"]));
+    f.roundness.setY(rules.toHundredths(r["roundness_y"]));
     f.value = rules.toText(r["value"]);
     f.fontname = rules.toText(r["fontname"]);
     f.fontsize = rules.toShort(r["fontsize"]);
@@ -79,7 +79,7 @@ void readBase(const Json::Value& r, DrawObjectFields& f, JsonRules& rules)
     f.barcodetype = rules.toText(r["barcodetype"]);
     f.box = rules.toText(r["box"]);
     f.penStyle = rules.toInt(r["penStyle"]);
-    const int penWidth = rules.toInt(r["penWidth"]) * 100;
+    const int penWidth = rules.toHundredths(r["penWidth"]);
     f.penWidth = QPoint(penWidth, penWidth);
     f.penColor = rules.toColour(r["penColor"]);
     f.bkColor = rules.toColour(r["bkColor"]);
@@ -126,6 +126,8 @@ void readPolygon(const Json::Value& record, CDrawPoly& poly, JsonRules& rules)
     poly.setPointsFromRecord(std::move(points));
 }
 
+constexpr qint64 kMaxTableCells = 1'000'000;
+
 const Json::Value& member(const Json::Value& parent, const char* key)
 {
     return parent.isObject() ? parent[key] : Json::Value::nullSingleton();
@@ -149,8 +151,13 @@ void readTable(const Json::Value& record, CDrawTable& table, JsonRules& rules)
     table.clearColumns();
     for (int c = 0; c < columnCount; ++c)
         table.appendColumnWidth(rules.toInt(member(element(columns, c), "width")));
-    for (int r = 0; r < rowCount; ++r)
-        table.insertRow(r - 1, 1, false);
+    // All rows at once: inserting them one by one moves every merge each
+    // time, and a table of many rows would read in quadratic time.
+    if (table.rowCount() == 0)
+        table.appendEmptyRows(rowCount);
+    else
+        for (int r = 0; r < rowCount; ++r)
+            table.insertRow(r - 1, 1, false);
     for (int r = 0; r < rowCount; ++r)
         table.setRowHeight(r, rules.toInt(member(element(rows, r), "height")));
     for (int r = 0; r < rowCount; ++r) {
@@ -293,8 +300,20 @@ std::unique_ptr<CDrawObj> ObjectRecord::read(const Json::Value& record, QString*
     readBase(record, object->fields(), rules);
     if (shape == kKindPolygon)
         readPolygon(record, static_cast<CDrawPoly&>(*object), rules);
-    else if (shape == kKindTable)
+    else if (shape == kKindTable) {
+        // Every cell is held in memory: a stored table may not ask for more
+        // than a label could ever show.
+        const Json::Value& t = record["table"];
+        const Json::Value& rows = member(t, "rows");
+        const Json::Value& columns = member(t, "columns");
+        const qint64 cells = qint64(rows.isArray() ? rows.size() : 0) * (columns.isArray() ? columns.size() : 0);
+        if (cells > kMaxTableCells) {
+            if (error)
+                *error = QStringLiteral("table too large");
+            return nullptr;
+        }
         readTable(record, static_cast<CDrawTable&>(*object), rules);
+    }
 
     if (rules.failed()) {
         if (error)

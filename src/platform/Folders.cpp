@@ -2,9 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdlib>
 
 namespace tessaryn {
 
@@ -76,9 +81,47 @@ QString ExecutableName()
     return QFileInfo(executablePath()).completeBaseName();
 }
 
+namespace {
+
+// True when `path` is a real folder (not a link) of this user that nobody
+// else may enter, making it so when it is ours but too open.
+bool isPrivateFolder(const QByteArray& path)
+{
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    if ((info.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
+        return false;
+    return true;
+}
+
+QMutex g_cacheMutex;
+QString g_privateTemp; // guarded by g_cacheMutex
+
+} // namespace
+
+QString PrivateTempFolder()
+{
+    QMutexLocker lock(&g_cacheMutex);
+    // The temporary folder is shared by every user of the machine: files of
+    // ours live in a folder only we can enter, and a name someone else took
+    // first (or planted as a link) is passed over for a fresh folder.
+    const QString named = withSlash(QDir::tempPath()) + QStringLiteral("tessaryn-%1/").arg(::geteuid());
+    const QByteArray path = QFile::encodeName(named);
+    ::mkdir(path.constData(), 0700);
+    if (isPrivateFolder(path))
+        return named;
+    if (g_privateTemp.isEmpty() || !isPrivateFolder(QFile::encodeName(g_privateTemp))) {
+        QByteArray pattern = QFile::encodeName(withSlash(QDir::tempPath()) + QStringLiteral("tessaryn-XXXXXX"));
+        if (::mkdtemp(pattern.data()))
+            g_privateTemp = withSlash(QFile::decodeName(pattern));
+    }
+    return g_privateTemp;
+}
+
 QString TempLabelCache()
 {
-    const QString folder = withSlash(QDir::tempPath()) + QStringLiteral("kqlCache/");
+    const QString folder = PrivateTempFolder() + QStringLiteral("kqlCache/");
     MakeFolders(folder);
     return folder;
 }

@@ -13,7 +13,10 @@ namespace tessaryn {
 QString ProgramFolder();
 QString InstallationRoot();
 QString ExecutableName();     // without folder and extension
-QString TempLabelCache();     // <temp>/kqlCache/, created when missing
+// <temp>/tessaryn-<uid>/, a folder of the temporary folder only this user
+// can enter (mode 0700), created when missing.
+QString PrivateTempFolder();
+QString TempLabelCache();     // PrivateTempFolder() + kqlCache/, created when missing
 QString WritableConfigFolder(); // config.ini, printer.cfg, appCache.db
 QString WritableDataFolder();   // cache/, printCache/, own templates, language.db additions
 // Where a shipped asset folder ("html", "symbol", ...) is read from.

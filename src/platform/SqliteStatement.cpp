@@ -1,6 +1,7 @@
 #include "platform/SqliteStatement.h"
 
 #include "platform/LegacyText.h"
+#include "platform/SqliteGuard.h"
 
 #include <sqlite3.h>
 
@@ -58,7 +59,8 @@ bool SqliteStatement::step()
         return false;
     m_lastResult = sqlite3_step(m_stmt);
     if (m_lastResult != SQLITE_ROW && m_lastResult != SQLITE_DONE)
-        m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        m_error = SqliteGuard::timedOut(m_lastResult) ? SqliteGuard::timeoutMessage()
+                                                      : QString::fromUtf8(sqlite3_errmsg(m_db));
     return m_lastResult == SQLITE_ROW;
 }
 

@@ -1,6 +1,7 @@
 #include "print/DocumentPrintSource.h"
 
 #include "document/CTessarynDoc.h"
+#include "platform/UiHost.h"
 #include "document/DataRecords.h"
 #include "document/LabelRenderer.h"
 
@@ -28,7 +29,11 @@ PrintLabelSettings DocumentPrintSource::labelSettings() const
 
 int DocumentPrintSource::prepareRecords(bool onlySelected)
 {
-    LoadDataRecords(m_document, onlySelected);
+    QString error;
+    if (!LoadDataRecords(m_document, onlySelected, &error) && dataLoadRefused(error)) {
+        showMessage(error);
+        return -1;
+    }
     return DataCount(m_document);
 }
 

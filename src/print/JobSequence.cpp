@@ -1,15 +1,21 @@
 #include "print/JobSequence.h"
 
+#include <algorithm>
+
 namespace tessaryn {
 
-std::vector<JobPass> JobSequence::passesFor(int labelIndex, int pageCount, int copyCount)
+JobSequence::JobSequence(int labelIndex, int pageCount, int copyCount)
+    : m_copyCount(std::max(copyCount, 0))
 {
-    std::vector<JobPass> passes;
-    for (int j = 0; j < copyCount; ++j)
-        passes.push_back({j, false});
-    if (labelIndex == pageCount - 1 && copyCount != 1)
-        passes.push_back({copyCount, true});
-    return passes;
+    const bool trailer = labelIndex == pageCount - 1 && copyCount != 1;
+    m_count = m_copyCount + (trailer ? 1 : 0);
+}
+
+JobPass JobSequence::at(int position) const
+{
+    if (position < m_copyCount)
+        return {position, false};
+    return {m_copyCount, true};
 }
 
 } // namespace tessaryn

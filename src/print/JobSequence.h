@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 namespace tessaryn {
 
 // The passes a serial job sends for one label: every copy of its body, and
@@ -11,9 +9,45 @@ struct JobPass {
     bool trailer = false;
 };
 
+// The passes of one label, produced one at a time as they are sent: a job
+// of many copies never holds them all.
 class JobSequence {
 public:
-    static std::vector<JobPass> passesFor(int labelIndex, int pageCount, int copyCount);
+    JobSequence(int labelIndex, int pageCount, int copyCount);
+
+    int count() const { return m_count; }
+    JobPass at(int position) const;
+
+    class Iterator {
+    public:
+        Iterator(const JobSequence& sequence, int position)
+            : m_sequence(sequence)
+            , m_position(position)
+        {
+        }
+        JobPass operator*() const { return m_sequence.at(m_position); }
+        Iterator& operator++()
+        {
+            ++m_position;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return m_position != other.m_position; }
+
+    private:
+        const JobSequence& m_sequence;
+        int m_position;
+    };
+    Iterator begin() const { return Iterator(*this, 0); }
+    Iterator end() const { return Iterator(*this, m_count); }
+
+    static JobSequence passesFor(int labelIndex, int pageCount, int copyCount)
+    {
+        return JobSequence(labelIndex, pageCount, copyCount);
+    }
+
+private:
+    int m_copyCount;
+    int m_count;
 };
 
 } // namespace tessaryn

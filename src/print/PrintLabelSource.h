@@ -29,7 +29,8 @@ public:
     virtual PrintLabelSettings labelSettings() const = 0;
 
     // Collects the data records to print (all, or only the selected ones)
-    // and returns how many there are. Render indexes count within them.
+    // and returns how many there are (-1 when the data were refused, the
+    // message already shown). Render indexes count within them.
     virtual int prepareRecords(bool onlySelected) = 0;
 
     // Design mode: how many labels the serial-number objects produce

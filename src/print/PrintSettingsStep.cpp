@@ -50,7 +50,9 @@ bool PrintSettingsStep::run(PrintLabelSource& source, PrintJobState& state, int 
     }
 
     const int records = source.prepareRecords(settings->onlySelectedData);
-    if (records <= 0) {
+    if (records < 0)
+        return false; // the data were refused with their own message
+    if (records == 0) {
         showMessage(QStringLiteral("没有数据"), QStringLiteral("提示信息"), UiHost::Icon::Information);
         return false;
     }

@@ -25,6 +25,8 @@ struct CassetteInfo {
 class PrinterProtocol {
 public:
     static constexpr int kSystemPrinterWidth = 9999;
+    // The widest cassette the printer reports (the last width code).
+    static constexpr int kWidestCassetteMm = 24;
 
     PrinterProtocol(PrinterConnection& connection, PrintJobState& state, PrintLabelSource& source);
 

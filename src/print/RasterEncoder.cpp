@@ -1,10 +1,19 @@
 #include "print/RasterEncoder.h"
 
+#include "objects/LabelSettings.h"
+
 #include <algorithm>
 
 namespace tessaryn {
 
 namespace {
+
+// Labels are refused beyond this resolution when read; encoding stays
+// within it whatever it is handed, so no length below can overflow.
+int boundedDotsPerMm(int dotsPerMm)
+{
+    return std::clamp(dotsPerMm, 1, LabelSettings::kMaxDpi);
+}
 
 QByteArray lastDigits(int value, int digits)
 {
@@ -77,7 +86,7 @@ QByteArray RasterEncoder::command(bool blankFeed, int dotsPerLine, int lineCount
 
 RasterBlock RasterEncoder::blankFeed(int dotsPerMm)
 {
-    const int lines = kLeadingMm * dotsPerMm;
+    const int lines = kLeadingMm * boundedDotsPerMm(dotsPerMm);
     RasterBlock block;
     block.lineCount = lines;
     block.command = command(true, 8, lines, QByteArray(lines, '\0'));
@@ -92,7 +101,7 @@ LabelRaster RasterEncoder::encode(const QImage& label, const RasterOptions& opti
     const LinePacker packer(label, options);
     const int lines = packer.lineCount();
     const int blockWidth = options.blockWidth > 0 ? options.blockWidth : kDefaultBlockWidth;
-    const int leading = kLeadingMm * std::max(options.dotsPerMm, 1);
+    const int leading = kLeadingMm * boundedDotsPerMm(options.dotsPerMm);
 
     // Line numbers in sending order: mirrored labels go out last line first.
     auto lineAt = [&](int position) { return options.hflip ? lines - 1 - position : position; };

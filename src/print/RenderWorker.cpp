@@ -4,6 +4,7 @@
 #include "print/LabelQueue.h"
 #include "print/PrintJobState.h"
 #include "print/PrintLabelSource.h"
+#include "print/PrinterProtocol.h"
 #include "print/RasterEncoder.h"
 
 #include <QPainter>
@@ -33,6 +34,23 @@ RenderWorker::RenderWorker(PrintLabelSource& source, PrintCache cache)
 int RenderWorker::crossTapePadding(const PrintLabelSettings& label)
 {
     return label.crossTapeDots() <= 14 * label.dotsPerMm() ? 16 : 0;
+}
+
+int RenderWorker::lineDots(const PrintLabelSettings& label)
+{
+    const int pixels = label.direction == 0 ? label.heightDots() + crossTapePadding(label) : label.widthDots();
+    return pixels * (label.hotThrink ? 2 : 1);
+}
+
+bool RenderWorker::fitsSerialPrinter(const PrintLabelSettings& label, QString* message)
+{
+    constexpr int kMostLineDots = 999;
+    if (label.crossTapeDots() <= qint64(PrinterProtocol::kWidestCassetteMm) * label.dotsPerMm()
+        && lineDots(label) <= kMostLineDots)
+        return true;
+    if (message)
+        *message = QStringLiteral("标签在带宽方向上的尺寸超出了标签打印机能打印的宽度（最宽的带盒为24毫米），无法打印。");
+    return false;
 }
 
 QImage RenderWorker::drawForPrint(int index, const Job& job, const PrintLabelSettings& label)

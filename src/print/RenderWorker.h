@@ -38,6 +38,14 @@ public:
     // Cross-tape padding in dots: narrow tapes (14 mm and less) get 16 dots.
     static int crossTapePadding(const PrintLabelSettings& label);
 
+    // The dots of one print line the raster commands will carry for this
+    // label, and whether the serial printer can print it at all: the
+    // command has three digits for them, and no cassette is wider than
+    // PrinterProtocol::kWidestCassetteMm. Checked before a job sends
+    // anything; the message says why not.
+    static int lineDots(const PrintLabelSettings& label);
+    static bool fitsSerialPrinter(const PrintLabelSettings& label, QString* message);
+
     // One label as the serial printer gets it: padded, with cut marks when
     // labels share a strip. Null when the label could not be drawn.
     QImage drawForPrint(int index, const Job& job, const PrintLabelSettings& label);

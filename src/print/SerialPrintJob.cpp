@@ -90,6 +90,12 @@ bool SerialPrintJob::start(const QString& settingsText, bool needPrintZZ)
         }
         return systemPrint(settingsText, m_cache);
     }
+    // A label the printer cannot take is refused before the port is opened:
+    // answering the cassette question Yes cannot make it fit.
+    if (QString why; !RenderWorker::fitsSerialPrinter(label, &why)) {
+        showMessage(why);
+        return false;
+    }
 
     {
         std::lock_guard printing(m_connection.printLock());

@@ -6,6 +6,9 @@
 
 #include "platform/Folders.h"
 #include "print/PrinterProtocol.h"
+#include "print/JobSequence.h"
+#include "print/RenderWorker.h"
+#include "document/PrintJobSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -81,4 +84,66 @@ TEST_F(PrintCommand, PrintSendsEveryLabelOrFails)
     ASSERT_TRUE(sim.control(QStringLiteral("width-code 6")));
     EXPECT_EQ(printSerial(m_source, {R"({"copycount":1})", sim.linkPath()}, fast), 1);
     EXPECT_EQ(printSerial(m_source, {R"({"copycount":1})", sim.linkPath(), true}, fast), 0);
+}
+
+TEST_F(PrintCommandsTest, LabelsNoCassetteTakesAreRefusedBeforeAnythingIsSent)
+{
+    struct Row {
+        int line;
+        int width, height, direction, dpi;
+        bool hotThrink;
+        bool fits;
+    };
+    const Row rows[] = {
+        {__LINE__, 24000, 19200, 0, 8, false, true},  // 24 mm across at 8 dots/mm
+        {__LINE__, 24000, 19300, 0, 8, false, false}, // wider than any cassette
+        {__LINE__, 240000, 2400000, 0, 8, false, false}, // 300 mm: the dots field would be cut
+        {__LINE__, 240000, 11200, 1, 8, false, false}, // turned: the width crosses the tape
+        {__LINE__, 19200, 240000, 1, 8, false, true},
+        {__LINE__, 24000, 57600, 0, 24, true, false}, // 576 dots doubled for heat-shrink tube
+        {__LINE__, 24000, 11200, 0, 8, true, true},
+    };
+    for (const Row& row : rows) {
+        PrintLabelSettings label;
+        label.width = row.width;
+        label.height = row.height;
+        label.direction = row.direction;
+        label.dpi = row.dpi;
+        label.hotThrink = row.hotThrink;
+        QString why;
+        EXPECT_EQ(RenderWorker::fitsSerialPrinter(label, &why), row.fits) << "row at line " << row.line;
+        if (row.fits)
+            EXPECT_LE(RenderWorker::lineDots(label), 999) << "row at line " << row.line;
+        else
+            EXPECT_FALSE(why.isEmpty()) << "row at line " << row.line;
+    }
+
+    // Even with the cassette question answered Yes the printer hears nothing.
+    SimulatorProcess sim;
+    ASSERT_TRUE(sim.isReady());
+    m_source.settings.direction = 1;
+    m_source.settings.width = 240000;
+    const QString out = m_root.filePath(QStringLiteral("wide.bin"));
+    EXPECT_EQ(runRasterCommand(m_source, {"--out", out}), 1);
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_EQ(runPrintCommand(m_source, {"--port", sim.linkPath(), "--yes"}, PrintTimings::immediate()), 1);
+    EXPECT_TRUE(sim.pieces().isEmpty());
+    QString why;
+    RenderWorker::fitsSerialPrinter(m_source.settings, &why);
+    EXPECT_EQ(m_ui.messages().count(why), 2);
+}
+
+TEST(JobSequence, PassesAreMadeOneAtATime)
+{
+    const JobSequence last = JobSequence::passesFor(1, 2, PrintJobSettings::kMaxCopies);
+    EXPECT_EQ(last.count(), PrintJobSettings::kMaxCopies + 1);
+    EXPECT_EQ(last.at(0).copy, 0);
+    EXPECT_FALSE(last.at(PrintJobSettings::kMaxCopies - 1).trailer);
+    EXPECT_TRUE(last.at(PrintJobSettings::kMaxCopies).trailer);
+    EXPECT_EQ(JobSequence::passesFor(0, 2, 3).count(), 3);
+    EXPECT_EQ(JobSequence::passesFor(0, 1, 1).count(), 1);
+    int seen = 0;
+    for (const JobPass& pass : JobSequence::passesFor(0, 1, 2))
+        EXPECT_EQ(pass.copy, seen++);
+    EXPECT_EQ(seen, 3);
 }

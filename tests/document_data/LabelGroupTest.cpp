@@ -315,3 +315,52 @@ TEST_F(LabelGroupTest, SwitchingLabelsSavesTheModifiedOne)
 }
 
 } // namespace
+
+TEST_F(LabelGroupTest, FilesCarryNoDataRowsAndAOneBitPreviewAndReplaceLinks)
+{
+    addText(doc, 4, QString(), QStringLiteral("A"));
+    ASSERT_TRUE(doc.SaveLabelAs(path));
+    std::vector<Row> rows;
+    for (int i = 0; i < 200; ++i)
+        rows.push_back({QStringLiteral("r%1").arg(i), QStringLiteral("1"), QStringLiteral("cable %1").arg(i), QString()});
+    writeRows(path, rows);
+    // A link where a group file goes: it is replaced, its target untouched.
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString outside = root.path(QStringLiteral("outside.txt"));
+    QFile target(outside);
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write("keep me");
+    target.close();
+    ASSERT_TRUE(QFile::link(outside, folder + QStringLiteral("/test-002.kql")));
+
+    LabelGroupGenerator generator(doc);
+    const std::optional<LabelGroupJob> job =
+        generator.prepare(QStringLiteral("{\"PrintDesignMode\":false,\"onlySelectedData\":false}"));
+    ASSERT_TRUE(job);
+    ASSERT_TRUE(generator.generate(*job));
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), QByteArray("keep me"));
+    EXPECT_FALSE(QFileInfo(folder + QStringLiteral("/test-002.kql")).isSymLink());
+
+    const QStringList files = groupFiles(folder);
+    ASSERT_EQ(files.size(), 200);
+    // No file hidden or left half written.
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 200);
+    for (const QString& name : {files.first(), files.last()}) {
+        const QString file = folder + QLatin1Char('/') + name;
+        EXPECT_EQ(column0(file, QStringLiteral("select count(*) from mirovel_data")), QStringList{QStringLiteral("0")});
+        // The data table keeps its columns for the pages.
+        EXPECT_EQ(column0(file, QStringLiteral("select count(*) from pragma_table_info('mirovel_data') where name='A'")),
+                  QStringList{QStringLiteral("1")});
+        LabelDatabase db;
+        ASSERT_TRUE(db.Open(file));
+        const QString preview = root.path(QStringLiteral("preview.bmp"));
+        ASSERT_TRUE(db.GetResource(QStringLiteral("label_resource"), QStringLiteral("label_image"), preview));
+        QFile bmp(preview);
+        ASSERT_TRUE(bmp.open(QIODevice::ReadOnly));
+        const QByteArray header = bmp.read(30);
+        ASSERT_EQ(header.left(2), QByteArray("BM"));
+        EXPECT_EQ(int(header.at(28)), 1) << "bits per pixel of " << name.toStdString();
+    }
+    EXPECT_TRUE(firstObject(folder + QLatin1Char('/') + files.last()).first.startsWith(QStringLiteral("cable ")));
+}

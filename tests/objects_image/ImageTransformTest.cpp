@@ -3,6 +3,9 @@
 #include "objects/image/ImageDither.h"
 #include "objects/image/ImageRecolour.h"
 #include "objects/image/ImageResample.h"
+#include "objects/image/PicturePipeline.h"
+
+#include <climits>
 
 #include <gtest/gtest.h>
 
@@ -97,4 +100,18 @@ TEST(ImageRecolour, BlackTakesTheColourAndWhiteStaysVisible)
 }
 
 } // namespace
+
+TEST(PicturePipeline, AnyStoredContrastSaturatesInsteadOfWrapping)
+{
+    QImage grey(2, 1, QImage::Format_RGB32);
+    grey.setPixel(0, 0, qRgb(100, 100, 100));
+    grey.setPixel(1, 0, qRgb(160, 160, 160));
+    for (const int contrast : {1000, 214748364, 214748365, INT_MAX}) {
+        const QImage out = PicturePipeline::prepare(grey, QSize(2, 1), contrast, -1);
+        ASSERT_FALSE(out.isNull()) << contrast;
+        EXPECT_EQ(qRed(out.pixel(0, 0)), 0) << contrast;
+        EXPECT_EQ(qRed(out.pixel(1, 0)), 255) << contrast;
+    }
+}
+
 } // namespace tessaryn

@@ -33,11 +33,15 @@ void addRow(const char* session, const char* id, const char* str, const char* ch
                  "CREATE TABLE language ( session text not null, resourceid text null, str  text not null, "
                  "Chinese text  null, English text null )",
                  nullptr, nullptr, nullptr);
-    SqliteStatement insert(db, "insert into language values (?,?,?,?,?)");
-    for (int i = 0; const char* v : {session, id, str, chinese, english})
-        insert.bind(++i, QString::fromUtf8(v));
-    insert.step();
-    sqlite3_close(db);
+    {
+        // Finalised before the close: a connection with a statement open
+        // cannot close and stays allocated.
+        SqliteStatement insert(db, "insert into language values (?,?,?,?,?)");
+        for (int i = 0; const char* v : {session, id, str, chinese, english})
+            insert.bind(++i, QString::fromUtf8(v));
+        insert.step();
+    }
+    EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
 }
 
 } // namespace

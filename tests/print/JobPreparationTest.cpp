@@ -35,6 +35,11 @@ TEST(PrintJobSettings, ParsesTheSettingsText)
         {__LINE__, R"({"copycount":0})", false, 0, false},
         {__LINE__, R"({"copycount":-4})", false, 0, false},
         {__LINE__, R"({"copycount":"many"})", false, 0, false},
+        // Copies are a 16-bit count in the progress report.
+        {__LINE__, R"({"copycount":32767})", true, 32767, false},
+        {__LINE__, R"({"copycount":32768})", false, 0, false},
+        {__LINE__, R"({"copycount":1000000000})", false, 0, false},
+        {__LINE__, R"({"copycount":1e300})", false, 0, false},
         {__LINE__, "copycount=1", false, 0, false},
         {__LINE__, "[]", false, 0, false},
         {__LINE__, "", false, 0, false},

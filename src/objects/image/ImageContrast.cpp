@@ -14,7 +14,8 @@ QImage ImageContrast::apply(const QImage& source, int contrast, int brightness)
     std::array<uchar, 256> table{};
     for (int v = 0; v < 256; ++v) {
         const double mapped = (v - 128) * factor + 128.0 + brightness;
-        table[v] = static_cast<uchar>(std::clamp(static_cast<int>(std::lround(mapped)), 0, 255));
+        // Clamped before rounding: a strong contrast maps far beyond 32 bits.
+        table[v] = static_cast<uchar>(std::lround(std::clamp(mapped, 0.0, 255.0)));
     }
 
     QImage out = source.convertToFormat(QImage::Format_ARGB32);

@@ -1,0 +1,41 @@
+// A picture file as a label's image object meets it: decoded, then drawn
+// scaled, dithered, with contrast and recoloured, for screen and printer.
+#include "FuzzSupport.h"
+#include "objects/BitmapCache.h"
+#include "objects/PicturePainter.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+using namespace tessaryn;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString folder = fuzz::setUp();
+    if (size < 4)
+        return 0;
+    // Four leading bytes choose how it is drawn; the rest is the file.
+    const int dither = int(data[0] % 8) - 1;
+    const int contrast = int(static_cast<int8_t>(data[1]));
+    const std::uint32_t recolour = data[2] % 2 ? 0x0000ff : 0;
+    const bool printing = data[3] % 2;
+    const QString file = folder + QStringLiteral("picture");
+    {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly))
+            return 0;
+        out.write(reinterpret_cast<const char*>(data + 4), qint64(size - 4));
+    }
+    BitmapCache::removeEntries(file);
+    const QImage picture = BitmapCache::loadBitmap(file, false, recolour);
+    if (picture.isNull())
+        return 0;
+    QImage surface(64, 48, QImage::Format_RGB32);
+    surface.fill(Qt::white);
+    QPainter painter(&surface);
+    painter.scale(0.01, 0.01);
+    PicturePainter::drawBitmap(painter, QRect(), picture, {0, 0, 6400, 4800}, dither, contrast, recolour, printing);
+    PicturePainter::drawBitmap(painter, QRect(), picture, {100, 100, 0, 0}, dither, contrast, recolour, printing);
+    return 0;
+}

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of build-asan/ (see check-build.sh) for SECONDS
+# seconds each (default 20), starting from its seed corpus in
+# fuzz/corpus/<target>/. New inputs go to a scratch folder, so the committed
+# corpus stays as it is; a crash leaves its input in build-asan/fuzz-crashes/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-20}
+root=$(pwd)
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export QT_QPA_PLATFORM=offscreen
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p build-asan/fuzz-crashes
+status=0
+for corpus in fuzz/corpus/*/; do
+  name=$(basename "$corpus")
+  target=build-asan/bin/fuzz_$name
+  mkdir -p "$scratch/$name"
+  echo "fuzz_$name: ${seconds}s"
+  if ! TMPDIR="$scratch" "$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 \
+      -artifact_prefix="$root/build-asan/fuzz-crashes/${name}-" -print_final_stats=0 \
+      "$scratch/$name" "$corpus" >"$scratch/$name.log" 2>&1; then
+    tail -n 60 "$scratch/$name.log"
+    status=1
+  fi
+done
+exit $status

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what the checked build and the fuzz targets need on top of
+# install-deps.sh: clang with its sanitizer and libFuzzer runtimes.
+set -euo pipefail
+
+packages=(clang libclang-rt-14-dev llvm)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -y
+$SUDO apt-get install -y --no-install-recommends "${missing[@]}"
