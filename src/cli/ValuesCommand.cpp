@@ -3,6 +3,7 @@
 #include "cli/CliLabel.h"
 #include "cli/CliOutput.h"
 #include "cli/CliParser.h"
+#include "cli/CliText.h"
 #include "cli/InfoCommand.h"
 #include "document/CTessarynDoc.h"
 #include "document/DataRecords.h"

@@ -86,7 +86,7 @@ TEST_F(PrintCommand, PrintSendsEveryLabelOrFails)
     EXPECT_EQ(printSerial(m_source, {R"({"copycount":1})", sim.linkPath(), true}, fast), 0);
 }
 
-TEST_F(PrintCommandsTest, LabelsNoCassetteTakesAreRefusedBeforeAnythingIsSent)
+TEST_F(PrintCommand, LabelsNoCassetteTakesAreRefusedBeforeAnythingIsSent)
 {
     struct Row {
         int line;
@@ -124,9 +124,9 @@ TEST_F(PrintCommandsTest, LabelsNoCassetteTakesAreRefusedBeforeAnythingIsSent)
     m_source.settings.direction = 1;
     m_source.settings.width = 240000;
     const QString out = m_root.filePath(QStringLiteral("wide.bin"));
-    EXPECT_EQ(runRasterCommand(m_source, {"--out", out}), 1);
+    EXPECT_EQ(writeRaster(m_source, out, R"({"copycount":1})"), 1);
     EXPECT_FALSE(QFile::exists(out));
-    EXPECT_EQ(runPrintCommand(m_source, {"--port", sim.linkPath(), "--yes"}, PrintTimings::immediate()), 1);
+    EXPECT_EQ(printSerial(m_source, {R"({"copycount":1})", sim.linkPath(), true}, PrintTimings::immediate()), 1);
     EXPECT_TRUE(sim.pieces().isEmpty());
     QString why;
     RenderWorker::fitsSerialPrinter(m_source.settings, &why);

@@ -354,13 +354,14 @@ TEST_F(LabelGroupTest, FilesCarryNoDataRowsAndAOneBitPreviewAndReplaceLinks)
                   QStringList{QStringLiteral("1")});
         LabelDatabase db;
         ASSERT_TRUE(db.Open(file));
-        const QString preview = root.path(QStringLiteral("preview.bmp"));
+        const QString preview = root.path(QStringLiteral("preview.png"));
         ASSERT_TRUE(db.GetResource(QStringLiteral("label_resource"), QStringLiteral("label_image"), preview));
-        QFile bmp(preview);
-        ASSERT_TRUE(bmp.open(QIODevice::ReadOnly));
-        const QByteArray header = bmp.read(30);
-        ASSERT_EQ(header.left(2), QByteArray("BM"));
-        EXPECT_EQ(int(header.at(28)), 1) << "bits per pixel of " << name.toStdString();
+        QFile png(preview);
+        ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+        // The signature, then the header chunk: its bit depth is byte 24.
+        const QByteArray header = png.read(26);
+        ASSERT_EQ(header.left(4), QByteArray("\x89PNG"));
+        EXPECT_EQ(int(header.at(24)), 1) << "bits per pixel of " << name.toStdString();
     }
     EXPECT_TRUE(firstObject(folder + QLatin1Char('/') + files.last()).first.startsWith(QStringLiteral("cable ")));
 }
