@@ -186,7 +186,7 @@ public:
     explicit Simulator(const QStringList& extra = {})
     {
         m_process.start(QStringLiteral(TESSARYN_PRINTER_SIM),
-                        QStringList{"--link", link(), "--out", out(), "--stdin"} + extra);
+                        QStringList{"--link", link(), "--out", out(), "--stdin", "--instant"} + extra);
         m_process.waitForStarted(5000);
         while (m_process.waitForReadyRead(5000)) {
             if (m_process.readLine().startsWith("ready"))

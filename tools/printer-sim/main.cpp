@@ -72,7 +72,12 @@ int main(int argc, char** argv)
         else if (word == QLatin1String("--width-code")) options.widthCode = value().toInt();
         else if (word == QLatin1String("--tape")) options.tapeDots = value().toUInt();
         else if (word == QLatin1String("--delay")) options.replyDelayMs = value().toInt();
-        else if (word == QLatin1String("--model")) options.model = value();
+        else if (word == QLatin1String("--baud")) options.linkBaud = value().toInt();
+        else if (word == QLatin1String("--head-speed")) options.headMmPerSecond = value().toDouble();
+        else if (word == QLatin1String("--instant")) {
+            options.linkBaud = 0;
+            options.headMmPerSecond = 0;
+        } else if (word == QLatin1String("--model")) options.model = value();
         else if (word == QLatin1String("--no-png")) options.keepImages = false;
         else if (word == QLatin1String("--fault")) faults << value();
         else if (word == QLatin1String("--stdin")) controlFromStdin = true;
