@@ -27,6 +27,7 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -215,27 +216,69 @@ void BM_RasterCommandPeakMemory(benchmark::State& state)
 }
 BENCHMARK(BM_RasterCommandPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
+// The printer alone, the anchor: the 40 × 12 mm label's block written
+// straight to the simulator `labels` times, each time waiting only for the
+// printer's status reply, with no pause of our own. Seconds per label.
+double printerAlonePerLabel(const QString& link, int labels)
+{
+    QImage blank(320, 112, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    const QByteArray block = RasterEncoder::encode(blank, RasterOptions{}).bodyBlocks.at(0).command;
+    const int fd = ::open(link.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    if (fd < 0)
+        return 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < labels; ++i) {
+        for (qsizetype done = 0; done < block.size();) {
+            const ssize_t n = ::write(fd, block.constData() + done, size_t(block.size() - done));
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        QByteArray reply;
+        while (!(reply.contains("{DS;") && reply.endsWith('}'))) {
+            pollfd in{fd, POLLIN, 0};
+            char buffer[256];
+            if (::poll(&in, 1, 10000) <= 0)
+                break;
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            reply.append(buffer, n);
+        }
+    }
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    ::close(fd);
+    return seconds / labels;
+}
+
 // `tessaryn-cli print` of the sample against the simulator at a printer's
 // speed, with the default waits: a 4-label and a 12-label job per
 // repetition. Their difference gives the time per label, the rest is the
 // fixed time of a job. The limits: the link carries 115,200 / 11 bytes a
-// second; the head prints 50 mm a second.
+// second; the head prints 50 mm a second; the anchor is the printer alone.
 void BM_PrintCommand(benchmark::State& state)
 {
+    constexpr int kBaud = 115200;
+    constexpr double kHeadMmPerSecond = 50.0;
+    constexpr double kLabelMm = 40.0;
     QTemporaryDir home;
-    Simulator sim;
+    Simulator sim({"--baud", QString::number(kBaud), "--head-speed", QString::number(kHeadMmPerSecond)});
     const QString raster = home.filePath(QStringLiteral("job.bin"));
     runCli({"raster", kSample, "--out", raster, "--settings", R"({"copycount":1})"}, home.path());
     const qint64 bytes4 = QFileInfo(raster).size();
     runCli({"raster", kSample, "--out", raster, "--settings", R"({"copycount":3})"}, home.path());
     const qint64 bytes12 = QFileInfo(raster).size();
     const double bytesPerLabel = double(bytes12 - bytes4) / 8.0;
-    const double linkLimit = 115200.0 / 11.0 / bytesPerLabel;
-    const double headLimit = 50.0 / 40.0;
+    const double linkLimit = kBaud / 11.0 / bytesPerLabel;
+    const double headLimit = kHeadMmPerSecond / kLabelMm;
 
     double perLabel = 0;
     double fixed = 0;
+    double alone = 0;
     for (auto _ : state) {
+        alone = printerAlonePerLabel(sim.link(), 4);
         const ChildRun four = runCli({"print", kSample, "--port", sim.link(), "--settings", R"({"copycount":1})"}, home.path());
         const ChildRun twelve = runCli({"print", kSample, "--port", sim.link(), "--settings", R"({"copycount":3})"}, home.path());
         if (!four.ok || !twelve.ok) {
@@ -252,6 +295,8 @@ void BM_PrintCommand(benchmark::State& state)
     state.counters["head_limit_labels/s"] = headLimit;
     state.counters["of_link_limit"] = perLabel > 0 ? (1.0 / perLabel) / linkLimit : 0;
     state.counters["of_head_limit"] = perLabel > 0 ? (1.0 / perLabel) / headLimit : 0;
+    state.counters["printer_alone_labels/s"] = alone > 0 ? 1.0 / alone : 0;
+    state.counters["of_printer_alone"] = perLabel > 0 && alone > 0 ? alone / perLabel : 0;
     state.counters["fixed_s_per_job"] = fixed;
     state.counters["bytes_per_label"] = bytesPerLabel;
     // The pauses the default settings make, without any answer waited for:
