@@ -1,13 +1,16 @@
-// Serial job throughput against the printer simulator with every pause set
-// to 0, and the memory a long job holds (the two-label queue must keep it
-// flat). The anchor is the raw pseudo-terminal: the same bytes written
-// without the protocol.
+// What a user waits for when printing: `tessaryn-cli print` with the
+// default waits against the printer simulator running at a printer's speed
+// (115,200-baud link, 50 mm/s head), set against what the link and the head
+// alone allow; the memory `tessaryn-cli raster` needs for a 10,000-label
+// job; and the memory a long serial job holds (the two-label queue must keep
+// it flat).
 
 #include "print/PrintJobState.h"
 #include "print/PrintLabelSource.h"
 #include "print/PrinterConnection.h"
 #include "print/PrinterProtocol.h"
 #include "print/RasterEncoder.h"
+#include "print/PrintTimings.h"
 #include "print/SerialPrintJob.h"
 #include "platform/Folders.h"
 #include "platform/UiHost.h"
@@ -20,11 +23,17 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <atomic>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
 #include <fcntl.h>
 #include <poll.h>
-#include <thread>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 using namespace tessaryn;
 
@@ -56,10 +65,12 @@ public:
 
 class Simulator {
 public:
-    Simulator()
+    // Without arguments the printer runs at its default link and head speed.
+    explicit Simulator(const QStringList& extra = {})
     {
         m_process.start(QStringLiteral(TESSARYN_PRINTER_SIM),
-                        {"--link", link(), "--out", m_dir.path() + "/out", "--no-png", "--tape", "2000000000", "--stdin"});
+                        QStringList{"--link", link(), "--out", m_dir.path() + "/out", "--no-png", "--tape", "2000000000", "--stdin"}
+                            + extra);
         m_process.waitForStarted(5000);
         while (m_process.waitForReadyRead(5000))
             if (m_process.readLine().startsWith("ready"))
@@ -104,77 +115,13 @@ bool runJob(BenchLabelSource& source, const QString& port, int records)
     return job.lastResult() == SendWorker::Result::Done;
 }
 
-qint64 labelBytes(BenchLabelSource& source)
-{
-    RasterOptions options;
-    QImage padded(320, 112, QImage::Format_RGB32);
-    padded.fill(Qt::white);
-    return RasterEncoder::encode(padded, options).bodyBlocks.at(0).command.size();
-}
-
-void BM_SerialJob1000Labels(benchmark::State& state)
-{
-    QTemporaryDir root;
-    OverrideInstallationRoot(root.path());
-    Simulator sim;
-    BenchLabelSource source;
-    const qint64 perLabel = labelBytes(source);
-    for (auto _ : state) {
-        if (!runJob(source, sim.link(), 1000))
-            state.SkipWithError("job failed");
-    }
-    state.counters["labels/s"] = benchmark::Counter(1000.0 * state.iterations(), benchmark::Counter::kIsRate);
-    state.SetBytesProcessed(state.iterations() * 1000 * perLabel);
-    OverrideInstallationRoot(QString());
-}
-BENCHMARK(BM_SerialJob1000Labels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-
-// The anchor: the same raster bytes pushed through the pseudo-terminal with
-// no protocol, no waiting for replies.
-void BM_RawTerminal1000Labels(benchmark::State& state)
-{
-    Simulator sim;
-    BenchLabelSource source;
-    QImage padded(320, 112, QImage::Format_RGB32);
-    padded.fill(Qt::white);
-    const QByteArray block = RasterEncoder::encode(padded, RasterOptions{}).bodyBlocks.at(0).command;
-    const int fd = ::open(sim.link().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
-    // Replies are read and dropped, or the simulator would stall on them.
-    std::atomic<bool> stop{false};
-    std::thread drain([&] {
-        char buffer[4096];
-        while (!stop) {
-            pollfd in{fd, POLLIN, 0};
-            if (::poll(&in, 1, 20) > 0 && ::read(fd, buffer, sizeof buffer) <= 0)
-                break;
-        }
-    });
-    for (auto _ : state) {
-        for (int i = 0; i < 1000; ++i) {
-            qsizetype done = 0;
-            while (done < block.size()) {
-                const ssize_t n = ::write(fd, block.constData() + done, size_t(block.size() - done));
-                if (n <= 0)
-                    break;
-                done += n;
-            }
-        }
-    }
-    stop = true;
-    drain.join();
-    ::close(fd);
-    state.counters["labels/s"] = benchmark::Counter(1000.0 * state.iterations(), benchmark::Counter::kIsRate);
-    state.SetBytesProcessed(state.iterations() * 1000 * block.size());
-}
-BENCHMARK(BM_RawTerminal1000Labels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-
 // Resident memory after a 1,000-label and a 10,000-label job: with the
 // queue bound the longer job holds no more.
 void BM_SerialJobMemory10000Labels(benchmark::State& state)
 {
     QTemporaryDir root;
     OverrideInstallationRoot(root.path());
-    Simulator sim;
+    Simulator sim({"--instant"});
     BenchLabelSource source;
     long afterShort = 0;
     long afterLong = 0;
@@ -190,6 +137,175 @@ void BM_SerialJobMemory10000Labels(benchmark::State& state)
     OverrideInstallationRoot(QString());
 }
 BENCHMARK(BM_SerialJobMemory10000Labels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+const QString kSample = QStringLiteral(TESSARYN_SAMPLES "/cable-marking.kql"); // 40 × 12 mm, 4 records
+
+struct ChildRun {
+    bool ok = false;
+    double seconds = 0;
+    long peakKb = 0;
+};
+
+// Runs tessaryn-cli as a user would, with its own empty settings folders (so
+// every wait has its default value); reports its wall time and peak memory.
+ChildRun runCli(const QStringList& args, const QString& home)
+{
+    QList<QByteArray> argBytes{QByteArray(TESSARYN_CLI)};
+    for (const QString& a : args)
+        argBytes << a.toLocal8Bit();
+    std::vector<char*> argv;
+    for (QByteArray& a : argBytes)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    QList<QByteArray> envBytes{"XDG_CONFIG_HOME=" + (home + "/config").toLocal8Bit(),
+                               "XDG_DATA_HOME=" + (home + "/data").toLocal8Bit(),
+                               "XDG_CACHE_HOME=" + (home + "/cache").toLocal8Bit(),
+                               "HOME=" + home.toLocal8Bit(), "LC_ALL=C", "QT_QPA_PLATFORM=offscreen"};
+    for (char** e = environ; *e; ++e) {
+        const QByteArray entry(*e);
+        if (!entry.startsWith("XDG_CONFIG_HOME=") && !entry.startsWith("XDG_DATA_HOME=") && !entry.startsWith("XDG_CACHE_HOME=")
+            && !entry.startsWith("HOME=") && !entry.startsWith("LC_ALL="))
+            envBytes << entry;
+    }
+    std::vector<char*> envp;
+    for (QByteArray& e : envBytes)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer clock;
+    clock.start();
+    pid_t pid = 0;
+    ChildRun run;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        rusage usage{};
+        if (::wait4(pid, &status, 0, &usage) == pid) {
+            run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            run.peakKb = usage.ru_maxrss;
+        }
+    }
+    run.seconds = clock.nsecsElapsed() / 1e9;
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+}
+
+// Peak memory of `tessaryn-cli raster` for 100 and for 10,000 labels of the
+// sample: the job goes to the file label by label, so the peak stays flat
+// while the file grows a hundredfold.
+void BM_RasterCommandPeakMemory(benchmark::State& state)
+{
+    QTemporaryDir home;
+    const QString out = home.filePath(QStringLiteral("job.bin"));
+    ChildRun small, large;
+    qint64 largeBytes = 0;
+    for (auto _ : state) {
+        small = runCli({"raster", kSample, "--out", out, "--settings", R"({"copycount":25})"}, home.path());
+        large = runCli({"raster", kSample, "--out", out, "--settings", R"({"copycount":2500})"}, home.path());
+        largeBytes = QFileInfo(out).size();
+        if (!small.ok || !large.ok)
+            state.SkipWithError("raster failed");
+    }
+    state.counters["peak_100_labels_kB"] = double(small.peakKb);
+    state.counters["peak_10000_labels_kB"] = double(large.peakKb);
+    state.counters["file_10000_labels_kB"] = double(largeBytes / 1024);
+    state.counters["peak_growth_ratio"] = small.peakKb > 0 ? double(large.peakKb) / double(small.peakKb) : 0;
+}
+BENCHMARK(BM_RasterCommandPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The printer alone, the anchor: the 40 × 12 mm label's block written
+// straight to the simulator `labels` times, each time waiting only for the
+// printer's status reply, with no pause of our own. Seconds per label.
+double printerAlonePerLabel(const QString& link, int labels)
+{
+    QImage blank(320, 112, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    const QByteArray block = RasterEncoder::encode(blank, RasterOptions{}).bodyBlocks.at(0).command;
+    const int fd = ::open(link.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    if (fd < 0)
+        return 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < labels; ++i) {
+        for (qsizetype done = 0; done < block.size();) {
+            const ssize_t n = ::write(fd, block.constData() + done, size_t(block.size() - done));
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        QByteArray reply;
+        while (!(reply.contains("{DS;") && reply.endsWith('}'))) {
+            pollfd in{fd, POLLIN, 0};
+            char buffer[256];
+            if (::poll(&in, 1, 10000) <= 0)
+                break;
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            reply.append(buffer, n);
+        }
+    }
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    ::close(fd);
+    return seconds / labels;
+}
+
+// `tessaryn-cli print` of the sample against the simulator at a printer's
+// speed, with the default waits: a 4-label and a 12-label job per
+// repetition. Their difference gives the time per label, the rest is the
+// fixed time of a job. The limits: the link carries 115,200 / 11 bytes a
+// second; the head prints 50 mm a second; the anchor is the printer alone.
+void BM_PrintCommand(benchmark::State& state)
+{
+    constexpr int kBaud = 115200;
+    constexpr double kHeadMmPerSecond = 50.0;
+    constexpr double kLabelMm = 40.0;
+    QTemporaryDir home;
+    Simulator sim({"--baud", QString::number(kBaud), "--head-speed", QString::number(kHeadMmPerSecond)});
+    const QString raster = home.filePath(QStringLiteral("job.bin"));
+    runCli({"raster", kSample, "--out", raster, "--settings", R"({"copycount":1})"}, home.path());
+    const qint64 bytes4 = QFileInfo(raster).size();
+    runCli({"raster", kSample, "--out", raster, "--settings", R"({"copycount":3})"}, home.path());
+    const qint64 bytes12 = QFileInfo(raster).size();
+    const double bytesPerLabel = double(bytes12 - bytes4) / 8.0;
+    const double linkLimit = kBaud / 11.0 / bytesPerLabel;
+    const double headLimit = kHeadMmPerSecond / kLabelMm;
+
+    double perLabel = 0;
+    double fixed = 0;
+    double alone = 0;
+    for (auto _ : state) {
+        alone = printerAlonePerLabel(sim.link(), 4);
+        const ChildRun four = runCli({"print", kSample, "--port", sim.link(), "--settings", R"({"copycount":1})"}, home.path());
+        const ChildRun twelve = runCli({"print", kSample, "--port", sim.link(), "--settings", R"({"copycount":3})"}, home.path());
+        if (!four.ok || !twelve.ok) {
+            state.SkipWithError("print failed");
+            break;
+        }
+        perLabel = (twelve.seconds - four.seconds) / 8.0;
+        fixed = four.seconds - 4 * perLabel;
+        state.SetIterationTime(twelve.seconds);
+    }
+    const PrintTimings t;
+    state.counters["labels/s"] = perLabel > 0 ? 1.0 / perLabel : 0;
+    state.counters["link_limit_labels/s"] = linkLimit;
+    state.counters["head_limit_labels/s"] = headLimit;
+    state.counters["of_link_limit"] = perLabel > 0 ? (1.0 / perLabel) / linkLimit : 0;
+    state.counters["of_head_limit"] = perLabel > 0 ? (1.0 / perLabel) / headLimit : 0;
+    state.counters["printer_alone_labels/s"] = alone > 0 ? 1.0 / alone : 0;
+    state.counters["of_printer_alone"] = perLabel > 0 && alone > 0 ? alone / perLabel : 0;
+    state.counters["fixed_s_per_job"] = fixed;
+    state.counters["bytes_per_label"] = bytesPerLabel;
+    // The pauses the default settings make, without any answer waited for:
+    // per label block (cassette check, before printing, before writing) and
+    // per job (before and after the final feed).
+    state.counters["pauses_s_per_label"] = (t.cassettePause + t.sleepBeforePrint + t.blockWritePause) / 1000.0;
+    state.counters["pauses_s_per_job"] = (t.startSenderDelay + t.sleepBeforeZZ + t.afterFeedReply + t.afterFeed) / 1000.0;
+}
+BENCHMARK(BM_PrintCommand)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace
 

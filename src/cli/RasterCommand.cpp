@@ -5,6 +5,7 @@
 #include "cli/CliText.h"
 #include "document/CTessarynDoc.h"
 #include "platform/FileHelpers.h"
+#include "platform/Folders.h"
 #include "platform/UiHost.h"
 #include "print/DocumentPrintSource.h"
 #include "print/JobSequence.h"
@@ -15,6 +16,8 @@
 #include "print/PrinterProtocol.h"
 #include "print/RasterEncoder.h"
 #include "print/RenderWorker.h"
+
+#include <QSaveFile>
 
 namespace tessaryn {
 
@@ -62,27 +65,39 @@ int writeRaster(PrintLabelSource& source, const QString& out, const QString& set
     const PrintTimings timings = PrintTimings::fromConfig();
     const RenderWorker::Job job = RenderWorker::jobFromState(state, timings.blockWidth);
     RenderWorker worker(source);
-    QByteArray bytes;
+
+    // Each label goes to the file as soon as it is drawn, so a long job
+    // needs the memory of one label, not of all of them. The bytes collect
+    // beside the file and replace it only once the job is complete: a job
+    // that fails part-way leaves whatever was there before.
+    QSaveFile file(NormalizeSeparators(out));
+    const auto cannotWrite = [&] {
+        file.cancelWriting();
+        showMessage(QStringLiteral("无法写入文件：") + out);
+        return kExitFailed;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return cannotWrite();
+    const auto put = [&](const QByteArray& bytes) { return file.write(bytes) == bytes.size(); };
     for (int i = 0; i < job.pageCount; ++i) {
         const std::unique_ptr<LabelRaster> raster = worker.renderRaster(i, job, label);
         if (!raster) {
+            file.cancelWriting();
             showMessage(QString::fromUtf8(printmsg::kRenderFailed));
             return kExitFailed;
         }
         for (const JobPass& pass : JobSequence::passesFor(i, job.pageCount, job.copyCount)) {
-            for (const RasterBlock& block : pass.trailer ? raster->trailerBlocks : raster->bodyBlocks)
-                bytes += block.cutMarker ? QByteArrayLiteral("{XT|}") : block.command;
+            for (const RasterBlock& block : pass.trailer ? raster->trailerBlocks : raster->bodyBlocks) {
+                if (!put(block.cutMarker ? QByteArrayLiteral("{XT|}") : block.command))
+                    return cannotWrite();
+            }
         }
     }
-    if (job.autoCut)
-        bytes += RasterEncoder::blankFeed(label.dotsPerMm()).command + QByteArrayLiteral("{XT|}");
-    else
-        bytes += QByteArrayLiteral("{ZZ|}");
-
-    if (!WriteFileAtomically(out, bytes)) {
-        showMessage(QStringLiteral("无法写入文件：") + out);
-        return kExitFailed;
-    }
+    const QByteArray ending = job.autoCut
+        ? RasterEncoder::blankFeed(label.dotsPerMm()).command + QByteArrayLiteral("{XT|}")
+        : QByteArrayLiteral("{ZZ|}");
+    if (!put(ending) || !file.commit())
+        return cannotWrite();
     return kExitOk;
 }
 

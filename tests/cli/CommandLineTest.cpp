@@ -186,7 +186,7 @@ public:
     explicit Simulator(const QStringList& extra = {})
     {
         m_process.start(QStringLiteral(TESSARYN_PRINTER_SIM),
-                        QStringList{"--link", link(), "--out", out(), "--stdin"} + extra);
+                        QStringList{"--link", link(), "--out", out(), "--stdin", "--instant"} + extra);
         m_process.waitForStarted(5000);
         while (m_process.waitForReadyRead(5000)) {
             if (m_process.readLine().startsWith("ready"))
@@ -314,6 +314,14 @@ TEST(PrinterSimulator, RunsWithoutInputAndStopsOnSigterm)
               {"--link", dir.filePath(QStringLiteral("p2")), "--out", dir.path(), "--fault", "melt"});
     ASSERT_TRUE(bad.waitForFinished(5000));
     EXPECT_EQ(bad.exitCode(), 2);
+    // So is a speed that is no number: it must not quietly mean "no limit".
+    for (const QStringList& speed : {QStringList{"--baud", "fast"}, QStringList{"--head-speed", "-5"}}) {
+        QProcess slow;
+        slow.start(QStringLiteral(TESSARYN_PRINTER_SIM),
+                   QStringList{"--link", dir.filePath(QStringLiteral("p3")), "--out", dir.path()} + speed);
+        ASSERT_TRUE(slow.waitForFinished(5000));
+        EXPECT_EQ(slow.exitCode(), 2) << speed.join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 TEST(PrinterSimulator, ReadmeRecipeRunsAsWritten)

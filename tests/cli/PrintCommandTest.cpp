@@ -5,13 +5,18 @@
 #include "print/TestLabelSource.h"
 
 #include "platform/Folders.h"
-#include "print/PrinterProtocol.h"
 #include "print/JobSequence.h"
+#include "print/PrintJobState.h"
+#include "print/PrintSettingsStep.h"
+#include "print/PrintTimings.h"
+#include "print/PrinterProtocol.h"
+#include "print/RasterEncoder.h"
 #include "print/RenderWorker.h"
 #include "document/PrintJobSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -32,6 +37,26 @@ protected:
         QFile file(out);
         file.open(QIODevice::ReadOnly);
         return file.readAll();
+    }
+
+    // The whole job assembled in memory, label after label, as the printer
+    // receives it: what the streamed file must hold byte for byte.
+    QByteArray jobInMemory(const QString& settings)
+    {
+        PrintJobState state;
+        EXPECT_TRUE(PrintSettingsStep::run(m_source, state, 0, settings, false));
+        const PrintLabelSettings label = m_source.labelSettings();
+        const RenderWorker::Job job = RenderWorker::jobFromState(state, PrintTimings().blockWidth);
+        RenderWorker worker(m_source);
+        QByteArray bytes;
+        for (int i = 0; i < job.pageCount; ++i) {
+            const std::unique_ptr<LabelRaster> raster = worker.renderRaster(i, job, label);
+            for (const JobPass& pass : JobSequence::passesFor(i, job.pageCount, job.copyCount)) {
+                for (const RasterBlock& block : pass.trailer ? raster->trailerBlocks : raster->bodyBlocks)
+                    bytes += block.cutMarker ? QByteArrayLiteral("{XT|}") : block.command;
+            }
+        }
+        return bytes + (job.autoCut ? RasterEncoder::blankFeed(label.dotsPerMm()).command + "{XT|}" : QByteArray("{ZZ|}"));
     }
 
     QTemporaryDir m_root;
@@ -56,6 +81,35 @@ TEST_F(PrintCommand, RasterWritesWhatTheJobSends)
     EXPECT_EQ(cut.count("{XT|}"), 3);
     EXPECT_TRUE(cut.endsWith(QByteArray("{SG;80,00,008,0104,1,") + QByteArray(104, '\0') + "|}{XT|}"));
     EXPECT_FALSE(cut.contains("{ZZ|}"));
+
+    // Written label by label, the file is the very job the printer gets.
+    EXPECT_EQ(strip, jobInMemory(R"({"copycount":2})"));
+    EXPECT_EQ(cut, jobInMemory(R"({"copycount":1,"AutoCut":true})"));
+}
+
+TEST_F(PrintCommand, RasterFileIsWrittenWholeOrNotAtAll)
+{
+    // A job that fails part-way leaves the file from before, and nothing
+    // half-written beside it.
+    const QString out = m_root.filePath(QStringLiteral("job.bin"));
+    {
+        QFile before(out);
+        ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+        before.write("before");
+    }
+    m_source.failAtRecord = 1;
+    EXPECT_EQ(writeRaster(m_source, out, R"({"copycount":1})"), 1);
+    EXPECT_TRUE(m_ui.messages().contains(QString::fromUtf8(printmsg::kRenderFailed)));
+    QFile after(out);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), QByteArray("before"));
+    EXPECT_EQ(QDir(m_root.path()).entryList({QStringLiteral("job.bin*")}, QDir::Files), QStringList{"job.bin"});
+
+    // A folder that does not exist is an error, not a success.
+    m_source.failAtRecord = -1;
+    const QString nowhere = m_root.filePath(QStringLiteral("missing/job.bin"));
+    EXPECT_EQ(writeRaster(m_source, nowhere, R"({"copycount":1})"), 1);
+    EXPECT_FALSE(QFile::exists(nowhere));
 }
 
 TEST_F(PrintCommand, RasterRefusesBadSettings)

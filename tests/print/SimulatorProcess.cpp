@@ -12,7 +12,8 @@ namespace tessaryn {
 SimulatorProcess::SimulatorProcess(const QStringList& extraArgs)
 {
     m_process.setProgram(QStringLiteral(TESSARYN_PRINTER_SIM));
-    m_process.setArguments(QStringList{QStringLiteral("--link"), linkPath(), QStringLiteral("--out"), outputFolder(), QStringLiteral("--stdin")}
+    m_process.setArguments(QStringList{QStringLiteral("--link"), linkPath(), QStringLiteral("--out"), outputFolder(), QStringLiteral("--stdin"),
+                                       QStringLiteral("--instant")}
                            + extraArgs);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start();

@@ -8,7 +8,8 @@
 namespace tessaryn {
 
 // tessaryn-printer-sim running on its own pseudo-terminal in a temporary
-// folder; control lines go to its stdin.
+// folder; control lines go to its stdin. It runs without link or head limits
+// (--instant) unless extraArgs set them.
 class SimulatorProcess {
 public:
     explicit SimulatorProcess(const QStringList& extraArgs = {});

@@ -223,6 +223,70 @@ private slots:
         QVERIFY(view.selection().empty() || view.selection().front() == doc.objectList().front());
     }
 
+    // Painting is only looking: an opened label shown in design and preview
+    // mode at any zoom still closes without "save changes?", and one paint
+    // never asks for another.
+    void paintingAnOpenedLabelChangesNothing()
+    {
+        test::TempRoot root;
+        test::RecordingUiHost ui;
+        const QString path = root.path(QStringLiteral("shown.kql"));
+        {
+            CTessarynDoc doc;
+            doc.setDialogsEnabled(false);
+            for (bool wrap : {false, true}) {
+                auto* text = new CDrawRect({800, 400, 12000, 2400}, kKindText);
+                text->fields().value = QStringLiteral("CABLE W-12 to the panel");
+                text->fields().fontwordwrap = wrap;
+                doc.AddObject(text);
+            }
+            for (const char* symbology : {"QR", "EAN13", "Code128"}) {
+                auto* code = new CDrawRect({800, 3000, 14000, 8000}, kKindBarcode);
+                code->fields().barcodetype = QString::fromLatin1(symbology);
+                code->fields().value = QStringLiteral("590123412345");
+                doc.AddObject(code);
+            }
+            for (int kind : {kKindEllipse, kKindBox, kKindImage}) {
+                auto* shape = new CDrawRect({1000, 1000, 9000, 7000}, kind);
+                if (kind == kKindImage)
+                    shape->fields().value = QStringLiteral("/no/such/picture.png");
+                doc.AddObject(shape);
+            }
+            doc.AddObject(new CDrawTable({500, 500, 20000, 8000}, 2, 2));
+            QVERIFY(doc.SaveLabelAs(path));
+        }
+        CTessarynDoc doc;
+        doc.setDialogsEnabled(false);
+        QVERIFY(doc.OpenLabel(path));
+        QVERIFY(!doc.IsModified());
+        CTessarynView view(doc);
+        view.resize(800, 500);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    ++paints;
+                return false;
+            }
+        } counter;
+        view.installEventFilter(&counter);
+        for (bool design : {true, false}) {
+            view.setDesignMode(design);
+            for (int zoom : {100, 400}) {
+                QVERIFY(view.setZoomScale(zoom));
+                QTest::qWait(50);
+                counter.paints = 0;
+                view.repaint();
+                QTest::qWait(200);
+                QCOMPARE(counter.paints, 1);
+                QVERIFY(!doc.IsModified());
+            }
+        }
+    }
+
 private:
     static void send(QWidget& w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons,
                      Qt::KeyboardModifiers modifiers = {})

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -136,6 +137,7 @@ int PrinterSimulator::run(bool controlFromStdin)
         if (fds[0].revents & POLLIN) {
             const ssize_t n = ::read(m_master, buffer, sizeof buffer);
             if (n > 0) {
+                receive(n);
                 m_input.append(buffer, n);
                 handleBytes();
             }
@@ -292,6 +294,7 @@ void PrinterSimulator::handleRaster(const QByteArray& header, const QByteArray& 
         reply(QByteArray("{ER;") + char(0) + '}');
         return;
     }
+    runHead(lines, header.size() + data.size() + 2);
     if (blankFeed) {
         m_tape.feedBlank(lines);
         reply(cassetteReply(0));
@@ -312,6 +315,37 @@ void PrinterSimulator::handleRaster(const QByteArray& header, const QByteArray& 
         reply(replies);
 }
 
+PrinterSimulator::Clock::duration PrinterSimulator::linkTime(qsizetype bytes) const
+{
+    if (m_options.linkBaud <= 0)
+        return Clock::duration::zero();
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::nanoseconds(qint64(bytes) * kBitsPerByte * 1000000000LL / m_options.linkBaud));
+}
+
+void PrinterSimulator::receive(qsizetype bytes)
+{
+    if (m_options.linkBaud <= 0)
+        return;
+    // The host may have written faster than the link carries: what it
+    // wrote queues behind what is still on the wire.
+    m_linkFreeAt = std::max(Clock::now(), m_linkFreeAt) + linkTime(bytes);
+    std::this_thread::sleep_until(m_linkFreeAt);
+}
+
+void PrinterSimulator::runHead(int lines, qsizetype blockBytes)
+{
+    if (m_options.headMmPerSecond <= 0 || lines <= 0)
+        return;
+    const auto printing = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(lines / (double(m_options.dotsPerMm) * m_options.headMmPerSecond)));
+    // The head starts on the first lines while the rest are still arriving,
+    // and never before it has finished the block before.
+    const Clock::time_point firstByte = std::max(Clock::now(), m_linkFreeAt) - linkTime(blockBytes);
+    m_headFreeAt = std::max(m_headFreeAt, firstByte) + printing;
+    std::this_thread::sleep_until(m_headFreeAt);
+}
+
 void PrinterSimulator::reply(const QByteArray& bytes)
 {
     if (m_silent || m_master < 0)
@@ -328,6 +362,8 @@ void PrinterSimulator::reply(const QByteArray& bytes)
             out += "\x01\x02garbage";
         out += bytes;
     }
+    // The reply takes its time on the wire back to the host.
+    std::this_thread::sleep_for(linkTime(out.size()));
     qsizetype done = 0;
     while (done < out.size()) {
         const ssize_t n = ::write(m_master, out.constData() + done, size_t(out.size() - done));

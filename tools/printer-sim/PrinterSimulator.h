@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QString>
 
+#include <chrono>
+
 namespace tessaryn {
 
 // A label printer on a pseudo-terminal: answers identify, cassette, raster,
@@ -22,7 +24,15 @@ public:
         quint32 tapeDots = 240000;
         int replyDelayMs = 0;
         bool keepImages = true;
+        // The serial link: bits per second, with 11 bits on the wire per
+        // byte (start, 8 data, odd parity, stop); 0 passes bytes at once.
+        int linkBaud = 115200;
+        // How fast the print head moves the tape while printing or feeding
+        // blank tape, in mm/s; 0 prints at once.
+        double headMmPerSecond = 50.0;
     };
+
+    static constexpr int kBitsPerByte = 11;
 
     explicit PrinterSimulator(const Options& options);
     ~PrinterSimulator();
@@ -46,12 +56,25 @@ private:
     void disconnect();
     void log(const QString& line);
 
+    using Clock = std::chrono::steady_clock;
+    // The time `bytes` bytes take on the link.
+    Clock::duration linkTime(qsizetype bytes) const;
+    // The bytes just read took their time on the wire: waits until the last
+    // of them would have arrived.
+    void receive(qsizetype bytes);
+    // The head prints `lines` dot lines of the block whose last byte has
+    // just arrived (`blockBytes` long), starting as its first byte comes in;
+    // waits until it is done.
+    void runHead(int lines, qsizetype blockBytes);
+
     Options m_options;
     SimulatedTape m_tape;
     QFile m_log;
     int m_master = -1;
     QByteArray m_input;
     QByteArray m_control;
+    Clock::time_point m_linkFreeAt{};
+    Clock::time_point m_headFreeAt{};
 
     // faults
     bool m_silent = false;

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,8 +15,9 @@ namespace {
 
 const char* const kUsage =
     "usage: tessaryn-printer-sim [OPTIONS]\n"
-    "A label printer (model RM6420) on a pseudo-terminal. It runs until SIGTERM or Ctrl+C; it never\n"
-    "reads the terminal unless asked to, so it can also run behind `&` in a shell or a script.\n"
+    "A label printer (model RM6420) on a pseudo-terminal, as fast as a printer on a serial link.\n"
+    "It runs until SIGTERM or Ctrl+C; it never reads the terminal unless asked to, so it can also\n"
+    "run behind `&` in a shell or a script.\n"
     "\n"
     "options:\n"
     "  --link PATH        the device path to print to (default /tmp/tessaryn-printer)\n"
@@ -24,6 +26,10 @@ const char* const kUsage =
     "  --width-code N     cassette width code (default 2: 12 mm)\n"
     "  --tape DOTS        tape length left, in dots (default 240000)\n"
     "  --delay MS         wait before every reply\n"
+    "  --baud N           serial link speed in bits per second, 11 bits a byte (start, 8 data bits,\n"
+    "                     odd parity, stop); default 115200, 0 for no limit\n"
+    "  --head-speed MM_S  how fast the head prints, in mm of tape a second (default 50); 0 for no limit\n"
+    "  --instant          no link or head limit: jobs take no longer than the host needs (for tests)\n"
     "  --model NAME       model name in the identify reply (default RM6420)\n"
     "  --no-png           keep no pictures of the printed tape\n"
     "  --fault NAME       misbehave from the start; may be given more than once (names below)\n"
@@ -72,7 +78,23 @@ int main(int argc, char** argv)
         else if (word == QLatin1String("--width-code")) options.widthCode = value().toInt();
         else if (word == QLatin1String("--tape")) options.tapeDots = value().toUInt();
         else if (word == QLatin1String("--delay")) options.replyDelayMs = value().toInt();
-        else if (word == QLatin1String("--model")) options.model = value();
+        else if (word == QLatin1String("--baud") || word == QLatin1String("--head-speed")) {
+            // A speed that is no number would silently remove the limit.
+            bool ok = false;
+            const double speed = value().toDouble(&ok);
+            if (!ok || speed < 0) {
+                std::fprintf(stderr, "%s needs a number of 0 or more\n\n%s", word.toLocal8Bit().constData(), kUsage);
+                return 2;
+            }
+            if (word == QLatin1String("--baud"))
+                options.linkBaud = int(std::min(speed, 1e9));
+            else
+                options.headMmPerSecond = speed;
+        }
+        else if (word == QLatin1String("--instant")) {
+            options.linkBaud = 0;
+            options.headMmPerSecond = 0;
+        } else if (word == QLatin1String("--model")) options.model = value();
         else if (word == QLatin1String("--no-png")) options.keepImages = false;
         else if (word == QLatin1String("--fault")) faults << value();
         else if (word == QLatin1String("--stdin")) controlFromStdin = true;
