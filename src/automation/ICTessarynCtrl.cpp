@@ -26,9 +26,11 @@
 #include "platform/SqliteStatement.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
+#include "print/PrintCache.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <QWebChannel>
 #include <json/reader.h>
 #include <algorithm>
@@ -1046,6 +1048,17 @@ void ICTessarynCtrl::PrintPreview()
 {
     const BridgeCall call;
     m_host.printPreview();
+}
+
+QString ICTessarynCtrl::PrintPreviewImage(int index)
+{
+    const BridgeCall call;
+    if (index < 0)
+        return QString();
+    const QString path = PrintCache().pathFor(index);
+    if (!QFileInfo(path).isFile())
+        return QString();
+    return QUrl::fromLocalFile(path).toString();
 }
 
 void ICTessarynCtrl::PageSetup()

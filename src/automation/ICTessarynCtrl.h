@@ -240,6 +240,9 @@ public:
     // getConfig answers later hands its result over).
     Q_INVOKABLE void CurrentDialogResult(const QVariant& result);
     Q_INVOKABLE void PrintPreview();
+    // The address of picture `index` of the last print preview, or "" when
+    // there is none; the preview page shows them.
+    Q_INVOKABLE QString PrintPreviewImage(int index);
     Q_INVOKABLE void PageSetup();
     Q_INVOKABLE QString SelectBackgroundImage();
     Q_INVOKABLE void ShowInfoPane(const QString& info);
