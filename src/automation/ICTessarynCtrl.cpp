@@ -26,7 +26,13 @@
 #include "platform/SqliteStatement.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
+#include "preflight/PreflightCheck.h"
+#include "preflight/PreflightReportFormat.h"
+#include "preflight/QuietUiHost.h"
+#include "print/DocumentPrintSource.h"
+#include "print/JobEstimate.h"
 #include "print/PrintCache.h"
+#include "print/PrintSettingsStep.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -1059,6 +1065,43 @@ QString ICTessarynCtrl::PrintPreviewImage(int index)
     if (!QFileInfo(path).isFile())
         return QString();
     return QUrl::fromLocalFile(path).toString();
+}
+
+QString ICTessarynCtrl::PrintEstimate(const QString& settings)
+{
+    const BridgeCall call;
+    if (m_host.printState().isPrinting || settings.isEmpty())
+        return QString();
+    // The settings step as the job runs it, without its messages: the page
+    // shows what it can, the job itself reports what is wrong.
+    DocumentPrintSource source(m_document);
+    PrintJobState state;
+    JobEstimate estimate;
+    {
+        QuietUiHost quiet;
+        const ScopedUiHost scoped(&quiet);
+        if (!PrintSettingsStep::run(source, state, 0, settings, false))
+            return QString();
+        if (!JobEstimate::compute(source, state, PrintTimings::fromConfig(), estimate))
+            return QString();
+    }
+    return estimate.toJson();
+}
+
+QString ICTessarynCtrl::PrintCheck(const QString& settings)
+{
+    const BridgeCall call;
+    if (m_host.printState().isPrinting || settings.isEmpty())
+        return QString();
+    const PreflightReport report = PreflightCheck::run(m_document, settings);
+    Json::Value json;
+    if (report.checked) {
+        const QImage first = report.findings.empty() ? QImage() : PreflightCheck::labelImage(m_document, settings, 0);
+        json = PreflightReportFormat::toJsonWithThumbnails(report, first);
+    } else {
+        json["error"] = report.error.toStdString();
+    }
+    return styledJson(json);
 }
 
 void ICTessarynCtrl::PageSetup()

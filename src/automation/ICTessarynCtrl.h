@@ -243,6 +243,12 @@ public:
     // The address of picture `index` of the last print preview, or "" when
     // there is none; the preview page shows them.
     Q_INVOKABLE QString PrintPreviewImage(int index);
+    // For the print settings page, before the job starts: what the job with
+    // these settings will use (JSON of JobEstimate) and the check of its
+    // labels with thumbnails; "" while a job runs or when the settings
+    // cannot be used ("error" then says why in the check).
+    Q_INVOKABLE QString PrintEstimate(const QString& settings);
+    Q_INVOKABLE QString PrintCheck(const QString& settings);
     Q_INVOKABLE void PageSetup();
     Q_INVOKABLE QString SelectBackgroundImage();
     Q_INVOKABLE void ShowInfoPane(const QString& info);
