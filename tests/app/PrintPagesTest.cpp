@@ -21,8 +21,11 @@
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -89,7 +92,8 @@ QString showDialog(const QString& page, const QString& query, const std::functio
             return;
         acted = true;
         QWebEnginePage* p = dialog->view()->page();
-        EXPECT_TRUE(waitFor(p, QStringLiteral("window.tessaryn && tessaryn.ctl")));
+        // The page has read the program's values once it marks itself ready.
+        EXPECT_TRUE(waitFor(p, QStringLiteral("document.body && document.body.dataset.ready === '1'")));
         act(p);
     });
     // A dialog that never closes must not hang the run.
@@ -243,7 +247,8 @@ TEST_F(PrintPagesTest, PageSetupSetsPrinterAndSizeInMillimetres)
     b().doc.settings() = LabelSettings();
     const QString result = showDialog(QStringLiteral("size.htm"), QStringLiteral("selecttemplate=false"), [](QWebEnginePage* p) {
         EXPECT_TRUE(waitFor(p, QStringLiteral("document.getElementById('printer').options.length > 0")));
-        js(p, QStringLiteral("document.getElementById('dpi').value = 8;"
+        js(p, QStringLiteral("document.getElementById('autowidth').checked = false;"
+                             "document.getElementById('dpi').value = 8;"
                              "document.getElementById('width').value = 50;"
                              "document.getElementById('height').value = 12.5;"
                              "document.getElementById('ButtonOK').click(); 0"));
