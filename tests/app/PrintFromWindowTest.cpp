@@ -1,0 +1,230 @@
+#include "automation/BridgeTestHost.h"
+#include "print/SimulatorProcess.h"
+
+#include "app/AppControlHost.h"
+#include "app/CMainFrame.h"
+#include "automation/CActionView.h"
+#include "automation/CHtmlDialog.h"
+#include "automation/HtmlHost.h"
+#include "automation/ICTessarynCtrl.h"
+#include "automation/ViewDesignerCommands.h"
+#include "document/CTessarynDoc.h"
+#include "platform/Settings.h"
+#include "print/PrinterProtocol.h"
+#include "support/TempRoot.h"
+#include "support/ZxingDecode.h"
+#include "view/CTessarynView.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace tessaryn;
+
+namespace {
+
+constexpr int kWaitMs = 30000;
+
+QVariant js(QWebEnginePage* page, const QString& code)
+{
+    auto state = std::make_shared<std::pair<bool, QVariant>>();
+    page->runJavaScript(code, [state](const QVariant& v) { *state = {true, v}; });
+    (void)QTest::qWaitFor([&] { return state->first; }, kWaitMs);
+    return state->second;
+}
+
+// The QR code of a printed piece; the label runs to its edge, so the piece
+// gets a quiet zone first.
+QString readQr(const QString& png)
+{
+    const QImage printed = QImage(png).convertToFormat(QImage::Format_Grayscale8);
+    QImage padded(printed.width() + 40, printed.height() + 40, QImage::Format_Grayscale8);
+    padded.fill(255);
+    QPainter(&padded).drawImage(20, 20, printed);
+    const auto decoded = test::decodeGrey(padded.constBits(), padded.width(), padded.height(),
+                                          int(padded.bytesPerLine()), ZXing::BarcodeFormat::QRCode);
+    return decoded ? QString::fromStdString(decoded->text) : QString();
+}
+
+bool pageReady(QWebEnginePage* page)
+{
+    return js(page, QStringLiteral("!!(document.body && document.body.dataset.ready === '1')")).toBool();
+}
+
+// The window as the program builds it: document, main window, its print
+// stack, the control object and the page host, printing to a simulated
+// printer through the print pages.
+struct Window {
+    explicit Window(test::BridgeTestHost& ui)
+        : m_ui(ui)
+    {
+        doc.setDialogsEnabled(false);
+        host.attach(pages);
+        frame.setPrintHost(&host);
+        m_previous = ui.html;
+        ui.html = &pages;
+    }
+    ~Window()
+    {
+        m_ui.html = m_previous;
+        frame.setPrintHost(nullptr);
+    }
+
+    // Works on each page shown as a dialog while `call` runs and until
+    // `done` holds: `act` is called every tick with the page's file name.
+    void drive(const std::function<void()>& call, const std::function<bool()>& done,
+               const std::function<void(const QString&, QWebEnginePage*)>& act)
+    {
+        QTimer tick;
+        tick.setInterval(30);
+        bool busy = false;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<CHtmlDialog*>(QApplication::activeModalWidget());
+            if (busy || !dialog)
+                return;
+            busy = true;
+            QWebEnginePage* page = dialog->view()->page();
+            if (pageReady(page))
+                act(dialog->view()->url().fileName(), page);
+            busy = false;
+        });
+        tick.start();
+        call();
+        EXPECT_TRUE(QTest::qWaitFor(done, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, kWaitMs));
+    }
+
+    CTessarynDoc doc;
+    CMainFrame frame{doc};
+    AppControlHost host{doc, frame};
+    ViewDesignerCommands designer{doc, frame.view()};
+    ICTessarynCtrl ctl{doc, designer, host};
+    HtmlHost pages{ctl, doc};
+
+private:
+    test::BridgeTestHost& m_ui;
+    HtmlHost* m_previous = nullptr;
+};
+
+class PrintFromWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString html = m_root.path(QStringLiteral("html"));
+        QDir().mkpath(html + QStringLiteral("/js"));
+        QDir().mkpath(html + QStringLiteral("/css"));
+        for (const char* file : {"js/bridge.js", "css/print.css", "printset.htm", "printprogress.htm"})
+            QFile::copy(QStringLiteral(TESSARYN_SOURCE_DIR "/html/") + QLatin1String(file),
+                        html + QLatin1Char('/') + QLatin1String(file));
+        ASSERT_TRUE(m_sim.isReady());
+        WriteConfig(QStringLiteral("serialPort"), m_sim.linkPath());
+        for (const char* pause : {"sleepBeforePrint", "sleepBeforeZZ", "beforeBlankFeed", "beforeFinalCut",
+                                  "afterFinalCut", "afterFeed", "afterFeedReply"})
+            WriteConfig(QString::fromLatin1(pause), QStringLiteral("0"));
+        m_label = m_root.path(QStringLiteral("cable-marking.kql"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TESSARYN_SOURCE_DIR "/samples/cable-marking.kql"), m_label));
+        QFile::setPermissions(m_label, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // The settings page: one copy each, every label cut off, the selected
+    // records.
+    static void chooseSettings(QWebEnginePage* page)
+    {
+        js(page, QStringLiteral("document.getElementById('copycount').value = 1;"
+                                "document.getElementById('AutoCut').checked = true;"
+                                "document.getElementById('HFlip').checked = false;"
+                                "document.getElementById('PrintDesignMode').checked = false;"
+                                "document.getElementById('onlySelectedData').checked = true;"
+                                "document.getElementById('ButtonOK').click(); 0"));
+    }
+
+    test::TempRoot m_root;
+    test::BridgeTestHost m_ui;
+    SimulatorProcess m_sim{{QStringLiteral("--delay"), QStringLiteral("40")}};
+    QString m_label;
+};
+
+} // namespace
+
+// Ctrl+P in the window: the settings page's answer starts the job, the
+// progress page follows it to the end, and every selected record comes out
+// of the printer as its own label.
+TEST_F(PrintFromWindowTest, SettingsPageToJobToProgressToPrintedLabels)
+{
+    Window w(m_ui);
+    ASSERT_TRUE(w.frame.openLabel(m_label));
+    QStringList seen; // what the progress page showed
+    bool settingsShown = false;
+    w.drive([&] { w.ctl.Print(); },
+            [&] { return w.host.job().workersRunning() == 0 && !w.host.isPrinting(); },
+            [&](const QString& page, QWebEnginePage* p) {
+                if (page == QStringLiteral("printset.htm") && !settingsShown) {
+                    settingsShown = true;
+                    chooseSettings(p);
+                } else if (page == QStringLiteral("printprogress.htm")) {
+                    seen << js(p, QStringLiteral("document.getElementById('page').textContent")).toString();
+                }
+            });
+    EXPECT_TRUE(settingsShown);
+    EXPECT_EQ(w.host.job().lastResult(), SendWorker::Result::Done) << m_ui.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(seen.isEmpty());
+    for (const QString& shown : seen)
+        EXPECT_TRUE(shown.endsWith(QStringLiteral(" / 3"))) << shown.toStdString();
+
+    const QStringList pieces = m_sim.pieces();
+    ASSERT_EQ(pieces.size(), 3);
+    if (qEnvironmentVariableIsSet("KEEP_PIECES"))
+        for (const QString& piece : pieces)
+            QFile::copy(piece, qEnvironmentVariable("KEEP_PIECES") + QLatin1Char('/') + QFileInfo(piece).fileName());
+    const QStringList names = {QStringLiteral("PWR-L1-01"), QStringLiteral("PWR-L2-02"), QStringLiteral("NET-CAT6-03")};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(readQr(pieces[i]), names[i]);
+}
+
+// Too little tape: the job pauses and says so; after a new cassette the
+// progress page's button goes on. The next time the tape runs short the
+// person cancels while paused, and the job ends with its message.
+TEST_F(PrintFromWindowTest, ShortTapeNewCassetteThenCancelWhilePaused)
+{
+    Window w(m_ui);
+    ASSERT_TRUE(w.frame.openLabel(m_label));
+    ASSERT_TRUE(m_sim.control(QStringLiteral("tape 40")));
+    bool settingsShown = false;
+    bool continued = false;
+    w.drive([&] { w.ctl.Print(); },
+            [&] { return w.host.job().workersRunning() == 0 && !w.host.isPrinting(); },
+            [&](const QString& page, QWebEnginePage* p) {
+                if (page == QStringLiteral("printset.htm") && !settingsShown) {
+                    settingsShown = true;
+                    chooseSettings(p);
+                } else if (page == QStringLiteral("printprogress.htm") && w.host.printState().isPaused) {
+                    if (!js(p, QStringLiteral("!document.getElementById('continue').hidden")).toBool())
+                        return;
+                    if (!continued) {
+                        continued = true;
+                        ASSERT_TRUE(m_sim.control(QStringLiteral("tape 240000")));
+                        js(p, QStringLiteral("document.getElementById('continue').click(); 0"));
+                    } else if (!w.host.printState().cancelRequested) {
+                        js(p, QStringLiteral("document.getElementById('cancel').click(); 0"));
+                    }
+                } else if (page == QStringLiteral("printprogress.htm") && continued && m_sim.pieces().size() == 1) {
+                    // One label out after the new cassette: the tape runs short again.
+                    m_sim.control(QStringLiteral("tape 40"));
+                }
+            });
+    EXPECT_TRUE(continued);
+    EXPECT_TRUE(m_ui.messages.contains(QString::fromUtf8(printmsg::kTapeTooShort)))
+        << m_ui.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w.host.job().lastResult(), SendWorker::Result::Cancelled)
+        << m_ui.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(m_ui.messages.contains(QString::fromUtf8(printmsg::kCancelled)));
+    EXPECT_FALSE(w.host.printState().isPaused);
+    EXPECT_GE(m_sim.pieces().size(), 1);
+    EXPECT_LT(m_sim.pieces().size(), 3);
+}
