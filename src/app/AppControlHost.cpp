@@ -185,8 +185,17 @@ void AppControlHost::showPrintProgress()
 
 void AppControlHost::printMore(const QString& config)
 {
-    BatchPrint::run(m_document, m_state, config,
-                    [this](const QString& settings, bool needPrintZZ) { return m_job.start(settings, needPrintZZ); });
+    const int entries = int(QJsonDocument::fromJson(config.toUtf8()).array().size());
+    const int started = BatchPrint::run(m_document, m_state, config, [this](const QString& settings, bool needPrintZZ) {
+        return m_job.start(settings, needPrintZZ);
+    });
+    // Only the last file's job feeds the tape out. When the batch stops
+    // early at a file that does not open or print, the labels of the job
+    // before it would stay inside the printer: feed them out. A cancelled
+    // or failed job has fed the tape itself.
+    if (started > 0 && started < entries && !m_state.isPrinting && m_job.workersRunning() == 0
+        && m_job.lastResult() == SendWorker::Result::Done)
+        m_menuCommands.feedCommand();
 }
 
 void AppControlHost::printPreview()

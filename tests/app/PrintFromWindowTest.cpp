@@ -119,7 +119,7 @@ protected:
         const QString html = m_root.path(QStringLiteral("html"));
         QDir().mkpath(html + QStringLiteral("/js"));
         QDir().mkpath(html + QStringLiteral("/css"));
-        for (const char* file : {"js/bridge.js", "css/print.css", "printset.htm", "printprogress.htm"})
+        for (const char* file : {"js/bridge.js", "css/print.css", "printset.htm", "printprogress.htm", "printMoreSet.htm"})
             QFile::copy(QStringLiteral(TESSARYN_SOURCE_DIR "/html/") + QLatin1String(file),
                         html + QLatin1Char('/') + QLatin1String(file));
         ASSERT_TRUE(m_sim.isReady());
@@ -166,6 +166,8 @@ TEST_F(PrintFromWindowTest, SettingsPageToJobToProgressToPrintedLabels)
             [&](const QString& page, QWebEnginePage* p) {
                 if (page == QStringLiteral("printset.htm") && !settingsShown) {
                     settingsShown = true;
+                    // A label with records prints them unless told otherwise.
+                    EXPECT_FALSE(js(p, QStringLiteral("document.getElementById('PrintDesignMode').checked")).toBool());
                     chooseSettings(p);
                 } else if (page == QStringLiteral("printprogress.htm")) {
                     seen << js(p, QStringLiteral("document.getElementById('page').textContent")).toString();
@@ -227,4 +229,39 @@ TEST_F(PrintFromWindowTest, ShortTapeNewCassetteThenCancelWhilePaused)
     EXPECT_FALSE(w.host.printState().isPaused);
     EXPECT_GE(m_sim.pieces().size(), 1);
     EXPECT_LT(m_sim.pieces().size(), 3);
+}
+
+// Batch printing stops at a file that fails: the first prints, the second
+// is not a label, and the third is never opened.
+TEST_F(PrintFromWindowTest, BatchStopsAtAFailingFile)
+{
+    Window w(m_ui);
+    const QString broken = m_root.path(QStringLiteral("broken.kql"));
+    const QString third = m_root.path(QStringLiteral("third.kql"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a label at all");
+    }
+    ASSERT_TRUE(QFile::copy(m_label, third));
+    const QString config = QStringLiteral("[{\"name\":\"%1\",\"copy\":1},{\"name\":\"%2\",\"copy\":1},"
+                                          "{\"name\":\"%3\",\"copy\":1}]")
+                               .arg(m_label, broken, third);
+    bool chosen = false;
+    w.drive([&] { w.ctl.printMore(config); },
+            [&] { return w.host.job().workersRunning() == 0 && !w.host.isPrinting(); },
+            [&](const QString& page, QWebEnginePage* p) {
+                if (page == QStringLiteral("printMoreSet.htm") && !chosen) {
+                    chosen = true;
+                    js(p, QStringLiteral("document.getElementById('AutoCut').checked = true;"
+                                         "document.getElementById('ButtonOK').click(); 0"));
+                }
+            });
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(w.host.job().lastResult(), SendWorker::Result::Done);
+    EXPECT_EQ(w.host.printState().currentLabelIndex, 2);
+    EXPECT_NE(QFileInfo(w.doc.PathName()).fileName(), QStringLiteral("third.kql"));
+    // Every serial label of the first file, each cut off; the last one is
+    // fed out although its job was not the batch's last.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_sim.pieces().size() == 4; }, kWaitMs)) << m_sim.commands().join(QLatin1Char('|')).toStdString();
 }
