@@ -1,4 +1,5 @@
 #include "automation/BridgeTestHost.h"
+#include "print/PrivateCups.h"
 #include "print/SimulatorProcess.h"
 
 #include "app/AppControlHost.h"
@@ -264,4 +265,51 @@ TEST_F(PrintFromWindowTest, BatchStopsAtAFailingFile)
     // Every serial label of the first file, each cut off; the last one is
     // fed out although its job was not the batch's last.
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_sim.pieces().size() == 4; }, kWaitMs)) << m_sim.commands().join(QLatin1Char('|')).toStdString();
+}
+
+// A label whose printer is a system printer prints from the window through
+// CUPS: one document per record; a queue that is gone says so and the next
+// job prints again.
+TEST_F(PrintFromWindowTest, SystemPrinterQueueFromTheWindow)
+{
+    test::CupsServer cups;
+    if (const QString why = cups.start(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    test::DocumentListener listener;
+    ASSERT_GT(listener.port(), 0);
+    ASSERT_TRUE(cups.addQueue(QStringLiteral("tessaryn-window"), listener.port()));
+    const QByteArray previousServer = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", cups.socketPath().toUtf8());
+
+    Window w(m_ui);
+    ASSERT_TRUE(w.frame.openLabel(m_label));
+    const auto printTo = [&](const QString& printer) {
+        w.ctl.set_printerType(printer);
+        bool shown = false;
+        w.drive([&] { w.ctl.Print(); }, [&] { return shown && !w.host.isPrinting(); },
+                [&](const QString& page, QWebEnginePage* p) {
+                    if (page == QStringLiteral("printset.htm") && !shown) {
+                        shown = true;
+                        chooseSettings(p);
+                    }
+                });
+    };
+    printTo(QStringLiteral("tessaryn-window"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listener.documents().size() == 3; }, kWaitMs));
+    for (const QByteArray& document : listener.documents())
+        EXPECT_TRUE(document.startsWith("%PDF")) << document.left(16).toStdString();
+
+    m_ui.messages.clear();
+    printTo(QStringLiteral("tessaryn-gone"));
+    EXPECT_TRUE(m_ui.messages.contains(QStringLiteral("指定的打印机无响应")))
+        << m_ui.messages.join(QLatin1Char('|')).toStdString();
+
+    printTo(QStringLiteral("tessaryn-window"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listener.documents().size() == 6; }, kWaitMs));
+    EXPECT_TRUE(w.frame.isEnabled());
+
+    if (previousServer.isEmpty())
+        qunsetenv("CUPS_SERVER");
+    else
+        qputenv("CUPS_SERVER", previousServer);
 }
