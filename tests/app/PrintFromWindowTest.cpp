@@ -120,7 +120,8 @@ protected:
         const QString html = m_root.path(QStringLiteral("html"));
         QDir().mkpath(html + QStringLiteral("/js"));
         QDir().mkpath(html + QStringLiteral("/css"));
-        for (const char* file : {"js/bridge.js", "css/print.css", "printset.htm", "printprogress.htm", "printMoreSet.htm"})
+        for (const char* file : {"js/bridge.js", "css/print.css", "printset.htm", "printprogress.htm", "printMoreSet.htm",
+                                 "printpreview.htm"})
             QFile::copy(QStringLiteral(TESSARYN_SOURCE_DIR "/html/") + QLatin1String(file),
                         html + QLatin1Char('/') + QLatin1String(file));
         ASSERT_TRUE(m_sim.isReady());
@@ -312,4 +313,63 @@ TEST_F(PrintFromWindowTest, SystemPrinterQueueFromTheWindow)
         qunsetenv("CUPS_SERVER");
     else
         qputenv("CUPS_SERVER", previousServer);
+}
+
+// Cancelling the settings page starts nothing and says nothing; data mode on
+// a label without records says so; preview shows the labels; after all of
+// it the next job prints.
+TEST_F(PrintFromWindowTest, CancelNoRecordsAndPreviewLeaveTheWindowReadyToPrint)
+{
+    Window w(m_ui);
+    w.doc.NewLabel();
+    w.ctl.set_height(12 * 8); // the cassette's width
+    m_ui.messages.clear();
+    const auto print = [&](const QString& script) {
+        bool shown = false;
+        w.drive([&] { w.ctl.Print(); }, [&] { return shown && !w.host.isPrinting() && w.host.job().workersRunning() == 0; },
+                [&](const QString& page, QWebEnginePage* p) {
+                    if (page == QStringLiteral("printset.htm") && !shown) {
+                        shown = true;
+                        js(p, script);
+                    }
+                });
+    };
+    print(QStringLiteral("document.getElementById('ButtonCancel').click(); 0"));
+    EXPECT_TRUE(m_ui.messages.isEmpty()) << m_ui.messages.join(QLatin1Char('|')).toStdString();
+    // The cassette was asked about before the page; nothing was printed.
+    EXPECT_FALSE(m_sim.commands().join(QLatin1Char('|')).contains(QStringLiteral("SG")))
+        << m_sim.commands().join(QLatin1Char('|')).toStdString();
+
+    print(QStringLiteral("document.getElementById('PrintDesignMode').checked = false;"
+                         "document.getElementById('ButtonOK').click(); 0"));
+    EXPECT_TRUE(m_ui.messages.contains(QStringLiteral("没有数据"))) << m_ui.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(m_sim.pieces().size(), 0);
+
+    // Preview: the settings page for it, then the labels it drew.
+    QStringList previewPages;
+    int images = -1;
+    w.drive([&] { w.ctl.PrintPreview(); }, [&] { return images >= 0; },
+            [&](const QString& page, QWebEnginePage* p) {
+                if (page == QStringLiteral("printset.htm") && previewPages.isEmpty()) {
+                    previewPages << page;
+                    EXPECT_TRUE(js(p, QStringLiteral("location.search === '?preview=true'")).toBool());
+                    js(p, QStringLiteral("document.getElementById('PrintDesignMode').checked = true;"
+                                         "document.getElementById('ButtonOK').click(); 0"));
+                } else if (page == QStringLiteral("printpreview.htm") && images < 0) {
+                    previewPages << page;
+                    EXPECT_TRUE(QTest::qWaitFor([&] {
+                        return js(p, QStringLiteral("[...document.querySelectorAll('#labels img')].filter(i => i.naturalWidth > 0).length")).toInt() == 1;
+                    }, kWaitMs));
+                    images = js(p, QStringLiteral("document.querySelectorAll('#labels img').length")).toInt();
+                    js(p, QStringLiteral("document.getElementById('ButtonCancel').click(); 0"));
+                }
+            });
+    EXPECT_EQ(previewPages, (QStringList{QStringLiteral("printset.htm"), QStringLiteral("printpreview.htm")}));
+    EXPECT_EQ(images, 1);
+
+    m_ui.messages.clear();
+    print(QStringLiteral("document.getElementById('PrintDesignMode').checked = true;"
+                         "document.getElementById('ButtonOK').click(); 0"));
+    EXPECT_EQ(w.host.job().lastResult(), SendWorker::Result::Done) << m_ui.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_sim.pieces().size() == 1; }, kWaitMs));
 }
