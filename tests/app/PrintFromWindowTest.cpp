@@ -192,8 +192,9 @@ TEST_F(PrintFromWindowTest, SettingsPageToJobToProgressToPrintedLabels)
 }
 
 // Too little tape: the job pauses and says so; after a new cassette the
-// progress page's button goes on. The next time the tape runs short the
-// person cancels while paused, and the job ends with its message.
+// progress page's button goes on. The new cassette holds one label, so the
+// job pauses again; the person cancels while paused and the job ends with
+// its message.
 TEST_F(PrintFromWindowTest, ShortTapeNewCassetteThenCancelWhilePaused)
 {
     Window w(m_ui);
@@ -212,14 +213,12 @@ TEST_F(PrintFromWindowTest, ShortTapeNewCassetteThenCancelWhilePaused)
                         return;
                     if (!continued) {
                         continued = true;
-                        ASSERT_TRUE(m_sim.control(QStringLiteral("tape 240000")));
+                        // A cassette with tape for one more 40 mm label.
+                        ASSERT_TRUE(m_sim.control(QStringLiteral("tape 400")));
                         js(p, QStringLiteral("document.getElementById('continue').click(); 0"));
                     } else if (!w.host.printState().cancelRequested) {
                         js(p, QStringLiteral("document.getElementById('cancel').click(); 0"));
                     }
-                } else if (page == QStringLiteral("printprogress.htm") && continued && m_sim.pieces().size() == 1) {
-                    // One label out after the new cassette: the tape runs short again.
-                    m_sim.control(QStringLiteral("tape 40"));
                 }
             });
     EXPECT_TRUE(continued);
@@ -229,8 +228,9 @@ TEST_F(PrintFromWindowTest, ShortTapeNewCassetteThenCancelWhilePaused)
         << m_ui.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(m_ui.messages.contains(QString::fromUtf8(printmsg::kCancelled)));
     EXPECT_FALSE(w.host.printState().isPaused);
-    EXPECT_GE(m_sim.pieces().size(), 1);
-    EXPECT_LT(m_sim.pieces().size(), 3);
+    // The label the new cassette had room for, and no other.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_sim.pieces().size() >= 1; }, kWaitMs));
+    EXPECT_EQ(m_sim.pieces().size(), 1);
 }
 
 // Batch printing stops at a file that fails: the first prints, the second
