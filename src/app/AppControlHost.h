@@ -56,11 +56,11 @@ public:
     void createPreviewImage() override;
 
     // The printer menu of the window.
-    bool feedPaper() { return m_menuCommands.feedCommand(); }
-    bool cutPaper() { return m_menuCommands.cutCommand(); }
+    bool feedPaper() override { return m_menuCommands.feedCommand(); }
+    bool cutPaper() override { return m_menuCommands.cutCommand(); }
     // Batch printing of the label group folder: every label file in it, one
     // copy each, after the batch settings page.
-    void printLabelGroup();
+    void printLabelGroup() override;
     bool isPrinting() const { return m_state.isPrinting; }
     SerialPrintJob& job() { return m_job; }
 

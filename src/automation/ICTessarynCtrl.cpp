@@ -1104,6 +1104,25 @@ QString ICTessarynCtrl::PrintCheck(const QString& settings)
     return styledJson(json);
 }
 
+bool ICTessarynCtrl::FeedPaper()
+{
+    const BridgeCall call;
+    return m_host.feedPaper();
+}
+
+bool ICTessarynCtrl::CutPaper()
+{
+    const BridgeCall call;
+    return m_host.cutPaper();
+}
+
+void ICTessarynCtrl::PrintLabelGroup()
+{
+    const BridgeCall call;
+    m_host.printLabelGroup();
+    m_progress->poll();
+}
+
 void ICTessarynCtrl::PageSetup()
 {
     const BridgeCall call;

@@ -249,6 +249,11 @@ public:
     // cannot be used ("error" then says why in the check).
     Q_INVOKABLE QString PrintEstimate(const QString& settings);
     Q_INVOKABLE QString PrintCheck(const QString& settings);
+    // The printer commands for the toolbar: feed the tape out, cut it, and
+    // print every label file of the label-group folder.
+    Q_INVOKABLE bool FeedPaper();
+    Q_INVOKABLE bool CutPaper();
+    Q_INVOKABLE void PrintLabelGroup();
     Q_INVOKABLE void PageSetup();
     Q_INVOKABLE QString SelectBackgroundImage();
     Q_INVOKABLE void ShowInfoPane(const QString& info);

@@ -16,7 +16,9 @@
 #include "support/ZxingDecode.h"
 #include "view/CTessarynView.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -372,4 +374,48 @@ TEST_F(PrintFromWindowTest, CancelNoRecordsAndPreviewLeaveTheWindowReadyToPrint)
                          "document.getElementById('ButtonOK').click(); 0"));
     EXPECT_EQ(w.host.job().lastResult(), SendWorker::Result::Done) << m_ui.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_sim.pieces().size() == 1; }, kWaitMs));
+}
+
+// The printer menu: cut and feed reach the printer, and the label-group
+// folder prints file after file after its settings page.
+TEST_F(PrintFromWindowTest, PrinterMenuCutsFeedsAndPrintsTheLabelGroup)
+{
+    Window w(m_ui);
+    ASSERT_TRUE(w.frame.openLabel(m_label));
+    const auto action = [&](const QString& text) -> QAction* {
+        for (QAction* a : w.frame.findChildren<QAction*>())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    };
+    for (const char* text : {"打印(&P)...", "打印预览", "打印机及页面设置", "批量打印标签组...", "走纸", "裁剪"})
+        ASSERT_NE(action(QString::fromUtf8(text)), nullptr) << text;
+
+    action(QStringLiteral("裁剪"))->trigger();
+    EXPECT_TRUE(m_sim.commands().contains(QStringLiteral("XT"))) << m_sim.commands().join('|').toStdString();
+    action(QStringLiteral("走纸"))->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_sim.commands().contains(QStringLiteral("ZZ")); }, kWaitMs));
+
+    const QString group = m_root.path(QStringLiteral("group"));
+    ASSERT_TRUE(QDir().mkpath(group));
+    for (const char* name : {"/g1.kql", "/g2.kql"})
+        ASSERT_TRUE(QFile::copy(m_label, group + QLatin1String(name)));
+    w.host.setLabelGroupDir(group);
+    const int before = int(m_sim.pieces().size());
+    bool chosen = false;
+    w.drive([&] { action(QStringLiteral("批量打印标签组..."))->trigger(); },
+            [&] { return chosen && !w.host.isPrinting() && w.host.job().workersRunning() == 0; },
+            [&](const QString& page, QWebEnginePage* p) {
+                if (page == QStringLiteral("printMoreSet.htm") && !chosen) {
+                    chosen = true;
+                    js(p, QStringLiteral("document.getElementById('AutoCut').checked = true;"
+                                         "document.getElementById('ButtonOK').click(); 0"));
+                }
+            });
+    EXPECT_EQ(w.host.job().lastResult(), SendWorker::Result::Done) << m_ui.messages.join('|').toStdString();
+    EXPECT_EQ(w.host.printState().currentLabelIndex, 2);
+    EXPECT_EQ(QFileInfo(w.doc.PathName()).fileName(), QStringLiteral("g2.kql"));
+    // Four serial labels of each file, every one cut off.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_sim.pieces().size() >= before + 8; }, kWaitMs));
+    EXPECT_EQ(m_sim.pieces().size(), before + 8);
 }
