@@ -9,8 +9,15 @@
 #include "automation/HtmlHost.h"
 #include "document/CTessarynDoc.h"
 #include "platform/Translator.h"
+#include "platform/UiHost.h"
+#include "print/RenderWorker.h"
+#include "print/system/SystemPrinterOutput.h"
 
+#include <QDir>
 #include <QDockWidget>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFileInfo>
 #include <QStatusBar>
 #include <mutex>
@@ -45,14 +52,22 @@ AppControlHost::AppControlHost(CTessarynDoc& document, CMainFrame& frame)
     , m_connection(m_state)
     , m_protocol(m_connection, m_state, m_source)
     , m_job(m_source, m_state, m_connection, m_protocol)
+    , m_menuCommands(m_source, m_state, m_connection, m_protocol)
+    , m_keepAlive(m_connection, m_state)
 {
+    SystemPrinterOutput::attachTo(m_job, m_source, m_state);
+    m_keepAlive.start();
     m_job.showProgress = [this] {
         // Workers ask from their own thread; the window answers on its own.
         QMetaObject::invokeMethod(&m_frame, [this] { showPrintProgress(); }, Qt::QueuedConnection);
     };
 }
 
-AppControlHost::~AppControlHost() = default;
+AppControlHost::~AppControlHost()
+{
+    m_keepAlive.stop();
+    m_menuCommands.waitForFeed();
+}
 
 void AppControlHost::attach(HtmlHost& pages)
 {
@@ -170,8 +185,66 @@ void AppControlHost::showPrintProgress()
 
 void AppControlHost::printMore(const QString& config)
 {
-    BatchPrint::run(m_document, m_state, config,
-                    [this](const QString& settings, bool needPrintZZ) { return m_job.start(settings, needPrintZZ); });
+    const int entries = int(QJsonDocument::fromJson(config.toUtf8()).array().size());
+    const int started = BatchPrint::run(m_document, m_state, config, [this](const QString& settings, bool needPrintZZ) {
+        return m_job.start(settings, needPrintZZ);
+    });
+    // Only the last file's job feeds the tape out. When the batch stops
+    // early at a file that does not open or print, the labels of the job
+    // before it would stay inside the printer: feed them out. A cancelled
+    // or failed job has fed the tape itself.
+    if (started > 0 && started < entries && !m_state.isPrinting && m_job.workersRunning() == 0
+        && m_job.lastResult() == SendWorker::Result::Done)
+        m_menuCommands.feedCommand();
+}
+
+void AppControlHost::printPreview()
+{
+    if (m_state.isPrinting) {
+        showMessage(QStringLiteral("请在当前打印任务结束后再开始新的打印"));
+        return;
+    }
+    SystemPrinterOutput output(m_source, m_state);
+    output.preview(QString());
+}
+
+void AppControlHost::pageSetup()
+{
+    UiHost::current().htmlDialog(QStringLiteral("size.htm"), QStringLiteral("selecttemplate=false"),
+                                 Translate(QStringLiteral("打印机及页面设置")), 580, 430);
+    if (m_pages) {
+        for (const QString& pane : {QStringLiteral("property"), QStringLiteral("toolbar")})
+            m_pages->callPageFunction(pane, QStringLiteral("reloadLabelsizeSetting"), {});
+    }
+}
+
+void AppControlHost::createPreviewImage()
+{
+    // The preview of every label as it would print, without asking.
+    PrintJobState scratch;
+    scratch.printDesignMode = true;
+    RenderWorker::Job job = RenderWorker::jobFromState(scratch, 1360);
+    RenderWorker worker(m_source);
+    worker.runPreview(job);
+}
+
+void AppControlHost::printLabelGroup()
+{
+    const QString folder = labelGroupDir();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        showMessage(QStringLiteral("请先生成标签组"));
+        return;
+    }
+    QJsonArray entries;
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("*.kql")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& file : files)
+        entries.append(QJsonObject{{QStringLiteral("name"), file.absoluteFilePath()}, {QStringLiteral("copy"), 1}});
+    if (entries.isEmpty()) {
+        showMessage(QStringLiteral("没有数据"), QStringLiteral("提示信息"), UiHost::Icon::Information);
+        return;
+    }
+    printMore(QString::fromUtf8(QJsonDocument(entries).toJson(QJsonDocument::Compact)));
 }
 
 bool AppControlHost::dataPanelExists() const

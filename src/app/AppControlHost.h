@@ -6,6 +6,8 @@
 #include "print/PrintJobState.h"
 #include "print/PrinterConnection.h"
 #include "print/PrinterProtocol.h"
+#include "print/KeepAliveWorker.h"
+#include "print/PrinterMenuCommands.h"
 #include "print/SerialPrintJob.h"
 
 #include <QPointer>
@@ -49,6 +51,18 @@ public:
     bool continuePrint() override;
     void showPrintProgress() override;
     void printMore(const QString& config) override;
+    void printPreview() override;
+    void pageSetup() override;
+    void createPreviewImage() override;
+
+    // The printer menu of the window.
+    bool feedPaper() override { return m_menuCommands.feedCommand(); }
+    bool cutPaper() override { return m_menuCommands.cutCommand(); }
+    // Batch printing of the label group folder: every label file in it, one
+    // copy each, after the batch settings page.
+    void printLabelGroup() override;
+    bool isPrinting() const { return m_state.isPrinting; }
+    SerialPrintJob& job() { return m_job; }
 
     // PanelHost
     bool dataPanelVisible() const override { return paneVisible(Pane::Data); }
@@ -72,6 +86,8 @@ private:
     PrinterConnection m_connection;
     PrinterProtocol m_protocol;
     SerialPrintJob m_job;
+    PrinterMenuCommands m_menuCommands;
+    KeepAliveWorker m_keepAlive;
 };
 
 } // namespace tessaryn

@@ -1,5 +1,6 @@
 #include "app/CMainFrame.h"
 
+#include "app/AppControlHost.h"
 #include "document/CTessarynDoc.h"
 #include "platform/FileHelpers.h"
 #include "platform/Folders.h"
@@ -64,7 +65,8 @@ void CMainFrame::buildMenus()
     file->addAction(Translate(QStringLiteral("保存(&S)")), this, &CMainFrame::save)->setShortcut(QKeySequence::Save);
     file->addAction(Translate(QStringLiteral("另存为(&A)...")), this, &CMainFrame::saveAs);
     file->addSeparator();
-    file->addAction(Translate(QStringLiteral("退出(&X)")), this, &QWidget::close);
+    m_fileMenu = file;
+    m_exitAction = file->addAction(Translate(QStringLiteral("退出(&X)")), this, &QWidget::close);
 
     buildEditMenus();
 
@@ -278,8 +280,54 @@ bool CMainFrame::confirmDiscard()
     }
 }
 
+void CMainFrame::setPrintHost(AppControlHost* host)
+{
+    for (QAction* action : std::as_const(m_printActions))
+        delete action;
+    m_printActions.clear();
+    m_printHost = host;
+    if (!host || !m_fileMenu)
+        return;
+    const auto add = [this](QMenu* menu, QAction* before, const QString& text, auto slot) {
+        auto* action = new QAction(Translate(text), menu);
+        connect(action, &QAction::triggered, this, slot);
+        menu->insertAction(before, action);
+        m_printActions << action;
+        return action;
+    };
+    QAction* print = add(m_fileMenu, m_exitAction, QStringLiteral("打印(&P)..."), [this] {
+        PrintJobState& state = m_printHost->printState();
+        state.labelCount = 1;
+        state.currentLabelIndex = 1;
+        m_printHost->startPrint(QString(), true);
+    });
+    print->setShortcut(QKeySequence::Print);
+    add(m_fileMenu, m_exitAction, QStringLiteral("打印预览"), [this] { m_printHost->printPreview(); });
+    add(m_fileMenu, m_exitAction, QStringLiteral("打印机及页面设置"), [this] { m_printHost->pageSetup(); });
+    m_printActions << m_fileMenu->insertSeparator(m_exitAction);
+
+    QMenu* printer = menuBar()->addMenu(Translate(QStringLiteral("打印机(&R)")));
+    m_printActions << printer->menuAction();
+    add(printer, nullptr, QStringLiteral("批量打印标签组..."), [this] { m_printHost->printLabelGroup(); });
+    add(printer, nullptr, QStringLiteral("打印进度"), [this] { m_printHost->showPrintProgress(); });
+    printer->addSeparator();
+    add(printer, nullptr, QStringLiteral("走纸"), [this] { m_printHost->feedPaper(); });
+    add(printer, nullptr, QStringLiteral("裁剪"), [this] { m_printHost->cutPaper(); });
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    if (m_printHost && m_printHost->isPrinting()) {
+        // A job half sent leaves the printer mid-label: the person cancels
+        // it from the progress first.
+        event->ignore();
+        showMessage(QStringLiteral("正在打印，禁止退出，除非取消打印。"));
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_printHost)
+                m_printHost->showPrintProgress();
+        }, Qt::QueuedConnection);
+        return;
+    }
     if (confirmDiscard())
         event->accept();
     else

@@ -10,6 +10,7 @@ class QSpinBox;
 
 namespace tessaryn {
 
+class AppControlHost;
 class CTessarynDoc;
 class CTessarynView;
 
@@ -33,6 +34,10 @@ public:
     // Asks to save a modified label; false when the user cancels.
     bool confirmDiscard();
 
+    // The print commands need the window's print stack, made after the
+    // window: this adds them to the menus.
+    void setPrintHost(AppControlHost* host);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -52,6 +57,10 @@ private:
     QAction* m_unitMm = nullptr;
     QAction* m_unitPx = nullptr;
     QHash<int, QAction*> m_commandActions;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_exitAction = nullptr;
+    AppControlHost* m_printHost = nullptr;
+    QList<QAction*> m_printActions;
 };
 
 } // namespace tessaryn

@@ -26,6 +26,8 @@ CTessarynApp::~CTessarynApp()
 {
     if (m_host)
         m_host->setHtmlHost(nullptr);
+    if (m_frame)
+        m_frame->setPrintHost(nullptr);
     m_frame.reset(); // its panes go with it
     m_pages.reset();
     m_control.reset();
@@ -43,6 +45,7 @@ void CTessarynApp::startPages()
     m_controlHost->attach(*m_pages);
     m_host->setHtmlHost(m_pages.get());
     m_controlHost->createPanes();
+    m_frame->setPrintHost(m_controlHost.get());
 }
 
 int CTessarynApp::start(const QStringList& arguments)

@@ -61,6 +61,11 @@ public:
     virtual void createPreviewImage() {}
     // Prints several label files in turn (a JSON array of "name"/"copy").
     virtual void printMore(const QString& config) { (void)config; }
+    // The printer menu: every label file of the label-group folder in turn,
+    // feeding the tape out and cutting it.
+    virtual void printLabelGroup() {}
+    virtual bool feedPaper() { return false; }
+    virtual bool cutPaper() { return false; }
 
 private:
     bool m_visible[3] = {true, false, false};

@@ -26,9 +26,17 @@
 #include "platform/SqliteStatement.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
+#include "preflight/PreflightCheck.h"
+#include "preflight/PreflightReportFormat.h"
+#include "preflight/QuietUiHost.h"
+#include "print/DocumentPrintSource.h"
+#include "print/JobEstimate.h"
+#include "print/PrintCache.h"
+#include "print/PrintSettingsStep.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <QWebChannel>
 #include <json/reader.h>
 #include <algorithm>
@@ -1046,6 +1054,73 @@ void ICTessarynCtrl::PrintPreview()
 {
     const BridgeCall call;
     m_host.printPreview();
+}
+
+QString ICTessarynCtrl::PrintPreviewImage(int index)
+{
+    const BridgeCall call;
+    if (index < 0)
+        return QString();
+    const QString path = PrintCache().pathFor(index);
+    if (!QFileInfo(path).isFile())
+        return QString();
+    return QUrl::fromLocalFile(path).toString();
+}
+
+QString ICTessarynCtrl::PrintEstimate(const QString& settings)
+{
+    const BridgeCall call;
+    if (m_host.printState().isPrinting || settings.isEmpty())
+        return QString();
+    // The settings step as the job runs it, without its messages: the page
+    // shows what it can, the job itself reports what is wrong.
+    DocumentPrintSource source(m_document);
+    PrintJobState state;
+    JobEstimate estimate;
+    {
+        QuietUiHost quiet;
+        const ScopedUiHost scoped(&quiet);
+        if (!PrintSettingsStep::run(source, state, 0, settings, false))
+            return QString();
+        if (!JobEstimate::compute(source, state, PrintTimings::fromConfig(), estimate))
+            return QString();
+    }
+    return estimate.toJson();
+}
+
+QString ICTessarynCtrl::PrintCheck(const QString& settings)
+{
+    const BridgeCall call;
+    if (m_host.printState().isPrinting || settings.isEmpty())
+        return QString();
+    const PreflightReport report = PreflightCheck::run(m_document, settings);
+    Json::Value json;
+    if (report.checked) {
+        const QImage first = report.findings.empty() ? QImage() : PreflightCheck::labelImage(m_document, settings, 0);
+        json = PreflightReportFormat::toJsonWithThumbnails(report, first);
+    } else {
+        json["error"] = report.error.toStdString();
+    }
+    return styledJson(json);
+}
+
+bool ICTessarynCtrl::FeedPaper()
+{
+    const BridgeCall call;
+    return m_host.feedPaper();
+}
+
+bool ICTessarynCtrl::CutPaper()
+{
+    const BridgeCall call;
+    return m_host.cutPaper();
+}
+
+void ICTessarynCtrl::PrintLabelGroup()
+{
+    const BridgeCall call;
+    m_host.printLabelGroup();
+    m_progress->poll();
 }
 
 void ICTessarynCtrl::PageSetup()

@@ -240,6 +240,20 @@ public:
     // getConfig answers later hands its result over).
     Q_INVOKABLE void CurrentDialogResult(const QVariant& result);
     Q_INVOKABLE void PrintPreview();
+    // The address of picture `index` of the last print preview, or "" when
+    // there is none; the preview page shows them.
+    Q_INVOKABLE QString PrintPreviewImage(int index);
+    // For the print settings page, before the job starts: what the job with
+    // these settings will use (JSON of JobEstimate) and the check of its
+    // labels with thumbnails; "" while a job runs or when the settings
+    // cannot be used ("error" then says why in the check).
+    Q_INVOKABLE QString PrintEstimate(const QString& settings);
+    Q_INVOKABLE QString PrintCheck(const QString& settings);
+    // The printer commands for the toolbar: feed the tape out, cut it, and
+    // print every label file of the label-group folder.
+    Q_INVOKABLE bool FeedPaper();
+    Q_INVOKABLE bool CutPaper();
+    Q_INVOKABLE void PrintLabelGroup();
     Q_INVOKABLE void PageSetup();
     Q_INVOKABLE QString SelectBackgroundImage();
     Q_INVOKABLE void ShowInfoPane(const QString& info);

@@ -1,0 +1,329 @@
+#include "automation/BridgeTestHost.h"
+#include "support/TempRoot.h"
+
+#include "app/AppControlHost.h"
+#include "app/CMainFrame.h"
+#include "app/GuiUiHost.h"
+#include "automation/CActionView.h"
+#include "automation/CHtmlDialog.h"
+#include "automation/ControlHost.h"
+#include "automation/HtmlHost.h"
+#include "automation/ICTessarynCtrl.h"
+#include "automation/ViewDesignerCommands.h"
+#include "document/CTessarynDoc.h"
+#include "print/PrintCache.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QInputDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+
+using namespace tessaryn;
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+// The print pages with the control object over a document, in a private
+// installation folder.
+struct Bench {
+    Bench()
+    {
+        const QString html = root.path(QStringLiteral("html"));
+        QDir().mkpath(html + QStringLiteral("/js"));
+        QDir().mkpath(html + QStringLiteral("/css"));
+        const QString source = QStringLiteral(TESSARYN_SOURCE_DIR "/html/");
+        for (const char* file : {"js/bridge.js", "css/print.css", "printset.htm", "printprogress.htm", "printpreview.htm",
+                                 "printMoreSet.htm", "size.htm"})
+            QFile::copy(source + QLatin1String(file), html + QLatin1Char('/') + QLatin1String(file));
+        doc.setDialogsEnabled(false);
+        doc.NewLabel();
+        ui.html = &pages;
+    }
+
+    test::TempRoot root;
+    test::BridgeTestHost ui;
+    CTessarynDoc doc;
+    ViewDesignerCommands designer{doc, nullptr};
+    ControlHost host;
+    ICTessarynCtrl ctl{doc, designer, host};
+    HtmlHost pages{ctl, doc};
+};
+
+Bench* bench = nullptr;
+
+QVariant js(QWebEnginePage* page, const QString& code)
+{
+    auto state = std::make_shared<std::pair<bool, QVariant>>();
+    page->runJavaScript(code, [state](const QVariant& v) { *state = {true, v}; });
+    (void)QTest::qWaitFor([&] { return state->first; }, kWaitMs);
+    EXPECT_TRUE(state->first) << "no answer to: " << code.toStdString();
+    return state->second;
+}
+
+// Waits until `expression` is true in the page.
+bool waitFor(QWebEnginePage* page, const QString& expression)
+{
+    return QTest::qWaitFor([&] { return js(page, QStringLiteral("!!(%1)").arg(expression)).toBool(); }, kWaitMs);
+}
+
+// Shows a page as the program does and lets `act` work on the open dialog
+// once its bridge is up; returns the dialog's result.
+QString showDialog(const QString& page, const QString& query, const std::function<void(QWebEnginePage*)>& act)
+{
+    bool acted = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CHtmlDialog*>(QApplication::activeModalWidget());
+        if (acted || !dialog)
+            return;
+        acted = true;
+        QWebEnginePage* p = dialog->view()->page();
+        // The page has read the program's values once it marks itself ready.
+        EXPECT_TRUE(waitFor(p, QStringLiteral("document.body && document.body.dataset.ready === '1'")));
+        act(p);
+    });
+    // A dialog that never closes must not hang the run.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            modal->reject();
+    });
+    poll.start();
+    guard.start(3 * kWaitMs);
+    const QString result = bench->ui.htmlDialog(page, query, QStringLiteral("t"), 400, 310);
+    EXPECT_TRUE(acted) << page.toStdString();
+    return result;
+}
+
+QJsonObject parse(const QString& text)
+{
+    return QJsonDocument::fromJson(text.toUtf8()).object();
+}
+
+class PrintPagesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!bench)
+            bench = new Bench;
+    }
+    static void TearDownTestSuite()
+    {
+        delete bench;
+        bench = nullptr;
+    }
+    void SetUp() override
+    {
+        bench->ui.messages.clear();
+        bench->host.printState().reset();
+    }
+    static Bench& b() { return *bench; }
+};
+
+} // namespace
+
+TEST_F(PrintPagesTest, SettingsPageHandsBackTheJobSettingsAndShowsWhatTheJobUses)
+{
+    // A label without records prints its design; copies and mirror as set.
+    const QString result = showDialog(QStringLiteral("printset.htm"), QString(), [](QWebEnginePage* p) {
+        EXPECT_TRUE(js(p, QStringLiteral("document.getElementById('PrintDesignMode').checked")).toBool());
+        js(p, QStringLiteral("const c = document.getElementById('copycount'); c.value = 3;"
+                             "c.dispatchEvent(new Event('input')); document.getElementById('HFlip').click(); 0"));
+        // The figures follow the settings: three labels of the design.
+        EXPECT_TRUE(waitFor(p, QStringLiteral("document.getElementById('estimate').textContent.startsWith('3 张标签')")))
+            << js(p, QStringLiteral("document.getElementById('estimate').textContent")).toString().toStdString();
+        js(p, QStringLiteral("document.getElementById('ButtonOK').click(); 0"));
+    });
+    const QJsonObject settings = parse(result);
+    EXPECT_EQ(settings.value(QStringLiteral("copycount")).toInt(), 3);
+    EXPECT_TRUE(settings.value(QStringLiteral("HFlip")).toBool());
+    EXPECT_FALSE(settings.value(QStringLiteral("AutoCut")).toBool());
+    EXPECT_TRUE(settings.value(QStringLiteral("PrintDesignMode")).toBool());
+
+    // The next time the page starts from the last choice; no copies is
+    // refused on the page, and cancelling hands back nothing.
+    const QString cancelled = showDialog(QStringLiteral("printset.htm"), QString(), [](QWebEnginePage* p) {
+        EXPECT_TRUE(waitFor(p, QStringLiteral("document.getElementById('copycount').value === '3'")));
+        EXPECT_TRUE(js(p, QStringLiteral("document.getElementById('HFlip').checked")).toBool());
+        js(p, QStringLiteral("document.getElementById('copycount').value = 0;"
+                             "document.getElementById('ButtonOK').click(); 0"));
+        EXPECT_TRUE(waitFor(p, QStringLiteral("!document.getElementById('copyError').hidden")));
+        js(p, QStringLiteral("document.getElementById('ButtonCancel').click(); 0"));
+    });
+    EXPECT_EQ(cancelled, QString());
+
+    // For the preview only the choice of labels matters.
+    const QString preview = showDialog(QStringLiteral("printset.htm"), QStringLiteral("preview=true"), [](QWebEnginePage* p) {
+        EXPECT_TRUE(waitFor(p, QStringLiteral("document.getElementById('copycount').closest('fieldset').hidden")));
+        js(p, QStringLiteral("document.getElementById('ButtonOK').click(); 0"));
+    });
+    EXPECT_EQ(parse(preview).value(QStringLiteral("copycount")).toInt(), 1);
+}
+
+TEST_F(PrintPagesTest, BatchSettingsPageHandsBackMirrorAndCut)
+{
+    const QString result = showDialog(QStringLiteral("printMoreSet.htm"), QString(), [](QWebEnginePage* p) {
+        js(p, QStringLiteral("document.getElementById('AutoCut').checked = true;"
+                             "document.getElementById('HFlip').checked = false;"
+                             "document.getElementById('ButtonOK').click(); 0"));
+    });
+    const QJsonObject settings = parse(result);
+    EXPECT_TRUE(settings.value(QStringLiteral("AutoCut")).toBool());
+    EXPECT_FALSE(settings.value(QStringLiteral("HFlip")).toBool());
+    EXPECT_TRUE(settings.contains(QStringLiteral("HFlip")));
+}
+
+TEST_F(PrintPagesTest, ProgressPageFollowsTheJobPausesCancelsAndClosesAtItsEnd)
+{
+    PrintJobState& state = b().host.printState();
+    state.isPrinting = true;
+    state.pageCount = 4;
+    state.currentPage = 1;
+    state.copyCount = 2;
+    state.currentCopy = 1;
+    state.percent = 40;
+    const QString result = showDialog(QStringLiteral("printprogress.htm"), QString(), [&](QWebEnginePage* p) {
+        EXPECT_TRUE(waitFor(p, QStringLiteral("document.getElementById('percent').textContent === '40%'")));
+        EXPECT_EQ(js(p, QStringLiteral("document.getElementById('page').textContent")).toString(), QStringLiteral("2 / 4"));
+        EXPECT_EQ(js(p, QStringLiteral("document.getElementById('copy').textContent")).toString(), QStringLiteral("2 / 2"));
+        // The job moves on: the page follows without being asked.
+        state.percent = 75;
+        EXPECT_TRUE(waitFor(p, QStringLiteral("document.getElementById('bar').value === 75")));
+
+        js(p, QStringLiteral("document.getElementById('pause').click(); 0"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return state.isPaused.load(); }, kWaitMs));
+        EXPECT_TRUE(waitFor(p, QStringLiteral("!document.getElementById('continue').hidden")));
+        js(p, QStringLiteral("document.getElementById('pause').click(); 0"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !state.isPaused.load(); }, kWaitMs));
+
+        // Cancel while paused asks the job to stop and leaves the pause.
+        state.isPaused = true;
+        js(p, QStringLiteral("document.getElementById('cancel').click(); 0"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return state.cancelRequested.load(); }, kWaitMs));
+        EXPECT_FALSE(state.isPaused);
+        // The job ends; the window closes by itself.
+        state.reset();
+    });
+    EXPECT_EQ(result, QString());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(PrintPagesTest, PreviewPageShowsEveryPictureThePreviewWrote)
+{
+    const PrintCache cache;
+    cache.clear();
+    for (int i = 0; i < 2; ++i) {
+        QImage label(40 + 10 * i, 20, QImage::Format_RGB32);
+        label.fill(Qt::black);
+        ASSERT_TRUE(cache.save(i, label));
+    }
+    showDialog(QStringLiteral("printpreview.htm"), QStringLiteral("count=3"), [](QWebEnginePage* p) {
+        // Two pictures exist for three asked: the missing one is left out.
+        EXPECT_TRUE(waitFor(p, QStringLiteral("document.querySelectorAll('#labels img').length === 2 &&"
+                                              "[...document.querySelectorAll('#labels img')].every(i => i.complete && i.naturalWidth > 0)")));
+        EXPECT_EQ(js(p, QStringLiteral("document.querySelectorAll('#labels img')[1].naturalWidth")).toInt(), 50);
+        js(p, QStringLiteral("document.getElementById('ButtonCancel').click(); 0"));
+    });
+    cache.clear();
+}
+
+TEST_F(PrintPagesTest, PageSetupSetsPrinterAndSizeInMillimetres)
+{
+    b().doc.settings() = LabelSettings();
+    const QString result = showDialog(QStringLiteral("size.htm"), QStringLiteral("selecttemplate=false"), [](QWebEnginePage* p) {
+        EXPECT_TRUE(waitFor(p, QStringLiteral("document.getElementById('printer').options.length > 0")));
+        js(p, QStringLiteral("document.getElementById('autowidth').checked = false;"
+                             "document.getElementById('dpi').value = 8;"
+                             "document.getElementById('width').value = 50;"
+                             "document.getElementById('height').value = 12.5;"
+                             "document.getElementById('ButtonOK').click(); 0"));
+    });
+    EXPECT_FALSE(result.isEmpty());
+    EXPECT_EQ(b().ctl.get_width().toInt(), 400);
+    EXPECT_EQ(b().ctl.get_height().toInt(), 100);
+
+    // A size that is no number is refused on the page, nothing changes.
+    showDialog(QStringLiteral("size.htm"), QStringLiteral("selecttemplate=false"), [](QWebEnginePage* p) {
+        js(p, QStringLiteral("document.getElementById('width').value = '';"
+                             "document.getElementById('ButtonOK').click(); 0"));
+        EXPECT_TRUE(waitFor(p, QStringLiteral("!document.getElementById('error').hidden")));
+        js(p, QStringLiteral("document.getElementById('ButtonCancel').click(); 0"));
+    });
+    EXPECT_EQ(b().ctl.get_width().toInt(), 400);
+}
+
+// Workers ask for answers from their own threads; the dialogs show on the
+// window's thread and the worker gets the answer back.
+TEST(GuiUiHostTest, WorkersAskOnTheWindowThreadAndNoticesDoNotWait)
+{
+    GuiUiHost host;
+    QThread* uiThread = QThread::currentThread();
+    QThread* dialogThread = nullptr;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+            dialogThread = input->thread();
+            input->setTextValue(QStringLiteral("A-17"));
+            input->accept();
+        } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->accept();
+        }
+    });
+    answer.start();
+
+    std::optional<QString> typed;
+    bool noticeReturned = false;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        host.messageBox(QStringLiteral("notice"), QString(), UiHost::Icon::Information);
+        noticeReturned = true;
+        typed = host.inputBox(QStringLiteral("t"), QStringLiteral("value"));
+        done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, kWaitMs));
+    worker.join();
+    EXPECT_TRUE(noticeReturned);
+    EXPECT_EQ(dialogThread, uiThread);
+    EXPECT_EQ(typed.value_or(QString()), QStringLiteral("A-17"));
+}
+
+// Closing the window while a job runs is refused with its message; once the
+// job has ended the window closes.
+TEST(PrintWindowTest, ClosingDuringAJobIsRefused)
+{
+    test::TempRoot root;
+    test::BridgeTestHost ui;
+    CTessarynDoc doc;
+    doc.setDialogsEnabled(false);
+    doc.NewLabel();
+    CMainFrame frame(doc);
+    AppControlHost host(doc, frame);
+    frame.setPrintHost(&host);
+    frame.show();
+
+    host.printState().isPrinting = true;
+    EXPECT_FALSE(frame.close());
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("正在打印，禁止退出，除非取消打印。")});
+
+    host.printState().isPrinting = false;
+    doc.SetModified(false);
+    EXPECT_TRUE(frame.close());
+    frame.setPrintHost(nullptr);
+}
