@@ -128,14 +128,16 @@ void ICTessarynCtrl::callPage(const QString& pane, const QString& function, cons
 void ICTessarynCtrl::fireSelectionChanged()
 {
     emit SelectionChanged();
-    callPage(QStringLiteral("property"), QStringLiteral("callback_SelectionChanged"));
+    if (!m_designer.viewTellsPages())
+        callPage(QStringLiteral("property"), QStringLiteral("callback_SelectionChanged"));
     publish();
 }
 
 void ICTessarynCtrl::fireDrawShapeChanged()
 {
     emit DrawShapeChanged();
-    callPage(QStringLiteral("toolbar"), QStringLiteral("callback_DrawShapeChanged"));
+    if (!m_designer.viewTellsPages())
+        callPage(QStringLiteral("toolbar"), QStringLiteral("callback_DrawShapeChanged"));
     publish();
 }
 
