@@ -41,6 +41,7 @@ public:
     PanelHost* panels() override { return this; }
     void newOrOpen() override;
     QString allFontNames(bool forceRefresh) override;
+    void markFontUsed(const QString& name) override;
     QString allPrinterNames(bool refresh) override;
     QString odbcSourceNames() override;
     PrintJobState& printState() override { return m_state; }

@@ -43,6 +43,11 @@ void CTessarynApp::startPages()
     m_controlHost->attach(*m_pages);
     m_host->setHtmlHost(m_pages.get());
     m_controlHost->createPanes();
+    // The toolbar and the status line show the zoom, whoever changed it.
+    QObject::connect(m_frame->view(), &CTessarynView::zoomChanged, m_pages.get(), [this] {
+        m_control->publish();
+        m_pages->callPageFunction(QString(), QStringLiteral("callback_ZoomChanged"), {});
+    });
 }
 
 int CTessarynApp::start(const QStringList& arguments)

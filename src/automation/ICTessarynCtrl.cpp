@@ -839,6 +839,13 @@ QString ICTessarynCtrl::AllFontNames(bool forceRefresh)
     return m_host.allFontNames(forceRefresh);
 }
 
+void ICTessarynCtrl::MarkFontUsed(const QString& name)
+{
+    const BridgeCall call;
+    if (!name.trimmed().isEmpty())
+        m_host.markFontUsed(name);
+}
+
 QString ICTessarynCtrl::AllPrinterNames(bool refresh)
 {
     const BridgeCall call;

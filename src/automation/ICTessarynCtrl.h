@@ -248,6 +248,8 @@ public:
     Q_INVOKABLE bool ForceSaveCurrentAndOpen(const QString& file);
     Q_INVOKABLE void printMore(const QString& config);
     Q_INVOKABLE void OpenLabelGroup();
+    // The font chooser lists fonts used recently first.
+    Q_INVOKABLE void MarkFontUsed(const QString& name);
     Q_INVOKABLE QString AllPrinterNames(bool refresh);
     Q_INVOKABLE QString getLanguageString(const QString& session, const QString& text);
     Q_INVOKABLE QString GetOpenDirName();
