@@ -336,8 +336,10 @@
   async function refreshObject(keepFocus) {
     var focusedId = keepFocus && document.activeElement ? document.activeElement.id : null;
     var selection = ctl.Selection;
-    var count = selection ? selection.Count : 0;
-    current = count === 1 ? await selection.Item(0) : null;
+    // Awaiting a call first brings the page's copy of the counts up to date.
+    var first = await selection.Item(0);
+    var count = selection.Count;
+    current = count === 1 ? first : null;
     var form = document.getElementById('objectForm');
     var empty = document.getElementById('objectEmpty');
     form.textContent = '';
@@ -375,7 +377,10 @@
 
   function refreshLater() { if (ctl) refreshObject(true); }
 
-  window.callback_SelectionChanged = function () { if (ctl) { refreshObject(false); if (ctl.Selection.Count) showTab('tab1'); } };
+  window.callback_SelectionChanged = function () {
+    if (ctl)
+      refreshObject(false).then(function () { if (current) showTab('tab1'); });
+  };
   window.callback_PositionChanged = refreshLater;
   window.callback_PropertyChanged = refreshLater;
   window.callback_BarCodeTypeChanged = refreshLater;

@@ -120,6 +120,7 @@
   }
 
   async function refreshSelection() {
+    await ctl.Selection.Item(0); // brings the page's copy up to date
     var count = selectionCount();
     var design = ctl.DesignMode;
     document.querySelectorAll('button.sel').forEach(function (b) { b.disabled = !design || count === 0; });
