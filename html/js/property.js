@@ -27,6 +27,8 @@
   // ---- tabs ------------------------------------------------------------
 
   function showTab(id) {
+    if (!document.getElementById('tab2'))
+      return;
     ['tab1', 'tab2'].forEach(function (t) {
       var on = t === id;
       var tab = document.getElementById(t);
@@ -387,10 +389,16 @@
   window.callback_TextChanged = refreshLater;
   window.callback_FontSizeChanged = refreshLater;
   window.showTab = function (id) { showTab(id === 'tab1' ? 'tab1' : 'tab2'); };
-  window.reloadLabelsizeSetting = function () { if (ctl) reloadLabelsizeSetting(); };
+  window.reloadLabelsizeSetting = function () { if (ctl && document.getElementById('panel2')) reloadLabelsizeSetting(); };
 
   ui.start(async function (c) {
     ctl = c;
+    if (!document.getElementById('panel2')) {
+      // The property dialog: the selected object's form only.
+      window.getConfig = function () { return 'ok'; };
+      await refreshObject(false);
+      return;
+    }
     setupTabs();
     setupLabelTab();
     await ui.translate(ctl, document.getElementById('Dither'));

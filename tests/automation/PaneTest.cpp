@@ -3,6 +3,7 @@
 // them reaches the label and undoes.
 #include "automation/BridgePage.h"
 #include "automation/CActionView.h"
+#include "automation/CHtmlDialog.h"
 #include "automation/ControlHost.h"
 #include "automation/HtmlHost.h"
 #include "automation/ICTessarynCtrl.h"
@@ -14,8 +15,11 @@
 #include "support/TempRoot.h"
 #include "view/CTessarynView.h"
 
+#include <QApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -26,10 +30,11 @@ namespace {
 
 constexpr int kWaitMs = 30000;
 
-// Copies the program's page folder, without the translation store.
-void copyPages(const QString& to)
+// Copies a folder of the program (pages, backgrounds, boxes, symbols);
+// the pages go without the translation store.
+void copyFolder(const QString& name, const QString& to)
 {
-    const QString from = QStringLiteral(TESSARYN_SOURCE_DIR "/html");
+    const QString from = QStringLiteral(TESSARYN_SOURCE_DIR "/") + name;
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
@@ -44,7 +49,8 @@ void copyPages(const QString& to)
 struct Bench {
     Bench()
     {
-        copyPages(root.path(QStringLiteral("html")));
+        for (const char* folder : {"html", "background", "box", "symbol"})
+            copyFolder(QString::fromLatin1(folder), root.path(QString::fromLatin1(folder)));
         doc.setDialogsEnabled(false);
         ui.html = &pages;
         view.resize(600, 300);
@@ -78,6 +84,8 @@ struct Bench {
 };
 
 Bench* bench = nullptr;
+
+test::BridgeTestHost& b_ui() { return bench->ui; }
 
 QVariant js(QWebEnginePage* page, const QString& code)
 {
@@ -242,6 +250,115 @@ TEST_F(PaneTest, TheLabelTabPutsSizesInDotsAndTheToolbarAlignsAndRemembersItsGro
     ASSERT_TRUE(waitFor(toolbar, QStringLiteral("document.documentElement.dataset.ready === '1'")));
     EXPECT_EQ(js(toolbar, QStringLiteral("document.querySelector('.split[data-group=text] button').dataset.type")).toString(),
               QStringLiteral("1"));
+}
+
+// Opens a dialog page and, once it is ready, runs the script a user's
+// clicks stand for; returns the dialog's result. Script errors of the page
+// are collected in errors.
+QString runDialog(const QString& page, const QString& query, const QString& script, QStringList& errors)
+{
+    bool ran = false;
+    QTimer driver;
+    driver.setInterval(100);
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CHtmlDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (clock.elapsed() > kWaitMs) {
+            errors << QStringLiteral("%1 never finished").arg(page);
+            dialog->reject();
+            return;
+        }
+        if (ran)
+            return;
+        QWebEnginePage* p = dialog->view()->page();
+        if (!dialog->property("watched").toBool()) {
+            dialog->setProperty("watched", true);
+            QObject::connect(dialog->view()->bridgePage(), &BridgePage::consoleMessage,
+                             [&errors, page](int level, const QString& message, const QString&, int line) {
+                                 if (level >= 2)
+                                     errors << QStringLiteral("%1:%2: %3").arg(page).arg(line).arg(message);
+                             });
+        }
+        p->runJavaScript(QStringLiteral("document.documentElement.dataset.ready === '1' && window.ui && ui.errors.length === 0"),
+                         [&, p, dialog = QPointer<CHtmlDialog>(dialog)](const QVariant& ready) {
+                             if (!ready.toBool() || ran || !dialog)
+                                 return;
+                             ran = true;
+                             p->runJavaScript(QStringLiteral("(async () => { %1 })().catch(e => ui.errors.push(String(e)))").arg(script));
+                         });
+    });
+    driver.start();
+    return b_ui().htmlDialog(page, query, QStringLiteral("t"), 500, 400);
+}
+
+TEST_F(PaneTest, EveryDialogReturnsItsResultText)
+{
+    QDir().mkpath(b().root.path(QStringLiteral("template/通用")));
+    QFile fake(b().root.path(QStringLiteral("template/通用/cable.kql")));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("not a label");
+    fake.close();
+
+    const QString click = QStringLiteral("document.getElementById('ok').click();");
+    // Waits until the chooser grid is filled, then picks.
+    const QString picked = QStringLiteral("while (!document.querySelector('#grid button')) await new Promise(r => setTimeout(r, 50));");
+    struct Row {
+        int line;
+        const char* page;
+        const char* query;
+        QString script;
+        QString expected;
+    };
+    const Row rows[] = {
+        {__LINE__, "color.htm", "?color=ff0000", QStringLiteral("document.querySelector('[data-colour=\"#0000ff\"]').click();") + click, QStringLiteral("#0000ff")},
+        {__LINE__, "color.htm", "?color=ff0000", click, QStringLiteral("#ff0000")},
+        // A bad colour is said in the page; the typed one is taken.
+        {__LINE__, "color.htm", "?color=nonsense", QStringLiteral("if (document.getElementById('message').className !== 'error') throw 'no message';"
+            "document.getElementById('hex').value = '0a0'; document.getElementById('hex').dispatchEvent(new Event('input'));") + click, QStringLiteral("#00aa00")},
+        {__LINE__, "color.htm", "", QStringLiteral("document.getElementById('ButtonCancel').click();"), QString()},
+        {__LINE__, "newtable.htm", "", QStringLiteral("document.getElementById('row').value = 2; document.getElementById('col').value = 4;") + click,
+            QStringLiteral(R"({"row":2,"col":4,"lineStyle":0,"lineWidth":1,"background":""})")},
+        // Zero rows are refused in the page and the dialog stays open.
+        {__LINE__, "newtable.htm", "", QStringLiteral("document.getElementById('row').value = 0;") + click +
+            QStringLiteral("await new Promise(r => setTimeout(r, 300)); if (document.getElementById('message').className !== 'error') throw 'no message';"
+                           "document.getElementById('ButtonCancel').click();"), QString()},
+        {__LINE__, "new.htm", "", QStringLiteral("document.getElementById('width').value = 40; document.getElementById('height').value = 12.5;") + click,
+            QStringLiteral(R"({"printerType":"RM6420","dpi":8,"direction":0,"width":320,"height":100,"autoWidth":-1,"hotThrink":0,"autoMirror":0,)"
+                           R"("printCutLine":0,"dither":-1,"bkcolor":"#ffffff","color":"#000000","colormode":"","background":"","copycount":1,"newpath":""})")},
+        {__LINE__, "new.htm", "", QStringLiteral("document.getElementById('open').click();"), QStringLiteral("open")},
+        {__LINE__, "selectBackground.htm", "", picked + QStringLiteral("document.querySelector('#grid button').click();") + click, QStringLiteral("brick.bmp")},
+        {__LINE__, "selectBox.htm", "", picked + QStringLiteral("document.querySelector('#grid button').click();") + click, QStringLiteral("B3/32/001")},
+        {__LINE__, "selectImage.htm", "?multi=true&img=", picked + QStringLiteral("var b = document.querySelectorAll('#grid button'); b[0].click();"
+            "b[1].dispatchEvent(new MouseEvent('click', {ctrlKey: true, bubbles: true}));") + click,
+            QStringLiteral(R"(["{symbol_root}/ac.bmp","{symbol_root}/arrow_both.bmp"])")},
+        {__LINE__, "selectTemplate.htm", "", picked + QStringLiteral("document.querySelector('#grid button').click();") + click,
+            QStringLiteral("{template_root}通用/cable.kql")},
+        // The cell's own background comes chosen.
+        {__LINE__, "cellproperty_pop.htm", "?background=grid.bmp", picked + click, QStringLiteral("grid.bmp")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        QStringList errors;
+        EXPECT_EQ(runDialog(QString::fromLatin1(row.page), QString::fromLatin1(row.query), row.script, errors), row.expected);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST_F(PaneTest, ThePropertyDialogEditsTheSelectedObject)
+{
+    CDrawRect* text = add(kKindText, {1000, 1000, 20000, 4000}, QStringLiteral("Cable 1"));
+    b().view.selectOnly(text);
+    QStringList errors;
+    const QString result = runDialog(QStringLiteral("property_pop.htm"), QString(), QStringLiteral(
+        "while (!document.getElementById('f_Value')) await new Promise(r => setTimeout(r, 50));"
+        "var e = document.getElementById('f_Value'); e.value = 'Cable 9'; e.dispatchEvent(new Event('change'));"
+        "await tessaryn.ctl.repaint(); document.getElementById('ButtonOK').click();"), errors);
+    EXPECT_EQ(result, QStringLiteral("ok"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(text->fields().value, QStringLiteral("Cable 9"));
 }
 
 } // namespace
