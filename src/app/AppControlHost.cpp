@@ -112,6 +112,25 @@ void AppControlHost::createPanes()
     }
 }
 
+void AppControlHost::reloadPanes()
+{
+    if (!m_pages)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        if (m_docks[i])
+            m_docks[i]->setWindowTitle(Translate(QString::fromUtf8(kPanes[i].title)));
+    }
+    for (const char* name : {"toolbar", "property", "statusbar", "group"}) {
+        if (CActionView* pane = m_pages->pane(QString::fromLatin1(name)))
+            pane->reload();
+    }
+    // The data pane starts over from its empty page.
+    if (CActionView* data = m_pages->pane(QStringLiteral("data")); data && pageInstalled(QStringLiteral("../html/blank.htm")))
+        data->loadPage(QStringLiteral("../html/blank.htm"));
+    else if (data)
+        data->reload();
+}
+
 QDockWidget* AppControlHost::dock(Pane pane) const
 {
     return m_docks[int(pane)];

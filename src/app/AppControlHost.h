@@ -32,6 +32,9 @@ public:
     void attach(HtmlHost& pages);
     // Docks the panes whose pages are installed.
     void createPanes();
+    // After a language switch: titles in the new language, pages loaded
+    // again (what a page held is lost).
+    void reloadPanes();
 
     // ControlHost
     bool paneVisible(Pane pane) const override;

@@ -33,12 +33,28 @@ public:
     // Asks to save a modified label; false when the user cancels.
     bool confirmDiscard();
 
+    // Shows menus and panes in another language ("Chinese", "English");
+    // nothing happens when it is the language already shown.
+    void SwitchLanguage(const QString& language);
+    // The language commands: ask first; Ctrl or Shift held while
+    // confirming reads the translations again.
+    void askToSwitchLanguage(const QString& language);
+
+signals:
+    // Menus are translated; the panes load their pages again.
+    void languageSwitched();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenus();
     void buildEditMenus();
+    void buildLanguageMenu(QMenu* menu);
+    // Keeps each menu text's Chinese source so the menus can be shown in
+    // any language later.
+    void rememberMenuSources();
+    void translateMenus();
     // An action for an editing command of the view; its key works while
     // the canvas has the focus.
     QAction* commandAction(QMenu* menu, int id, const QList<QKeySequence>& keys = {});
@@ -52,6 +68,9 @@ private:
     QAction* m_unitMm = nullptr;
     QAction* m_unitPx = nullptr;
     QHash<int, QAction*> m_commandActions;
+    QAction* m_chinese = nullptr;
+    QAction* m_english = nullptr;
+    QString m_shownLanguage;
 };
 
 } // namespace tessaryn

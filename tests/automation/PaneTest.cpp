@@ -14,6 +14,12 @@
 #include "objects/KindCode.h"
 #include "support/TempRoot.h"
 #include "view/CTessarynView.h"
+#include "app/CMainFrame.h"
+#include "platform/Settings.h"
+#include "platform/Translator.h"
+
+#include <QMenuBar>
+#include <QSignalSpy>
 
 #include <QApplication>
 #include <QDirIterator>
@@ -39,7 +45,7 @@ void copyFolder(const QString& name, const QString& to)
     while (it.hasNext()) {
         const QString file = it.next();
         const QString relative = QDir(from).relativeFilePath(file);
-        if (relative.startsWith(QLatin1String("language/")))
+        if (relative.endsWith(QLatin1String(".db")))
             continue;
         QDir().mkpath(QFileInfo(to + QLatin1Char('/') + relative).absolutePath());
         QFile::copy(file, to + QLatin1Char('/') + relative);
@@ -109,7 +115,7 @@ protected:
         if (!bench)
             bench = new Bench;
         for (CActionView* pane : std::as_const(bench->panes))
-            ASSERT_TRUE(waitFor(pane->page(), QStringLiteral("document.documentElement.dataset.ready === '1'")))
+            ASSERT_TRUE(waitFor(pane->page(), QStringLiteral("(document.documentElement && document.documentElement.dataset.ready) === '1'")))
                 << pane->url().toString().toStdString();
     }
     static void TearDownTestSuite()
@@ -247,7 +253,7 @@ TEST_F(PaneTest, TheLabelTabPutsSizesInDotsAndTheToolbarAlignsAndRemembersItsGro
     b().view.drawShapeChanged();
     EXPECT_TRUE(waitFor(toolbar, QStringLiteral("document.querySelector('button[data-shape=\"1\"]').getAttribute('aria-pressed') === 'true'")));
     b().panes.value(QStringLiteral("toolbar"))->loadPage(QStringLiteral("../html/toolbar.htm"));
-    ASSERT_TRUE(waitFor(toolbar, QStringLiteral("document.documentElement.dataset.ready === '1'")));
+    ASSERT_TRUE(waitFor(toolbar, QStringLiteral("(document.documentElement && document.documentElement.dataset.ready) === '1'")));
     EXPECT_EQ(js(toolbar, QStringLiteral("document.querySelector('.split[data-group=text] button').dataset.type")).toString(),
               QStringLiteral("1"));
 }
@@ -282,7 +288,7 @@ QString runDialog(const QString& page, const QString& query, const QString& scri
                                      errors << QStringLiteral("%1:%2: %3").arg(page).arg(line).arg(message);
                              });
         }
-        p->runJavaScript(QStringLiteral("document.documentElement.dataset.ready === '1' && window.ui && ui.errors.length === 0"),
+        p->runJavaScript(QStringLiteral("(document.documentElement && document.documentElement.dataset.ready) === '1' && window.ui && ui.errors.length === 0"),
                          [&, p, dialog = QPointer<CHtmlDialog>(dialog)](const QVariant& ready) {
                              if (!ready.toBool() || ran || !dialog)
                                  return;
@@ -359,6 +365,82 @@ TEST_F(PaneTest, ThePropertyDialogEditsTheSelectedObject)
     EXPECT_EQ(result, QStringLiteral("ok"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(text->fields().value, QStringLiteral("Cable 9"));
+}
+
+// Every text of our pages has its English row, and a page shown in English
+// shows it.
+TEST_F(PaneTest, PagesSwitchToEnglish)
+{
+    SetCachedLanguage(QStringLiteral("English"));
+    ClearTranslations();
+    for (const char* name : {"toolbar", "property"})
+        b().panes.value(QString::fromLatin1(name))->reload();
+    ASSERT_TRUE(waitFor(page("property"), QStringLiteral("(document.documentElement && document.documentElement.dataset.ready) === '1' && "
+                                                         "document.getElementById('tab1').textContent === 'Object'")));
+    ASSERT_TRUE(waitFor(page("toolbar"), QStringLiteral("(document.documentElement && document.documentElement.dataset.ready) === '1' && "
+                                                        "document.getElementById('undo').title === 'Undo'")));
+    // No text of either page is left in Chinese.
+    const QString leftOver = QStringLiteral(
+        "Array.from(document.querySelectorAll('[data-t]')).map(e => e.textContent)"
+        ".concat(Array.from(document.querySelectorAll('[data-t-title]')).map(e => e.title))"
+        ".filter(t => /[\\u4e00-\\u9fff]/.test(t)).join('|')");
+    EXPECT_EQ(js(page("property"), leftOver).toString(), QString());
+    EXPECT_EQ(js(page("toolbar"), leftOver).toString(), QString());
+
+    SetCachedLanguage(QStringLiteral("Chinese"));
+    ClearTranslations();
+    b().panes.value(QStringLiteral("property"))->reload();
+    ASSERT_TRUE(waitFor(page("property"), QStringLiteral("(document.documentElement && document.documentElement.dataset.ready) === '1' && "
+                                                         "document.getElementById('tab1').textContent === '对象'")));
+}
+
+TEST_F(PaneTest, TheMainWindowSwitchesItsMenusAndAsksFirst)
+{
+    SetCachedLanguage(QStringLiteral("Chinese"));
+    CTessarynDoc doc;
+    CMainFrame frame(doc);
+    QSignalSpy switched(&frame, &CMainFrame::languageSwitched);
+    const auto menuText = [&](int index) { return frame.menuBar()->actions().value(index)->text(); };
+    const auto findAction = [&](const QString& text) -> QAction* {
+        for (QAction* top : frame.menuBar()->actions())
+            for (QAction* a : top->menu()->actions())
+                if (a->property("sourceText").toString() == text)
+                    return a;
+        return nullptr;
+    };
+    EXPECT_EQ(menuText(0), QStringLiteral("文件(&F)"));
+
+    // Cancel keeps the language; the question is in the language offered.
+    b().ui.answer = UiHost::Answer::Cancel;
+    b().ui.messages.clear();
+    frame.askToSwitchLanguage(QStringLiteral("English"));
+    EXPECT_EQ(b().ui.messages, QStringList{QStringLiteral("确信要切换到英语?")});
+    EXPECT_EQ(switched.count(), 0);
+    EXPECT_EQ(menuText(0), QStringLiteral("文件(&F)"));
+
+    b().ui.answer = UiHost::Answer::Yes;
+    frame.askToSwitchLanguage(QStringLiteral("English"));
+    EXPECT_EQ(switched.count(), 1);
+    EXPECT_EQ(CurrentLanguage(), QStringLiteral("English"));
+    EXPECT_EQ(GetLanguage(), QStringLiteral("English"));
+    EXPECT_EQ(menuText(0), QStringLiteral("&File"));
+    ASSERT_TRUE(findAction(QStringLiteral("撤销\tCtrl+Z")));
+    EXPECT_EQ(findAction(QStringLiteral("撤销\tCtrl+Z"))->text(), QStringLiteral("Undo\tCtrl+Z"));
+    // The language already shown: nothing happens.
+    frame.SwitchLanguage(QStringLiteral("English"));
+    EXPECT_EQ(switched.count(), 1);
+
+    // A window made while the language is English starts in English.
+    {
+        CTessarynDoc other;
+        CMainFrame english(other);
+        EXPECT_EQ(english.menuBar()->actions().value(0)->text(), QStringLiteral("&File"));
+    }
+
+    frame.SwitchLanguage(QStringLiteral("Chinese"));
+    EXPECT_EQ(switched.count(), 2);
+    EXPECT_EQ(menuText(0), QStringLiteral("文件(&F)"));
+    EXPECT_EQ(findAction(QStringLiteral("撤销\tCtrl+Z"))->text(), QStringLiteral("撤销\tCtrl+Z"));
 }
 
 } // namespace
