@@ -19,23 +19,25 @@
     root = root || document;
     if (!ctl || ctl.language === 'Chinese')
       return;
-    var session = 'html';
+    // Every text of the page is collected and translated in one call.
     var jobs = [];
     root.querySelectorAll('[data-t]').forEach(function (el) {
       var text = el.getAttribute('data-t') || el.textContent.trim();
       el.setAttribute('data-t', text);
-      jobs.push(ctl.getLanguageString(session, text).then(function (t) { el.textContent = t; }));
+      jobs.push({ text: text, apply: function (t) { el.textContent = t; } });
     });
     ['title', 'placeholder', 'aria-label'].forEach(function (attr) {
       root.querySelectorAll('[data-t-' + attr + ']').forEach(function (el) {
-        var text = el.getAttribute('data-t-' + attr);
-        jobs.push(ctl.getLanguageString(session, text).then(function (t) { el.setAttribute(attr, t); }));
+        jobs.push({ text: el.getAttribute('data-t-' + attr), apply: function (t) { el.setAttribute(attr, t); } });
       });
     });
     var title = document.querySelector('title');
-    if (title && title.textContent)
-      jobs.push(ctl.getLanguageString(session, title.textContent).then(function (t) { document.title = t; }));
-    await Promise.all(jobs);
+    if (root === document && title && title.textContent)
+      jobs.push({ text: title.textContent, apply: function (t) { document.title = t; } });
+    if (!jobs.length)
+      return;
+    var answer = JSON.parse(await ctl.getLanguageStrings('html', JSON.stringify(jobs.map(function (j) { return j.text; }))));
+    jobs.forEach(function (j, i) { if (answer[i]) j.apply(answer[i]); });
   };
 
   // One text of a script, translated.

@@ -29,6 +29,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QWebChannel>
 #include <json/reader.h>
 #include <algorithm>
@@ -826,6 +828,17 @@ QString ICTessarynCtrl::getLanguageString(const QString& session, const QString&
 {
     const BridgeCall call;
     return LookupString(session, QString(), text, CurrentLanguage());
+}
+
+QString ICTessarynCtrl::getLanguageStrings(const QString& session, const QString& textsJson)
+{
+    const BridgeCall call;
+    const QJsonArray texts = QJsonDocument::fromJson(textsJson.toUtf8()).array();
+    QJsonArray out;
+    const QString language = CurrentLanguage();
+    for (const QJsonValue& text : texts)
+        out.append(text.isString() ? LookupString(session, QString(), text.toString(), language) : QString());
+    return QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact));
 }
 
 QString ICTessarynCtrl::odbc_dsn() const
