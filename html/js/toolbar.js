@@ -247,6 +247,13 @@
     document.getElementById('printPreview').addEventListener('click', function () { ctl.PrintPreview(); });
     document.getElementById('pageSetup').addEventListener('click', function () { ctl.PageSetup(); });
 
+    var bar = document.getElementById('bar');
+    bar.addEventListener('wheel', function (e) {
+      if (e.deltaY && bar.scrollWidth > bar.clientWidth) {
+        bar.scrollLeft += e.deltaY;
+        e.preventDefault();
+      }
+    }, { passive: false });
     document.addEventListener('mousedown', function (e) {
       if (openMenu && !openMenu.menu.contains(e.target) && e.target !== openMenu.button)
         closeMenu();

@@ -9,6 +9,7 @@
 #include "automation/HtmlHost.h"
 #include "document/CTessarynDoc.h"
 #include "platform/Translator.h"
+#include "platform/UiHost.h"
 
 #include <QDockWidget>
 #include <QFileInfo>
@@ -129,6 +130,20 @@ void AppControlHost::reloadPanes()
         data->loadPage(QStringLiteral("../html/blank.htm"));
     else if (data)
         data->reload();
+}
+
+bool AppControlHost::mayClose()
+{
+    if (!m_state.isPrinting)
+        return true;
+    showMessage(QStringLiteral("正在打印，禁止退出，除非取消打印。"));
+    showPrintProgress();
+    return false;
+}
+
+void AppControlHost::closePrinterLink()
+{
+    m_connection.close();
 }
 
 QDockWidget* AppControlHost::dock(Pane pane) const

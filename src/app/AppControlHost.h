@@ -35,6 +35,11 @@ public:
     // After a language switch: titles in the new language, pages loaded
     // again (what a page held is lost).
     void reloadPanes();
+    // The window may close unless a print job runs; then the user is told
+    // and sees the job's progress.
+    bool mayClose();
+    // The window closes: the serial link to the printer is let go.
+    void closePrinterLink();
 
     // ControlHost
     bool paneVisible(Pane pane) const override;

@@ -297,6 +297,12 @@ bool CMainFrame::confirmDiscard()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    if (m_mayClose && !m_mayClose()) {
+        event->ignore();
+        return;
+    }
+    if (m_closing)
+        m_closing();
     if (confirmDiscard())
         event->accept();
     else

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <functional>
 
 class QAction;
 class QSpinBox;
@@ -36,6 +37,13 @@ public:
     // Shows menus and panes in another language ("Chinese", "English");
     // nothing happens when it is the language already shown.
     void SwitchLanguage(const QString& language);
+    // Asked before the window closes: false keeps it open (a print job is
+    // running); called again only once the label question was answered.
+    void setCloseGuard(std::function<bool()> mayClose, std::function<void()> closing)
+    {
+        m_mayClose = std::move(mayClose);
+        m_closing = std::move(closing);
+    }
     // The language commands: ask first; Ctrl or Shift held while
     // confirming reads the translations again.
     void askToSwitchLanguage(const QString& language);
@@ -71,6 +79,8 @@ private:
     QAction* m_chinese = nullptr;
     QAction* m_english = nullptr;
     QString m_shownLanguage;
+    std::function<bool()> m_mayClose;
+    std::function<void()> m_closing;
 };
 
 } // namespace tessaryn

@@ -43,6 +43,8 @@ void CTessarynApp::startPages()
     m_controlHost->attach(*m_pages);
     m_host->setHtmlHost(m_pages.get());
     m_controlHost->createPanes();
+    m_frame->setCloseGuard([this] { return m_controlHost->mayClose(); },
+                           [this] { m_controlHost->closePrinterLink(); });
     QObject::connect(m_frame.get(), &CMainFrame::languageSwitched, m_pages.get(),
                      [this] { m_controlHost->reloadPanes(); });
     // The toolbar and the status line show the zoom, whoever changed it.

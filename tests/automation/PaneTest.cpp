@@ -443,4 +443,32 @@ TEST_F(PaneTest, TheMainWindowSwitchesItsMenusAndAsksFirst)
     EXPECT_EQ(findAction(QStringLiteral("撤销\tCtrl+Z"))->text(), QStringLiteral("撤销\tCtrl+Z"));
 }
 
+TEST_F(PaneTest, ClosingAsksAboutChangesAndWaitsForPrinting)
+{
+    CTessarynDoc doc;
+    CMainFrame frame(doc);
+    bool printing = true;
+    int linkClosed = 0;
+    frame.setCloseGuard([&] { return !printing; }, [&] { ++linkClosed; });
+    frame.show();
+    doc.SetModified(true);
+    b().ui.messages.clear();
+
+    // A running print job keeps the window open without asking about the label.
+    EXPECT_FALSE(frame.close());
+    EXPECT_TRUE(b().ui.messages.isEmpty());
+    EXPECT_EQ(linkClosed, 0);
+
+    printing = false;
+    b().ui.answer = UiHost::Answer::Cancel;
+    EXPECT_FALSE(frame.close());
+    EXPECT_TRUE(doc.IsModified()); // Cancel keeps everything
+    EXPECT_EQ(b().ui.messages.size(), 1);
+
+    b().ui.answer = UiHost::Answer::No;
+    EXPECT_TRUE(frame.close());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(linkClosed, 2);
+}
+
 } // namespace
