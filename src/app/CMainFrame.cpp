@@ -13,12 +13,15 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUrl>
 #include <functional>
 
 namespace tessaryn {
@@ -96,6 +99,15 @@ void CMainFrame::buildMenus()
     m_unitMm->setChecked(true);
     viewMenu->addSeparator();
     buildLanguageMenu(viewMenu->addMenu(Translate(QStringLiteral("语言"))));
+
+    QMenu* help = menuBar()->addMenu(Translate(QStringLiteral("帮助(&H)")));
+    help->addAction(Translate(QStringLiteral("操作指南")), this, [] {
+        // The manual opens in the user's browser.
+        const QString manual = AssetFolder(QStringLiteral("doc")) + QStringLiteral("manual.html");
+        if (!QFileInfo(manual).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
+            UiHost::current().messageBox(Translate(QStringLiteral("找不到操作指南：")) + manual,
+                                         Translate(QStringLiteral("提示")), UiHost::Icon::Warning);
+    });
     connect(m_view, &CTessarynView::rulerUnitChanged, this, [this](const QString& unit) {
         (unit == QStringLiteral("px") ? m_unitPx : m_unitMm)->setChecked(true);
     });
