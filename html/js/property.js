@@ -270,9 +270,12 @@
           await refreshObject(true);
           return;
         }
-        await put('FontName', el.value);
-        await ctl.MarkFontUsed(el.value);
-        await loadFonts(false);
+        var name = el.value;
+        await put('FontName', name);
+        await ctl.MarkFontUsed(name);
+        // This session's list offers the font first at once; the stored
+        // list follows at its next refresh.
+        fonts.names = [name].concat(fonts.names.filter(function (n) { return n !== name; }));
       });
     } else {
       el = ui.el('input', { type: field.input, id: id, min: field.min, max: field.max, step: field.step,

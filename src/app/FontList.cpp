@@ -150,10 +150,6 @@ void FontList::MarkFontUsed(const QString& name)
     update.bind(1, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     update.bind(2, name);
     update.step();
-    // The next list is read again from the cache, with this font first.
-    QMutexLocker lock(&g_mutex);
-    g_cachedList.clear();
-    g_cacheLoaded = true;
 }
 
 } // namespace tessaryn

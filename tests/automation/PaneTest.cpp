@@ -158,7 +158,13 @@ TEST_F(PaneTest, PanesFollowTheSelectionAndAPropertyEditUndoes)
 {
     CDrawRect* text = add(kKindText, {1000, 1000, 20000, 4000}, QStringLiteral("Cable 1"));
     b().doc.TakeSnapshot(QString());
+    b().ui.pageCalls.clear();
+    QSignalSpy events(&b().ctl, &ICTessarynCtrl::SelectionChanged);
     b().view.selectOnly(text);
+    // The control object raises its event once and leaves the page call to
+    // the view, which already made it.
+    EXPECT_EQ(events.count(), 1);
+    EXPECT_FALSE(b().ui.pageCalls.contains(QStringLiteral("property:callback_SelectionChanged()")));
 
     QWebEnginePage* property = page("property");
     ASSERT_TRUE(waitFor(property, QStringLiteral("!!document.getElementById('f_Value') && "
