@@ -26,17 +26,29 @@ namespace tessaryn {
 
 namespace {
 
-// The panes the control object shows and hides, by page.
+// The panes the control object shows and hides, by page: their title,
+// side and starting size (the height of a pane at the top or bottom, the
+// width of one at a side).
 struct PaneSpec {
     const char* name;
     const char* page;
     Qt::DockWidgetArea area;
+    const char* title;
+    int size;
 };
 const PaneSpec kPanes[] = {
-    {"property", "../html/property.htm", Qt::RightDockWidgetArea},
-    {"data", "../html/dataEdit.htm?unused=1", Qt::BottomDockWidgetArea},
-    {"group", "../html/groupPanel.htm", Qt::LeftDockWidgetArea},
+    {"property", "../html/property.htm", Qt::LeftDockWidgetArea, "属性", 330},
+    {"data", "../html/dataEdit.htm?unused=1", Qt::RightDockWidgetArea, "数据", 600},
+    {"group", "../html/groupPanel.htm", Qt::RightDockWidgetArea, "标签组", 400},
 };
+
+// Gives a freshly docked pane its starting size.
+void sizeDock(QMainWindow& frame, QDockWidget* dockWidget, Qt::DockWidgetArea area, int size)
+{
+    const Qt::Orientation along =
+        (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea) ? Qt::Vertical : Qt::Horizontal;
+    frame.resizeDocks({dockWidget}, {size}, along);
+}
 
 bool pageInstalled(const QString& page)
 {
@@ -80,6 +92,10 @@ QDockWidget* AppControlHost::makeDock(const QString& name, const QString& page, 
         return nullptr;
     auto* dockWidget = new QDockWidget(&m_frame);
     dockWidget->setObjectName(name);
+    for (const PaneSpec& spec : kPanes) {
+        if (name == QLatin1String(spec.name))
+            dockWidget->setWindowTitle(Translate(QString::fromUtf8(spec.title)));
+    }
     dockWidget->setWidget(m_pages->createPane(name, page, dockWidget));
     m_frame.addDockWidget(area, dockWidget);
     return dockWidget;
@@ -89,15 +105,59 @@ void AppControlHost::createPanes()
 {
     if (!m_pages)
         return;
+    // The toolbar and the status line are bands without a title bar.
     if (QDockWidget* toolbar = makeDock(QStringLiteral("toolbar"), QStringLiteral("../html/toolbar.htm"),
                                         Qt::TopDockWidgetArea)) {
         toolbar->setTitleBarWidget(new QWidget(toolbar));
+        toolbar->setFeatures(QDockWidget::NoDockWidgetFeatures);
+        sizeDock(m_frame, toolbar, Qt::TopDockWidgetArea, 78);
     }
     for (int i = 0; i < 3; ++i) {
         m_docks[i] = makeDock(QString::fromLatin1(kPanes[i].name), QString::fromLatin1(kPanes[i].page), kPanes[i].area);
-        if (m_docks[i])
+        if (m_docks[i]) {
             m_docks[i]->setVisible(ControlHost::paneVisible(Pane(i)));
+            sizeDock(m_frame, m_docks[i], kPanes[i].area, kPanes[i].size);
+        }
     }
+    if (QDockWidget* status = makeDock(QStringLiteral("statusbar"), QStringLiteral("../html/statusbar.htm"),
+                                       Qt::BottomDockWidgetArea)) {
+        status->setTitleBarWidget(new QWidget(status));
+        status->setFeatures(QDockWidget::NoDockWidgetFeatures);
+        sizeDock(m_frame, status, Qt::BottomDockWidgetArea, 38);
+    }
+}
+
+void AppControlHost::reloadPanes()
+{
+    if (!m_pages)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        if (m_docks[i])
+            m_docks[i]->setWindowTitle(Translate(QString::fromUtf8(kPanes[i].title)));
+    }
+    for (const char* name : {"toolbar", "property", "statusbar", "group"}) {
+        if (CActionView* pane = m_pages->pane(QString::fromLatin1(name)))
+            pane->reload();
+    }
+    // The data pane starts over from its empty page.
+    if (CActionView* data = m_pages->pane(QStringLiteral("data")); data && pageInstalled(QStringLiteral("../html/blank.htm")))
+        data->loadPage(QStringLiteral("../html/blank.htm"));
+    else if (data)
+        data->reload();
+}
+
+bool AppControlHost::mayClose()
+{
+    if (!m_state.isPrinting)
+        return true;
+    showMessage(QStringLiteral("正在打印，禁止退出，除非取消打印。"));
+    showPrintProgress();
+    return false;
+}
+
+void AppControlHost::closePrinterLink()
+{
+    m_connection.close();
 }
 
 QDockWidget* AppControlHost::dock(Pane pane) const
@@ -140,6 +200,11 @@ void AppControlHost::newOrOpen()
 QString AppControlHost::allFontNames(bool forceRefresh)
 {
     return FontList::AllFontNames(forceRefresh);
+}
+
+void AppControlHost::markFontUsed(const QString& name)
+{
+    FontList::MarkFontUsed(name);
 }
 
 QString AppControlHost::allPrinterNames(bool)

@@ -34,6 +34,14 @@ public:
     void attach(HtmlHost& pages);
     // Docks the panes whose pages are installed.
     void createPanes();
+    // After a language switch: titles in the new language, pages loaded
+    // again (what a page held is lost).
+    void reloadPanes();
+    // The window may close unless a print job runs; then the user is told
+    // and sees the job's progress.
+    bool mayClose();
+    // The window closes: the serial link to the printer is let go.
+    void closePrinterLink();
 
     // ControlHost
     bool paneVisible(Pane pane) const override;
@@ -43,6 +51,7 @@ public:
     PanelHost* panels() override { return this; }
     void newOrOpen() override;
     QString allFontNames(bool forceRefresh) override;
+    void markFontUsed(const QString& name) override;
     QString allPrinterNames(bool refresh) override;
     QString odbcSourceNames() override;
     PrintJobState& printState() override { return m_state; }

@@ -4,6 +4,7 @@
 #include "document/CTessarynDoc.h"
 #include "platform/FileHelpers.h"
 #include "platform/Folders.h"
+#include "platform/Settings.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
 #include "objects/KindCode.h"
@@ -13,11 +14,16 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUrl>
+#include <functional>
 
 namespace tessaryn {
 
@@ -37,7 +43,19 @@ CMainFrame::CMainFrame(CTessarynDoc& document, QWidget* parent)
     m_view = new CTessarynView(document, this);
     setCentralWidget(m_view);
     statusBar();
-    buildMenus();
+    {
+        // The menus are built from their Chinese texts, remembered, and
+        // then shown in the interface language.
+        const QString language = CurrentLanguage();
+        SetCachedLanguage(QStringLiteral("Chinese"));
+        buildMenus();
+        rememberMenuSources();
+        SetCachedLanguage(language);
+        m_shownLanguage = QStringLiteral("Chinese");
+        if (language != m_shownLanguage)
+            translateMenus();
+        m_shownLanguage = language;
+    }
     m_document.addObserver(this);
     setWindowTitle(m_document.titleText());
     resize(1100, 700);
@@ -81,6 +99,17 @@ void CMainFrame::buildMenus()
         units->addAction(a);
     }
     m_unitMm->setChecked(true);
+    viewMenu->addSeparator();
+    buildLanguageMenu(viewMenu->addMenu(Translate(QStringLiteral("语言"))));
+
+    QMenu* help = menuBar()->addMenu(Translate(QStringLiteral("帮助(&H)")));
+    help->addAction(Translate(QStringLiteral("操作指南")), this, [] {
+        // The manual opens in the user's browser.
+        const QString manual = AssetFolder(QStringLiteral("doc")) + QStringLiteral("manual.html");
+        if (!QFileInfo(manual).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
+            UiHost::current().messageBox(Translate(QStringLiteral("找不到操作指南：")) + manual,
+                                         Translate(QStringLiteral("提示")), UiHost::Icon::Warning);
+    });
     connect(m_view, &CTessarynView::rulerUnitChanged, this, [this](const QString& unit) {
         (unit == QStringLiteral("px") ? m_unitPx : m_unitMm)->setChecked(true);
     });
@@ -328,10 +357,94 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         }, Qt::QueuedConnection);
         return;
     }
-    if (confirmDiscard())
-        event->accept();
-    else
+    if (m_mayClose && !m_mayClose()) {
         event->ignore();
+        return;
+    }
+    if (!confirmDiscard()) {
+        event->ignore();
+        return;
+    }
+    if (m_closing)
+        m_closing();
+    event->accept();
+}
+
+void CMainFrame::buildLanguageMenu(QMenu* menu)
+{
+    m_chinese = menu->addAction(QStringLiteral("简单中文"), this,
+                                [this] { askToSwitchLanguage(QStringLiteral("Chinese")); });
+    m_chinese->setData(33027);
+    m_english = menu->addAction(QStringLiteral("English"), this,
+                                [this] { askToSwitchLanguage(QStringLiteral("English")); });
+    m_english->setData(33028);
+    for (QAction* a : {m_chinese, m_english})
+        a->setCheckable(true);
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        m_chinese->setChecked(CurrentLanguage() == QStringLiteral("Chinese"));
+        m_english->setChecked(CurrentLanguage() == QStringLiteral("English"));
+    });
+}
+
+void CMainFrame::askToSwitchLanguage(const QString& language)
+{
+    // Each question is asked in the language it offers.
+    const QString question = language == QStringLiteral("Chinese") ? QStringLiteral("Change language to Chinese?")
+                                                                   : QStringLiteral("确信要切换到英语?");
+    const bool reread = QGuiApplication::queryKeyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+    const UiHost::Answer answer =
+        UiHost::current().question(question, Translate(QStringLiteral("提示")), UiHost::Buttons::YesNoCancel);
+    if (answer != UiHost::Answer::Yes)
+        return;
+    if (reread)
+        ClearTranslations();
+    SwitchLanguage(language);
+}
+
+void CMainFrame::rememberMenuSources()
+{
+    const std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            if (!action->property("sourceText").isValid())
+                action->setProperty("sourceText", action->text());
+            if (action->menu())
+                walk(action->menu());
+        }
+    };
+    for (QAction* top : menuBar()->actions()) {
+        top->setProperty("sourceText", top->text());
+        if (top->menu())
+            walk(top->menu());
+    }
+}
+
+void CMainFrame::translateMenus()
+{
+    const QString language = CurrentLanguage();
+    const std::function<void(QAction*)> translate = [&](QAction* action) {
+        const QVariant source = action->property("sourceText");
+        if (source.isValid() && action != m_chinese && action != m_english)
+            action->setText(LookupString(QStringLiteral("菜单"), QStringLiteral("-1"), source.toString(), language));
+        if (QMenu* sub = action->menu()) {
+            for (QAction* a : sub->actions())
+                translate(a);
+        }
+    };
+    for (QAction* top : menuBar()->actions())
+        translate(top);
+}
+
+void CMainFrame::SwitchLanguage(const QString& language)
+{
+    if (language == m_shownLanguage)
+        return;
+    SetLanguage(language);
+    SetCachedLanguage(language);
+    m_shownLanguage = language;
+    translateMenus();
+    emit languageSwitched();
 }
 
 } // namespace tessaryn

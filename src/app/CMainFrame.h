@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <functional>
 
 class QAction;
 class QSpinBox;
@@ -37,6 +38,23 @@ public:
     // The print commands need the window's print stack, made after the
     // window: this adds them to the menus.
     void setPrintHost(AppControlHost* host);
+    // Shows menus and panes in another language ("Chinese", "English");
+    // nothing happens when it is the language already shown.
+    void SwitchLanguage(const QString& language);
+    // Asked before the window closes: false keeps it open (a print job is
+    // running); called again only once the label question was answered.
+    void setCloseGuard(std::function<bool()> mayClose, std::function<void()> closing)
+    {
+        m_mayClose = std::move(mayClose);
+        m_closing = std::move(closing);
+    }
+    // The language commands: ask first; Ctrl or Shift held while
+    // confirming reads the translations again.
+    void askToSwitchLanguage(const QString& language);
+
+signals:
+    // Menus are translated; the panes load their pages again.
+    void languageSwitched();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -44,6 +62,11 @@ protected:
 private:
     void buildMenus();
     void buildEditMenus();
+    void buildLanguageMenu(QMenu* menu);
+    // Keeps each menu text's Chinese source so the menus can be shown in
+    // any language later.
+    void rememberMenuSources();
+    void translateMenus();
     // An action for an editing command of the view; its key works while
     // the canvas has the focus.
     QAction* commandAction(QMenu* menu, int id, const QList<QKeySequence>& keys = {});
@@ -61,6 +84,11 @@ private:
     QAction* m_exitAction = nullptr;
     AppControlHost* m_printHost = nullptr;
     QList<QAction*> m_printActions;
+    QAction* m_chinese = nullptr;
+    QAction* m_english = nullptr;
+    QString m_shownLanguage;
+    std::function<bool()> m_mayClose;
+    std::function<void()> m_closing;
 };
 
 } // namespace tessaryn

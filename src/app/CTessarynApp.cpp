@@ -46,6 +46,15 @@ void CTessarynApp::startPages()
     m_host->setHtmlHost(m_pages.get());
     m_controlHost->createPanes();
     m_frame->setPrintHost(m_controlHost.get());
+    m_frame->setCloseGuard([this] { return m_controlHost->mayClose(); },
+                           [this] { m_controlHost->closePrinterLink(); });
+    QObject::connect(m_frame.get(), &CMainFrame::languageSwitched, m_pages.get(),
+                     [this] { m_controlHost->reloadPanes(); });
+    // The toolbar and the status line show the zoom, whoever changed it.
+    QObject::connect(m_frame->view(), &CTessarynView::zoomChanged, m_pages.get(), [this] {
+        m_control->publish();
+        m_pages->callPageFunction(QString(), QStringLiteral("callback_ZoomChanged"), {});
+    });
 }
 
 int CTessarynApp::start(const QStringList& arguments)

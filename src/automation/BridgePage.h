@@ -27,6 +27,8 @@ public:
 signals:
     // A navigation to somewhere outside the html folder was refused.
     void refused(const QUrl& url);
+    // Every console message of the page (level: 0 info, 1 warning, 2 error).
+    void consoleMessage(int level, const QString& message, const QString& source, int line);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

@@ -40,6 +40,8 @@ public:
 
     // Application stores.
     virtual QString allFontNames(bool forceRefresh) { (void)forceRefresh; return {}; }
+    // A font was just applied to an object: the font list offers it first.
+    virtual void markFontUsed(const QString& name) { (void)name; }
     virtual QString allPrinterNames(bool refresh) { (void)refresh; return {}; }
     virtual QString odbcSourceNames() { return {}; }
 

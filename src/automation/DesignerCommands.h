@@ -11,8 +11,7 @@ class ObjectView;
 
 // Everything the control object asks of the editing view and its editing
 // commands, in one place. The designer implements it over its tools, its
-// selection and its undo history; ViewDesignerCommands covers what today's
-// view offers. A command the implementation cannot carry out returns false
+// selection and its undo history (ViewDesignerCommands). A command the implementation cannot carry out returns false
 // and changes nothing.
 class DesignerCommands {
 public:
@@ -35,6 +34,9 @@ public:
     // Called whenever the current tool returns to selection by itself (end
     // of a drawing, of a polygon, a cancelled tool).
     virtual void setDrawShapeListener(std::function<void()> listener) = 0;
+    // True when the view itself calls the panes' callbacks on those
+    // changes, so the control object only raises its own events.
+    virtual bool viewTellsPages() const { return false; }
 
     // The current tool and the text type new text objects get.
     virtual int drawShape() const = 0;

@@ -37,6 +37,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QWebChannel>
 #include <json/reader.h>
 #include <algorithm>
@@ -136,14 +138,16 @@ void ICTessarynCtrl::callPage(const QString& pane, const QString& function, cons
 void ICTessarynCtrl::fireSelectionChanged()
 {
     emit SelectionChanged();
-    callPage(QStringLiteral("property"), QStringLiteral("callback_SelectionChanged"));
+    if (!m_designer.viewTellsPages())
+        callPage(QStringLiteral("property"), QStringLiteral("callback_SelectionChanged"));
     publish();
 }
 
 void ICTessarynCtrl::fireDrawShapeChanged()
 {
     emit DrawShapeChanged();
-    callPage(QStringLiteral("toolbar"), QStringLiteral("callback_DrawShapeChanged"));
+    if (!m_designer.viewTellsPages())
+        callPage(QStringLiteral("toolbar"), QStringLiteral("callback_DrawShapeChanged"));
     publish();
 }
 
@@ -834,6 +838,17 @@ QString ICTessarynCtrl::getLanguageString(const QString& session, const QString&
     return LookupString(session, QString(), text, CurrentLanguage());
 }
 
+QString ICTessarynCtrl::getLanguageStrings(const QString& session, const QString& textsJson)
+{
+    const BridgeCall call;
+    const QJsonArray texts = QJsonDocument::fromJson(textsJson.toUtf8()).array();
+    QJsonArray out;
+    const QString language = CurrentLanguage();
+    for (const QJsonValue& text : texts)
+        out.append(text.isString() ? LookupString(session, QString(), text.toString(), language) : QString());
+    return QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact));
+}
+
 QString ICTessarynCtrl::odbc_dsn() const
 {
     return m_host.odbcSourceNames();
@@ -843,6 +858,13 @@ QString ICTessarynCtrl::AllFontNames(bool forceRefresh)
 {
     const BridgeCall call;
     return m_host.allFontNames(forceRefresh);
+}
+
+void ICTessarynCtrl::MarkFontUsed(const QString& name)
+{
+    const BridgeCall call;
+    if (!name.trimmed().isEmpty())
+        m_host.markFontUsed(name);
 }
 
 QString ICTessarynCtrl::AllPrinterNames(bool refresh)

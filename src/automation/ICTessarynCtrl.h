@@ -262,8 +262,13 @@ public:
     Q_INVOKABLE bool ForceSaveCurrentAndOpen(const QString& file);
     Q_INVOKABLE void printMore(const QString& config);
     Q_INVOKABLE void OpenLabelGroup();
+    // The font chooser lists fonts used recently first.
+    Q_INVOKABLE void MarkFontUsed(const QString& name);
     Q_INVOKABLE QString AllPrinterNames(bool refresh);
     Q_INVOKABLE QString getLanguageString(const QString& session, const QString& text);
+    // Many texts at once: a JSON array of texts in, the array of their
+    // translations out (a page translates itself in one call).
+    Q_INVOKABLE QString getLanguageStrings(const QString& session, const QString& textsJson);
     Q_INVOKABLE QString GetOpenDirName();
     Q_INVOKABLE void reCalcAllObjectSizeWithCurrentData();
     Q_INVOKABLE void insertTemplate();

@@ -14,6 +14,26 @@ ViewDesignerCommands::ViewDesignerCommands(CTessarynDoc& document, CTessarynView
     : m_document(document)
     , m_view(view)
 {
+    if (view) {
+        // The view announces every selection and tool change, whoever made
+        // it: the mouse, a key, a menu or a page.
+        m_selectionConnection = QObject::connect(view, &CTessarynView::selectionChanged, [this] { notify(); });
+        m_shapeConnection = QObject::connect(view, &CTessarynView::drawShapeChangedSignal, [this] {
+            if (m_shapeListener)
+                m_shapeListener();
+        });
+    }
+}
+
+ViewDesignerCommands::~ViewDesignerCommands()
+{
+    QObject::disconnect(m_selectionConnection);
+    QObject::disconnect(m_shapeConnection);
+}
+
+bool ViewDesignerCommands::viewTellsPages() const
+{
+    return !m_view.isNull();
 }
 
 ObjectView* ViewDesignerCommands::objectView()
@@ -21,10 +41,20 @@ ObjectView* ViewDesignerCommands::objectView()
     return m_view.data();
 }
 
+EditCommands& ViewDesignerCommands::commands()
+{
+    return m_view ? m_view->commands() : m_ownCommands;
+}
+
+Selection& ViewDesignerCommands::selectionModel()
+{
+    return m_view ? m_view->selectionModel() : m_own;
+}
+
 std::vector<CDrawObj*> ViewDesignerCommands::selection() const
 {
     if (!m_view)
-        return m_ownSelection;
+        return m_own.objects();
     return m_view->selection();
 }
 
@@ -39,10 +69,10 @@ void ViewDesignerCommands::select(CDrawObj* object)
     if (!object)
         return;
     if (m_view) {
-        m_view->select(object);
-    } else if (std::find(m_ownSelection.begin(), m_ownSelection.end(), object) == m_ownSelection.end()) {
-        m_ownSelection.push_back(object);
+        m_view->select(object); // the view's signal notifies
+        return;
     }
+    m_own.add(object);
     notify();
 }
 
@@ -51,16 +81,122 @@ void ViewDesignerCommands::deselect(CDrawObj* object)
     if (m_view)
         m_view->dropFromSelection(object);
     else
-        std::erase(m_ownSelection, object);
+        m_own.remove(object);
 }
 
 void ViewDesignerCommands::clearSelection()
 {
-    if (m_view)
+    if (m_view) {
+        const bool had = !m_view->selection().empty();
         m_view->clearSelection();
-    else
-        m_ownSelection.clear();
+        if (had)
+            return; // the view's signal notified
+    } else {
+        m_own.clear();
+    }
     notify();
+}
+
+int ViewDesignerCommands::drawShape() const
+{
+    return m_view ? m_view->drawShape() : m_drawShape;
+}
+
+void ViewDesignerCommands::setDrawShape(int shape)
+{
+    if (m_view)
+        m_view->setDrawShape(short(shape));
+    else
+        m_drawShape = shape;
+}
+
+int ViewDesignerCommands::textType() const
+{
+    return m_view ? m_view->tools().textType() : m_textType;
+}
+
+void ViewDesignerCommands::setTextType(int type)
+{
+    if (m_view)
+        m_view->tools().setTextType(short(type));
+    else
+        m_textType = type;
+}
+
+void ViewDesignerCommands::afterCommand()
+{
+    if (m_view) {
+        m_view->update();
+        emit m_view->editStateChanged();
+    }
+}
+
+bool ViewDesignerCommands::align(Align how, bool toPrintableArea)
+{
+    if (selectionModel().isEmpty())
+        return false;
+    // Both enumerations list the alignments in the same order.
+    const auto arrange = ArrangeCommands::Align(int(how));
+    const EditContext ctx = commands().context();
+    if (toPrintableArea)
+        ArrangeCommands::alignToArea(ctx, arrange);
+    else
+        ArrangeCommands::alignToHead(ctx, arrange);
+    afterCommand();
+    return true;
+}
+
+bool ViewDesignerCommands::moveLayer(Layer where)
+{
+    ArrangeCommands::Layer layer = ArrangeCommands::Layer::Top;
+    switch (where) {
+    case Layer::Top: layer = ArrangeCommands::Layer::Top; break;
+    case Layer::Up: layer = ArrangeCommands::Layer::Up; break;
+    case Layer::Down: layer = ArrangeCommands::Layer::Down; break;
+    case Layer::Bottom: layer = ArrangeCommands::Layer::Bottom; break;
+    }
+    const bool moved = ArrangeCommands::moveLayer(commands().context(), layer);
+    afterCommand();
+    return moved;
+}
+
+bool ViewDesignerCommands::clipboard(Clipboard command)
+{
+    EditCommands& edit = commands();
+    bool done = false;
+    switch (command) {
+    case Clipboard::Cut: done = edit.cut(); break;
+    case Clipboard::Copy:
+        done = !selectionModel().isEmpty();
+        if (done)
+            edit.copy();
+        break;
+    case Clipboard::Paste: done = edit.paste(); break;
+    case Clipboard::Delete: done = edit.deleteSelection(); break;
+    }
+    afterCommand();
+    return done;
+}
+
+bool ViewDesignerCommands::insertTemplate()
+{
+    const bool done = commands().insertTemplate();
+    afterCommand();
+    return done;
+}
+
+bool ViewDesignerCommands::undo()
+{
+    const bool done = commands().undo();
+    afterCommand();
+    return done;
+}
+
+bool ViewDesignerCommands::redo()
+{
+    const bool done = commands().redo();
+    afterCommand();
+    return done;
 }
 
 int ViewDesignerCommands::zoom() const

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "automation/DesignerCommands.h"
+#include "view/Selection.h"
+#include "view/editing/EditCommands.h"
 
+#include <QMetaObject>
 #include <QPointer>
 
 namespace tessaryn {
@@ -9,14 +12,14 @@ namespace tessaryn {
 class CTessarynDoc;
 class CTessarynView;
 
-// The designer commands over today's editing view: selection, zoom, design
-// and preview mode. Alignment, layer order, the clipboard, templates and
-// undo belong to the designer's editing commands and answer false until the
-// view provides them. Works without a view too (tests, no window): the
-// selection is then kept here.
+// The designer commands over the editing view: its selection, its tools,
+// its editing commands and the document's undo history. Works without a
+// view too (tests, no window): the selection and the editing commands are
+// then kept here, over the same document.
 class ViewDesignerCommands final : public DesignerCommands {
 public:
     ViewDesignerCommands(CTessarynDoc& document, CTessarynView* view);
+    ~ViewDesignerCommands() override;
 
     ObjectView* objectView() override;
     std::vector<CDrawObj*> selection() const override;
@@ -24,13 +27,14 @@ public:
     void deselect(CDrawObj* object) override;
     void clearSelection() override;
     void setSelectionListener(std::function<void()> listener) override { m_listener = std::move(listener); }
-    // Today's view has no drawing tools, so the tool never changes by itself.
     void setDrawShapeListener(std::function<void()> listener) override { m_shapeListener = std::move(listener); }
+    // The view tells the panes itself when its selection or tool changes.
+    bool viewTellsPages() const override;
 
-    int drawShape() const override { return m_drawShape; }
-    void setDrawShape(int shape) override { m_drawShape = shape; }
-    int textType() const override { return m_textType; }
-    void setTextType(int type) override { m_textType = type; }
+    int drawShape() const override;
+    void setDrawShape(int shape) override;
+    int textType() const override;
+    void setTextType(int type) override;
 
     int zoom() const override;
     bool setZoom(int zoom) override;
@@ -40,23 +44,30 @@ public:
     void setPreviewIndex(int index) override;
     void repaint() override;
 
-    bool align(Align, bool) override { return false; }
-    bool moveLayer(Layer) override { return false; }
-    bool clipboard(Clipboard) override { return false; }
-    bool insertTemplate() override { return false; }
-    bool undo() override { return false; }
-    bool redo() override { return false; }
+    bool align(Align how, bool toPrintableArea) override;
+    bool moveLayer(Layer where) override;
+    bool clipboard(Clipboard command) override;
+    bool insertTemplate() override;
+    bool undo() override;
+    bool redo() override;
     bool historyEnabled() const override { return m_history; }
     void setHistoryEnabled(bool on) override { m_history = on; }
 
 private:
     void notify();
+    EditCommands& commands();
+    Selection& selectionModel();
+    // Repaints and lets the menus refresh after a command.
+    void afterCommand();
 
     CTessarynDoc& m_document;
     QPointer<CTessarynView> m_view;
-    std::vector<CDrawObj*> m_ownSelection; // without a view
+    Selection m_own;                                  // without a view
+    EditCommands m_ownCommands{m_document, m_own, nullptr, nullptr};
     std::function<void()> m_listener;
     std::function<void()> m_shapeListener;
+    QMetaObject::Connection m_selectionConnection;
+    QMetaObject::Connection m_shapeConnection;
     int m_drawShape = 0;
     int m_textType = 0;
     int m_zoom = 100;

@@ -4,6 +4,8 @@
 #include "platform/Settings.h"
 #include "platform/SqliteStatement.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
@@ -45,6 +47,47 @@ sqlite3* openDatabase()
     return db;
 }
 
+// In the shipped rows a backslash followed by n or t stands for a line break
+// or a tab; followed by any other character, for that character.
+QString unescaped(const QString& field)
+{
+    QString out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == QLatin1Char('\\') && i + 1 < field.size()) {
+            const QChar next = field[++i];
+            out += next == QLatin1Char('n') ? QChar(QLatin1Char('\n'))
+                 : next == QLatin1Char('t') ? QChar(QLatin1Char('\t'))
+                                            : next;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
+}
+
+// The English rows that ship with the program: one row a line, session,
+// resource id, Chinese text and English text separated by tabs.
+void loadShippedRows()
+{
+    QFile file(AssetFolder(QStringLiteral("html")) + QStringLiteral("language/english.tsv"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList f = line.split(QLatin1Char('\t'));
+        if (f.size() != 4 || f[2].isEmpty())
+            continue;
+        const QString str = unescaped(f[2]);
+        g_map.insert(lookupKey(f[0], f[1], str, kChinese), str);
+        g_map.insert(lookupKey(f[0], f[1], str, kEnglish), unescaped(f[3]));
+    }
+}
+
+// The user's rows: texts met without a shipped row, and a translator's own
+// English, which wins over the shipped one.
 void loadAll(sqlite3* db)
 {
     SqliteStatement rows(db, "select * from language");
@@ -52,8 +95,12 @@ void loadAll(sqlite3* db)
         const QString group = rows.columnText("session");
         const QString id = rows.columnText("resourceid");
         const QString str = rows.columnText("str");
-        g_map.insert(lookupKey(group, id, str, kChinese), rows.columnText("Chinese"));
-        g_map.insert(lookupKey(group, id, str, kEnglish), rows.columnText("English"));
+        const QString english = rows.columnText("English");
+        const QString englishKey = lookupKey(group, id, str, kEnglish);
+        if (!english.isEmpty() || !g_map.contains(englishKey)) {
+            g_map.insert(lookupKey(group, id, str, kChinese), rows.columnText("Chinese"));
+            g_map.insert(englishKey, english);
+        }
     }
 }
 
@@ -70,7 +117,12 @@ bool isFrameworkMenuCommand(const QString& group, const QString& resourceId)
 
 QString LanguageDatabasePath()
 {
-    const QString shipped = AssetFolder(QStringLiteral("html")) + QStringLiteral("language/language.db");
+    const QString html = AssetFolder(QStringLiteral("html"));
+    // A build tree links html/ to the sources: what a run adds stays in
+    // the build tree and the sources stay as they were checked out.
+    if (QFileInfo(QDir::cleanPath(html)).isSymLink())
+        return WritableDataFolder() + QStringLiteral("language.db");
+    const QString shipped = html + QStringLiteral("language/language.db");
     const QFileInfo info(shipped);
     if (info.exists() ? info.isWritable() : QFileInfo(info.absolutePath()).isWritable())
         return shipped;
@@ -91,6 +143,7 @@ QString LookupString(const QString& group, const QString& resourceId, const QStr
 
     sqlite3* db = nullptr;
     if (g_map.isEmpty()) {
+        loadShippedRows();
         db = openDatabase();
         if (db)
             loadAll(db);

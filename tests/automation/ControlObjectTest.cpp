@@ -52,6 +52,12 @@ protected:
         doc.AddObject(o);
         return o;
     }
+    // What the view's timer does: takes the pending undo snapshot.
+    void settle()
+    {
+        for (int i = 0; i < 10; ++i)
+            doc.TimerTick();
+    }
     // Forgets the last history request so "no entry" can be seen.
     void forgetHistory() { doc.requestSnapshot(QString()); doc.SetModified(false); }
     // Wrappers belong to the control object.
@@ -569,3 +575,70 @@ TEST(ScriptValueTest, PageValuesBecomeTheProgramsTypes)
 }
 
 } // namespace
+
+// The editing members reach the designer's commands and each becomes one
+// undo step the control object's Undo takes back.
+TEST_F(ControlObjectTest, EditingMembersChangeTheLabelAndUndoTakesThemBack)
+{
+    struct Row {
+        int line;
+        void (ICTessarynCtrl::*member)();
+        LogicalRect expectedB; // where the second object ends up
+    };
+    const Row rows[] = {
+        {__LINE__, &ICTessarynCtrl::SameSelectionLeft, {1000, 5000, 4000, 9000}},
+        {__LINE__, &ICTessarynCtrl::SameSelectionTop, {20000, 1000, 23000, 5000}},
+        {__LINE__, &ICTessarynCtrl::SameSelectionRight, {7000, 5000, 10000, 9000}},
+        {__LINE__, &ICTessarynCtrl::SameSelectionWidth, {20000, 5000, 29000, 9000}},
+        {__LINE__, &ICTessarynCtrl::SameSelectionHeight, {20000, 5000, 23000, 7000}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        doc.ClearObjects();
+        CDrawRect* a = addObject(kKindRectangle, {1000, 1000, 10000, 3000});
+        CDrawRect* b = addObject(kKindRectangle, {20000, 5000, 23000, 9000});
+        doc.ResetHistory();
+        doc.TakeSnapshot(QString());
+        designer.clearSelection();
+        designer.select(a);
+        designer.select(b);
+        (ctl.*row.member)();
+        EXPECT_EQ(b->position(), row.expectedB);
+        EXPECT_EQ(a->position(), (LogicalRect{1000, 1000, 10000, 3000}));
+        EXPECT_TRUE(ctl.Undo());
+        ASSERT_EQ(doc.objectList().size(), 2u);
+        EXPECT_EQ(doc.objectList()[1]->position(), (LogicalRect{20000, 5000, 23000, 9000}));
+        EXPECT_TRUE(designer.selection().empty()); // undo drops the selection
+    }
+}
+
+TEST_F(ControlObjectTest, LayersAndClipboardWorkOnTheSelection)
+{
+    CDrawRect* a = addObject(kKindText, {1000, 1000, 10000, 3000}, QStringLiteral("A"));
+    CDrawRect* b = addObject(kKindRectangle, {20000, 5000, 23000, 9000});
+    doc.TakeSnapshot(QString());
+    designer.select(a);
+    ctl.OnEditMoveToTop();
+    EXPECT_EQ(doc.objectList(), (std::vector<CDrawObj*>{b, a}));
+    ctl.OnEditMoveToBottom();
+    EXPECT_EQ(doc.objectList(), (std::vector<CDrawObj*>{a, b}));
+
+    ctl.Copy();
+    ctl.Paste();
+    EXPECT_EQ(doc.objectList().size(), 3u);
+    settle();
+    designer.clearSelection();
+    designer.select(b);
+    ctl.Cut();
+    EXPECT_EQ(doc.objectList().size(), 2u);
+    EXPECT_TRUE(std::find(doc.objectList().begin(), doc.objectList().end(), b) == doc.objectList().end());
+    EXPECT_TRUE(designer.selection().empty());
+    // Nothing selected: nothing to delete, nothing changes.
+    ctl.Delete();
+    EXPECT_EQ(doc.objectList().size(), 2u);
+    settle();
+    EXPECT_TRUE(ctl.Undo());
+    EXPECT_EQ(doc.objectList().size(), 3u);
+    EXPECT_TRUE(ctl.Redo());
+    EXPECT_EQ(doc.objectList().size(), 2u);
+}

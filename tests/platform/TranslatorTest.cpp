@@ -2,7 +2,9 @@
 #include "platform/Translator.h"
 #include "support/TempRoot.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -84,4 +86,41 @@ TEST(Translator, FrameworkMenuCommandsAreNotAdded)
     LookupString(QStringLiteral("菜单"), QStringLiteral("32771"), QStringLiteral("保存"), QStringLiteral("English"));
     EXPECT_EQ(rowsFor(QStringLiteral("退出")), 0);
     EXPECT_EQ(rowsFor(QStringLiteral("保存")), 1);
+}
+
+TEST(Translator, ShippedEnglishRowsAreUsedAndATranslatorsOwnRowWins)
+{
+    test::TempRoot root(QStringLiteral("English"));
+    QFile shipped(root.path(QStringLiteral("html/language/english.tsv")));
+    ASSERT_TRUE(shipped.open(QIODevice::WriteOnly));
+    shipped.write("# comment\n"
+                  "static\t\t打印\tPrint\n"
+                  "static\t\t两行\\n文字\tTwo\\nlines\n"
+                  "static\t\t保存\tSave\n"
+                  "菜单\t-1\t撤销\\tCtrl+Z\tUndo\\tCtrl+Z\n"
+                  "broken line without tabs\n");
+    shipped.close();
+    addRow("static", "", "保存", "保存", "Store");  // a translator's own English
+    addRow("static", "", "打印", "打印", "");       // met before, never translated
+    EXPECT_EQ(Translate(QStringLiteral("打印")), QStringLiteral("Print"));
+    EXPECT_EQ(Translate(QStringLiteral("保存")), QStringLiteral("Store"));
+    EXPECT_EQ(Translate(QStringLiteral("两行\n文字")), QStringLiteral("Two\nlines"));
+    EXPECT_EQ(LookupString(QStringLiteral("菜单"), QStringLiteral("-1"), QStringLiteral("撤销\tCtrl+Z"),
+                           QStringLiteral("English")),
+              QStringLiteral("Undo\tCtrl+Z"));
+    // A shipped text is not added to the user's rows again.
+    EXPECT_EQ(rowsFor(QStringLiteral("两行\n文字")), 0);
+}
+
+TEST(Translator, ABuildTreeKeepsItsAdditionsOutOfTheLinkedPages)
+{
+    test::TempRoot root(QStringLiteral("English"));
+    QTemporaryDir sources;
+    QDir().rmdir(root.path(QStringLiteral("html/language")));
+    QDir().rmdir(root.path(QStringLiteral("html")));
+    QDir(sources.path()).mkpath(QStringLiteral("language"));
+    ASSERT_TRUE(QFile::link(sources.path(), root.path(QStringLiteral("html"))));
+    Translate(QStringLiteral("只在构建目录中"));
+    EXPECT_FALSE(QFile::exists(sources.path() + QStringLiteral("/language/language.db")));
+    EXPECT_EQ(rowsFor(QStringLiteral("只在构建目录中")), 1);
 }

@@ -1,0 +1,420 @@
+// The property pane: the label's settings on one tab, the selected object's
+// on the other, both kept current by the program's callbacks.
+(function () {
+  'use strict';
+  var ctl = null;
+  var current = null;     // the wrapper of the selected object
+  var fonts = null;       // font names, recently used first
+
+  var DITHER = [[-1, '不处理'], [0, 'Floyd-Steinberg'], [1, '有序 4×4'], [2, 'Burkes'], [3, 'Stucki'],
+    [4, 'Jarvis-Judice-Ninke'], [5, 'Sierra'], [6, 'Stevenson-Arce'], [7, 'Bayer 8×8'], [8, '阈值']];
+  var KIND_NAMES = { 2: '文字', 3: '直线', 4: '矩形', 5: '圆角矩形', 6: '椭圆', 7: '多边形', 8: '条码',
+    9: '图片', 10: '框', 11: '符号', 12: '图片', 13: '表格' };
+  var TEXT_TYPES = [[0, '固定文字'], [1, '日期'], [2, '时间'], [3, '序列号'], [4, '数据'], [5, '打印时输入']];
+  var BARCODE_TEXT_TYPES = [[0, '固定内容'], [3, '序列号'], [4, '数据']];
+  var BARCODES = ['CODE128', 'CODE128A', 'CODE128B', 'CODE128C', 'CODE39', 'EAN13', 'EAN8', 'PDF417', 'QR'];
+  var SEQUENCE_TYPES = [[0, '十进制'], [1, '十六进制'], [2, '字母 A-Z'], [3, '长数字计数'], [4, '字母计数']];
+  var LINE_STYLES = [[0, '实线'], [1, '虚线'], [2, '点线'], [3, '点划线'], [4, '双点划线'], [5, '无']];
+  var ALIGNMENTS = [[0, '左对齐'], [1, '居中'], [2, '右对齐']];
+  var DEGREES = [[0, '0°'], [90, '90°'], [180, '180°'], [270, '270°']];
+  var FLIPS = [[0, '不翻转'], [2, '水平翻转'], [1, '垂直翻转']];
+  var DATE_FORMATS = ['YYYY-MM-DD', 'YYYY/MM/DD', 'YYYY年MM月DD日', 'DD.MM.YYYY', 'MM/DD/YYYY', 'YYYYMMDD'];
+  var TIME_FORMATS = ['hh:mm:ss', 'hh:mm', 'hh时mm分'];
+
+  function flag(v) { return v === true || (v !== false && v !== null && v !== undefined && v !== '' && Number(v) !== 0); }
+  function dpi() { return Number(ctl.DPI) || 8; }
+
+  // ---- tabs ------------------------------------------------------------
+
+  function showTab(id) {
+    if (!document.getElementById('tab2'))
+      return;
+    ['tab1', 'tab2'].forEach(function (t) {
+      var on = t === id;
+      var tab = document.getElementById(t);
+      tab.setAttribute('aria-selected', on ? 'true' : 'false');
+      tab.tabIndex = on ? 0 : -1;
+      document.getElementById(tab.getAttribute('aria-controls')).classList.toggle('hidden', !on);
+    });
+  }
+
+  function setupTabs() {
+    var tabs = document.querySelectorAll('[role=tab]');
+    tabs.forEach(function (tab, i) {
+      tab.addEventListener('click', function () { showTab(tab.id); });
+      tab.addEventListener('keydown', function (e) {
+        if (e.key !== 'ArrowRight' && e.key !== 'ArrowLeft')
+          return;
+        var next = tabs[(i + (e.key === 'ArrowRight' ? 1 : tabs.length - 1)) % tabs.length];
+        showTab(next.id);
+        next.focus();
+      });
+    });
+  }
+
+  // ---- label tab -------------------------------------------------------
+
+  function fillOptions(select, rows) {
+    select.textContent = '';
+    rows.forEach(function (r) { select.append(ui.el('option', { value: r[0], 'data-t': r[1], text: r[1] })); });
+  }
+
+  async function loadPrinterTypes() {
+    var select = document.getElementById('printerType');
+    var names = ['RM6420', 'PL8350'];
+    try {
+      var list = JSON.parse((await ctl.AllPrinterNames(false)) || '[]');
+      list.forEach(function (p) { if (p && p.name && names.indexOf(p.name) < 0) names.push(p.name); });
+    } catch (e) {
+      // A broken printer list leaves the two label printers to choose from.
+    }
+    var type = ctl.printerType;
+    if (type && names.indexOf(type) < 0)
+      names.push(type);
+    select.textContent = '';
+    names.forEach(function (n) { select.append(ui.el('option', { value: n, text: n })); });
+    select.value = type;
+  }
+
+  function focused(el) { return document.activeElement === el; }
+
+  function reloadLabelsizeSetting() {
+    var d = dpi();
+    var set = function (id, value) { var el = document.getElementById(id); if (!focused(el)) el.value = value; };
+    set('labelWidth', ui.mm(ctl.width, d));
+    set('labelHeight', ui.mm(ctl.height, d));
+    ['LeftMargin', 'TopMargin', 'RightMargin', 'BottomMargin'].forEach(function (m) { set(m, ui.mm(ctl[m], d)); });
+    set('Direction', String(Number(ctl.Direction) ? 1 : 0));
+    set('DPI', String(d));
+    set('printerType', ctl.printerType);
+    set('Dither', String(ctl.Dither));
+    set('Contrast', ctl.Contrast);
+    set('ColorMode', ctl.ColorMode || '');
+    ['AutoWidth', 'HotThrink', 'autoMirror', 'printCutLine', 'ClipOutOfLabel'].forEach(function (m) {
+      document.getElementById(m).checked = flag(ctl[m]);
+    });
+    document.getElementById('labelWidth').disabled = flag(ctl.AutoWidth) && !Number(ctl.Direction);
+    document.getElementById('labelHeight').disabled = flag(ctl.AutoWidth) && !!Number(ctl.Direction);
+    document.getElementById('ColorSwatch').style.background = ctl.Color || '#000000';
+    document.getElementById('BKColorSwatch').style.background = ctl.BKColor || '#ffffff';
+    ui.t(ctl, '无').then(function (none) {
+      document.getElementById('BackGroundName').textContent = ctl.BackGround || none;
+    });
+  }
+
+  async function putLabel(member, value) {
+    ctl[member] = value;
+    await ctl.repaint();
+    reloadLabelsizeSetting();
+  }
+
+  function setupLabelTab() {
+    fillOptions(document.getElementById('Dither'), DITHER);
+    var sizes = { labelWidth: 'width', labelHeight: 'height' };
+    Object.keys(sizes).forEach(function (id) {
+      document.getElementById(id).addEventListener('change', async function (e) {
+        var v = Number(e.target.value);
+        if (!(v > 0)) {
+          ui.say(await ui.t(ctl, '请输入大于0的数值'), true);
+          reloadLabelsizeSetting();
+          return;
+        }
+        await putLabel(sizes[id], ui.dots(v, dpi()));
+        await ctl.ChangeLabelSize();
+      });
+    });
+    document.querySelectorAll('[data-margin]').forEach(function (el) {
+      el.addEventListener('change', function () { putLabel(el.id, ui.dots(Math.max(0, Number(el.value) || 0), dpi())); });
+    });
+    ['Direction', 'DPI', 'Dither'].forEach(function (id) {
+      document.getElementById(id).addEventListener('change', function (e) { putLabel(id, Number(e.target.value)); });
+    });
+    document.getElementById('Contrast').addEventListener('change', function (e) {
+      putLabel('Contrast', Math.max(-100, Math.min(100, Number(e.target.value) || 0)));
+    });
+    document.getElementById('printerType').addEventListener('change', function (e) { putLabel('printerType', e.target.value); });
+    document.getElementById('ColorMode').addEventListener('change', function (e) { putLabel('ColorMode', e.target.value); });
+    ['AutoWidth', 'HotThrink', 'autoMirror', 'printCutLine', 'ClipOutOfLabel'].forEach(function (id) {
+      document.getElementById(id).addEventListener('change', function (e) { putLabel(id, e.target.checked); });
+    });
+    ['Color', 'BKColor'].forEach(function (id) {
+      document.getElementById(id).addEventListener('click', async function () {
+        var chosen = await ctl.SelectColor(String(ctl[id] || '').replace('#', ''));
+        if (chosen)
+          await putLabel(id, chosen.charAt(0) === '#' ? chosen : '#' + chosen);
+      });
+    });
+    document.getElementById('BackGround').addEventListener('click', async function () {
+      var chosen = await ctl.SelectBackgroundImage();
+      if (chosen)
+        await putLabel('BackGround', chosen);
+    });
+    document.getElementById('NoBackGround').addEventListener('click', function () { putLabel('BackGround', ''); });
+  }
+
+  // ---- object tab ------------------------------------------------------
+
+  // One row of the object form: the member it edits, its label, its input
+  // and when it shows (kinds, text types).
+  function fieldsFor(o) {
+    var kind = Number(o.Shape);
+    var type = Number(o.TextType);
+    var isText = kind === 2, isBarcode = kind === 8;
+    var f = [];
+    if (isText || isBarcode) {
+      f.push({ m: 'TextType', label: '内容类型', input: 'select', rows: isText ? TEXT_TYPES : BARCODE_TEXT_TYPES });
+      if (type !== 4)
+        f.push({ m: 'Value', label: type === 1 ? '日期' : type === 2 ? '时间' : type === 3 ? '当前值' : '内容',
+          input: isText && type === 0 ? 'textarea' : 'text', readonly: type === 3 });
+      if (type === 1 || type === 2)
+        f.push({ m: 'Format', label: '格式', input: 'text', list: type === 1 ? DATE_FORMATS : TIME_FORMATS });
+      if (type === 3) {
+        f.push({ m: 'SequenceType', label: '序列号类型', input: 'select', rows: SEQUENCE_TYPES });
+        f.push({ m: 'FirstSequence', label: '起始值', input: 'text' });
+        f.push({ m: 'SequenceStep', label: '步长', input: 'number' });
+        f.push({ m: 'SequenceCount', label: '重复次数', input: 'number', min: 1 });
+        f.push({ m: 'SequenceLength', label: '长度', input: 'number', min: 0 });
+      }
+      if (type === 4)
+        f.push({ m: 'DBCol', label: '数据列', input: 'text' });
+      if (type >= 1 && type <= 4) {
+        f.push({ m: 'Prefix', label: '前缀', input: 'text' });
+        f.push({ m: 'Suffix', label: '后缀', input: 'text' });
+      }
+    }
+    if (isBarcode) {
+      f.push({ m: 'BarcodeType', label: '条码类型', input: 'select', rows: BARCODES.map(function (b) { return [b, b]; }) });
+      f.push({ m: 'BarCodeLineWidth', label: '模块宽度', input: 'number', min: 1, unit: 'dots' });
+      f.push({ m: 'BarCodeTextVisible', label: '显示条码文字', input: 'check' });
+      if (o.BarcodeType === 'PDF417')
+        f.push({ m: 'Ratio', label: 'PDF417 高宽比', input: 'number', step: 0.1, min: 0.1 });
+    }
+    if (isText || isBarcode) {
+      f.push({ m: 'FontName', label: '字体', input: 'font' });
+      f.push({ m: 'FontSize', label: '字号', input: 'number', min: 1, step: 0.5 });
+      f.push({ input: 'styles' });
+    }
+    if (isText) {
+      f.push({ m: 'Alignment', label: '对齐', input: 'select', rows: ALIGNMENTS });
+      f.push({ m: 'WordWrap', label: '自动换行', input: 'check' });
+    }
+    if (kind >= 3 && kind <= 7 || kind === 10 || kind === 13) {
+      f.push({ m: 'LineStyle', label: '线型', input: 'select', rows: LINE_STYLES });
+      f.push({ m: 'LineWidth', label: '线宽', input: 'number', min: 0, unit: 'dots' });
+    }
+    if (kind === 9 || kind === 12) {
+      f.push({ m: 'Value', label: '图片', input: 'text', readonly: true, choose: true });
+      f.push({ m: 'UseDefaultDither', label: '使用标签的抖动设置', input: 'check' });
+      f.push({ m: 'Dither', label: '抖动方式', input: 'select', rows: DITHER });
+      f.push({ m: 'Contrast', label: '对比度', input: 'number', min: -100, max: 100 });
+      f.push({ m: 'ColorReverse', label: '反色', input: 'check' });
+    }
+    if (kind === 10)
+      f.push({ m: 'Box', label: '框', input: 'text', readonly: true, choose: true });
+    if (kind === 11)
+      f.push({ m: 'Value', label: '符号', input: 'text', readonly: true, choose: true });
+    if (kind === 13)
+      f.push({ note: '右键单击表格可插入、删除、合并单元格或编辑单元格属性' });
+    f.push({ m: 'Degree', label: '旋转', input: 'select', rows: DEGREES });
+    f.push({ m: 'Flip', label: '翻转', input: 'select', rows: FLIPS });
+    f.push({ m: 'Printable', label: '打印此对象', input: 'check' });
+    f.push({ m: 'Locked', label: '锁定', input: 'check' });
+    return f;
+  }
+
+  async function loadFonts(force) {
+    var text = await ctl.AllFontNames(!!force);
+    var names = String(text || '').split(';').filter(Boolean);
+    fonts = { names: names.slice(0, -1), refresh: names[names.length - 1] || '' };
+  }
+
+  async function put(member, value) {
+    if (!current)
+      return;
+    current[member] = value;
+    await ctl.repaint();
+    await refreshObject(true);
+  }
+
+  function inputFor(field, o) {
+    var id = 'f_' + field.m;
+    var value = o[field.m];
+    var el;
+    if (field.input === 'select') {
+      el = ui.el('select', { id: id });
+      fillOptions(el, field.rows);
+      el.value = String(value);
+      el.addEventListener('change', function () {
+        put(field.m, typeof field.rows[0][0] === 'number' ? Number(el.value) : el.value);
+      });
+    } else if (field.input === 'check') {
+      el = ui.el('input', { type: 'checkbox', id: id });
+      el.checked = flag(value);
+      el.addEventListener('change', function () { put(field.m, el.checked); });
+    } else if (field.input === 'textarea') {
+      el = ui.el('textarea', { id: id, rows: 3 });
+      el.value = value === null || value === undefined ? '' : value;
+      el.addEventListener('change', function () { put(field.m, el.value); });
+    } else if (field.input === 'font') {
+      el = ui.el('select', { id: id });
+      var names = fonts.names.slice();
+      if (value && names.indexOf(value) < 0)
+        names.unshift(value);
+      names.forEach(function (n) { el.append(ui.el('option', { value: n, text: n })); });
+      if (fonts.refresh)
+        el.append(ui.el('option', { value: '\u0001refresh', text: fonts.refresh }));
+      el.value = value;
+      el.addEventListener('change', async function () {
+        if (el.value === '\u0001refresh') {
+          await loadFonts(true);
+          await refreshObject(true);
+          return;
+        }
+        var name = el.value;
+        await put('FontName', name);
+        await ctl.MarkFontUsed(name);
+        // This session's list offers the font first at once; the stored
+        // list follows at its next refresh.
+        fonts.names = [name].concat(fonts.names.filter(function (n) { return n !== name; }));
+      });
+    } else {
+      el = ui.el('input', { type: field.input, id: id, min: field.min, max: field.max, step: field.step,
+        readonly: field.readonly, list: field.list ? id + '_list' : null });
+      el.value = value === null || value === undefined ? '' : value;
+      el.addEventListener('change', function () {
+        put(field.m, field.input === 'number' ? Number(el.value) : el.value);
+      });
+    }
+    var holder = ui.el('span', { class: 'row' }, [el]);
+    if (field.unit)
+      holder.append(ui.el('span', { class: 'unit', text: field.unit }));
+    if (field.list) {
+      var list = ui.el('datalist', { id: id + '_list' });
+      field.list.forEach(function (v) { list.append(ui.el('option', { value: v })); });
+      holder.append(list);
+    }
+    if (field.choose)
+      holder.append(ui.el('button', { 'data-t': '选择…', text: '选择…', onclick: async function () {
+        await current.ShowPropertyPane();
+        await refreshObject(true);
+      } }));
+    return holder;
+  }
+
+  function positionFields(o, form) {
+    var d = dpi();
+    var rows = [['X', 'Left', function () { return o.Left; }], ['Y', 'Top', function () { return o.Top; }],
+      ['宽', 'W', function () { return o.Right - o.Left; }], ['高', 'H', function () { return o.Bottom - o.Top; }]];
+    rows.forEach(function (r) {
+      var el = ui.el('input', { type: 'number', id: 'f_pos_' + r[1], step: 0.1 });
+      el.value = ui.mm(r[2](), d);
+      el.addEventListener('change', async function () {
+        var v = ui.dots(Number(el.value) || 0, d);
+        if (r[1] === 'Left') { var w = o.Right - o.Left; current.Left = v; current.Right = v + w; }
+        else if (r[1] === 'Top') { var h = o.Bottom - o.Top; current.Top = v; current.Bottom = v + h; }
+        else if (r[1] === 'W') current.Right = o.Left + Math.max(1, v);
+        else current.Bottom = o.Top + Math.max(1, v);
+        await ctl.repaint();
+        await refreshObject(true);
+      });
+      form.append(ui.el('label', { for: el.id, 'data-t': r[0], text: r[0] }),
+        ui.el('span', { class: 'row' }, [el, ui.el('span', { class: 'unit', text: 'mm' })]));
+    });
+  }
+
+  function stylesRow(o) {
+    var row = ui.el('span', { class: 'row styles' });
+    [['FontBold', 'B', '粗体'], ['FontItalic', 'I', '斜体'], ['FontUnderline', 'U', '下划线']].forEach(function (s) {
+      var pressed = flag(o[s[0]]);
+      var b = ui.el('button', { id: 'f_' + s[0], 'aria-pressed': pressed ? 'true' : 'false', title: s[2], 'data-t-title': s[2],
+        text: s[1], onclick: function () { put(s[0], !pressed); } });
+      b.style.fontWeight = s[0] === 'FontBold' ? '700' : '';
+      b.style.fontStyle = s[0] === 'FontItalic' ? 'italic' : '';
+      b.style.textDecoration = s[0] === 'FontUnderline' ? 'underline' : '';
+      row.append(b);
+    });
+    return row;
+  }
+
+  // Rebuilds the object tab; keepFocus puts the focus back on the field
+  // that had it (after a put the form is built anew).
+  async function refreshObject(keepFocus) {
+    var focusedId = keepFocus && document.activeElement ? document.activeElement.id : null;
+    var selection = ctl.Selection;
+    // Awaiting a call first brings the page's copy of the counts up to date.
+    var first = await selection.Item(0);
+    var count = selection.Count;
+    current = count === 1 ? first : null;
+    var form = document.getElementById('objectForm');
+    var empty = document.getElementById('objectEmpty');
+    form.textContent = '';
+    if (!current) {
+      empty.textContent = await ui.t(ctl, count > 1 ? '选中了多个对象：用工具栏对齐或排列它们' : '选择一个对象以编辑它的属性');
+      empty.classList.remove('hidden');
+      return;
+    }
+    empty.classList.add('hidden');
+    if (!fonts)
+      await loadFonts(false);
+    var o = current;
+    var kind = Number(o.Shape);
+    form.append(ui.el('div', { class: 'kind', 'data-t': KIND_NAMES[kind] || '对象', text: KIND_NAMES[kind] || '对象' }));
+    var grid = ui.el('div', { class: 'form' });
+    positionFields(o, grid);
+    fieldsFor(o).forEach(function (field) {
+      if (field.note) {
+        grid.append(ui.el('div', { class: 'wide muted', 'data-t': field.note, text: field.note }));
+      } else if (field.input === 'styles') {
+        grid.append(ui.el('span'), stylesRow(o));
+      } else if (field.input === 'check') {
+        var holder = inputFor(field, o);
+        var box = holder.querySelector('input');
+        grid.append(ui.el('label', { class: 'check' }, [box, ui.el('span', { 'data-t': field.label, text: field.label })]));
+      } else {
+        grid.append(ui.el('label', { for: 'f_' + field.m, 'data-t': field.label, text: field.label }), inputFor(field, o));
+      }
+    });
+    form.append(grid);
+    await ui.translate(ctl, form);
+    if (focusedId && document.getElementById(focusedId))
+      document.getElementById(focusedId).focus();
+  }
+
+  function refreshLater() { if (ctl) refreshObject(true); }
+
+  window.callback_SelectionChanged = function () {
+    if (ctl)
+      refreshObject(false).then(function () { if (current) showTab('tab1'); });
+  };
+  window.callback_PositionChanged = refreshLater;
+  window.callback_PropertyChanged = refreshLater;
+  window.callback_BarCodeTypeChanged = refreshLater;
+  window.callback_TextChanged = refreshLater;
+  window.callback_FontSizeChanged = refreshLater;
+  window.showTab = function (id) { showTab(id === 'tab1' ? 'tab1' : 'tab2'); };
+  window.reloadLabelsizeSetting = function () { if (ctl && document.getElementById('panel2')) reloadLabelsizeSetting(); };
+
+  ui.start(async function (c) {
+    ctl = c;
+    if (!document.getElementById('panel2')) {
+      // The property dialog: the selected object's form only.
+      window.getConfig = function () { return 'ok'; };
+      await refreshObject(false);
+      return;
+    }
+    setupTabs();
+    setupLabelTab();
+    await ui.translate(ctl, document.getElementById('Dither'));
+    // The installed printers are looked up when the list is first opened.
+    var printers = document.getElementById('printerType');
+    printers.append(ui.el('option', { value: ctl.printerType, text: ctl.printerType }));
+    var loaded = false;
+    var loadOnce = function () { if (!loaded) { loaded = true; loadPrinterTypes(); } };
+    printers.addEventListener('focus', loadOnce);
+    printers.addEventListener('mousedown', loadOnce);
+    reloadLabelsizeSetting();
+    await refreshObject(false);
+    if (!current)
+      showTab('tab2');
+  });
+})();

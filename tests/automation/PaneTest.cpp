@@ -1,0 +1,480 @@
+// Our own panes in the real engine, over a real editing view: they load
+// without script errors, follow the selection, and what the user edits in
+// them reaches the label and undoes.
+#include "automation/BridgePage.h"
+#include "automation/CActionView.h"
+#include "automation/CHtmlDialog.h"
+#include "automation/ControlHost.h"
+#include "automation/HtmlHost.h"
+#include "automation/ICTessarynCtrl.h"
+#include "automation/ViewDesignerCommands.h"
+#include "automation/BridgeTestHost.h"
+#include "document/CTessarynDoc.h"
+#include "objects/CDrawRect.h"
+#include "objects/KindCode.h"
+#include "support/TempRoot.h"
+#include "view/CTessarynView.h"
+#include "app/CMainFrame.h"
+#include "platform/Settings.h"
+#include "platform/Translator.h"
+
+#include <QMenuBar>
+#include <QSignalSpy>
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace tessaryn;
+
+namespace {
+
+constexpr int kWaitMs = 30000;
+
+// Copies a folder of the program (pages, backgrounds, boxes, symbols);
+// the pages go without the translation store.
+void copyFolder(const QString& name, const QString& to)
+{
+    const QString from = QStringLiteral(TESSARYN_SOURCE_DIR "/") + name;
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString relative = QDir(from).relativeFilePath(file);
+        if (relative.endsWith(QLatin1String(".db")))
+            continue;
+        QDir().mkpath(QFileInfo(to + QLatin1Char('/') + relative).absolutePath());
+        QFile::copy(file, to + QLatin1Char('/') + relative);
+    }
+}
+
+struct Bench {
+    Bench()
+    {
+        for (const char* folder : {"html", "background", "box", "symbol"})
+            copyFolder(QString::fromLatin1(folder), root.path(QString::fromLatin1(folder)));
+        doc.setDialogsEnabled(false);
+        ui.html = &pages;
+        view.resize(600, 300);
+        view.show();
+        for (const char* name : {"toolbar", "property", "statusbar"}) {
+            CActionView* pane = pages.createPane(QString::fromLatin1(name),
+                                                 QStringLiteral("../html/%1.htm").arg(QLatin1String(name)), nullptr);
+            QObject::connect(pane->bridgePage(), &BridgePage::consoleMessage,
+                             [this, name](int level, const QString& message, const QString& source, int line) {
+                                 if (level >= 2)
+                                     consoleErrors << QStringLiteral("%1: %2:%3: %4")
+                                                          .arg(QLatin1String(name), source).arg(line).arg(message);
+                             });
+            pane->resize(name == QByteArray("property") ? 330 : 1200, name == QByteArray("property") ? 600 : 78);
+            pane->show();
+            panes[QString::fromLatin1(name)] = pane;
+        }
+    }
+    ~Bench() { qDeleteAll(panes); }
+
+    test::TempRoot root;
+    test::BridgeTestHost ui;
+    CTessarynDoc doc;
+    CTessarynView view{doc};
+    ViewDesignerCommands designer{doc, &view};
+    ControlHost host;
+    ICTessarynCtrl ctl{doc, designer, host};
+    HtmlHost pages{ctl, doc};
+    QMap<QString, CActionView*> panes;
+    QStringList consoleErrors;
+};
+
+Bench* bench = nullptr;
+
+test::BridgeTestHost& b_ui() { return bench->ui; }
+
+QVariant js(QWebEnginePage* page, const QString& code)
+{
+    auto state = std::make_shared<std::pair<bool, QVariant>>();
+    page->runJavaScript(code, [state](const QVariant& v) { *state = {true, v}; });
+    (void)QTest::qWaitFor([&] { return state->first; }, kWaitMs);
+    EXPECT_TRUE(state->first) << "no answer to: " << code.toStdString();
+    return state->second;
+}
+
+// Waits until the page's script says true.
+bool waitFor(QWebEnginePage* page, const QString& condition)
+{
+    return QTest::qWaitFor([&] { return js(page, condition).toBool(); }, kWaitMs);
+}
+
+class PaneTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!bench)
+            bench = new Bench;
+        for (CActionView* pane : std::as_const(bench->panes))
+            ASSERT_TRUE(waitFor(pane->page(), QStringLiteral("(document.documentElement && document.documentElement.dataset.ready) === '1'")))
+                << pane->url().toString().toStdString();
+    }
+    static void TearDownTestSuite()
+    {
+        delete bench;
+        bench = nullptr;
+    }
+    void SetUp() override
+    {
+        b().view.clearSelection();
+        b().doc.ClearObjects();
+        b().doc.ResetHistory();
+    }
+    void TearDown() override
+    {
+        // No page may have met a script error.
+        EXPECT_TRUE(b().consoleErrors.isEmpty()) << b().consoleErrors.join(QLatin1Char('\n')).toStdString();
+        for (auto it = b().panes.cbegin(); it != b().panes.cend(); ++it)
+            EXPECT_EQ(js(it.value()->page(), QStringLiteral("ui.errors.join('\\n')")).toString(), QString())
+                << it.key().toStdString();
+        b().consoleErrors.clear();
+    }
+    static Bench& b() { return *bench; }
+    static QWebEnginePage* page(const char* name) { return b().panes.value(QString::fromLatin1(name))->page(); }
+    CDrawRect* add(short kind, LogicalRect r, const QString& value = QString())
+    {
+        auto* o = new CDrawRect(r, kind);
+        o->fields().value = value;
+        b().doc.AddObject(o);
+        return o;
+    }
+    void settle()
+    {
+        for (int i = 0; i < 10; ++i)
+            b().doc.TimerTick();
+    }
+};
+
+TEST_F(PaneTest, PanesFollowTheSelectionAndAPropertyEditUndoes)
+{
+    CDrawRect* text = add(kKindText, {1000, 1000, 20000, 4000}, QStringLiteral("Cable 1"));
+    b().doc.TakeSnapshot(QString());
+    b().ui.pageCalls.clear();
+    QSignalSpy events(&b().ctl, &ICTessarynCtrl::SelectionChanged);
+    b().view.selectOnly(text);
+    // The control object raises its event once and leaves the page call to
+    // the view, which already made it.
+    EXPECT_EQ(events.count(), 1);
+    EXPECT_FALSE(b().ui.pageCalls.contains(QStringLiteral("property:callback_SelectionChanged()")));
+
+    QWebEnginePage* property = page("property");
+    ASSERT_TRUE(waitFor(property, QStringLiteral("!!document.getElementById('f_Value') && "
+                                                 "document.getElementById('f_Value').value === 'Cable 1'")));
+    EXPECT_TRUE(waitFor(page("statusbar"), QStringLiteral("document.getElementById('selection').textContent.includes('1 / 1')")));
+
+    // The user types a new text and leaves the field.
+    js(property, QStringLiteral("var e = document.getElementById('f_Value'); e.focus(); e.value = 'Cable 2';"
+                                "e.dispatchEvent(new Event('change')); 0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text->fields().value == QStringLiteral("Cable 2"); }, kWaitMs));
+    settle();
+
+    // Undo through the control object, as the toolbar's button does.
+    js(page("toolbar"), QStringLiteral("document.getElementById('undo').click(); 0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return b().doc.objectList().size() == 1 && b().doc.objectList()[0]->fields().value == QStringLiteral("Cable 1");
+    }, kWaitMs));
+    // Undo drops the selection; the pane says so.
+    EXPECT_TRUE(waitFor(property, QStringLiteral("!document.getElementById('f_Value')")));
+}
+
+TEST_F(PaneTest, TheObjectTabShowsWhatTheKindAndTextTypeHave)
+{
+    struct Row {
+        int line;
+        short kind;
+        short textType;
+        QStringList shown;
+        QStringList hidden;
+    };
+    const Row rows[] = {
+        {__LINE__, kKindText, 0, {"f_Value", "f_FontName", "f_WordWrap"}, {"f_BarcodeType", "f_Format", "f_DBCol"}},
+        {__LINE__, kKindText, 1, {"f_Format", "f_Prefix"}, {"f_SequenceStep"}},
+        {__LINE__, kKindText, 3, {"f_SequenceType", "f_FirstSequence", "f_SequenceStep", "f_SequenceCount"}, {"f_Format"}},
+        {__LINE__, kKindText, 4, {"f_DBCol", "f_Suffix"}, {"f_Value"}},
+        {__LINE__, kKindBarcode, 0, {"f_BarcodeType", "f_BarCodeLineWidth", "f_BarCodeTextVisible"}, {"f_WordWrap"}},
+        {__LINE__, kKindRectangle, 0, {"f_LineStyle", "f_LineWidth", "f_Degree"}, {"f_Value", "f_FontName"}},
+        {__LINE__, kKindImage, 0, {"f_Value", "f_Dither", "f_ColorReverse"}, {"f_LineStyle"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        b().view.clearSelection();
+        b().doc.ClearObjects();
+        CDrawRect* o = add(row.kind, {1000, 1000, 20000, 4000}, QStringLiteral("X"));
+        o->fields().textType = row.textType;
+        b().view.selectOnly(o);
+        ASSERT_TRUE(waitFor(page("property"), QStringLiteral("!!document.getElementById('f_Degree')")));
+        for (const QString& id : row.shown)
+            EXPECT_TRUE(js(page("property"), QStringLiteral("!!document.getElementById('%1')").arg(id)).toBool()) << id.toStdString();
+        for (const QString& id : row.hidden)
+            EXPECT_FALSE(js(page("property"), QStringLiteral("!!document.getElementById('%1')").arg(id)).toBool()) << id.toStdString();
+    }
+}
+
+TEST_F(PaneTest, TheLabelTabPutsSizesInDotsAndTheToolbarAlignsAndRemembersItsGroups)
+{
+    QWebEnginePage* property = page("property");
+    b().doc.settings().dpi = 8;
+    b().doc.settings().autoWidth = false;
+    js(property, QStringLiteral("showTab('tab2'); reloadLabelsizeSetting(); "
+                                "var e = document.getElementById('labelHeight'); e.value = '12.5';"
+                                "e.dispatchEvent(new Event('change')); 0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b().doc.labelSettings().height == 100 * 100; }, kWaitMs));
+
+    // A bad size is refused with a message in the page.
+    js(property, QStringLiteral("var e = document.getElementById('labelHeight'); e.value = '-3';"
+                                "e.dispatchEvent(new Event('change')); 0"));
+    EXPECT_TRUE(waitFor(property, QStringLiteral("document.getElementById('message') && "
+                                                 "document.getElementById('message').className === 'error'")));
+    EXPECT_EQ(b().doc.labelSettings().height, 100 * 100);
+
+    // Two objects: the toolbar lines the second up with the first.
+    CDrawRect* a = add(kKindRectangle, {1000, 1000, 5000, 3000});
+    CDrawRect* c = add(kKindRectangle, {9000, 6000, 12000, 8000});
+    b().view.selectOnly(a);
+    b().view.select(c);
+    QWebEnginePage* toolbar = page("toolbar");
+    ASSERT_TRUE(waitFor(toolbar, QStringLiteral("!document.querySelector('button[data-align=Left]').disabled")));
+    js(toolbar, QStringLiteral("document.querySelector('button[data-align=Left]').click(); 0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->position().left == 1000; }, kWaitMs));
+    EXPECT_EQ(c->position().top, 6000);
+
+    // Choosing "date" from the text group sets the tool and is remembered.
+    js(toolbar, QStringLiteral("document.querySelector('.split[data-group=text] .more').click(); 0"));
+    ASSERT_TRUE(waitFor(toolbar, QStringLiteral("document.querySelectorAll('.menu button').length === 6")));
+    js(toolbar, QStringLiteral("document.querySelectorAll('.menu button')[1].click(); 0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b().view.drawShape() == kKindText && b().ctl.TextType() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b().ctl.Config(QStringLiteral("toolbarLast_text")) == QStringLiteral("1"); },
+                                kWaitMs));
+    // The tool ends by itself (as after drawing): the button lets go.
+    b().view.cancelTool();
+    b().view.drawShapeChanged();
+    EXPECT_TRUE(waitFor(toolbar, QStringLiteral("document.querySelector('button[data-shape=\"1\"]').getAttribute('aria-pressed') === 'true'")));
+    b().panes.value(QStringLiteral("toolbar"))->loadPage(QStringLiteral("../html/toolbar.htm"));
+    ASSERT_TRUE(waitFor(toolbar, QStringLiteral("(document.documentElement && document.documentElement.dataset.ready) === '1'")));
+    EXPECT_EQ(js(toolbar, QStringLiteral("document.querySelector('.split[data-group=text] button').dataset.type")).toString(),
+              QStringLiteral("1"));
+}
+
+// Opens a dialog page and, once it is ready, runs the script a user's
+// clicks stand for; returns the dialog's result. Script errors of the page
+// are collected in errors.
+QString runDialog(const QString& page, const QString& query, const QString& script, QStringList& errors)
+{
+    bool ran = false;
+    QTimer driver;
+    driver.setInterval(100);
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CHtmlDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (clock.elapsed() > kWaitMs) {
+            errors << QStringLiteral("%1 never finished").arg(page);
+            dialog->reject();
+            return;
+        }
+        if (ran)
+            return;
+        QWebEnginePage* p = dialog->view()->page();
+        if (!dialog->property("watched").toBool()) {
+            dialog->setProperty("watched", true);
+            QObject::connect(dialog->view()->bridgePage(), &BridgePage::consoleMessage,
+                             [&errors, page](int level, const QString& message, const QString&, int line) {
+                                 if (level >= 2)
+                                     errors << QStringLiteral("%1:%2: %3").arg(page).arg(line).arg(message);
+                             });
+        }
+        p->runJavaScript(QStringLiteral("(document.documentElement && document.documentElement.dataset.ready) === '1' && window.ui && ui.errors.length === 0"),
+                         [&, p, dialog = QPointer<CHtmlDialog>(dialog)](const QVariant& ready) {
+                             if (!ready.toBool() || ran || !dialog)
+                                 return;
+                             ran = true;
+                             p->runJavaScript(QStringLiteral("(async () => { %1 })().catch(e => ui.errors.push(String(e)))").arg(script));
+                         });
+    });
+    driver.start();
+    return b_ui().htmlDialog(page, query, QStringLiteral("t"), 500, 400);
+}
+
+TEST_F(PaneTest, EveryDialogReturnsItsResultText)
+{
+    QDir().mkpath(b().root.path(QStringLiteral("template/通用")));
+    QFile fake(b().root.path(QStringLiteral("template/通用/cable.kql")));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("not a label");
+    fake.close();
+
+    const QString click = QStringLiteral("document.getElementById('ok').click();");
+    // Waits until the chooser grid is filled, then picks.
+    const QString picked = QStringLiteral("while (!document.querySelector('#grid button')) await new Promise(r => setTimeout(r, 50));");
+    struct Row {
+        int line;
+        const char* page;
+        const char* query;
+        QString script;
+        QString expected;
+    };
+    const Row rows[] = {
+        {__LINE__, "color.htm", "?color=ff0000", QStringLiteral("document.querySelector('[data-colour=\"#0000ff\"]').click();") + click, QStringLiteral("#0000ff")},
+        {__LINE__, "color.htm", "?color=ff0000", click, QStringLiteral("#ff0000")},
+        // A bad colour is said in the page; the typed one is taken.
+        {__LINE__, "color.htm", "?color=nonsense", QStringLiteral("if (document.getElementById('message').className !== 'error') throw 'no message';"
+            "document.getElementById('hex').value = '0a0'; document.getElementById('hex').dispatchEvent(new Event('input'));") + click, QStringLiteral("#00aa00")},
+        {__LINE__, "color.htm", "", QStringLiteral("document.getElementById('ButtonCancel').click();"), QString()},
+        {__LINE__, "newtable.htm", "", QStringLiteral("document.getElementById('row').value = 2; document.getElementById('col').value = 4;") + click,
+            QStringLiteral(R"({"row":2,"col":4,"lineStyle":0,"lineWidth":1,"background":""})")},
+        // Zero rows are refused in the page and the dialog stays open.
+        {__LINE__, "newtable.htm", "", QStringLiteral("document.getElementById('row').value = 0;") + click +
+            QStringLiteral("await new Promise(r => setTimeout(r, 300)); if (document.getElementById('message').className !== 'error') throw 'no message';"
+                           "document.getElementById('ButtonCancel').click();"), QString()},
+        {__LINE__, "new.htm", "", QStringLiteral("document.getElementById('width').value = 40; document.getElementById('height').value = 12.5;") + click,
+            QStringLiteral(R"({"printerType":"RM6420","dpi":8,"direction":0,"width":320,"height":100,"autoWidth":-1,"hotThrink":0,"autoMirror":0,)"
+                           R"("printCutLine":0,"dither":-1,"bkcolor":"#ffffff","color":"#000000","colormode":"","background":"","copycount":1,"newpath":""})")},
+        {__LINE__, "new.htm", "", QStringLiteral("document.getElementById('open').click();"), QStringLiteral("open")},
+        {__LINE__, "selectBackground.htm", "", picked + QStringLiteral("document.querySelector('#grid button').click();") + click, QStringLiteral("brick.bmp")},
+        {__LINE__, "selectBox.htm", "", picked + QStringLiteral("document.querySelector('#grid button').click();") + click, QStringLiteral("B3/32/001")},
+        {__LINE__, "selectImage.htm", "?multi=true&img=", picked + QStringLiteral("var b = document.querySelectorAll('#grid button'); b[0].click();"
+            "b[1].dispatchEvent(new MouseEvent('click', {ctrlKey: true, bubbles: true}));") + click,
+            QStringLiteral(R"(["{symbol_root}/ac.bmp","{symbol_root}/arrow_both.bmp"])")},
+        {__LINE__, "selectTemplate.htm", "", picked + QStringLiteral("document.querySelector('#grid button').click();") + click,
+            QStringLiteral("{template_root}通用/cable.kql")},
+        // The cell's own background comes chosen.
+        {__LINE__, "cellproperty_pop.htm", "?background=grid.bmp", picked + click, QStringLiteral("grid.bmp")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        QStringList errors;
+        EXPECT_EQ(runDialog(QString::fromLatin1(row.page), QString::fromLatin1(row.query), row.script, errors), row.expected);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST_F(PaneTest, ThePropertyDialogEditsTheSelectedObject)
+{
+    CDrawRect* text = add(kKindText, {1000, 1000, 20000, 4000}, QStringLiteral("Cable 1"));
+    b().view.selectOnly(text);
+    QStringList errors;
+    const QString result = runDialog(QStringLiteral("property_pop.htm"), QString(), QStringLiteral(
+        "while (!document.getElementById('f_Value')) await new Promise(r => setTimeout(r, 50));"
+        "var e = document.getElementById('f_Value'); e.value = 'Cable 9'; e.dispatchEvent(new Event('change'));"
+        "await tessaryn.ctl.repaint(); document.getElementById('ButtonOK').click();"), errors);
+    EXPECT_EQ(result, QStringLiteral("ok"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(text->fields().value, QStringLiteral("Cable 9"));
+}
+
+// Every text of our pages has its English row, and a page shown in English
+// shows it.
+TEST_F(PaneTest, PagesSwitchToEnglish)
+{
+    SetCachedLanguage(QStringLiteral("English"));
+    ClearTranslations();
+    for (const char* name : {"toolbar", "property"})
+        b().panes.value(QString::fromLatin1(name))->reload();
+    ASSERT_TRUE(waitFor(page("property"), QStringLiteral("(document.documentElement && document.documentElement.dataset.ready) === '1' && "
+                                                         "document.getElementById('tab1').textContent === 'Object'")));
+    ASSERT_TRUE(waitFor(page("toolbar"), QStringLiteral("(document.documentElement && document.documentElement.dataset.ready) === '1' && "
+                                                        "document.getElementById('undo').title === 'Undo'")));
+    // No text of either page is left in Chinese.
+    const QString leftOver = QStringLiteral(
+        "Array.from(document.querySelectorAll('[data-t]')).map(e => e.textContent)"
+        ".concat(Array.from(document.querySelectorAll('[data-t-title]')).map(e => e.title))"
+        ".filter(t => /[\\u4e00-\\u9fff]/.test(t)).join('|')");
+    EXPECT_EQ(js(page("property"), leftOver).toString(), QString());
+    EXPECT_EQ(js(page("toolbar"), leftOver).toString(), QString());
+
+    SetCachedLanguage(QStringLiteral("Chinese"));
+    ClearTranslations();
+    b().panes.value(QStringLiteral("property"))->reload();
+    ASSERT_TRUE(waitFor(page("property"), QStringLiteral("(document.documentElement && document.documentElement.dataset.ready) === '1' && "
+                                                         "document.getElementById('tab1').textContent === '对象'")));
+}
+
+TEST_F(PaneTest, TheMainWindowSwitchesItsMenusAndAsksFirst)
+{
+    SetCachedLanguage(QStringLiteral("Chinese"));
+    CTessarynDoc doc;
+    CMainFrame frame(doc);
+    QSignalSpy switched(&frame, &CMainFrame::languageSwitched);
+    const auto menuText = [&](int index) { return frame.menuBar()->actions().value(index)->text(); };
+    const auto findAction = [&](const QString& text) -> QAction* {
+        for (QAction* top : frame.menuBar()->actions())
+            for (QAction* a : top->menu()->actions())
+                if (a->property("sourceText").toString() == text)
+                    return a;
+        return nullptr;
+    };
+    EXPECT_EQ(menuText(0), QStringLiteral("文件(&F)"));
+
+    // Cancel keeps the language; the question is in the language offered.
+    b().ui.answer = UiHost::Answer::Cancel;
+    b().ui.messages.clear();
+    frame.askToSwitchLanguage(QStringLiteral("English"));
+    EXPECT_EQ(b().ui.messages, QStringList{QStringLiteral("确信要切换到英语?")});
+    EXPECT_EQ(switched.count(), 0);
+    EXPECT_EQ(menuText(0), QStringLiteral("文件(&F)"));
+
+    b().ui.answer = UiHost::Answer::Yes;
+    frame.askToSwitchLanguage(QStringLiteral("English"));
+    EXPECT_EQ(switched.count(), 1);
+    EXPECT_EQ(CurrentLanguage(), QStringLiteral("English"));
+    EXPECT_EQ(GetLanguage(), QStringLiteral("English"));
+    EXPECT_EQ(menuText(0), QStringLiteral("&File"));
+    ASSERT_TRUE(findAction(QStringLiteral("撤销\tCtrl+Z")));
+    EXPECT_EQ(findAction(QStringLiteral("撤销\tCtrl+Z"))->text(), QStringLiteral("Undo\tCtrl+Z"));
+    // The language already shown: nothing happens.
+    frame.SwitchLanguage(QStringLiteral("English"));
+    EXPECT_EQ(switched.count(), 1);
+
+    // A window made while the language is English starts in English.
+    {
+        CTessarynDoc other;
+        CMainFrame english(other);
+        EXPECT_EQ(english.menuBar()->actions().value(0)->text(), QStringLiteral("&File"));
+    }
+
+    frame.SwitchLanguage(QStringLiteral("Chinese"));
+    EXPECT_EQ(switched.count(), 2);
+    EXPECT_EQ(menuText(0), QStringLiteral("文件(&F)"));
+    EXPECT_EQ(findAction(QStringLiteral("撤销\tCtrl+Z"))->text(), QStringLiteral("撤销\tCtrl+Z"));
+}
+
+TEST_F(PaneTest, ClosingAsksAboutChangesAndWaitsForPrinting)
+{
+    CTessarynDoc doc;
+    CMainFrame frame(doc);
+    bool printing = true;
+    int linkClosed = 0;
+    frame.setCloseGuard([&] { return !printing; }, [&] { ++linkClosed; });
+    frame.show();
+    doc.SetModified(true);
+    b().ui.messages.clear();
+
+    // A running print job keeps the window open without asking about the label.
+    EXPECT_FALSE(frame.close());
+    EXPECT_TRUE(b().ui.messages.isEmpty());
+    EXPECT_EQ(linkClosed, 0);
+
+    printing = false;
+    b().ui.answer = UiHost::Answer::Cancel;
+    EXPECT_FALSE(frame.close());
+    EXPECT_TRUE(doc.IsModified()); // Cancel keeps everything
+    EXPECT_EQ(b().ui.messages.size(), 1);
+
+    b().ui.answer = UiHost::Answer::No;
+    EXPECT_TRUE(frame.close());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(linkClosed, 2);
+}
+
+} // namespace
