@@ -86,7 +86,7 @@ void BridgePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, c
 {
     // Page authors see their messages with TESSARYN_PAGE_CONSOLE=1 or in
     // the remote DevTools.
-    (void)level;
+    emit consoleMessage(int(level), message, line, source);
     static const bool show = qEnvironmentVariableIsSet("TESSARYN_PAGE_CONSOLE");
     if (show)
         std::fprintf(stderr, "%s:%d: %s\n", qPrintable(source), line, qPrintable(message));

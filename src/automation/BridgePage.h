@@ -27,6 +27,8 @@ public:
 signals:
     // A navigation to somewhere outside the html folder was refused.
     void refused(const QUrl& url);
+    // Every console message of the page (tests watch for script errors).
+    void consoleMessage(int level, const QString& message, int line, const QString& source);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

@@ -26,6 +26,7 @@
 #include <QVariantList>
 #include <json/reader.h>
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -430,7 +431,8 @@ int ICTessarynCtrl::PreviewNextRecord()
 int ICTessarynCtrl::PreviewLastRecord()
 {
     const BridgeCall call;
-    return stepPreview(DataCount() - 1);
+    // Past the end: the records may only load when the preview starts.
+    return stepPreview(std::numeric_limits<int>::max());
 }
 
 QString ICTessarynCtrl::PreviewRecordText()

@@ -214,8 +214,11 @@ TEST_F(DataMembersTest, BoundFieldsShowTheRecordSteppedTo)
     ASSERT_TRUE(barcode);
     EXPECT_EQ(designer.selection(), std::vector<CDrawObj*>{barcode});
 
-    // Stepping from design mode switches to the preview of the first record.
+    // Stepping from design mode switches to the preview first: the last
+    // record is found once the records are loaded.
     ASSERT_TRUE(ctl.DesignMode());
+    EXPECT_EQ(ctl.PreviewLastRecord(), 2);
+    ctl.setDesignMode(true);
     EXPECT_EQ(ctl.PreviewNextRecord(), 1);
     EXPECT_FALSE(ctl.DesignMode());
     EXPECT_EQ(ctl.DataCount(), 3);
