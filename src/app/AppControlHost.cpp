@@ -10,6 +10,7 @@
 #include "document/CTessarynDoc.h"
 #include "platform/Translator.h"
 
+#include <algorithm>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QStatusBar>
@@ -30,6 +31,8 @@ const PaneSpec kPanes[] = {
     {"data", "../html/dataEdit.htm?unused=1", Qt::BottomDockWidgetArea},
     {"group", "../html/groupPanel.htm", Qt::LeftDockWidgetArea},
 };
+
+constexpr int kDataPaneMinHeight = 240;
 
 bool pageInstalled(const QString& page)
 {
@@ -179,10 +182,22 @@ bool AppControlHost::dataPanelExists() const
     return dock(Pane::Data) != nullptr;
 }
 
+// The data pane opens under the label with room for a page of records; a
+// height the user gave it stays.
+void AppControlHost::giveDataPaneRoom()
+{
+    QDockWidget* d = dock(Pane::Data);
+    if (!d || d->height() >= kDataPaneMinHeight)
+        return;
+    const int height = std::max(kDataPaneMinHeight, m_frame.height() * 2 / 5);
+    m_frame.resizeDocks({d}, {height}, Qt::Vertical);
+}
+
 void AppControlHost::openDataPanel(const QString& page)
 {
     setPaneVisible(Pane::Data, true);
     setPaneExpanded(Pane::Data, true);
+    giveDataPaneRoom();
     if (m_pages) {
         if (CActionView* view = m_pages->pane(QStringLiteral("data")))
             view->loadPage(page);
@@ -193,6 +208,7 @@ void AppControlHost::expandDataPanel()
 {
     setPaneVisible(Pane::Data, true);
     setPaneExpanded(Pane::Data, true);
+    giveDataPaneRoom();
 }
 
 void AppControlHost::showGroupPanel(const QString& page)

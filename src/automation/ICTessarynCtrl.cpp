@@ -29,6 +29,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <QWebChannel>
 #include <json/reader.h>
 #include <algorithm>
@@ -959,9 +960,14 @@ void ICTessarynCtrl::CurrentDialogResult(const QVariant& result)
 void ICTessarynCtrl::ImportData()
 {
     const BridgeCall call;
-    if (PanelHost* panels = m_host.panels())
-        DataCommands::ImportData(m_document, *panels);
-    publish();
+    // The source dialog is a page too. Shown from inside this call, it would
+    // wait on the engine that is waiting for the call to return, so it opens
+    // once the call has returned.
+    QTimer::singleShot(0, this, [this] {
+        if (PanelHost* panels = m_host.panels())
+            DataCommands::ImportData(m_document, *panels);
+        publish();
+    });
 }
 
 void ICTessarynCtrl::EditData()
