@@ -315,6 +315,8 @@ void ICTessarynCtrl::setDesignMode(bool on)
     m_designer.setDesignMode(on);
     m_designer.repaint();
     if (on) {
+        // The record shown in preview means nothing in design mode.
+        UiHost::current().statusText(QString());
         callPage(QStringLiteral("toolbar"), QStringLiteral("SwitchToDesignMode"));
     } else {
         setDataPanelVisible(false);

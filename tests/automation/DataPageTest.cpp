@@ -134,7 +134,7 @@ protected:
     static QStringList gridColumn(int index)
     {
         return js(bench->data->page(),
-                  QStringLiteral("[...document.querySelectorAll('#grid tbody tr')].map(r => r.cells[%1].querySelector('input').value)")
+                  QStringLiteral("[...document.querySelectorAll('#grid tbody tr')].map(r => r.cells[%1].querySelector('input, textarea').value)")
                       .arg(index))
             .toStringList();
     }
@@ -147,7 +147,7 @@ protected:
 
 TEST_F(DataPageTest, AnImportThroughTheSourcePageFillsTheGrid)
 {
-    importThroughPage(writeFile(QStringLiteral("wires.csv"), "线号;From\nW001;X1\nW002;X2\nW003;X3\n"),
+    importThroughPage(writeFile(QStringLiteral("wires.csv"), "线号;From\nW001;X1\nW002;X2\nW003;\"X3\nend\"\n"),
                       QStringLiteral("replace"));
     EXPECT_FALSE(js(bench->source->page(), QStringLiteral("document.getElementById('message').classList.contains('error')")).toBool())
         << js(bench->source->page(), QStringLiteral("document.getElementById('message').textContent")).toString().toStdString();
@@ -159,6 +159,8 @@ TEST_F(DataPageTest, AnImportThroughTheSourcePageFillsTheGrid)
                   .toStringList(),
               (QStringList{QStringLiteral("线号"), QStringLiteral("From")}));
     EXPECT_EQ(gridColumn(2), (QStringList{QStringLiteral("W001"), QStringLiteral("W002"), QStringLiteral("W003")}));
+    // A value of two lines keeps both in its cell.
+    EXPECT_EQ(gridColumn(3), (QStringList{QStringLiteral("X1"), QStringLiteral("X2"), QStringLiteral("X3\nend")}));
 
     // An edited cell goes to the file.
     js(bench->data->page(), QStringLiteral(R"js(
