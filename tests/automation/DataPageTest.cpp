@@ -3,6 +3,7 @@
 // and a bad file leaves its message and the records as they were. One
 // engine, one document and the two pages serve every case.
 #include "automation/BridgePage.h"
+#include "automation/CHtmlDialog.h"
 #include "automation/BridgeTestHost.h"
 #include "automation/CActionView.h"
 #include "automation/ControlHost.h"
@@ -10,11 +11,14 @@
 #include "automation/ICTessarynCtrl.h"
 #include "automation/ViewDesignerCommands.h"
 #include "document/CTessarynDoc.h"
+#include "document/PanelHost.h"
 #include "objects/CDrawObj.h"
 #include "objects/KindCode.h"
 #include "support/TempRoot.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -25,6 +29,22 @@ using namespace tessaryn;
 namespace {
 
 constexpr int kWaitMs = 20000;
+
+// The window's panes as the data commands see them.
+struct Panels final : PanelHost {
+    QStringList opened;
+    bool dataPanelVisible() const override { return false; }
+    bool dataPanelExists() const override { return false; }
+    void openDataPanel(const QString& page) override { opened << page; }
+    void expandDataPanel() override {}
+    void setPropertyPanelVisible(bool) override {}
+    void showGroupPanel(const QString&) override {}
+};
+
+struct PanelControlHost final : ControlHost {
+    Panels panes;
+    PanelHost* panels() override { return &panes; }
+};
 
 struct Bench {
     Bench()
@@ -65,7 +85,7 @@ struct Bench {
     test::BridgeTestHost ui;
     CTessarynDoc doc;
     ViewDesignerCommands designer{doc, nullptr};
-    ControlHost host;
+    PanelControlHost host;
     ICTessarynCtrl ctl{doc, designer, host};
     HtmlHost pages{ctl, doc};
     QString label;
@@ -200,6 +220,37 @@ TEST_F(DataPageTest, ABadFileShowsItsMessageAndChangesNothing)
     EXPECT_FALSE(js(bench->source->page(), QStringLiteral("document.getElementById('message').textContent")).toString().isEmpty());
     EXPECT_EQ(bench->ctl.DataGridPage(0, 10, QString()).value(QStringLiteral("total")).toInt(), rows);
     EXPECT_EQ(bench->ctl.DataSourceDefine(), define);
+}
+
+TEST_F(DataPageTest, ImportFromAPageOpensTheSourceDialogAndThenTheDataPane)
+{
+    const QString file = writeFile(QStringLiteral("tubes.csv"), "Tube,Size\nT1,3\nT2,5\n");
+    bench->host.panes.opened.clear();
+    // The dialog runs modally: it is driven from inside its own event loop.
+    bool filled = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CHtmlDialog*>(QApplication::activeModalWidget());
+        if (!dialog || filled)
+            return;
+        dialog->view()->page()->runJavaScript(
+            QStringLiteral("!!(document.body && document.body.dataset.ready)"), [&, dialog](const QVariant& ready) {
+                if (!ready.toBool() || filled)
+                    return;
+                filled = true;
+                dialog->view()->page()->runJavaScript(QStringLiteral(
+                    "document.getElementById('kind').value = 'text';"
+                    "document.getElementById('file').value = '%1';"
+                    "document.getElementById('ButtonOK').click();").arg(file));
+            });
+    });
+    driver.start(50);
+    js(bench->data->page(), QStringLiteral("tessaryn.ctl.ImportData(); 0"));
+    (void)QTest::qWaitFor([] { return !bench->host.panes.opened.isEmpty(); }, kWaitMs);
+    driver.stop();
+    EXPECT_EQ(bench->host.panes.opened, QStringList{QStringLiteral("../html/dataEdit.htm?unused=1")});
+    EXPECT_EQ(bench->ctl.DataGridPage(0, 10, QString()).value(QStringLiteral("total")).toInt(), 2);
+    EXPECT_TRUE(bench->ctl.DataSourceDefine().contains(QStringLiteral("tubes.csv")));
 }
 
 } // namespace
