@@ -39,9 +39,9 @@ constexpr int kMaxGridPage = 1000;
 constexpr int kMaxAddedRows = 100000;
 
 const QString kDataFileFilter = QStringLiteral(
-    "数据文件(*.csv;*.tsv;*.txt;*.tab;*.xlsx;*.xlsm;*.ods;*.kql;*.db;*.sqlite;*.sqlite3;*.db3)|"
+    "数据文件(*.csv *.tsv *.txt *.tab *.xlsx *.xlsm *.ods *.kql *.db *.sqlite *.sqlite3 *.db3)|"
     "*.csv;*.tsv;*.txt;*.tab;*.xlsx;*.xlsm;*.ods;*.kql;*.db;*.sqlite;*.sqlite3;*.db3|"
-    "所有文件(*.*)|*.*||");
+    "所有文件(*)|*||");
 
 QVariantMap failure(const QString& message)
 {
