@@ -222,6 +222,25 @@ TEST_F(DataPageTest, ABadFileShowsItsMessageAndChangesNothing)
     EXPECT_EQ(bench->ctl.DataSourceDefine(), define);
 }
 
+TEST_F(DataPageTest, TheSerialPageGeneratesSerialsIntoAColumn)
+{
+    bench->data->loadPage(QStringLiteral("../html/dataEdit.htm?unused=1&action=createBarCode"));
+    // The serial form opens by itself once the grid is shown.
+    ASSERT_TRUE(waitFor(bench->data, QStringLiteral("location.search.includes('createBarCode') && document.body"
+                                                    " && document.body.dataset.ready"
+                                                    " && !document.getElementById('sequence').classList.contains('hidden')")));
+    js(bench->data->page(), QStringLiteral(R"js(
+        document.getElementById('seqColumn').value = 'From';
+        document.getElementById('seqPrefix').value = 'C';
+        document.getElementById('seqFirst').value = '7';
+        document.getElementById('seqCount').value = '4';
+        document.body.dataset.ready = '';
+        document.getElementById('runSequence').click(); 0)js"));
+    ASSERT_TRUE(waitFor(bench->data, QStringLiteral("document.body.dataset.ready")));
+    // Four serials over three records: the fourth gets a new record.
+    EXPECT_EQ(gridColumn(3), (QStringList{QStringLiteral("C7"), QStringLiteral("C8"), QStringLiteral("C9"), QStringLiteral("C10")}));
+}
+
 TEST_F(DataPageTest, ImportFromAPageOpensTheSourceDialogAndThenTheDataPane)
 {
     const QString file = writeFile(QStringLiteral("tubes.csv"), "Tube,Size\nT1,3\nT2,5\n");
