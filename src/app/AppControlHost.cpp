@@ -14,6 +14,7 @@
 #include "print/system/SystemPrinterOutput.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QDockWidget>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,6 +50,7 @@ void sizeDock(QMainWindow& frame, QDockWidget* dockWidget, Qt::DockWidgetArea ar
         (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea) ? Qt::Vertical : Qt::Horizontal;
     frame.resizeDocks({dockWidget}, {size}, along);
 }
+constexpr int kDataPaneMinHeight = 240;
 
 bool pageInstalled(const QString& page)
 {
@@ -317,10 +319,22 @@ bool AppControlHost::dataPanelExists() const
     return dock(Pane::Data) != nullptr;
 }
 
+// The data pane opens under the label with room for a page of records; a
+// height the user gave it stays.
+void AppControlHost::giveDataPaneRoom()
+{
+    QDockWidget* d = dock(Pane::Data);
+    if (!d || d->height() >= kDataPaneMinHeight)
+        return;
+    const int height = std::max(kDataPaneMinHeight, m_frame.height() * 2 / 5);
+    m_frame.resizeDocks({d}, {height}, Qt::Vertical);
+}
+
 void AppControlHost::openDataPanel(const QString& page)
 {
     setPaneVisible(Pane::Data, true);
     setPaneExpanded(Pane::Data, true);
+    giveDataPaneRoom();
     if (m_pages) {
         if (CActionView* view = m_pages->pane(QStringLiteral("data")))
             view->loadPage(page);
@@ -331,6 +345,7 @@ void AppControlHost::expandDataPanel()
 {
     setPaneVisible(Pane::Data, true);
     setPaneExpanded(Pane::Data, true);
+    giveDataPaneRoom();
 }
 
 void AppControlHost::showGroupPanel(const QString& page)

@@ -82,6 +82,7 @@ public:
     void showGroupPanel(const QString& page) override;
 
 private:
+    void giveDataPaneRoom();
     QDockWidget* dock(Pane pane) const;
     QDockWidget* makeDock(const QString& name, const QString& page, Qt::DockWidgetArea area);
 

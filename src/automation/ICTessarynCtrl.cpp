@@ -39,6 +39,7 @@
 #include <QUrl>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimer>
 #include <QWebChannel>
 #include <json/reader.h>
 #include <algorithm>
@@ -326,6 +327,8 @@ void ICTessarynCtrl::setDesignMode(bool on)
     m_designer.setDesignMode(on);
     m_designer.repaint();
     if (on) {
+        // The record shown in preview means nothing in design mode.
+        UiHost::current().statusText(QString());
         callPage(QStringLiteral("toolbar"), QStringLiteral("SwitchToDesignMode"));
     } else {
         setDataPanelVisible(false);
@@ -989,9 +992,14 @@ void ICTessarynCtrl::CurrentDialogResult(const QVariant& result)
 void ICTessarynCtrl::ImportData()
 {
     const BridgeCall call;
-    if (PanelHost* panels = m_host.panels())
-        DataCommands::ImportData(m_document, *panels);
-    publish();
+    // The source dialog is a page too. Shown from inside this call, it would
+    // wait on the engine that is waiting for the call to return, so it opens
+    // once the call has returned.
+    QTimer::singleShot(0, this, [this] {
+        if (PanelHost* panels = m_host.panels())
+            DataCommands::ImportData(m_document, *panels);
+        publish();
+    });
 }
 
 void ICTessarynCtrl::EditData()

@@ -276,6 +276,45 @@ public:
     Q_INVOKABLE bool Undo();
     Q_INVOKABLE bool Redo();
 
+    // ---- data pages (the source dialog and the data pane)
+    // A data file chosen by the user; empty when cancelled.
+    Q_INVOKABLE QString ChooseDataFile();
+    // The sheets of a workbook or the tables of an SQLite database.
+    Q_INVOKABLE QStringList DataSheetNames(const QString& path);
+    // The machine's ODBC data sources, read now.
+    Q_INVOKABLE QStringList DataSourceNames();
+    // The first `rows` rows of a source described as for ImportDataSource:
+    // {ok, error, names, rows, header (detected or as asked), total, columns}.
+    Q_INVOKABLE QVariantMap PreviewDataSource(const QVariant& define, int rows);
+    // Imports the source into the label's records, all or nothing:
+    // {ok, error, rows, columns, header}.
+    Q_INVOKABLE QVariantMap ImportDataSource(const QVariant& define);
+    // The record grid. Every call answers {ok, error, ...}.
+    Q_INVOKABLE QVariantMap DataGridPage(int offset, int limit, const QString& search);
+    Q_INVOKABLE QVariantMap DataGridColumns();
+    Q_INVOKABLE QVariantMap DataGridSetValue(const QString& id, const QString& column, const QString& value);
+    Q_INVOKABLE QVariantMap DataGridAddRows(int count);
+    Q_INVOKABLE QVariantMap DataGridDeleteRows(const QStringList& ids);
+    Q_INVOKABLE QVariantMap DataGridSetSelected(const QStringList& ids, bool selected);
+    Q_INVOKABLE QVariantMap DataGridSelectAll(bool selected);
+    Q_INVOKABLE QVariantMap DataGridSetColumnLabel(const QString& name, const QString& label);
+    Q_INVOKABLE QVariantMap DataGridMoveColumn(const QString& name, int position);
+    Q_INVOKABLE QVariantMap DataGridAddColumn(const QString& name);
+    Q_INVOKABLE QVariantMap DataGridSetOrder(const QString& column, bool descending);
+    // Serial numbers into a column: sequence holds kind, prefix, first,
+    // suffix, step, count and startRow as the serial-number object counts.
+    Q_INVOKABLE QVariantMap DataGridFillSequence(const QString& column, const QVariantMap& sequence);
+    // A new Code 128 barcode bound to the column, selected.
+    Q_INVOKABLE void AddDBBarcodeToLabel(const QString& column);
+    // Record stepping in preview (switching to preview first); each answers
+    // the record now shown (0-based) and updates the status bar.
+    Q_INVOKABLE int PreviewFirstRecord();
+    Q_INVOKABLE int PreviewPreviousRecord();
+    Q_INVOKABLE int PreviewNextRecord();
+    Q_INVOKABLE int PreviewLastRecord();
+    // "记录 3 / 120" in the user's language; empty in design mode.
+    Q_INVOKABLE QString PreviewRecordText();
+
     // DocumentObserver: changes made elsewhere reach the pages too.
     void refreshView(bool rulerToo) override;
     void updateObject(CDrawObj* object) override;
@@ -303,6 +342,8 @@ private:
     void clipboard(int command);
     bool moveNextTo(const QString& guid, const QString& toGuid, bool after);
     void callPage(const QString& pane, const QString& function, const QStringList& args = {});
+    int stepPreview(int index);
+    void recordsChanged();
 
     CTessarynDoc& m_document;
     DesignerCommands& m_designer;

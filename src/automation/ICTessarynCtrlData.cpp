@@ -1,0 +1,448 @@
+// The control object's members for the data pages: choosing and reading a
+// source, importing it, the record grid, binding a column to a new field and
+// stepping through the records in preview. Each is a thin layer over the
+// import library and DataGrid; the pages get plain maps and lists back.
+#include "automation/ICTessarynCtrl.h"
+
+#include "automation/BridgeCall.h"
+#include "automation/ControlHost.h"
+#include "automation/DesignerCommands.h"
+#include "document/BoundText.h"
+#include "document/CTessarynDoc.h"
+#include "document/DataRecords.h"
+#include "document/import/DataGrid.h"
+#include "document/import/DataSourceImport.h"
+#include "document/import/HeaderDetector.h"
+#include "document/import/ImportSource.h"
+#include "document/import/OdbcReader.h"
+#include "objects/CDrawObj.h"
+#include "platform/Folders.h"
+#include "platform/Translator.h"
+#include "platform/UiHost.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QVariantList>
+#include <json/reader.h>
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <optional>
+
+namespace tessaryn {
+
+namespace {
+
+constexpr int kMaxPreviewRows = 200;
+constexpr int kMaxGridPage = 1000;
+constexpr int kMaxAddedRows = 100000;
+
+const QString kDataFileFilter = QStringLiteral(
+    "数据文件(*.csv *.tsv *.txt *.tab *.xlsx *.xlsm *.ods *.kql *.db *.sqlite *.sqlite3 *.db3)|"
+    "*.csv;*.tsv;*.txt;*.tab;*.xlsx;*.xlsm;*.ods;*.kql;*.db;*.sqlite;*.sqlite3;*.db3|"
+    "所有文件(*)|*||");
+
+QVariantMap failure(const QString& message)
+{
+    return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), message}};
+}
+
+QVariantMap success(QVariantMap values = {})
+{
+    values.insert(QStringLiteral("ok"), true);
+    values.insert(QStringLiteral("error"), QString());
+    return values;
+}
+
+// A page hands the source over as an object or as its JSON text.
+std::optional<Json::Value> defineFrom(const QVariant& value)
+{
+    QByteArray text;
+    if (value.typeId() == QMetaType::QString)
+        text = value.toString().toUtf8();
+    else if (value.canConvert<QVariantMap>())
+        text = QJsonDocument(QJsonObject::fromVariantMap(value.toMap())).toJson(QJsonDocument::Compact);
+    if (text.isEmpty())
+        return std::nullopt;
+    Json::CharReaderBuilder builder;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value parsed;
+    if (!reader->parse(text.constData(), text.constData() + text.size(), &parsed, nullptr) || !parsed.isObject())
+        return std::nullopt;
+    return parsed;
+}
+
+QString member(const Json::Value& define, const char* key)
+{
+    const Json::Value& value = define[key];
+    return value.isString() ? QString::fromStdString(value.asString()) : QString();
+}
+
+QVariantList rowsToList(const std::vector<QStringList>& rows, std::size_t from, std::size_t count)
+{
+    QVariantList list;
+    for (std::size_t i = from; i < rows.size() && i < from + count; ++i)
+        list.append(rows[i]);
+    return list;
+}
+
+} // namespace
+
+QString ICTessarynCtrl::ChooseDataFile()
+{
+    const BridgeCall call;
+    return NormalizeSeparators(UiHost::current().openFileName(Translate(QStringLiteral("选择数据文件")),
+                                                              Translate(kDataFileFilter)));
+}
+
+QStringList ICTessarynCtrl::DataSheetNames(const QString& path)
+{
+    const BridgeCall call;
+    const QString file = NormalizeSeparators(path);
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return {};
+    return DataSourceImport::sheetNames(file);
+}
+
+QStringList ICTessarynCtrl::DataSourceNames()
+{
+    const BridgeCall call;
+    return DataSourceImport::OdbcSourceNames();
+}
+
+QVariantMap ICTessarynCtrl::PreviewDataSource(const QVariant& define, int rows)
+{
+    const BridgeCall call;
+    const std::optional<Json::Value> source = defineFrom(define);
+    if (!source)
+        return failure(Translate(QStringLiteral("数据源定义格式错误")));
+    const QString type = member(*source, "type");
+    std::optional<ImportedTable> table;
+    QString message;
+    if (type == QLatin1String("file")) {
+        table = ImportSource::readFile(NormalizeSeparators(member(*source, "file")), member(*source, "sheet"),
+                                       &message);
+    } else if (type == QLatin1String("odbc")) {
+        OdbcReader::Source odbc;
+        odbc.dsn = member(*source, "dsn");
+        odbc.user = member(*source, "user");
+        odbc.password = member(*source, "password");
+        odbc.table = member(*source, "table");
+        table = OdbcReader::read(odbc, &message);
+    } else {
+        return failure(Translate(QStringLiteral("数据源定义格式错误")));
+    }
+    if (!table)
+        return failure(message);
+    if (!checkImportLimits(*table, &message))
+        return failure(message);
+
+    // A source with its own column names (a database table) has no header
+    // row; otherwise the first row is one when asked, or when it looks so.
+    const Json::Value& asked = (*source)["header"];
+    const HeaderMode mode = asked.isBool() ? (asked.asBool() ? HeaderMode::Present : HeaderMode::Absent)
+                                           : HeaderMode::Detect;
+    const bool named = !table->names.isEmpty();
+    const bool header = !named && !table->rows.empty() && HeaderDetector::hasHeader(mode, table->rows);
+    const int shown = std::clamp(rows, 0, kMaxPreviewRows);
+    QStringList names = table->names;
+    if (header)
+        names = table->rows.front();
+    const int width = table->columnCount();
+    QStringList columns;
+    for (int i = 0; i < width; ++i) {
+        const QString name = i < names.size() ? names.at(i).trimmed() : QString();
+        columns << (name.isEmpty() ? DataImporter::letterName(i) : name);
+    }
+    const std::size_t first = header ? 1 : 0;
+    return success({{QStringLiteral("names"), named},
+                    {QStringLiteral("header"), header},
+                    {QStringLiteral("columns"), columns},
+                    {QStringLiteral("rows"), rowsToList(table->rows, first, std::size_t(shown))},
+                    {QStringLiteral("total"), qint64(table->rows.size() - std::min(first, table->rows.size()))}});
+}
+
+QVariantMap ICTessarynCtrl::ImportDataSource(const QVariant& define)
+{
+    const BridgeCall call;
+    const std::optional<Json::Value> source = defineFrom(define);
+    if (!source)
+        return failure(Translate(QStringLiteral("数据源定义格式错误")));
+    Json::Value checked = *source;
+    if (member(checked, "type") == QLatin1String("file"))
+        checked["file"] = NormalizeSeparators(member(checked, "file")).toStdString();
+    ImportSummary summary;
+    QString message;
+    if (!DataSourceImport::run(m_document, checked, &summary, &message))
+        return failure(message);
+    recordsChanged();
+    return success({{QStringLiteral("rows"), summary.rows},
+                    {QStringLiteral("columns"), summary.columns},
+                    {QStringLiteral("addedColumns"), summary.addedColumns},
+                    {QStringLiteral("header"), summary.header}});
+}
+
+// ---- the record grid ---------------------------------------------------------
+
+namespace {
+
+// The grid of the document's own file; none while the label has no file.
+std::optional<DataGrid> gridOf(const CTessarynDoc& document)
+{
+    const QString path = NormalizeSeparators(document.PathName());
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return std::nullopt;
+    return DataGrid(path);
+}
+
+QVariantMap noFile()
+{
+    return failure(Translate(QStringLiteral("标签尚未保存，没有数据")));
+}
+
+QVariantMap outcome(bool ok, const DataGrid& grid, QVariantMap values = {})
+{
+    return ok ? success(std::move(values)) : failure(grid.lastError());
+}
+
+} // namespace
+
+QVariantMap ICTessarynCtrl::DataGridPage(int offset, int limit, const QString& search)
+{
+    const BridgeCall call;
+    std::optional<DataGrid> grid = gridOf(m_document);
+    if (!grid)
+        return noFile();
+    const std::optional<DataGrid::Page> page =
+        grid->page(std::max(0, offset), std::clamp(limit, 0, kMaxGridPage), search);
+    if (!page)
+        return failure(grid->lastError());
+    return success({{QStringLiteral("columns"), page->columns},
+                    {QStringLiteral("rows"), rowsToList(page->rows, 0, page->rows.size())},
+                    {QStringLiteral("total"), page->total},
+                    {QStringLiteral("offset"), std::max(0, offset)}});
+}
+
+QVariantMap ICTessarynCtrl::DataGridColumns()
+{
+    const BridgeCall call;
+    std::optional<DataGrid> grid = gridOf(m_document);
+    if (!grid)
+        return noFile();
+    const std::optional<std::vector<DataGrid::Column>> columns = grid->columns();
+    if (!columns)
+        return failure(grid->lastError());
+    QVariantList list;
+    for (const DataGrid::Column& column : *columns)
+        list.append(QVariantMap{{QStringLiteral("name"), column.name},
+                                {QStringLiteral("label"), column.label},
+                                {QStringLiteral("datatype"), column.datatype},
+                                {QStringLiteral("editable"), column.editable}});
+    return success({{QStringLiteral("columns"), list}});
+}
+
+QVariantMap ICTessarynCtrl::DataGridSetValue(const QString& id, const QString& column, const QString& value)
+{
+    const BridgeCall call;
+    std::optional<DataGrid> grid = gridOf(m_document);
+    if (!grid)
+        return noFile();
+    const bool ok = grid->setValue(id, column, value);
+    if (ok)
+        recordsChanged();
+    return outcome(ok, *grid);
+}
+
+QVariantMap ICTessarynCtrl::DataGridAddRows(int count)
+{
+    const BridgeCall call;
+    std::optional<DataGrid> grid = gridOf(m_document);
+    if (!grid)
+        return noFile();
+    if (count < 1 || count > kMaxAddedRows)
+        return failure(Translate(QStringLiteral("行数超出范围")));
+    const std::optional<QStringList> ids = grid->addRows(count);
+    if (ids)
+        recordsChanged();
+    return outcome(ids.has_value(), *grid, {{QStringLiteral("ids"), ids.value_or(QStringList())}});
+}
+
+QVariantMap ICTessarynCtrl::DataGridDeleteRows(const QStringList& ids)
+{
+    const BridgeCall call;
+    std::optional<DataGrid> grid = gridOf(m_document);
+    if (!grid)
+        return noFile();
+    const bool ok = grid->deleteRows(ids);
+    if (ok)
+        recordsChanged();
+    return outcome(ok, *grid);
+}
+
+QVariantMap ICTessarynCtrl::DataGridSetSelected(const QStringList& ids, bool selected)
+{
+    const BridgeCall call;
+    std::optional<DataGrid> grid = gridOf(m_document);
+    if (!grid)
+        return noFile();
+    const bool ok = grid->setSelected(ids, selected);
+    if (ok)
+        recordsChanged();
+    return outcome(ok, *grid);
+}
+
+QVariantMap ICTessarynCtrl::DataGridSelectAll(bool selected)
+{
+    const BridgeCall call;
+    std::optional<DataGrid> grid = gridOf(m_document);
+    if (!grid)
+        return noFile();
+    const bool ok = grid->selectAll(selected);
+    if (ok)
+        recordsChanged();
+    return outcome(ok, *grid);
+}
+
+QVariantMap ICTessarynCtrl::DataGridSetColumnLabel(const QString& name, const QString& label)
+{
+    const BridgeCall call;
+    std::optional<DataGrid> grid = gridOf(m_document);
+    if (!grid)
+        return noFile();
+    return outcome(grid->setColumnLabel(name, label), *grid);
+}
+
+QVariantMap ICTessarynCtrl::DataGridMoveColumn(const QString& name, int position)
+{
+    const BridgeCall call;
+    std::optional<DataGrid> grid = gridOf(m_document);
+    if (!grid)
+        return noFile();
+    return outcome(grid->moveColumn(name, position), *grid);
+}
+
+QVariantMap ICTessarynCtrl::DataGridAddColumn(const QString& name)
+{
+    const BridgeCall call;
+    std::optional<DataGrid> grid = gridOf(m_document);
+    if (!grid)
+        return noFile();
+    return outcome(grid->addColumn(name.trimmed()), *grid);
+}
+
+QVariantMap ICTessarynCtrl::DataGridSetOrder(const QString& column, bool descending)
+{
+    const BridgeCall call;
+    std::optional<DataGrid> grid = gridOf(m_document);
+    if (!grid)
+        return noFile();
+    const bool ok = grid->setOrder(column, descending);
+    if (ok)
+        recordsChanged();
+    return outcome(ok, *grid);
+}
+
+QVariantMap ICTessarynCtrl::DataGridFillSequence(const QString& column, const QVariantMap& sequence)
+{
+    const BridgeCall call;
+    std::optional<DataGrid> grid = gridOf(m_document);
+    if (!grid)
+        return noFile();
+    DataGrid::Sequence s;
+    s.kind = sequence.value(QStringLiteral("kind"), 0).toInt();
+    s.prefix = sequence.value(QStringLiteral("prefix")).toString();
+    s.first = sequence.value(QStringLiteral("first"), QStringLiteral("1")).toString();
+    s.suffix = sequence.value(QStringLiteral("suffix")).toString();
+    s.step = sequence.value(QStringLiteral("step"), 1).toInt();
+    s.count = sequence.value(QStringLiteral("count"), 0).toInt();
+    s.startRow = std::max(0, sequence.value(QStringLiteral("startRow"), 0).toInt());
+    if (s.count < 1 || s.count > kMaxAddedRows)
+        return failure(Translate(QStringLiteral("数量超出范围")));
+    const std::optional<QStringList> values = grid->fillSequence(column, s);
+    if (values)
+        recordsChanged();
+    return outcome(values.has_value(), *grid, {{QStringLiteral("values"), values.value_or(QStringList())}});
+}
+
+void ICTessarynCtrl::AddDBBarcodeToLabel(const QString& column)
+{
+    const BridgeCall call;
+    if (column.trimmed().isEmpty())
+        return;
+    CDrawObj* added = BoundText::AddBoundBarcode(m_document, column);
+    if (!added)
+        return;
+    m_designer.clearSelection();
+    m_designer.select(added);
+    publish();
+}
+
+// ---- record stepping -----------------------------------------------------------
+
+// The table changed under the pages: a preview shows the new records at once.
+void ICTessarynCtrl::recordsChanged()
+{
+    if (!m_designer.designMode()) {
+        const int shown = m_designer.previewIndex();
+        LoadDataRecords(m_document, false);
+        m_designer.setPreviewIndex(std::clamp(shown, 0, std::max(0, DataCount() - 1)));
+        m_designer.repaint();
+        UiHost::current().statusText(PreviewRecordText());
+    }
+    publish();
+}
+
+int ICTessarynCtrl::stepPreview(int index)
+{
+    if (m_designer.designMode())
+        setDesignMode(false);
+    const int count = DataCount();
+    if (count > 0) {
+        const int target = std::clamp(index, 0, count - 1);
+        if (target != m_designer.previewIndex()) {
+            m_designer.setPreviewIndex(target);
+            m_designer.repaint();
+        }
+    }
+    UiHost::current().statusText(PreviewRecordText());
+    publish();
+    return m_designer.previewIndex();
+}
+
+int ICTessarynCtrl::PreviewFirstRecord()
+{
+    const BridgeCall call;
+    return stepPreview(0);
+}
+
+int ICTessarynCtrl::PreviewPreviousRecord()
+{
+    const BridgeCall call;
+    return stepPreview(m_designer.previewIndex() - 1);
+}
+
+int ICTessarynCtrl::PreviewNextRecord()
+{
+    const BridgeCall call;
+    return stepPreview(m_designer.previewIndex() + 1);
+}
+
+int ICTessarynCtrl::PreviewLastRecord()
+{
+    const BridgeCall call;
+    // Past the end: the records may only load when the preview starts.
+    return stepPreview(std::numeric_limits<int>::max());
+}
+
+QString ICTessarynCtrl::PreviewRecordText()
+{
+    if (m_designer.designMode())
+        return {};
+    const int count = DataCount();
+    if (count == 0)
+        return Translate(QStringLiteral("没有数据"));
+    return Translate(QStringLiteral("记录 %1 / %2")).arg(m_designer.previewIndex() + 1).arg(count);
+}
+
+} // namespace tessaryn
