@@ -1,6 +1,7 @@
 #include "app/GuiUiHost.h"
 
 #include "automation/HtmlHost.h"
+#include "view/editor/InputBox.h"
 
 #include <QFileDialog>
 #include <QInputDialog>
@@ -60,11 +61,10 @@ void GuiUiHost::callPageFunction(const QString& pane, const QString& function, c
 
 std::optional<QString> GuiUiHost::inputBox(const QString& title, const QString& prompt)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal, QString(), &ok);
-    if (!ok)
+    InputBox box(m_parent);
+    if (!box.ask(title, prompt))
         return std::nullopt;
-    return text;
+    return box.result();
 }
 
 QString GuiUiHost::openFileName(const QString& title, const QString& filter)
