@@ -169,6 +169,7 @@ private slots:
         CTessarynDoc doc;
         doc.setDialogsEnabled(false);
         doc.NewLabel();
+        doc.history().reset();
         doc.SetModified(false);
         CTessarynView view(doc);
         view.commands().setScreenGrabber([&]() -> std::optional<QImage> {
