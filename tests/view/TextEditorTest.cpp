@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest/QtTest>
 #include <memory>
 
@@ -125,6 +126,8 @@ private slots:
                                                          false, text);
         QCOMPARE(int(f.text->fields().fontsize), font.height());
         QVERIFY(f.text->fields().fontsize < 16);
+        // Both lines stay in sight in the editor.
+        QCOMPARE(f.editor()->verticalScrollBar()->value(), 0);
         // The box then follows the new text size, from the same corner.
         QCOMPARE(f.text->position().topLeft(), r.topLeft());
         QCOMPARE(QSize(f.text->position().width(), f.text->position().height()), f.text->suggestedSize(f.view.get()));

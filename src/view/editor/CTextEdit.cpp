@@ -114,6 +114,10 @@ void CTextEdit::place()
     r.setHeight(std::max(r.height(), 8));
     setFont(TextRenderer::zoomedObjectFont(f, m_view.zoom()));
     setGeometry(r);
+    // The field is as big as the text: a line typed before the font shrank
+    // must not stay scrolled out of sight.
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
 }
 
 void CTextEdit::onTextChanged()
