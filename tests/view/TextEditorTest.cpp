@@ -167,6 +167,10 @@ private slots:
     void oneEditIsOneUndoStep()
     {
         EditorFixture f;
+        // A move made just before still waits for its step: it keeps it.
+        f.text->fields().position = f.text->position().translated(500, 0);
+        f.doc.requestSnapshot(QStringLiteral("移动位置"));
+        const LogicalRect moved = f.text->position();
         f.open(f.text);
         QTest::keyClicks(f.editor(), QStringLiteral("12"));
         QTest::keyClick(f.editor(), Qt::Key_Backspace);
@@ -174,12 +178,28 @@ private slots:
         QTest::keyClick(f.editor(), Qt::Key_Return, Qt::ControlModifier);
         QVERIFY(!f.editor()->editing());
         QCOMPARE(f.text->fields().value, QStringLiteral("AB1345"));
-        QTRY_COMPARE_WITH_TIMEOUT(f.doc.history().count(), 2, 5000);
-        QCOMPARE(f.doc.history().summary(1), QStringLiteral("文字内容改变"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.doc.history().count(), 3, 5000);
+        QCOMPARE(f.doc.history().summary(1), QStringLiteral("移动位置"));
+        QCOMPARE(f.doc.history().summary(2), QStringLiteral("文字内容改变"));
         QVERIFY(f.view->runCommand(57643)); // undo
         QCOMPARE(f.doc.objectList().size(), size_t(1));
         QCOMPARE(f.doc.objectList().front()->fields().value, QStringLiteral("AB"));
+        QCOMPARE(f.doc.objectList().front()->position().left, moved.left);
+        QVERIFY(f.view->runCommand(57643));
         QVERIFY(!f.doc.history().canUndo());
+    }
+
+    void aBoxSmallerThanItsTextStillShowsAllOfIt()
+    {
+        EditorFixture f;
+        f.text->fields().value = QStringLiteral("Hello\nworld");
+        f.text->fields().position = {1000, 1000, 1600, 1400}; // far too small
+        f.open(f.text);
+        const QFontMetrics metrics(f.editor()->font());
+        QVERIFY(f.editor()->width() > metrics.horizontalAdvance(QStringLiteral("world")));
+        QVERIFY(f.editor()->height() >= 2 * metrics.lineSpacing());
+        QCOMPARE(f.editor()->verticalScrollBar()->value(), 0);
+        QCOMPARE(f.editor()->horizontalScrollBar()->value(), 0);
     }
 
     void anEmptiedTextIsDeleted()

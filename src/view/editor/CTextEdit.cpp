@@ -62,16 +62,21 @@ bool CTextEdit::begin(CDrawObj* object)
         commit();
     if (!canEdit(object))
         return false;
+    // A change still waiting for its history step gets it now, so the
+    // typing that follows is a step of its own.
+    CTessarynDoc& doc = m_view.document();
+    if (doc.history().pending())
+        doc.TakeSnapshot(doc.history().pendingSummary());
     m_object = object;
     m_original = object->fields();
-    m_wasModified = m_view.document().IsModified();
+    m_wasModified = doc.IsModified();
     m_changed = false;
     const CDrawObj* partner = object->findMirrorTarget();
     m_partnerGuid = partner ? partner->fields().guid : QString();
     if (partner)
         m_partnerOriginal = partner->fields();
 
-    const LabelSettings& label = m_view.document().labelSettings();
+    const LabelSettings& label = doc.labelSettings();
     QPalette colours = palette();
     colours.setColor(QPalette::Base, DrawColours::labelColour(label.bkcolor, Qt::white));
     colours.setColor(QPalette::Text, DrawColours::labelColour(label.color, Qt::black));
@@ -90,6 +95,7 @@ bool CTextEdit::begin(CDrawObj* object)
     raise();
     setFocus(Qt::OtherFocusReason);
     moveCursor(QTextCursor::End);
+    place();
     return true;
 }
 
@@ -109,10 +115,17 @@ void CTextEdit::place()
         const QPoint size = m_view.toDevice(pos.topLeft() + QPoint(pos.height(), pos.width())) - topLeft;
         r = QRect(topLeft, QSize(std::abs(size.x()), std::abs(size.y())));
     }
-    // Room for the caret at the end of the longest line.
-    r.setWidth(std::max(r.width() + 4, 8));
-    r.setHeight(std::max(r.height(), 8));
-    setFont(TextRenderer::zoomedObjectFont(f, m_view.zoom()));
+    const QFont font = TextRenderer::zoomedObjectFont(f, m_view.zoom());
+    setFont(font);
+    // Never smaller than the text itself, with room for the caret at the
+    // end of the longest line: nothing typed may scroll out of sight.
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    const QStringList lines = toPlainText().split(QLatin1Char('\n'));
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    r.setWidth(std::max({r.width() + 4, widest + 6, 8}));
+    r.setHeight(std::max({r.height(), int(lines.size()) * metrics.lineSpacing() + 2, 8}));
     setGeometry(r);
     // The field is as big as the text: a line typed before the font shrank
     // must not stay scrolled out of sight.
