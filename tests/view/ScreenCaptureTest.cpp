@@ -155,6 +155,33 @@ private slots:
         QVERIFY(ui.messages.isEmpty());
     }
 
+    void aSessionThatForbidsGrabsIsReported()
+    {
+        // A Wayland session without a screenshot service: no direct grab,
+        // no portal to ask.
+        test::TempRoot root;
+        test::RecordingUiHost ui;
+        const QByteArray display = qgetenv("DISPLAY");
+        const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+        const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qunsetenv("DISPLAY");
+        qputenv("WAYLAND_DISPLAY", "tessaryn-test-none");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tessaryn-test-bus");
+        const std::optional<QImage> picture = ScreenRegionGrabber::grab();
+        const auto restore = [](const char* name, const QByteArray& value) {
+            if (value.isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        };
+        restore("DISPLAY", display);
+        restore("WAYLAND_DISPLAY", wayland);
+        restore("DBUS_SESSION_BUS_ADDRESS", bus);
+        QVERIFY(!picture);
+        QCOMPARE(ui.messages.size(), 1);
+        QVERIFY(ui.messages.front().contains(QStringLiteral("截屏服务")));
+    }
+
     void cancelledOrEmptyCapturesLeaveTheLabelAlone_data()
     {
         QTest::addColumn<bool>("cancelled");

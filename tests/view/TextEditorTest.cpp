@@ -189,6 +189,51 @@ private slots:
         QVERIFY(!f.doc.history().canUndo());
     }
 
+    void reopensAfterUndo()
+    {
+        EditorFixture f;
+        f.open(f.text);
+        QTest::keyClicks(f.editor(), QStringLiteral("CD"));
+        f.clickAway();
+        QTRY_COMPARE_WITH_TIMEOUT(f.doc.history().count(), 2, 5000);
+        f.open(f.text);
+        QTest::keyClicks(f.editor(), QStringLiteral("EF"));
+        f.clickAway();
+        QTRY_COMPARE_WITH_TIMEOUT(f.doc.history().count(), 3, 5000);
+        QVERIFY(f.view->runCommand(57643));
+        CDrawObj* back = f.doc.objectList().front();
+        QCOMPARE(back->fields().value, QStringLiteral("ABCD"));
+        f.open(back);
+        QVERIFY(f.editor()->editing());
+        QCOMPARE(f.editor()->toPlainText(), QStringLiteral("ABCD"));
+        QTest::keyClicks(f.editor(), QStringLiteral("G"));
+        QCOMPARE(back->fields().value, QStringLiteral("ABCDG"));
+    }
+
+    void aNewTextIsTypedIntoAtOnce()
+    {
+        EditorFixture f;
+        f.view->insertCommand(kKindText, 0);
+        const QPoint a = f.view->toDevice({500, 6000});
+        const QPoint b = f.view->toDevice({4000, 8000});
+        QTest::mousePress(f.view.get(), Qt::LeftButton, {}, a);
+        QMouseEvent move(QEvent::MouseMove, QPointF(b), f.view->mapToGlobal(QPointF(b)), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(f.view.get(), &move);
+        QTest::mouseRelease(f.view.get(), Qt::LeftButton, {}, b);
+        QTRY_VERIFY(f.editor()->editing());
+        CDrawObj* created = f.editor()->object();
+        QVERIFY(created != f.text);
+        QTest::keyClicks(f.editor(), QStringLiteral("Hello"));
+        QTest::keyClick(f.editor(), Qt::Key_Return);
+        QTest::keyClicks(f.editor(), QStringLiteral("ab"));
+        f.clickAway();
+        QCOMPARE(created->fields().value, QStringLiteral("Hello\nab"));
+        QTest::qWait(1500);
+        f.open(created);
+        QCOMPARE(f.doc.objectList().size(), size_t(2));
+        QCOMPARE(f.editor()->toPlainText(), QStringLiteral("Hello\nab"));
+    }
+
     void aBoxSmallerThanItsTextStillShowsAllOfIt()
     {
         EditorFixture f;
@@ -304,6 +349,8 @@ private slots:
         QCOMPARE(f.text->fields().value.size(), CTextEdit::kMaxLength);
         QTest::keyClick(f.editor(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(f.ui.messages.size(), 2);
+        QTest::keyClicks(f.editor(), QStringLiteral("q")); // nor by typing
+        QCOMPARE(f.text->fields().value.size(), CTextEdit::kMaxLength);
 
         // Copy inside the editor takes the selected text.
         f.editor()->selectAll();

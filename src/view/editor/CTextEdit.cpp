@@ -194,6 +194,12 @@ void CTextEdit::keyPressEvent(QKeyEvent* event)
         commit();
         return;
     }
+    // Typing stops at the same limit as pasting.
+    const bool inserts = !event->text().isEmpty() && event->text().at(0).isPrint() && !ctrl;
+    if (inserts && !textCursor().hasSelection() && toPlainText().size() >= kMaxLength) {
+        event->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 
