@@ -4,7 +4,6 @@
 #include "view/editor/InputBox.h"
 
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QStatusBar>

@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <algorithm>
 
 namespace tessaryn {
@@ -24,11 +23,11 @@ int lineCount(const QString& text)
     return int(text.count(QLatin1Char('\n'))) + 1;
 }
 
-// Keeps the top-left corner and takes the size the content asks for.
+// Keeps the top-left corner and takes the size the content asks for (a
+// word-wrapped text keeps its box).
 void refitBox(CDrawObj& object, const CTessarynView& view)
 {
-    if (object.canAutoSize() || object.shape() == kKindBarcode || object.shape() == kKindText)
-        object.autoSize(&view);
+    object.autoSize(&view);
 }
 
 } // namespace
