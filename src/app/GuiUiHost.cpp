@@ -1,10 +1,10 @@
 #include "app/GuiUiHost.h"
 
 #include "automation/HtmlHost.h"
+#include "view/editor/InputBox.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -110,11 +110,10 @@ void GuiUiHost::callPageFunction(const QString& pane, const QString& function, c
 std::optional<QString> GuiUiHost::inputBox(const QString& title, const QString& prompt)
 {
     return answerOnUiThread([&]() -> std::optional<QString> {
-        bool ok = false;
-        const QString text = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal, QString(), &ok);
-        if (!ok)
+        InputBox box(m_parent);
+        if (!box.ask(title, prompt))
             return std::nullopt;
-        return text;
+        return box.result();
     });
 }
 

@@ -12,6 +12,7 @@
 #include "objects/CDrawTable.h"
 #include "view/RulerPainter.h"
 #include "view/ScreenRegionGrabber.h"
+#include "view/editor/CTextEdit.h"
 #include "view/editing/ClipboardCommands.h"
 
 #include <QContextMenuEvent>
@@ -68,6 +69,7 @@ CTessarynView::CTessarynView(CTessarynDoc& document, QWidget* parent)
     m_timer.setInterval(100);
     connect(&m_timer, &QTimer::timeout, this, &CTessarynView::onTimer);
     m_timer.start();
+    m_editor = new CTextEdit(*this);
     m_commands.setScreenGrabber([this] {
         QWidget* frame = window();
         frame->hide();
@@ -366,6 +368,9 @@ void CTessarynView::announceLater(CDrawObj* object)
             const DrawObjectFields& f = object->fields();
             if (m_document.labelSettings().autoMirror && !(f.shape == kKindText && f.textType == 0))
                 ClipboardCommands::mirrorObject(m_commands.context(), object);
+            // A new static text is typed into at once.
+            if (f.shape == kKindText && f.textType == 0 && m_selection.single() == object)
+                startTextEditor(object);
             update();
             emit editStateChanged();
         },
@@ -435,8 +440,24 @@ void CTessarynView::refreshView(bool)
     update();
 }
 
+void CTessarynView::startTextEditor(CDrawObj* object)
+{
+    m_editor->begin(object);
+}
+
+void CTessarynView::scrollHorizontally(int pixels)
+{
+    if (pixels == 0 || !m_horizontal->isVisible())
+        return;
+    // The bar counts hundredths of a dot; a device pixel is 10000 / zoom of them.
+    const int steps = pixels * 100 / std::max(1, zoom());
+    m_horizontal->setValue(m_horizontal->value() + (steps == 0 ? (pixels > 0 ? 1 : -1) : steps));
+}
+
 void CTessarynView::clearSelection()
 {
+    // The objects are about to go: an open editor lets go of its object.
+    m_editor->abandon();
     // The objects are about to go (undo, open): the polygon tool lets go too.
     if (m_tools.drawShape() != 1 || m_capture)
         cancelTool();
@@ -446,6 +467,8 @@ void CTessarynView::clearSelection()
 
 void CTessarynView::dropFromSelection(CDrawObj* object)
 {
+    if (m_editor->object() == object)
+        m_editor->abandon();
     m_selection.remove(object);
     update();
 }
@@ -505,6 +528,16 @@ void CTessarynView::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || event->position().toPoint().x() < ViewGeometry::kRulerStripPixels)
         return;
     setFocus(Qt::MouseFocusReason);
+    // A double click inside a text or barcode types into it; on the frame
+    // around a text it opens the properties as before.
+    if (!(event->modifiers() & Qt::ShiftModifier) && m_tools.drawShape() == 1) {
+        const QPoint p = toLogical(event->position().toPoint());
+        CDrawObj* only = m_selection.single();
+        if (only && CTextEdit::canEdit(only) && only->containsPoint(p) && !only->hitEditFrame(p, this)) {
+            startTextEditor(only);
+            return;
+        }
+    }
     m_tools.doubleClick(*this, toolInput(event));
 }
 

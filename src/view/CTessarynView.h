@@ -19,6 +19,7 @@ namespace tessaryn {
 
 class CDrawObj;
 class CTessarynDoc;
+class CTextEdit;
 class UndoHistory;
 
 // The editing view: the label as a sheet on a blue-grey canvas, with a
@@ -75,7 +76,11 @@ public:
     QPoint toDevice(QPoint objectPoint) const override;
     QPoint toLogical(QPoint device) const override;
     void invalidateObject(CDrawObj* object) override;
-    void startTextEditor(CDrawObj*) override {}
+    // Opens the in-place editor over a text or barcode object.
+    void startTextEditor(CDrawObj* object) override;
+    CTextEdit* textEditor() const { return m_editor; }
+    // Scrolls the label sideways by device pixels (the editor keeps its caret in sight).
+    void scrollHorizontally(int pixels);
 
     // ToolView
     CTessarynDoc& document() override { return m_document; }
@@ -153,6 +158,7 @@ private:
     short m_lastBarcodeTextType = 0;
     QScrollBar* m_horizontal = nullptr;
     QScrollBar* m_vertical = nullptr;
+    CTextEdit* m_editor = nullptr;
 };
 
 } // namespace tessaryn

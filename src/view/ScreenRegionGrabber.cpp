@@ -1,103 +1,105 @@
 #include "view/ScreenRegionGrabber.h"
 
 #include "platform/Translator.h"
+#include "platform/UiHost.h"
+#include "view/ScreenRegionOverlay.h"
 
-#include <QDialog>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <QUuid>
 
 namespace tessaryn {
 
 namespace {
 
-class GrabDialog final : public QDialog {
+const char* const kPortalService = "org.freedesktop.portal.Desktop";
+const char* const kPortalPath = "/org/freedesktop/portal/desktop";
+
+// Receives the portal's answer to one request.
+class PortalResponse final : public QObject {
+    Q_OBJECT
 public:
-    explicit GrabDialog(const QPixmap& screen)
-        : m_screen(screen)
-        , m_pixels(screen.toImage())
-    {
-        setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        setCursor(Qt::CrossCursor);
-        setMouseTracking(true);
-    }
+    QEventLoop loop;
+    QString uri;
 
-    QRect region() const { return m_region.normalized(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
+public slots:
+    void response(uint code, const QVariantMap& results)
     {
-        QPainter painter(this);
-        painter.drawPixmap(rect(), m_screen);
-        painter.fillRect(rect(), QColor(0, 0, 0, 90));
-        const QRect r = region();
-        if (!r.isEmpty()) {
-            painter.drawPixmap(r, m_screen, sourceRect(r));
-            painter.setPen(QPen(QColor(51, 114, 207), 1));
-            painter.drawRect(r.adjusted(0, 0, -1, -1));
-        }
-        // Where the cursor is, the size of the rectangle and the colour below.
-        const QPoint at = mapFromGlobal(QCursor::pos());
-        const QPoint source = sourceRect(QRect(at, QSize(1, 1))).topLeft();
-        const QColor colour = m_pixels.valid(source) ? m_pixels.pixelColor(source) : QColor(Qt::white);
-        const QString info = QStringLiteral("%1, %2  %3 × %4  %5")
-                                 .arg(at.x())
-                                 .arg(at.y())
-                                 .arg(r.width())
-                                 .arg(r.height())
-                                 .arg(colour.name());
-        const QRect box(at + QPoint(16, 16), QSize(220, 22));
-        painter.fillRect(box, QColor(255, 255, 225));
-        painter.fillRect(QRect(box.right() - 20, box.top() + 3, 16, 16), colour);
-        painter.setPen(Qt::black);
-        painter.drawText(box.adjusted(4, 0, -24, 0), Qt::AlignVCenter, info);
+        if (code == 0)
+            uri = results.value(QStringLiteral("uri")).toString();
+        loop.quit();
     }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::RightButton) {
-            reject();
-            return;
-        }
-        m_region = QRect(event->position().toPoint(), QSize(0, 0));
-        update();
-    }
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        if (event->buttons() & Qt::LeftButton)
-            m_region.setBottomRight(event->position().toPoint());
-        update();
-    }
-    void mouseDoubleClickEvent(QMouseEvent* event) override
-    {
-        if (region().contains(event->position().toPoint()) && region().width() > 1 && region().height() > 1)
-            accept();
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && region().width() > 1)
-            accept();
-        else
-            QDialog::keyPressEvent(event);
-    }
-
-private:
-    // The frozen picture may have more pixels than the window (scaled screens).
-    QRect sourceRect(const QRect& r) const
-    {
-        const double sx = double(m_screen.width()) / std::max(1, width());
-        const double sy = double(m_screen.height()) / std::max(1, height());
-        return QRect(int(r.x() * sx), int(r.y() * sy), int(r.width() * sx), int(r.height() * sy));
-    }
-
-    QPixmap m_screen;
-    QImage m_pixels; // for the colour under the cursor
-    QRect m_region;
 };
 
+bool isWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
+           || (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("DISPLAY"));
+}
+
 } // namespace
+
+QPixmap ScreenRegionGrabber::portalScreenshot()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()
+        || !bus.interface()->isServiceRegistered(QString::fromLatin1(kPortalService)).value())
+        return {};
+    // The request's object path is known before the call, so the answer
+    // cannot arrive before we listen for it.
+    const QString token = QStringLiteral("tessaryn") + QUuid::createUuid().toString(QUuid::Id128);
+    QString sender = bus.baseService().mid(1);
+    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+    const QString requestPath = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
+    PortalResponse answer;
+    if (!bus.connect(QString::fromLatin1(kPortalService), requestPath, QStringLiteral("org.freedesktop.portal.Request"),
+                     QStringLiteral("Response"), &answer, SLOT(response(uint, QVariantMap))))
+        return {};
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kPortalService),
+                                                       QString::fromLatin1(kPortalPath),
+                                                       QStringLiteral("org.freedesktop.portal.Screenshot"),
+                                                       QStringLiteral("Screenshot"));
+    QVariantMap options;
+    options.insert(QStringLiteral("handle_token"), token);
+    options.insert(QStringLiteral("interactive"), false);
+    call << QString() << options;
+    const QDBusReply<QDBusObjectPath> reply = bus.call(call);
+    if (!reply.isValid())
+        return {};
+    // The desktop may ask the user first; give up after two minutes.
+    QTimer::singleShot(120000, &answer.loop, &QEventLoop::quit);
+    answer.loop.exec();
+    const QUrl url(answer.uri);
+    if (!url.isLocalFile())
+        return {};
+    QPixmap picture(url.toLocalFile());
+    // The service leaves its file behind; it held only this screenshot.
+    QFile::remove(url.toLocalFile());
+    return picture;
+}
+
+QPixmap ScreenRegionGrabber::freezeScreen()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    QPixmap frozen;
+    if (!isWayland())
+        frozen = screen->grabWindow(0);
+    if (frozen.isNull())
+        frozen = portalScreenshot();
+    return frozen;
+}
 
 std::optional<QImage> ScreenRegionGrabber::grab()
 {
@@ -105,22 +107,22 @@ std::optional<QImage> ScreenRegionGrabber::grab()
     if (!screen)
         return std::nullopt;
     QThread::msleep(200); // let the hidden window leave the screen
-    const QPixmap frozen = screen->grabWindow(0);
-    if (frozen.isNull())
+    const QPixmap frozen = freezeScreen();
+    if (frozen.isNull()) {
+        showMessage(QStringLiteral("无法截取屏幕：当前桌面不允许程序读取屏幕，也没有可用的截屏服务"));
         return std::nullopt;
-    GrabDialog dialog(frozen);
-    dialog.setGeometry(screen->geometry());
-    dialog.setWindowTitle(Translate(QStringLiteral("图面捕捉")));
-    if (dialog.exec() != QDialog::Accepted)
+    }
+    ScreenRegionOverlay overlay(frozen);
+    overlay.setWindowTitle(Translate(QStringLiteral("图面捕捉")));
+    overlay.setGeometry(screen->geometry());
+    if (overlay.exec() != QDialog::Accepted)
         return std::nullopt;
-    const QRect r = dialog.region();
-    const double sx = double(frozen.width()) / std::max(1, dialog.width());
-    const double sy = double(frozen.height()) / std::max(1, dialog.height());
-    const QImage picture = frozen.copy(QRect(int(r.x() * sx), int(r.y() * sy), int(r.width() * sx), int(r.height() * sy)))
-                               .toImage();
-    if (picture.isNull())
+    const QImage picture = overlay.selectedImage();
+    if (picture.isNull() || picture.width() < 1 || picture.height() < 1)
         return std::nullopt;
     return picture;
 }
 
 } // namespace tessaryn
+
+#include "ScreenRegionGrabber.moc"

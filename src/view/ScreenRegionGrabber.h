@@ -1,16 +1,28 @@
 #pragma once
 
 #include <QImage>
+#include <QPixmap>
 #include <optional>
 
 namespace tessaryn {
 
-// Freezes the screen and lets the user drag a rectangle over it: a double
-// click inside the rectangle or Enter takes that part of the screen,
-// Escape or a right click cancels.
+// Takes a picture of part of the screen: the desktop is frozen, the user
+// picks a rectangle on it (ScreenRegionOverlay) and gets that part back.
 class ScreenRegionGrabber {
 public:
+    // Nothing when the user cancels, picks nothing or the screen cannot be
+    // read (the user is told why).
     static std::optional<QImage> grab();
+
+    // The whole primary screen now: a direct grab where the session allows
+    // it, else the desktop's screenshot service. Null when neither works.
+    static QPixmap freezeScreen();
+
+private:
+    // The screenshot service of Wayland and sandboxed desktops: asks for a
+    // picture of the screen and waits for the answer (the desktop may ask
+    // the user first).
+    static QPixmap portalScreenshot();
 };
 
 } // namespace tessaryn

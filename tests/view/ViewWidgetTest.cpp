@@ -39,7 +39,8 @@ private slots:
         view.resize(800, 500);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        auto bars = view.findChildren<QScrollBar*>();
+        // The view's own bars (the text editor inside it has a pair of its own).
+        auto bars = view.findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly);
         QCOMPARE(bars.size(), 2);
         view.refreshView(true);
         QVERIFY(!view.geometry().scrollBars().horizontalShown);
