@@ -361,13 +361,12 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (!confirmDiscard()) {
-        event->ignore();
-        return;
-    }
     if (m_closing)
         m_closing();
-    event->accept();
+    if (confirmDiscard())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void CMainFrame::buildLanguageMenu(QMenu* menu)

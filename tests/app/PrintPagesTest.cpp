@@ -26,6 +26,10 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include "view/editor/InputBox.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -277,10 +281,10 @@ TEST(GuiUiHostTest, WorkersAskOnTheWindowThreadAndNoticesDoNotWait)
     QTimer answer;
     answer.setInterval(20);
     QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+        if (auto* input = qobject_cast<InputBox*>(QApplication::activeModalWidget())) {
             dialogThread = input->thread();
-            input->setTextValue(QStringLiteral("A-17"));
-            input->accept();
+            input->field()->setText(QStringLiteral("A-17"));
+            input->okButton()->click();
         } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             box->accept();
         }
