@@ -54,8 +54,7 @@ std::optional<QByteArray> readResource(const QString& file, const QString& name)
 
 QString pictureSuffix(const DrawObjectFields& fields)
 {
-    const int dot = fields.value.indexOf(QLatin1Char('.'));
-    return dot >= 0 ? fields.value.mid(dot) : QString();
+    return pictureResourceName(QString(), fields.value);
 }
 
 // The template's objects, built before anything changes: one record that

@@ -5,7 +5,7 @@
 namespace tessaryn {
 
 // The name an image object's picture is stored under in the label file:
-// the object's guid and the part of the chosen path from its first ".".
+// the object's guid and the part of the chosen file's name from its first ".".
 QString pictureResourceName(const QString& guid, const QString& value);
 
 // Where the working copy of a stored picture lies in the label cache. The
