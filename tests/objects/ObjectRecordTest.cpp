@@ -2,6 +2,7 @@
 #include "objects/CDrawRect.h"
 #include "objects/CDrawTable.h"
 #include "objects/ObjectRecord.h"
+#include "objects/PictureNames.h"
 #include "objects/StyledJson.h"
 
 #include <gtest/gtest.h>
@@ -181,4 +182,24 @@ TEST(StyledJson, TextIsWrittenAsUtf8AndReadsBack)
     Json::Value back;
     ASSERT_TRUE(Json::Reader().parse(text.toStdString(), back));
     EXPECT_EQ(back["value"].asString(), root["value"].asString());
+}
+
+TEST(PictureNames, StoredNameIsTheGuidAndTheFileNamesExtension)
+{
+    const struct {
+        int line;
+        const char* value;
+        const char* expected;
+    } rows[] = {
+        {__LINE__, "C:\\labels\\logo.bmp", "G.bmp"},
+        {__LINE__, "/home/me/logo.png", "G.png"},
+        {__LINE__, "/tmp/tmp.X1y2/logo.png", "G.png"}, // a dot in a folder name
+        {__LINE__, "C:\\a.b\\c\\logo.jpg", "G.jpg"},
+        {__LINE__, "/pictures/logo.tar.png", "G.tar.png"}, // from the name's first dot, as always
+        {__LINE__, "/pictures.d/logo", "G"},
+        {__LINE__, "logo.gif", "G.gif"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(pictureResourceName(QStringLiteral("G"), QString::fromUtf8(r.value)), QString::fromUtf8(r.expected))
+            << "row at line " << r.line;
 }
