@@ -30,14 +30,14 @@ namespace {
 // The panes the control object shows and hides, by page: their title,
 // side and starting size (the height of a pane at the top or bottom, the
 // width of one at a side).
-struct PaneSpec {
+struct PaneEntry {
     const char* name;
     const char* page;
     Qt::DockWidgetArea area;
     const char* title;
     int size;
 };
-const PaneSpec kPanes[] = {
+const PaneEntry kPanes[] = {
     {"property", "../html/property.htm", Qt::LeftDockWidgetArea, "属性", 330},
     {"data", "../html/dataEdit.htm?unused=1", Qt::RightDockWidgetArea, "数据", 600},
     {"group", "../html/groupPanel.htm", Qt::RightDockWidgetArea, "标签组", 400},
@@ -94,9 +94,9 @@ QDockWidget* AppControlHost::makeDock(const QString& name, const QString& page, 
         return nullptr;
     auto* dockWidget = new QDockWidget(&m_frame);
     dockWidget->setObjectName(name);
-    for (const PaneSpec& spec : kPanes) {
-        if (name == QLatin1String(spec.name))
-            dockWidget->setWindowTitle(Translate(QString::fromUtf8(spec.title)));
+    for (const PaneEntry& pane : kPanes) {
+        if (name == QLatin1String(pane.name))
+            dockWidget->setWindowTitle(Translate(QString::fromUtf8(pane.title)));
     }
     dockWidget->setWidget(m_pages->createPane(name, page, dockWidget));
     m_frame.addDockWidget(area, dockWidget);

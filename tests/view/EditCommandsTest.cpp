@@ -280,7 +280,7 @@ TEST(EditCommands, LayersMoveTheHeadOfTheSelection)
         int line;
         int id;
         int head;
-        std::vector<int> order; // indexes of the original objects afterwards
+        std::vector<int> order; // where each object stood before the command, listed in the new order
     };
     const std::vector<Row> rows = {
         {__LINE__, Id::kToTop, 0, {1, 2, 0}},   {__LINE__, Id::kToBottom, 2, {2, 0, 1}},
