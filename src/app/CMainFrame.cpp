@@ -331,6 +331,18 @@ void CMainFrame::setPrintHost(AppControlHost* host)
         m_printHost->startPrint(QString(), true);
     });
     print->setShortcut(QKeySequence::Print);
+    // Every label of the next job, checked as it would print before any
+    // tape is spent; the check page can go on to the print dialog.
+    add(m_fileMenu, print, QStringLiteral("检查标签..."), [this, print] {
+        if (m_printHost->printState().isPrinting) {
+            showMessage(QStringLiteral("请在当前打印任务结束后再开始新的打印"));
+            return;
+        }
+        const QString answer = UiHost::current().htmlDialog(QStringLiteral("check.htm"), QString(),
+                                                            Translate(QStringLiteral("检查标签")), 620, 460);
+        if (answer == QLatin1String("print"))
+            print->trigger();
+    });
     add(m_fileMenu, m_exitAction, QStringLiteral("打印预览"), [this] { m_printHost->printPreview(); });
     add(m_fileMenu, m_exitAction, QStringLiteral("打印机及页面设置"), [this] { m_printHost->pageSetup(); });
     m_printActions << m_fileMenu->insertSeparator(m_exitAction);

@@ -122,7 +122,7 @@ protected:
         const QString html = m_root.path(QStringLiteral("html"));
         QDir().mkpath(html + QStringLiteral("/js"));
         QDir().mkpath(html + QStringLiteral("/css"));
-        for (const char* file : {"js/bridge.js", "css/print.css", "printset.htm", "printprogress.htm", "printMoreSet.htm",
+        for (const char* file : {"js/bridge.js", "js/ui.js", "js/printcheck.js", "css/print.css", "check.htm", "printset.htm", "printprogress.htm", "printMoreSet.htm",
                                  "printpreview.htm"})
             QFile::copy(QStringLiteral(TESSARYN_SOURCE_DIR "/html/") + QLatin1String(file),
                         html + QLatin1Char('/') + QLatin1String(file));
@@ -418,4 +418,42 @@ TEST_F(PrintFromWindowTest, PrinterMenuCutsFeedsAndPrintsTheLabelGroup)
     // Four serial labels of each file, every one cut off.
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_sim.pieces().size() >= before + 8; }, kWaitMs));
     EXPECT_EQ(m_sim.pieces().size(), before + 8);
+}
+
+// File > Check Labels: the sample's findings are listed with pictures of
+// their labels, the label stays as it was, and the page goes on to print.
+TEST_F(PrintFromWindowTest, CheckCommandListsFindingsThenPrints)
+{
+    Window w(m_ui);
+    ASSERT_TRUE(w.frame.openLabel(m_label));
+    QAction* check = nullptr;
+    for (QAction* a : w.frame.findChildren<QAction*>())
+        if (a->text() == QStringLiteral("检查标签..."))
+            check = a;
+    ASSERT_NE(check, nullptr);
+
+    int findings = 0;
+    bool thumbnails = false;
+    bool printed = false;
+    w.drive([&] { check->trigger(); },
+            [&] { return printed && !w.host.isPrinting() && w.host.job().workersRunning() == 0; },
+            [&](const QString& page, QWebEnginePage* p) {
+                if (page == QStringLiteral("check.htm") && findings == 0) {
+                    findings = js(p, QStringLiteral("document.querySelectorAll('#findings li').length")).toInt();
+                    thumbnails = js(p, QStringLiteral("document.querySelectorAll('#findings img').length > 0")).toBool();
+                    EXPECT_TRUE(js(p, QStringLiteral("document.getElementById('checkTitle').textContent"))
+                                    .toString()
+                                    .startsWith(QStringLiteral("检查发现")));
+                    EXPECT_FALSE(w.doc.IsModified());
+                    js(p, QStringLiteral("document.getElementById('ButtonOK').click(); 0"));
+                } else if (page == QStringLiteral("printset.htm") && !printed) {
+                    printed = true;
+                    chooseSettings(p);
+                }
+            });
+    EXPECT_GT(findings, 0);
+    EXPECT_TRUE(thumbnails);
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(w.host.job().lastResult(), SendWorker::Result::Done) << m_ui.messages.join('|').toStdString();
+    EXPECT_EQ(m_sim.pieces().size(), 3);
 }

@@ -49,7 +49,7 @@ struct Bench {
         QDir().mkpath(html + QStringLiteral("/js"));
         QDir().mkpath(html + QStringLiteral("/css"));
         const QString source = QStringLiteral(TESSARYN_SOURCE_DIR "/html/");
-        for (const char* file : {"js/bridge.js", "css/print.css", "printset.htm", "printprogress.htm", "printpreview.htm",
+        for (const char* file : {"js/bridge.js", "js/ui.js", "js/printcheck.js", "css/print.css", "check.htm", "printset.htm", "printprogress.htm", "printpreview.htm",
                                  "printMoreSet.htm", "size.htm"})
             QFile::copy(source + QLatin1String(file), html + QLatin1Char('/') + QLatin1String(file));
         doc.setDialogsEnabled(false);
@@ -177,6 +177,23 @@ TEST_F(PrintPagesTest, SettingsPageHandsBackTheJobSettingsAndShowsWhatTheJobUses
         js(p, QStringLiteral("document.getElementById('ButtonOK').click(); 0"));
     });
     EXPECT_EQ(parse(preview).value(QStringLiteral("copycount")).toInt(), 1);
+}
+
+TEST_F(PrintPagesTest, CheckPageFindsNothingOnACleanLabelAndClosesWithoutPrinting)
+{
+    b().doc.settings() = LabelSettings();
+    const QString result = showDialog(QStringLiteral("check.htm"), QString(), [](QWebEnginePage* p) {
+        // No records: the design is what would print, and it is clean.
+        EXPECT_TRUE(js(p, QStringLiteral("document.getElementById('scope').textContent")).toString()
+                        .contains(QStringLiteral("按设计打印")));
+        EXPECT_EQ(js(p, QStringLiteral("document.getElementById('checkTitle').textContent")).toString(),
+                  QStringLiteral("没有发现问题"));
+        EXPECT_EQ(js(p, QStringLiteral("document.querySelectorAll('#findings li').length")).toInt(), 0);
+        js(p, QStringLiteral("document.getElementById('again').click(); 0"));
+        EXPECT_TRUE(waitFor(p, QStringLiteral("document.body.dataset.checked === '2'")));
+        js(p, QStringLiteral("document.getElementById('ButtonCancel').click(); 0"));
+    });
+    EXPECT_EQ(result, QString());
 }
 
 TEST_F(PrintPagesTest, BatchSettingsPageHandsBackMirrorAndCut)

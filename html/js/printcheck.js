@@ -1,0 +1,82 @@
+// What the print pages share: the print settings the last job used and the
+// check's findings shown as a list with a picture of each label.
+(function () {
+  'use strict';
+  var printCheck = {};
+  window.printCheck = printCheck;
+
+  // Where the print settings page keeps its choices, by setting.
+  printCheck.stored = { AutoCut: 'printAutoCut', HFlip: 'printHFlip', PrintDesignMode: 'printDesignMode',
+                        onlySelectedData: 'printOnlySelected' };
+
+  // The settings the next job starts from: the last choices, and without a
+  // choice of its own a label prints its records when it has any and its
+  // design otherwise. The preview shows one copy.
+  printCheck.lastSettings = async function (ctl, preview) {
+    var settings = { copycount: 1, AutoCut: false, HFlip: false, PrintDesignMode: false, onlySelectedData: false };
+    for (var key of Object.keys(printCheck.stored)) {
+      var value = await ctl.Config(printCheck.stored[key]);
+      if (value !== '')
+        settings[key] = value === '1';
+    }
+    if ((await ctl.Config(printCheck.stored.PrintDesignMode)) === '') {
+      if (preview) {
+        settings.PrintDesignMode = ctl.DataCount === 0;
+      } else {
+        var records = await ctl.PrintEstimate(JSON.stringify({ copycount: 1, PrintDesignMode: false,
+                                                               onlySelectedData: false }));
+        settings.PrintDesignMode = !records;
+      }
+    }
+    var copies = Number(await ctl.Config('printCopyCount'));
+    if (!preview && Number.isInteger(copies) && copies >= 1)
+      settings.copycount = copies;
+    return settings;
+  };
+
+  async function t(ctl, text) {
+    return window.ui ? window.ui.t(ctl, text) : text;
+  }
+
+  // Fills `list` with the findings of a check (the JSON PrintCheck answers)
+  // and `title` with their count; answers the number of findings, or -1
+  // when the label could not be checked.
+  printCheck.showFindings = async function (ctl, text, list, title) {
+    list.replaceChildren();
+    var report = null;
+    try {
+      report = text ? JSON.parse(text) : null;
+    } catch (e) {
+      report = null;
+    }
+    if (!report || report.error) {
+      title.textContent = await t(ctl, '无法检查');
+      var reason = document.createElement('li');
+      reason.textContent = report && report.error ? report.error : await t(ctl, '无法检查');
+      list.append(reason);
+      return -1;
+    }
+    var findings = Array.isArray(report.findings) ? report.findings : [];
+    title.textContent = findings.length === 0
+        ? await t(ctl, '没有发现问题')
+        : (await t(ctl, '检查发现 %1 个问题')).replace('%1', findings.length);
+    var everyLabel = await t(ctl, '所有标签');
+    var oneLabel = await t(ctl, '标签 %1（记录 %2）');
+    var colon = ctl.language === 'English' ? ': ' : '：';
+    for (var f of findings) {
+      var item = document.createElement('li');
+      if (f.thumbnail && String(f.thumbnail).startsWith('data:image/png;base64,')) {
+        var img = document.createElement('img');
+        img.src = f.thumbnail;
+        img.alt = '';
+        item.append(img);
+      }
+      var where = f.label > 0 ? oneLabel.replace('%1', f.label).replace('%2', f.record) : everyLabel;
+      var span = document.createElement('span');
+      span.textContent = where + colon + f.message;
+      item.append(span);
+      list.append(item);
+    }
+    return findings.length;
+  };
+})();
