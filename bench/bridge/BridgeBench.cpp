@@ -19,6 +19,7 @@
 #include "platform/Folders.h"
 #include "platform/UiHost.h"
 #include "support/SilentUiHost.h"
+#include "support/TimeReporter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -187,19 +188,6 @@ void benchPlainView(benchmark::State& state)
     }
 }
 
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                ms[r.run_name.function_name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -225,13 +213,13 @@ int main(int argc, char** argv)
     add("dialog_first_paint", benchDialog);
     add("plain_view_first_paint", benchPlainView);
     benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
+    bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const double item = reporter.ms["item_call"];
-    const double bare = reporter.ms["bare_call"];
-    const double dialog = reporter.ms["dialog_first_paint"];
-    const double plain = reporter.ms["plain_view_first_paint"];
+    const double item = reporter.realMs("item_call");
+    const double bare = reporter.realMs("bare_call");
+    const double dialog = reporter.realMs("dialog_first_paint");
+    const double plain = reporter.realMs("plain_view_first_paint");
     if (item > 0 && bare > 0)
         std::printf("\nItem call with every property: median %.3f ms per call (target <= 0.5: %s); "
                     "item/bare call %.2f\n", item, item <= 0.5 ? "met" : "NOT met", item / bare);

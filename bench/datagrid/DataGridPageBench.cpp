@@ -16,6 +16,7 @@
 #include "platform/Folders.h"
 #include "platform/UiHost.h"
 #include "support/SilentUiHost.h"
+#include "support/TimeReporter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -139,19 +140,6 @@ void benchFirstPage(benchmark::State& state) { measure(state, QString::fromUtf8(
 void benchLastPage(benchmark::State& state) { measure(state, QString::fromUtf8(kShowPage).arg(kRecords - 100)); }
 void benchBareCall(benchmark::State& state) { measure(state, QString::fromUtf8(kBare)); }
 
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                ms[r.run_name.function_name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -176,12 +164,12 @@ int main(int argc, char** argv)
     add("grid_last_page", benchLastPage);
     add("bare_call", benchBareCall);
     benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
+    bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const double first = reporter.ms["grid_first_page"];
-    const double last = reporter.ms["grid_last_page"];
-    const double bare = reporter.ms["bare_call"];
+    const double first = reporter.realMs("grid_first_page");
+    const double last = reporter.realMs("grid_last_page");
+    const double bare = reporter.realMs("bare_call");
     if (first > 0 && bare > 0)
         std::printf("\nfirst page of %d records: median %.1f ms (target <= 200: %s); last page %.1f ms; "
                     "first page / bare call %.1f\n",

@@ -12,6 +12,7 @@
 #include "platform/Settings.h"
 #include "platform/UiHost.h"
 #include "support/SilentUiHost.h"
+#include "support/TimeReporter.h"
 #include "view/CTessarynView.h"
 
 #include <QApplication>
@@ -147,22 +148,6 @@ void benchUndo(benchmark::State& state)
     }
 }
 
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> medianMs;    // wall clock
-    std::map<std::string, double> medianCpuMs; // this process alone (the machine is shared)
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                medianMs[r.run_name.function_name] = r.GetAdjustedRealTime();
-                medianCpuMs[r.run_name.function_name] = r.GetAdjustedCPUTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -181,15 +166,11 @@ int main(int argc, char** argv)
     for (const auto& [name, fn] : benches)
         benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->Repetitions(5)->UseRealTime();
     benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
+    bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const auto ms = [](const std::map<std::string, double>& m, const char* name) {
-        const auto found = m.find(name);
-        return found == m.end() ? -1.0 : found->second;
-    };
-    const auto cpu = [&](const char* name) { return ms(reporter.medianCpuMs, name); };
-    const auto wall = [&](const char* name) { return ms(reporter.medianMs, name); };
+    const auto cpu = [&](const char* name) { return reporter.cpuMs(name); };
+    const auto wall = [&](const char* name) { return reporter.realMs(name); };
     const double anchor = cpu("full_repaint_anchor");
     std::printf("\nmedians of 5 repetitions, 500 objects, 100 %% zoom (CPU time; wall clock in brackets)\n");
     std::printf("%-20s %7.2f ms [%7.2f]\n", "full repaint (anchor)", anchor, wall("full_repaint_anchor"));

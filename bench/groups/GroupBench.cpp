@@ -15,6 +15,7 @@
 #include "platform/SqliteStatement.h"
 #include "platform/UiHost.h"
 #include "support/SilentUiHost.h"
+#include "support/TimeReporter.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -115,23 +116,6 @@ void benchFloor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLabels);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;    // real time per iteration (both run in ms)
-    std::map<std::string, double> cpuMs; // CPU time of the benchmark thread
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-            {
-                ms[r.run_name.function_name] = r.GetAdjustedRealTime();
-                cpuMs[r.run_name.function_name] = r.GetAdjustedCPUTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -145,20 +129,20 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("generator", benchGenerator)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
     benchmark::RegisterBenchmark("floor", benchFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const auto g = reporter.ms.find("generator");
-    const auto f = reporter.ms.find("floor");
-    if (g != reporter.ms.end() && f != reporter.ms.end()) {
-        const double ratio = g->second / f->second;
-        std::printf("\nfiles per second: generator %.0f, floor %.0f\n", kLabels * 1000.0 / g->second,
-                    kLabels * 1000.0 / f->second);
+    const double generator = reporter.realMs("generator");
+    const double floor = reporter.realMs("floor");
+    if (generator > 0 && floor > 0) {
+        const double ratio = generator / floor;
+        std::printf("\nfiles per second: generator %.0f, floor %.0f\n", kLabels * 1000.0 / generator,
+                    kLabels * 1000.0 / floor);
         std::printf("generator/floor %.2f; target <= 3: %s\n", ratio, ratio <= 3.0 ? "met" : "NOT met");
         // Real time is mostly the disk's syncs; the CPU ratio shows the
         // drawing and encoding the generator adds on top.
         std::printf("generator/floor in CPU time %.2f\n",
-                    reporter.cpuMs["generator"] / std::max(reporter.cpuMs["floor"], 1e-9));
+                    reporter.cpuMs("generator") / std::max(reporter.cpuMs("floor"), 1e-9));
     }
     benchmark::Shutdown();
     UiHost::install(nullptr);

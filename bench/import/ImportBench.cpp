@@ -14,6 +14,7 @@
 #include "platform/Folders.h"
 #include "platform/UiHost.h"
 #include "support/SilentUiHost.h"
+#include "support/TimeReporter.h"
 
 #include <QDir>
 #include <QFile>
@@ -210,22 +211,6 @@ void benchGridFirstPage(benchmark::State& state)
     }
 }
 
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;    // median real time per run
-    std::map<std::string, double> cpuMs; // median CPU time of the benchmark thread
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && !r.error_occurred) {
-                ms[r.run_name.function_name] = r.GetAdjustedRealTime();
-                cpuMs[r.run_name.function_name] = r.GetAdjustedCPUTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -247,13 +232,10 @@ int main(int argc, char** argv)
             ->ReportAggregatesOnly(true);
     }
     benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
+    bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const auto get = [&reporter](const char* name) {
-        const auto found = reporter.ms.find(name);
-        return found == reporter.ms.end() ? -1.0 : found->second;
-    };
+    const auto get = [&reporter](const char* name) { return reporter.realMs(name); };
     const double csv = get("csv");
     const double floor = get("floor");
     const double xlsx = get("xlsx");
@@ -269,8 +251,8 @@ int main(int argc, char** argv)
     // On a busy machine real time mostly measures waiting for a core; the
     // work itself shows in CPU time.
     std::printf("in CPU time: csv/floor %.2f, xlsx %.2f s, grid %.1f ms\n",
-                reporter.cpuMs["csv"] / std::max(reporter.cpuMs["floor"], 1e-9), reporter.cpuMs["xlsx"] / 1000.0,
-                reporter.cpuMs["grid"]);
+                reporter.cpuMs("csv") / std::max(reporter.cpuMs("floor"), 1e-9), reporter.cpuMs("xlsx") / 1000.0,
+                reporter.cpuMs("grid"));
     benchmark::Shutdown();
     UiHost::install(nullptr);
     OverrideInstallationRoot(QString());

@@ -15,6 +15,7 @@
 #include "print/PrintSettingsStep.h"
 #include "print/RenderWorker.h"
 #include "support/SilentUiHost.h"
+#include "support/TimeReporter.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,24 +118,6 @@ void benchCheck(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLabels);
 }
 
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    // One run of 1000 labels: CPU time (what the work costs, steady on a
-    // busy machine) and real time.
-    std::map<std::string, double> medianMs;
-    std::map<std::string, double> medianRealMs;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && !r.error_occurred) {
-                medianMs[r.run_name.function_name] = r.GetAdjustedCPUTime();
-                medianRealMs[r.run_name.function_name] = r.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -156,19 +139,18 @@ int main(int argc, char** argv)
         ->Iterations(1)
         ->Repetitions(5);
     benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
+    bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const auto render = reporter.medianMs.find("render_alone_1000_cable_labels");
-    const auto check = reporter.medianMs.find("check_1000_cable_labels");
-    if (render != reporter.medianMs.end() && check != reporter.medianMs.end() && render->second > 0 &&
-        check->second > 0) {
-        const double ratio = check->second / render->second;
-        const double perSecond = kLabels * 1000.0 / check->second;
-        const double realRender = reporter.medianRealMs[render->first];
-        const double realCheck = reporter.medianRealMs[check->first];
-        std::printf("\nmedian CPU time: drawing alone %.1f ms, check %.1f ms for %d labels\n", render->second,
-                    check->second, kLabels);
+    const double render = reporter.cpuMs("render_alone_1000_cable_labels");
+    const double check = reporter.cpuMs("check_1000_cable_labels");
+    if (render > 0 && check > 0) {
+        const double ratio = check / render;
+        const double perSecond = kLabels * 1000.0 / check;
+        const double realRender = reporter.realMs("render_alone_1000_cable_labels");
+        const double realCheck = reporter.realMs("check_1000_cable_labels");
+        std::printf("\nmedian CPU time: drawing alone %.1f ms, check %.1f ms for %d labels\n", render, check,
+                    kLabels);
         std::printf("median real time: drawing alone %.1f ms, check %.1f ms (ratio %.2f)\n", realRender, realCheck,
                     realRender > 0 ? realCheck / realRender : 0.0);
         std::printf("check / drawing alone: %.2f (goal <= %.0f): %s\n", ratio, kTargetRatio,

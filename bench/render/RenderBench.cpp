@@ -15,6 +15,7 @@
 #include "platform/Folders.h"
 #include "platform/UiHost.h"
 #include "support/SilentUiHost.h"
+#include "support/TimeReporter.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -143,19 +144,6 @@ void benchRender(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLabels);
 }
 
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> cpuMs; // CPU time per iteration of 1000 labels
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                cpuMs[r.run_name.function_name] = r.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -168,12 +156,12 @@ int main(int argc, char** argv)
 
     benchmark::RegisterBenchmark("render_1000_cable_labels", benchRender)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::Initialize(&argc, argv);
-    RateReporter reporter;
+    bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const auto found = reporter.cpuMs.find("render_1000_cable_labels");
-    if (found != reporter.cpuMs.end() && found->second > 0) {
-        const double perSecond = kLabels * 1000.0 / found->second;
+    const double cpu = reporter.cpuMs("render_1000_cable_labels");
+    if (cpu > 0) {
+        const double perSecond = kLabels * 1000.0 / cpu;
         const double link = kLinkBytesPerSecond / kLabelBytes;
         std::printf("\nlabels per second (one core, CPU time): %.0f\n", perSecond);
         std::printf("serial link: %.2f labels per second; render/link %.0f\n", link, perSecond / link);

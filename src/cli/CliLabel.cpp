@@ -52,6 +52,17 @@ bool labelHasRecord(const CTessarynDoc& document, int record)
     return false;
 }
 
+bool openLabelAtRecord(CTessarynDoc& document, const QString& path, int record)
+{
+    if (!openLabelArgument(document, path))
+        return false;
+    if (QString error; !loadDataRecords(document, path, &error) && dataLoadRefused(error)) {
+        printError(cliShownText(error));
+        return false;
+    }
+    return labelHasRecord(document, record);
+}
+
 QString cliKindName(int shape)
 {
     return cliText(kindName(shape));

@@ -20,6 +20,10 @@ int labelRecordCount(const CTessarynDoc& document);
 std::optional<int> recordOption(const CliArguments& args);
 // False, after saying so, when the label has no such record.
 bool labelHasRecord(const CTessarynDoc& document, int record);
+// Opens the label with its data records and checks it has `record`; false
+// after saying why not. A label without a data table still opens: its data
+// fields are empty.
+bool openLabelAtRecord(CTessarynDoc& document, const QString& path, int record);
 
 // The name an object kind goes by on the command line, in the user's language.
 QString cliKindName(int shape);

@@ -142,9 +142,10 @@ constexpr Row kRows[] = {
     {"正在生成 %1/%2", "writing %1 of %2"},
     {"文件夹：", "folder: "},
     {"共 %1 KB，每个文件约 %2 KB：每个文件都是完整的标签文件（源文件 %3 KB），"
-     "带着源文件的数据表（%4 条记录）、配置和预览图，所以能单独打开和打印。",
-     "%1 KB in all, about %2 KB per file: each file is a whole label file (the source is %3 KB) carrying the "
-     "source's data table (%4 records), configuration and preview picture, so it opens and prints on its own."},
+     "写好了自己那条记录的值，不带源文件的数据行，带着配置和预览图，所以能单独打开和打印。",
+     "%1 KB in all, about %2 KB per file: each file is a whole label file (the source is %3 KB) with its own "
+     "record's values written in, without the source's data rows, and with its configuration and preview picture, "
+     "so it opens and prints on its own."},
     {"无法运行系统打印程序：", "cannot run the system printing program: "},
     {"%1（标签有 %2 条记录，记录号从 0 到 %3）", "%1 (the label has %2 records, numbered 0 to %3)"},
     // object kinds

@@ -7,7 +7,6 @@
 #include "cli/RasterCommand.h"
 #include "document/CTessarynDoc.h"
 #include "document/DataRecords.h"
-#include "document/DataTable.h"
 #include "document/LabelGroupGenerator.h"
 #include "document/LabelGroupNames.h"
 
@@ -79,11 +78,10 @@ int run(const CliArguments& args)
     QString report = cliText("已生成标签文件：") + QString::number(job->count) + QLatin1Char('\n');
     report += cliText("文件夹：") + job->folder + QLatin1Char('\n');
     report += cliText("共 %1 KB，每个文件约 %2 KB：每个文件都是完整的标签文件（源文件 %3 KB），"
-                      "带着源文件的数据表（%4 条记录）、配置和预览图，所以能单独打开和打印。")
+                      "写好了自己那条记录的值，不带源文件的数据行，带着配置和预览图，所以能单独打开和打印。")
                   .arg(kilobytes(total))
                   .arg(kilobytes(total / std::max(job->count, 1)))
                   .arg(kilobytes(sourceSize))
-                  .arg(DataTable::recordCount(path))
               + QLatin1Char('\n');
     // The folder alone on stdout, for scripts; the report is for people.
     printError(report.trimmed());

@@ -5,7 +5,6 @@
 #include "cli/CliParser.h"
 #include "cli/CliText.h"
 #include "document/CTessarynDoc.h"
-#include "document/DataRecords.h"
 #include "document/LabelRenderer.h"
 
 #include <QFileInfo>
@@ -40,14 +39,7 @@ int run(const CliArguments& args)
     if (!record)
         return kExitUsage;
     CTessarynDoc document;
-    if (!openLabelArgument(document, label))
-        return kExitFailed;
-    // A label without a data table still draws; its data fields are empty.
-    if (QString error; !loadDataRecords(document, label, &error) && dataLoadRefused(error)) {
-        printError(cliShownText(error));
-        return kExitFailed;
-    }
-    if (!labelHasRecord(document, *record))
+    if (!openLabelAtRecord(document, label, *record))
         return kExitFailed;
 
     LabelRenderer::Options options;

@@ -6,7 +6,6 @@
 #include "cli/CliText.h"
 #include "cli/InfoCommand.h"
 #include "document/CTessarynDoc.h"
-#include "document/DataRecords.h"
 #include "objects/CDrawObj.h"
 
 namespace tessaryn {
@@ -20,13 +19,7 @@ int run(const CliArguments& args)
     if (!record)
         return kExitUsage;
     CTessarynDoc document;
-    if (!openLabelArgument(document, label))
-        return kExitFailed;
-    if (QString error; !loadDataRecords(document, label, &error) && dataLoadRefused(error)) {
-        printError(cliShownText(error));
-        return kExitFailed;
-    }
-    if (!labelHasRecord(document, *record))
+    if (!openLabelAtRecord(document, label, *record))
         return kExitFailed;
     const bool design = args.isSet(QStringLiteral("design"));
 

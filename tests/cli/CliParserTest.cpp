@@ -54,8 +54,9 @@ TEST(CliParser, WordsOptionsAndTheirErrors)
     for (const Row& row : rows) {
         const CliParser::Result result = CliParser::parse(command, row.words);
         EXPECT_EQ(result.outcome, row.outcome) << row.line;
-        if (row.outcome == O::UsageError)
+        if (row.outcome == O::UsageError) {
             EXPECT_FALSE(result.why.isEmpty()) << row.line;
+        }
         if (row.outcome != O::Run)
             continue;
         EXPECT_EQ(result.arguments.positional, QStringList{row.label}) << row.line;

@@ -2,6 +2,7 @@
 // processes, their output and exit status.
 
 #include "document/CTessarynDoc.h"
+#include "document/DataTable.h"
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
 
@@ -150,13 +151,16 @@ TEST(CommandLine, GroupSaysWhatItWroteAndKeepsAnExistingGroup)
     EXPECT_EQ(first.out, dir.filePath(QStringLiteral("cable")) + QLatin1Char('\n'));
     EXPECT_TRUE(first.err.contains(QStringLiteral("label files written: 4"))) << first.err.toStdString();
     EXPECT_TRUE(first.err.contains(QStringLiteral("folder: ") + dir.filePath(QStringLiteral("cable"))));
-    EXPECT_TRUE(first.err.contains(QStringLiteral("data table (4 records)"))) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(QStringLiteral("without the source's data rows"))) << first.err.toStdString();
     EXPECT_TRUE(first.err.contains(QStringLiteral("writing 4 of 4"))) << first.err.toStdString();
     EXPECT_FALSE(first.err.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))))
         << first.err.toStdString();
 
     const QStringList files = QDir(dir.filePath(QStringLiteral("cable"))).entryList({"*.kql"}, QDir::Files);
     ASSERT_EQ(files.size(), 4);
+    // As the report says: no file carries the source's records.
+    for (const QString& file : files)
+        EXPECT_EQ(tessaryn::DataTable::recordCount(dir.filePath(QStringLiteral("cable/") + file)), 0) << file.toStdString();
     // The preview each file carries is compressed.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(dir.filePath(QStringLiteral("cable/") + files[0])).constData(), &db,

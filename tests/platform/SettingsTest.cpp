@@ -73,8 +73,9 @@ TEST(Settings, ConfigValuesArePlainTextToTheEndOfTheLine)
     EXPECT_FALSE(WriteConfig(QStringLiteral("a=b"), QStringLiteral("x")));
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
-        if (QLatin1String(r.key) != QLatin1String("path"))
+        if (QLatin1String(r.key) != QLatin1String("path")) {
             EXPECT_EQ(ReadConfig(QString::fromLatin1(r.key), QStringLiteral("none")), r.expected);
+        }
     }
     EXPECT_EQ(ReadConfig(QStringLiteral("path")), QStringLiteral("D:\\new\\y.kql"));
     EXPECT_EQ(ReadConfig(QStringLiteral("quoted")), QStringLiteral("\"in quotes\" and \\\\ too"));
