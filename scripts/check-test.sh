@@ -16,4 +16,4 @@ cd build-asan
 # ODBC (the driver manager loads and unloads a driver whose allocations come
 # back without a module to name).
 ctest --output-on-failure -j2 --timeout 600 \
-  -E '^(tessaryn_print_window_tests|tessaryn_automation_page_tests|tessaryn_pane_tests|tessaryn_data_page_tests)$|^CupsQueue\.|^OdbcReaderTest\.' "$@"
+  -E '^(tessaryn_app_print_window_tests|tessaryn_automation_page_tests|tessaryn_automation_pane_tests|tessaryn_automation_data_page_tests)$|^CupsQueue\.|^OdbcReaderTest\.' "$@"

@@ -1,4 +1,4 @@
-#include "automation/BridgeTestHost.h"
+#include "support/ScriptedUiHost.h"
 #include "print/PrivateCups.h"
 #include "print/SimulatorProcess.h"
 
@@ -64,18 +64,17 @@ bool pageReady(QWebEnginePage* page)
 // stack, the control object and the page host, printing to a simulated
 // printer through the print pages.
 struct Window {
-    explicit Window(test::BridgeTestHost& ui)
+    explicit Window(test::ScriptedUiHost& ui)
         : m_ui(ui)
     {
         doc.setDialogsEnabled(false);
         host.attach(pages);
         frame.setPrintHost(&host);
-        m_previous = ui.html;
-        ui.html = &pages;
+        ui.showPagesIn(pages);
     }
     ~Window()
     {
-        m_ui.html = m_previous;
+        m_ui.stopShowingPages();
         frame.setPrintHost(nullptr);
     }
 
@@ -111,8 +110,7 @@ struct Window {
     HtmlHost pages{ctl, doc};
 
 private:
-    test::BridgeTestHost& m_ui;
-    HtmlHost* m_previous = nullptr;
+    test::ScriptedUiHost& m_ui;
 };
 
 class PrintFromWindowTest : public ::testing::Test {
@@ -149,7 +147,7 @@ protected:
     }
 
     test::TempRoot m_root;
-    test::BridgeTestHost m_ui;
+    test::ScriptedUiHost m_ui;
     SimulatorProcess m_sim{{QStringLiteral("--delay"), QStringLiteral("40")}};
     QString m_label;
 };
@@ -178,7 +176,7 @@ TEST_F(PrintFromWindowTest, SettingsPageToJobToProgressToPrintedLabels)
                 }
             });
     EXPECT_TRUE(settingsShown);
-    EXPECT_EQ(w.host.job().lastResult(), SendWorker::Result::Done) << m_ui.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w.host.job().lastResult(), SendWorker::Result::Done) << m_ui.messages().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(seen.isEmpty());
     for (const QString& shown : seen)
         EXPECT_TRUE(shown.endsWith(QStringLiteral(" / 3"))) << shown.toStdString();
@@ -224,11 +222,11 @@ TEST_F(PrintFromWindowTest, ShortTapeNewCassetteThenCancelWhilePaused)
                 }
             });
     EXPECT_TRUE(continued);
-    EXPECT_TRUE(m_ui.messages.contains(QString::fromUtf8(printmsg::kTapeTooShort)))
-        << m_ui.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(m_ui.messages().contains(QString::fromUtf8(printmsg::kTapeTooShort)))
+        << m_ui.messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(w.host.job().lastResult(), SendWorker::Result::Cancelled)
-        << m_ui.messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(m_ui.messages.contains(QString::fromUtf8(printmsg::kCancelled)));
+        << m_ui.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(m_ui.messages().contains(QString::fromUtf8(printmsg::kCancelled)));
     EXPECT_FALSE(w.host.printState().isPaused);
     // The label the new cassette had room for, and no other.
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_sim.pieces().size() >= 1; }, kWaitMs));
@@ -302,10 +300,10 @@ TEST_F(PrintFromWindowTest, SystemPrinterQueueFromTheWindow)
     for (const QByteArray& document : listener.documents())
         EXPECT_TRUE(document.startsWith("%PDF")) << document.left(16).toStdString();
 
-    m_ui.messages.clear();
+    m_ui.clear();
     printTo(QStringLiteral("tessaryn-gone"));
-    EXPECT_TRUE(m_ui.messages.contains(QStringLiteral("指定的打印机无响应")))
-        << m_ui.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(m_ui.messages().contains(QStringLiteral("指定的打印机无响应")))
+        << m_ui.messages().join(QLatin1Char('|')).toStdString();
 
     printTo(QStringLiteral("tessaryn-window"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return listener.documents().size() == 6; }, kWaitMs));
@@ -325,7 +323,7 @@ TEST_F(PrintFromWindowTest, CancelNoRecordsAndPreviewLeaveTheWindowReadyToPrint)
     Window w(m_ui);
     w.doc.NewLabel();
     w.ctl.set_height(12 * 8); // the cassette's width
-    m_ui.messages.clear();
+    m_ui.clear();
     const auto print = [&](const QString& script) {
         bool shown = false;
         w.drive([&] { w.ctl.Print(); }, [&] { return shown && !w.host.isPrinting() && w.host.job().workersRunning() == 0; },
@@ -337,14 +335,14 @@ TEST_F(PrintFromWindowTest, CancelNoRecordsAndPreviewLeaveTheWindowReadyToPrint)
                 });
     };
     print(QStringLiteral("document.getElementById('ButtonCancel').click(); 0"));
-    EXPECT_TRUE(m_ui.messages.isEmpty()) << m_ui.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(m_ui.messages().isEmpty()) << m_ui.messages().join(QLatin1Char('|')).toStdString();
     // The cassette was asked about before the page; nothing was printed.
     EXPECT_FALSE(m_sim.commands().join(QLatin1Char('|')).contains(QStringLiteral("SG")))
         << m_sim.commands().join(QLatin1Char('|')).toStdString();
 
     print(QStringLiteral("document.getElementById('PrintDesignMode').checked = false;"
                          "document.getElementById('ButtonOK').click(); 0"));
-    EXPECT_TRUE(m_ui.messages.contains(QStringLiteral("没有数据"))) << m_ui.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(m_ui.messages().contains(QStringLiteral("没有数据"))) << m_ui.messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(m_sim.pieces().size(), 0);
 
     // Preview: the settings page for it, then the labels it drew.
@@ -369,10 +367,10 @@ TEST_F(PrintFromWindowTest, CancelNoRecordsAndPreviewLeaveTheWindowReadyToPrint)
     EXPECT_EQ(previewPages, (QStringList{QStringLiteral("printset.htm"), QStringLiteral("printpreview.htm")}));
     EXPECT_EQ(images, 1);
 
-    m_ui.messages.clear();
+    m_ui.clear();
     print(QStringLiteral("document.getElementById('PrintDesignMode').checked = true;"
                          "document.getElementById('ButtonOK').click(); 0"));
-    EXPECT_EQ(w.host.job().lastResult(), SendWorker::Result::Done) << m_ui.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w.host.job().lastResult(), SendWorker::Result::Done) << m_ui.messages().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_sim.pieces().size() == 1; }, kWaitMs));
 }
 
@@ -412,7 +410,7 @@ TEST_F(PrintFromWindowTest, PrinterMenuCutsFeedsAndPrintsTheLabelGroup)
                                          "document.getElementById('ButtonOK').click(); 0"));
                 }
             });
-    EXPECT_EQ(w.host.job().lastResult(), SendWorker::Result::Done) << m_ui.messages.join('|').toStdString();
+    EXPECT_EQ(w.host.job().lastResult(), SendWorker::Result::Done) << m_ui.messages().join('|').toStdString();
     EXPECT_EQ(w.host.printState().currentLabelIndex, 2);
     EXPECT_EQ(QFileInfo(w.doc.PathName()).fileName(), QStringLiteral("g2.kql"));
     // Four serial labels of each file, every one cut off.

@@ -1,4 +1,4 @@
-#include "automation/BridgeTestHost.h"
+#include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 
 #include "app/AppControlHost.h"
@@ -54,11 +54,11 @@ struct Bench {
             QFile::copy(source + QLatin1String(file), html + QLatin1Char('/') + QLatin1String(file));
         doc.setDialogsEnabled(false);
         doc.NewLabel();
-        ui.html = &pages;
+        ui.showPagesIn(pages);
     }
 
     test::TempRoot root;
-    test::BridgeTestHost ui;
+    test::ScriptedUiHost ui;
     CTessarynDoc doc;
     ViewDesignerCommands designer{doc, nullptr};
     ControlHost host;
@@ -133,7 +133,7 @@ protected:
     }
     void SetUp() override
     {
-        bench->ui.messages.clear();
+        bench->ui.clear();
         bench->host.printState().reset();
     }
     static Bench& b() { return *bench; }
@@ -329,7 +329,7 @@ TEST(GuiUiHostTest, WorkersAskOnTheWindowThreadAndNoticesDoNotWait)
 TEST(PrintWindowTest, ClosingDuringAJobIsRefused)
 {
     test::TempRoot root;
-    test::BridgeTestHost ui;
+    test::ScriptedUiHost ui;
     CTessarynDoc doc;
     doc.setDialogsEnabled(false);
     doc.NewLabel();
@@ -341,7 +341,7 @@ TEST(PrintWindowTest, ClosingDuringAJobIsRefused)
     host.printState().isPrinting = true;
     EXPECT_FALSE(frame.close());
     EXPECT_TRUE(frame.isVisible());
-    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("正在打印，禁止退出，除非取消打印。")});
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("正在打印，禁止退出，除非取消打印。")});
 
     host.printState().isPrinting = false;
     doc.SetModified(false);

@@ -1,6 +1,6 @@
 #include "app/PrinterList.h"
 #include "platform/FileHelpers.h"
-#include "support/RecordingUiHost.h"
+#include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 
 #include <QDir>
@@ -12,7 +12,7 @@ using namespace tessaryn;
 TEST(PrinterList, KeepsTheSerialPrinterAndInstalledOnes)
 {
     test::TempRoot root;
-    test::RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     ASSERT_TRUE(WriteTextFile(QStringLiteral(R"([{"name":"RM6420","dpi":8},{"name":"Office Laser","paper":"A4"},
         {"name":"Gone Printer"},{"name":""}])"),
                               PrinterList::configPath(), false));
@@ -22,17 +22,17 @@ TEST(PrinterList, KeepsTheSerialPrinterAndInstalledOnes)
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0]["dpi"].asInt(), 8);
     EXPECT_EQ(kept[1]["paper"].asString(), "A4");
-    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(ui.messages().isEmpty());
 }
 
 TEST(PrinterList, InvalidOrMissingConfigShowsTheMessage)
 {
     test::TempRoot root;
-    test::RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     EXPECT_EQ(PrinterList::AllPrinterNames({}), QString());
     WriteTextFile(QStringLiteral("{oops"), PrinterList::configPath(), false);
     EXPECT_EQ(PrinterList::AllPrinterNames({}), QString());
-    EXPECT_EQ(ui.messages, QStringList(2, QStringLiteral("printer.cfg 不是合法的打印机配置文件文件")));
+    EXPECT_EQ(ui.messages(), QStringList(2, QStringLiteral("printer.cfg 不是合法的打印机配置文件文件")));
 }
 
 TEST(PrinterList, OdbcSourcesFromTheUsersIni)

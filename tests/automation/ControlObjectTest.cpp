@@ -17,7 +17,7 @@
 #include "objects/KindCode.h"
 #include "platform/Settings.h"
 #include "support/TempRoot.h"
-#include "automation/BridgeTestHost.h"
+#include "support/ScriptedUiHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,7 +64,7 @@ protected:
     IDrawObject_* item(const QVariant& index) { return qobject_cast<IDrawObject_*>(ctl.Item(index)); }
 
     test::TempRoot root;
-    test::BridgeTestHost ui;
+    test::ScriptedUiHost ui;
     PageCallbacks pages;
     CTessarynDoc doc;
     ViewDesignerCommands designer{doc, nullptr};
@@ -276,7 +276,7 @@ TEST_F(ControlObjectTest, SelectionKeepsItsOrderAndAnUnknownIdentifierSelectsNot
     EXPECT_FALSE(selection->Item(2));
     EXPECT_FALSE(selection->Item(-1));
     EXPECT_EQ(events.count(), 2);
-    EXPECT_TRUE(ui.pageCalls.contains(QStringLiteral("property:callback_SelectionChanged()")));
+    EXPECT_TRUE(ui.pageCalls().contains(QStringLiteral("property:callback_SelectionChanged()")));
 
     // Taking one out through its wrapper tells no one.
     item(a->fields().guid)->setSelected(false);
@@ -310,7 +310,7 @@ TEST_F(ControlObjectTest, ViewMembersRefuseBadValues)
     ctl.setZoomScale(0);
     ctl.setZoomScale(10001);
     EXPECT_EQ(ctl.ZoomScale(), 100);
-    EXPECT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(ui.messages().size(), 2);
     ctl.setZoomScale(250);
     EXPECT_EQ(ctl.ZoomScale(), 250);
 
@@ -327,22 +327,22 @@ TEST_F(ControlObjectTest, SwitchingToPreviewHidesTheDataPaneAndTellsTheToolbar)
     ctl.setDesignMode(false);
     EXPECT_FALSE(ctl.DesignMode());
     EXPECT_FALSE(ctl.DataPanelVisible());
-    EXPECT_TRUE(ui.pageCalls.contains(QStringLiteral("toolbar:SwitchToPreviewMode()")));
-    ui.pageCalls.clear();
+    EXPECT_TRUE(ui.pageCalls().contains(QStringLiteral("toolbar:SwitchToPreviewMode()")));
+    ui.clear();
     ctl.setDesignMode(false);
-    EXPECT_TRUE(ui.pageCalls.isEmpty());
+    EXPECT_TRUE(ui.pageCalls().isEmpty());
     ctl.setDesignMode(true);
-    EXPECT_EQ(ui.pageCalls, QStringList{QStringLiteral("toolbar:SwitchToDesignMode()")});
+    EXPECT_EQ(ui.pageCalls(), QStringList{QStringLiteral("toolbar:SwitchToDesignMode()")});
 }
 
 TEST_F(ControlObjectTest, TheGroupPaneReloadsAfterASaveOnlyWhileItIsShown)
 {
     const QString path = root.path(QStringLiteral("group.kql"));
     ASSERT_TRUE(doc.SaveLabelAs(path));
-    EXPECT_FALSE(ui.pageCalls.contains(QStringLiteral("group:callback_reloadOne()")));
+    EXPECT_FALSE(ui.pageCalls().contains(QStringLiteral("group:callback_reloadOne()")));
     ctl.setGroupPanelVisible(true);
     ASSERT_TRUE(doc.SaveLabel(path, true, -1));
-    EXPECT_TRUE(ui.pageCalls.contains(QStringLiteral("group:callback_reloadOne()")));
+    EXPECT_TRUE(ui.pageCalls().contains(QStringLiteral("group:callback_reloadOne()")));
     // Opening a label hides the data pane.
     ctl.setDataPanelVisible(true);
     doc.OpenLabel(path);
@@ -434,8 +434,8 @@ TEST_F(ControlObjectTest, MembersOfAnotherPlatformGiveNoObjectAndSaySo)
 {
     EXPECT_EQ(ctl.ADOX_Catalog(), nullptr);
     EXPECT_EQ(ctl.CreateObject(QStringLiteral("Scripting.FileSystemObject")), nullptr);
-    ASSERT_EQ(ui.messages.size(), 2);
-    EXPECT_TRUE(ui.messages[1].contains(QStringLiteral("Scripting.FileSystemObject")));
+    ASSERT_EQ(ui.messages().size(), 2);
+    EXPECT_TRUE(ui.messages()[1].contains(QStringLiteral("Scripting.FileSystemObject")));
 }
 
 TEST_F(ControlObjectTest, ConfigReadsAtMost99CharactersAndMissingImagesGiveNothing)
@@ -459,12 +459,12 @@ TEST_F(ControlObjectTest, ConfigReadsAtMost99CharactersAndMissingImagesGiveNothi
 TEST_F(ControlObjectTest, SaveAsAddsTheExtensionAndCancelSavesNothing)
 {
     EXPECT_FALSE(ctl.SaveAs());
-    EXPECT_TRUE(ui.messages.isEmpty());
-    ui.fileAnswers.push_back(root.path(QStringLiteral("named")));
+    EXPECT_TRUE(ui.messages().isEmpty());
+    ui.answerFiles({root.path(QStringLiteral("named"))});
     EXPECT_TRUE(ctl.SaveAs());
     EXPECT_EQ(ctl.CurrentFileName(), root.path(QStringLiteral("named.kql")));
     EXPECT_TRUE(QFile::exists(root.path(QStringLiteral("named.kql"))));
-    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("保存成功。")});
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("保存成功。")});
 }
 
 TEST_F(ControlObjectTest, ABatchStopsWhenAJobFailsAndEachFileGetsItsOwnSettings)
@@ -492,9 +492,9 @@ TEST_F(ControlObjectTest, ABatchStopsWhenAJobFailsAndEachFileGetsItsOwnSettings)
 
     // Cancelling the settings page prints nothing.
     EXPECT_EQ(BatchPrint::run(doc, state, config, start, noWait), 0);
-    EXPECT_EQ(ui.dialogs, QStringList{QStringLiteral("printMoreSet.htm")});
+    EXPECT_EQ(ui.dialogs(), QStringList{QStringLiteral("printMoreSet.htm")});
 
-    ui.dialogAnswers.push_back(QStringLiteral("{\"HFlip\":true,\"AutoCut\":false}"));
+    ui.answerDialogs({QStringLiteral("{\"HFlip\":true,\"AutoCut\":false}")});
     EXPECT_EQ(BatchPrint::run(doc, state, config, start, noWait), 2);
     ASSERT_EQ(jobs.size(), 2u);
     EXPECT_EQ(jobs[0].file, files[0]);
@@ -507,10 +507,10 @@ TEST_F(ControlObjectTest, ABatchStopsWhenAJobFailsAndEachFileGetsItsOwnSettings)
     EXPECT_EQ(state.currentLabelIndex, 2);
 
     // A list that is not a list says so and asks nothing.
-    ui.dialogs.clear();
+    ui.clear();
     EXPECT_EQ(BatchPrint::run(doc, state, QStringLiteral("not json"), start, noWait), 0);
-    EXPECT_TRUE(ui.dialogs.isEmpty());
-    EXPECT_FALSE(ui.messages.isEmpty());
+    EXPECT_TRUE(ui.dialogs().isEmpty());
+    EXPECT_FALSE(ui.messages().isEmpty());
 }
 
 TEST_F(ControlObjectTest, SavingATemporaryLabelAsksForANameAndKeepsItsData)
@@ -528,11 +528,11 @@ TEST_F(ControlObjectTest, SavingATemporaryLabelAsksForANameAndKeepsItsData)
     EXPECT_FALSE(ctl.Save());
     EXPECT_EQ(ctl.CurrentFileName(), temporary);
 
-    ui.fileAnswers.push_back(root.path(QStringLiteral("kept")));
+    ui.answerFiles({root.path(QStringLiteral("kept"))});
     EXPECT_TRUE(ctl.Save());
     const QString saved = root.path(QStringLiteral("kept.kql"));
     EXPECT_EQ(ctl.CurrentFileName(), saved);
-    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("保存成功。")});
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("保存成功。")});
     LabelDatabase db;
     ASSERT_TRUE(db.Open(saved));
     ASSERT_TRUE(db.Execute(QStringLiteral("select A from mirovel_data")));
@@ -540,7 +540,7 @@ TEST_F(ControlObjectTest, SavingATemporaryLabelAsksForANameAndKeepsItsData)
 
     // A named label saves in place without asking.
     EXPECT_TRUE(ctl.Save());
-    EXPECT_TRUE(ui.fileAnswers.empty());
+    EXPECT_EQ(ui.answersLeft(), 0);
     EXPECT_FALSE(doc.IsModified());
 }
 

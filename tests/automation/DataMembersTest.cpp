@@ -1,7 +1,7 @@
 // The data pages' members of the control object on a real label file:
 // previewing and importing sources, the record grid, binding a column to a
 // new field and stepping through the records in preview.
-#include "automation/BridgeTestHost.h"
+#include "support/ScriptedUiHost.h"
 #include "automation/ControlHost.h"
 #include "automation/ICTessarynCtrl.h"
 #include "automation/ViewDesignerCommands.h"
@@ -72,7 +72,7 @@ protected:
     }
 
     test::TempRoot root;
-    test::BridgeTestHost ui;
+    test::ScriptedUiHost ui;
     CTessarynDoc doc;
     ViewDesignerCommands designer{doc, nullptr};
     ControlHost host;

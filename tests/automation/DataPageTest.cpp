@@ -4,7 +4,7 @@
 // engine, one document and the two pages serve every case.
 #include "automation/BridgePage.h"
 #include "automation/CHtmlDialog.h"
-#include "automation/BridgeTestHost.h"
+#include "support/ScriptedUiHost.h"
 #include "automation/CActionView.h"
 #include "automation/ControlHost.h"
 #include "automation/HtmlHost.h"
@@ -56,7 +56,7 @@ struct Bench {
             QFile::copy(QStringLiteral(TESSARYN_SOURCE_DIR "/html/") + QLatin1String(file), to);
         }
         doc.setDialogsEnabled(false);
-        ui.html = &pages;
+        ui.showPagesIn(pages);
         label = root.path(QStringLiteral("wires.kql"));
         doc.SaveLabelAs(label);
         source = open(QStringLiteral("source"), QStringLiteral("../html/selectDBType.htm"));
@@ -82,7 +82,7 @@ struct Bench {
     }
 
     test::TempRoot root;
-    test::BridgeTestHost ui;
+    test::ScriptedUiHost ui;
     CTessarynDoc doc;
     ViewDesignerCommands designer{doc, nullptr};
     PanelControlHost host;

@@ -9,7 +9,7 @@
 #include "automation/ICTessarynCtrl.h"
 #include "automation/ISelections.h"
 #include "automation/ViewDesignerCommands.h"
-#include "automation/BridgeTestHost.h"
+#include "support/ScriptedUiHost.h"
 #include "document/CTessarynDoc.h"
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
@@ -49,7 +49,7 @@ struct Bench {
         outside.open(QIODevice::WriteOnly);
         outside.write("<html><body>not ours</body></html>");
         doc.setDialogsEnabled(false);
-        ui.html = &pages;
+        ui.showPagesIn(pages);
         pane = pages.createPane(QStringLiteral("fixture"), QStringLiteral("../html/fixture.htm"), nullptr);
         pane->resize(400, 300);
         pane->show();
@@ -58,7 +58,7 @@ struct Bench {
     ~Bench() { delete pane; }
 
     test::TempRoot root;
-    test::BridgeTestHost ui;
+    test::ScriptedUiHost ui;
     CTessarynDoc doc;
     ViewDesignerCommands designer{doc, nullptr};
     ControlHost host;
@@ -122,8 +122,7 @@ protected:
     {
         b().doc.ClearObjects();
         b().doc.settings() = LabelSettings();
-        b().ui.messages.clear();
-        b().ui.pageCalls.clear();
+        b().ui.clear();
         js(page(), QStringLiteral("window.calls = []; 0"));
     }
 
@@ -184,7 +183,7 @@ TEST_F(PageBridgeTest, APageSeesCurrentValuesAfterEveryCall)
     EXPECT_EQ(QJsonDocument::fromJson(got[1].toString().toUtf8()).toVariant().toStringList(),
               (QStringList{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")}));
     EXPECT_TRUE(got[2].isNull());
-    EXPECT_EQ(b().ui.messages.size(), 1);
+    EXPECT_EQ(b().ui.messages().size(), 1);
 
     b().ctl.setProperty("height", 77);
     EXPECT_EQ(run(page(), QStringLiteral("const ctl = await tessaryn.ready; await ctl.repaint(); return ctl.height;")).toInt(), 77);

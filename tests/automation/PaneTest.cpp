@@ -8,7 +8,7 @@
 #include "automation/HtmlHost.h"
 #include "automation/ICTessarynCtrl.h"
 #include "automation/ViewDesignerCommands.h"
-#include "automation/BridgeTestHost.h"
+#include "support/ScriptedUiHost.h"
 #include "document/CTessarynDoc.h"
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
@@ -58,7 +58,7 @@ struct Bench {
         for (const char* folder : {"html", "background", "box", "symbol"})
             copyFolder(QString::fromLatin1(folder), root.path(QString::fromLatin1(folder)));
         doc.setDialogsEnabled(false);
-        ui.html = &pages;
+        ui.showPagesIn(pages);
         view.resize(600, 300);
         view.show();
         for (const char* name : {"toolbar", "property", "statusbar"}) {
@@ -78,7 +78,7 @@ struct Bench {
     ~Bench() { qDeleteAll(panes); }
 
     test::TempRoot root;
-    test::BridgeTestHost ui;
+    test::ScriptedUiHost ui;
     CTessarynDoc doc;
     CTessarynView view{doc};
     ViewDesignerCommands designer{doc, &view};
@@ -91,7 +91,7 @@ struct Bench {
 
 Bench* bench = nullptr;
 
-test::BridgeTestHost& b_ui() { return bench->ui; }
+test::ScriptedUiHost& b_ui() { return bench->ui; }
 
 QVariant js(QWebEnginePage* page, const QString& code)
 {
@@ -158,13 +158,13 @@ TEST_F(PaneTest, PanesFollowTheSelectionAndAPropertyEditUndoes)
 {
     CDrawRect* text = add(kKindText, {1000, 1000, 20000, 4000}, QStringLiteral("Cable 1"));
     b().doc.TakeSnapshot(QString());
-    b().ui.pageCalls.clear();
+    b().ui.clear();
     QSignalSpy events(&b().ctl, &ICTessarynCtrl::SelectionChanged);
     b().view.selectOnly(text);
     // The control object raises its event once and leaves the page call to
     // the view, which already made it.
     EXPECT_EQ(events.count(), 1);
-    EXPECT_FALSE(b().ui.pageCalls.contains(QStringLiteral("property:callback_SelectionChanged()")));
+    EXPECT_FALSE(b().ui.pageCalls().contains(QStringLiteral("property:callback_SelectionChanged()")));
 
     QWebEnginePage* property = page("property");
     ASSERT_TRUE(waitFor(property, QStringLiteral("!!document.getElementById('f_Value') && "
@@ -418,9 +418,9 @@ TEST_F(PaneTest, TheMainWindowSwitchesItsMenusAndAsksFirst)
 
     // Cancel keeps the language; the question is in the language offered.
     b().ui.answer = UiHost::Answer::Cancel;
-    b().ui.messages.clear();
+    b().ui.clear();
     frame.askToSwitchLanguage(QStringLiteral("English"));
-    EXPECT_EQ(b().ui.messages, QStringList{QStringLiteral("确信要切换到英语?")});
+    EXPECT_EQ(b().ui.messages(), QStringList{QStringLiteral("确信要切换到英语?")});
     EXPECT_EQ(switched.count(), 0);
     EXPECT_EQ(menuText(0), QStringLiteral("文件(&F)"));
 
@@ -458,18 +458,18 @@ TEST_F(PaneTest, ClosingAsksAboutChangesAndWaitsForPrinting)
     frame.setCloseGuard([&] { return !printing; }, [&] { ++linkClosed; });
     frame.show();
     doc.SetModified(true);
-    b().ui.messages.clear();
+    b().ui.clear();
 
     // A running print job keeps the window open without asking about the label.
     EXPECT_FALSE(frame.close());
-    EXPECT_TRUE(b().ui.messages.isEmpty());
+    EXPECT_TRUE(b().ui.messages().isEmpty());
     EXPECT_EQ(linkClosed, 0);
 
     printing = false;
     b().ui.answer = UiHost::Answer::Cancel;
     EXPECT_FALSE(frame.close());
     EXPECT_TRUE(doc.IsModified()); // Cancel keeps everything
-    EXPECT_EQ(b().ui.messages.size(), 1);
+    EXPECT_EQ(b().ui.messages().size(), 1);
 
     b().ui.answer = UiHost::Answer::No;
     EXPECT_TRUE(frame.close());

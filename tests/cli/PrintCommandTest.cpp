@@ -1,6 +1,6 @@
 #include "cli/PrintCommand.h"
 #include "cli/RasterCommand.h"
-#include "print/RecordingUiHost.h"
+#include "support/ScriptedUiHost.h"
 #include "print/SimulatorProcess.h"
 #include "print/TestLabelSource.h"
 
@@ -60,7 +60,7 @@ protected:
     }
 
     QTemporaryDir m_root;
-    RecordingUiHost m_ui;
+    test::ScriptedUiHost m_ui;
     TestLabelSource m_source{{"R1", "R2"}};
 };
 

@@ -14,7 +14,7 @@
 #include "platform/Folders.h"
 #include "platform/SqliteGuard.h"
 #include "support/RawLabelFile.h"
-#include "support/RecordingUiHost.h"
+#include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 
 #include <QFile>
@@ -74,7 +74,7 @@ struct ShortTimeLimit {
 TEST(DamagedLabel, SettingsOutOfRangeAreRefusedAsTheFilesError)
 {
     test::TempRoot root;
-    test::RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     const QString notValid = QStringLiteral("不是合法的文件");
     struct Row {
         int line;
@@ -108,17 +108,17 @@ TEST(DamagedLabel, SettingsOutOfRangeAreRefusedAsTheFilesError)
         row.damage(definition);
         const QString file = root.path(QStringLiteral("damaged%1.kql").arg(row.line));
         test::writeRawDefinition(file, styledJson(definition).toUtf8());
-        ui.messages.clear();
+        ui.clear();
         CTessarynDoc doc;
         const LabelSettings before = doc.labelSettings();
         const bool opened = doc.OpenLabel(file);
         if (row.message.isEmpty()) {
             EXPECT_TRUE(opened) << "line " << row.line;
-            EXPECT_TRUE(ui.messages.isEmpty()) << "line " << row.line;
+            EXPECT_TRUE(ui.messages().isEmpty()) << "line " << row.line;
             continue;
         }
         EXPECT_FALSE(opened) << "line " << row.line;
-        EXPECT_EQ(ui.messages, QStringList{row.message}) << "line " << row.line;
+        EXPECT_EQ(ui.messages(), QStringList{row.message}) << "line " << row.line;
         EXPECT_TRUE(doc.objectList().empty()) << "line " << row.line;
         EXPECT_EQ(doc.labelSettings().width, before.width) << "line " << row.line;
         EXPECT_EQ(doc.labelSettings().dpi, before.dpi) << "line " << row.line;
@@ -128,7 +128,7 @@ TEST(DamagedLabel, SettingsOutOfRangeAreRefusedAsTheFilesError)
 TEST(DamagedLabel, NestingBeyondTheReadersLimitIsNotJson)
 {
     test::TempRoot root;
-    test::RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     for (const int depth : {JsonRules::kMaxDepth + 1, 100000}) {
         const std::string deep = std::string(size_t(depth), '[') + std::string(size_t(depth), ']');
         EXPECT_FALSE(JsonRules::parse(deep)) << depth;
@@ -136,10 +136,10 @@ TEST(DamagedLabel, NestingBeyondTheReadersLimitIsNotJson)
         definition.insert(1, QStringLiteral("\"nested\": %1,").arg(QString::fromStdString(deep)));
         const QString file = root.path(QStringLiteral("deep%1.kql").arg(depth));
         test::writeRawDefinition(file, definition.toUtf8());
-        ui.messages.clear();
+        ui.clear();
         CTessarynDoc doc;
         EXPECT_FALSE(doc.OpenLabel(file));
-        EXPECT_EQ(ui.messages, QStringList{QStringLiteral("不是合法的文件")});
+        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("不是合法的文件")});
     }
     EXPECT_TRUE(JsonRules::parse("[[[1]]]"));
 }
@@ -147,7 +147,7 @@ TEST(DamagedLabel, NestingBeyondTheReadersLimitIsNotJson)
 TEST(DamagedLabel, LabelTablesMustBePlainTablesAndStatementsRunOutOfTime)
 {
     test::TempRoot root;
-    test::RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     const ShortTimeLimit limit;
 
     // A view that never ends in place of the definition table.
@@ -156,7 +156,7 @@ TEST(DamagedLabel, LabelTablesMustBePlainTablesAndStatementsRunOutOfTime)
               "n(x) as (select 1 union all select x + 1 from n) select define from kept, n");
     CTessarynDoc doc;
     EXPECT_FALSE(doc.OpenLabel(view));
-    EXPECT_EQ(ui.messages, QStringList{SqliteGuard::notPlainMessage()});
+    EXPECT_EQ(ui.messages(), QStringList{SqliteGuard::notPlainMessage()});
     LabelDatabase db;
     EXPECT_FALSE(db.Open(view));
     EXPECT_EQ(db.lastError(), SqliteGuard::notPlainMessage());
@@ -186,7 +186,7 @@ TEST(DamagedLabel, LabelTablesMustBePlainTablesAndStatementsRunOutOfTime)
 TEST(DamagedLabel, OverlongDataValuesAreRefused)
 {
     test::TempRoot root;
-    test::RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     const QString file = saveLabel(root, QStringLiteral("long.kql"));
     sql(file, "insert into mirovel_data (mirovel_id, A) values ('1', 'short');"
               "insert into mirovel_data (mirovel_id, A) values ('2', printf('%.*c', 65537, 'x'))");
@@ -204,7 +204,7 @@ TEST(DamagedLabel, OverlongDataValuesAreRefused)
 TEST(DamagedLabel, ALeftoverJournalIsRolledBackWhenTheLabelOpens)
 {
     test::TempRoot root;
-    test::RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     const QString file = saveLabel(root, QStringLiteral("journal.kql"), QStringLiteral("saved"));
 
     // Stop a save half way: the database file already holds new pages and
@@ -226,17 +226,17 @@ TEST(DamagedLabel, ALeftoverJournalIsRolledBackWhenTheLabelOpens)
     }
 
     CTessarynDoc doc;
-    ASSERT_TRUE(doc.OpenLabel(copy)) << ui.messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(doc.OpenLabel(copy)) << ui.messages().join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(doc.objectList().size(), 1u);
     EXPECT_EQ(doc.objectList()[0]->fields().value, QStringLiteral("saved"));
     EXPECT_FALSE(QFile::exists(copy + QStringLiteral("-journal")));
-    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(ui.messages().isEmpty());
 }
 
 TEST(DamagedLabel, SavingStoresOnlyFilesThatArePictures)
 {
     test::TempRoot root;
-    test::RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     const QString secret = root.path(QStringLiteral("id_rsa"));
     QFile key(secret);
     ASSERT_TRUE(key.open(QIODevice::WriteOnly));
@@ -270,7 +270,7 @@ TEST(DamagedLabel, SavingStoresOnlyFilesThatArePictures)
 TEST(DamagedLabel, WorkingCopiesArePrivateAndTheLabelsPictureWins)
 {
     test::TempRoot root;
-    test::RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     const QString folder = TempLabelCache();
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(PrivateTempFolder()).constData(), &info), 0);
@@ -307,7 +307,7 @@ TEST(DamagedLabel, WorkingCopiesArePrivateAndTheLabelsPictureWins)
 TEST(DamagedLabel, StoredTablesAreReadWholeWithinABound)
 {
     test::TempRoot root;
-    test::RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     const auto withTable = [](int rows, int columns) {
         Json::Value definition = goodDefinition();
         Json::Value table(Json::objectValue);
@@ -349,5 +349,5 @@ TEST(DamagedLabel, StoredTablesAreReadWholeWithinABound)
     test::writeRawDefinition(huge, styledJson(withTable(2000, 1000)).toUtf8());
     CTessarynDoc other;
     EXPECT_FALSE(other.OpenLabel(huge));
-    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("不是合法的文件")});
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("不是合法的文件")});
 }

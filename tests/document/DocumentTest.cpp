@@ -3,7 +3,7 @@
 #include "document/LabelRenderer.h"
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
-#include "support/RecordingUiHost.h"
+#include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 
 #include <QDir>
@@ -36,10 +36,10 @@ TEST(Document, NewLabelWithoutDialogHasTheDefaults)
 TEST(Document, NewLabelFromDialogSettings)
 {
     test::TempRoot root;
-    test::RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     CTessarynDoc doc;
-    ui.dialogAnswers = {QStringLiteral(R"({"direction":1,"width":40,"height":12,"width_unit":"mm",
-        "height_unit":"mm","dpi":8,"autoWidth":1,"hotThrink":1,"printerType":"PL8350"})")};
+    ui.answerDialogs({QStringLiteral(R"({"direction":1,"width":40,"height":12,"width_unit":"mm",
+        "height_unit":"mm","dpi":8,"autoWidth":1,"hotThrink":1,"printerType":"PL8350"})")});
     ASSERT_TRUE(doc.NewLabel());
     const LabelSettings& l = doc.labelSettings();
     EXPECT_EQ(l.width, 9600);
@@ -53,16 +53,16 @@ TEST(Document, NewLabelFromDialogSettings)
     EXPECT_FALSE(doc.NewLabel());
     EXPECT_EQ(doc.labelSettings().width, 9600);
 
-    ui.dialogAnswers = {QStringLiteral("{not json")};
+    ui.answerDialogs({QStringLiteral("{not json")});
     ASSERT_TRUE(doc.NewLabel());
-    EXPECT_EQ(ui.messages.value(0), QStringLiteral("新建标签文件配置异常"));
+    EXPECT_EQ(ui.messages().value(0), QStringLiteral("新建标签文件配置异常"));
     EXPECT_EQ(doc.labelSettings().width, 24000);
 }
 
 TEST(Document, NewGroupWritesNumberedFiles)
 {
     test::TempRoot root;
-    test::RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     struct GroupWatch : DocumentObserver {
         QString folder;
         void openGroupFolder(const QString& f) override { folder = f; }
@@ -71,8 +71,8 @@ TEST(Document, NewGroupWritesNumberedFiles)
     doc.addObserver(&watch);
     const QString folder = root.path(QStringLiteral("group"));
     QDir().mkpath(folder);
-    ui.dialogAnswers = {QStringLiteral(R"({"copycount":12,"newpath":"%1","width":240,"height":112,"dpi":8})")
-                            .arg(folder)};
+    ui.answerDialogs({QStringLiteral(R"({"copycount":12,"newpath":"%1","width":240,"height":112,"dpi":8})")
+                            .arg(folder)});
     ASSERT_TRUE(doc.NewLabel());
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.kql")}, QDir::Files, QDir::Name);
     ASSERT_EQ(files.size(), 12);
@@ -80,9 +80,9 @@ TEST(Document, NewGroupWritesNumberedFiles)
     EXPECT_EQ(files.last(), QStringLiteral("012.kql"));
     EXPECT_EQ(watch.folder, folder);
 
-    ui.dialogAnswers = {QStringLiteral(R"({"copycount":3,"width":240,"height":112,"dpi":8})")};
+    ui.answerDialogs({QStringLiteral(R"({"copycount":3,"width":240,"height":112,"dpi":8})")});
     ASSERT_TRUE(doc.NewLabel());
-    EXPECT_EQ(ui.messages.last(), QStringLiteral("新建一组标签时，需要指定保存目录。"));
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("新建一组标签时，需要指定保存目录。"));
 }
 
 TEST(Document, AutoWidthNeverGoesBelowThirtyMillimetres)
@@ -145,7 +145,7 @@ TEST(Document, MirrorLinksAreFoundByGuid)
 TEST(Document, DefinitionRefusals)
 {
     test::TempRoot root;
-    test::RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     CTessarynDoc doc;
     struct Case {
         int line;
@@ -163,10 +163,10 @@ TEST(Document, DefinitionRefusals)
          "不是合法的文件"},
     };
     for (const Case& c : cases) {
-        ui.messages.clear();
+        ui.clear();
         doc.settings().width = 12345;
         EXPECT_FALSE(doc.ParseDefinition(QString::fromUtf8(c.text), true, true)) << "line " << c.line;
-        EXPECT_EQ(ui.messages, QStringList{QString::fromUtf8(c.message)}) << "line " << c.line;
+        EXPECT_EQ(ui.messages(), QStringList{QString::fromUtf8(c.message)}) << "line " << c.line;
         EXPECT_EQ(doc.labelSettings().width, 12345) << "line " << c.line;
         EXPECT_TRUE(doc.objectList().empty()) << "line " << c.line;
     }
@@ -192,7 +192,7 @@ TEST(Document, DefinitionDefaultsForEmptyTexts)
 TEST(Document, DataColumnsShowTheDataPanelRowWhileItIsShown)
 {
     test::TempRoot root;
-    test::RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     CTessarynDoc doc;
     auto* text = new CDrawRect({0, 0, 5000, 2000}, kKindText);
     text->fields().textType = 4;
@@ -219,7 +219,7 @@ TEST(Document, DataColumnsShowTheDataPanelRowWhileItIsShown)
 TEST(Document, PictureResourcesAreWrittenOutOfTheLabelFile)
 {
     test::TempRoot root;
-    test::RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     const QString picture = root.path(QStringLiteral("logo.png"));
     QImage image(6, 4, QImage::Format_RGB32);
     image.fill(Qt::black);

@@ -5,7 +5,7 @@
 #include "objects/BitmapCache.h"
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
-#include "support/RecordingUiHost.h"
+#include "support/ScriptedUiHost.h"
 #include "support/RawLabelFile.h"
 #include "support/TempRoot.h"
 
@@ -51,7 +51,7 @@ CDrawRect* addText(CTessarynDoc& doc, const QString& value)
 TEST(LabelFile, SaveAndOpenRoundTrip)
 {
     test::TempRoot root;
-    test::RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     CTessarynDoc doc;
     addText(doc, QStringLiteral("Cable 'A' 电缆"));
     doc.settings().hotThrink = true;
@@ -65,7 +65,7 @@ TEST(LabelFile, SaveAndOpenRoundTrip)
     ASSERT_EQ(other.objectList().size(), 1u);
     EXPECT_EQ(other.objectList()[0]->fields().value, QStringLiteral("Cable 'A' 电缆"));
     EXPECT_TRUE(other.labelSettings().hotThrink);
-    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(ui.messages().isEmpty());
 
     // The preview and the data table come with every save.
     const QString file = root.path(QStringLiteral("first.kql"));
@@ -90,7 +90,7 @@ TEST(LabelFile, ExtensionIsAppendedCaseSensitively)
 TEST(LabelFile, ForeignFilesAreRefusedAndLeftAlone)
 {
     test::TempRoot root;
-    test::RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     const QString text = root.path(QStringLiteral("notes.kql"));
     QFile f(text);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -102,11 +102,11 @@ TEST(LabelFile, ForeignFilesAreRefusedAndLeftAlone)
     sql(otherDb, "create table things(x)");
 
     for (const QString& path : {text, empty, otherDb, root.path(QStringLiteral("missing.kql"))}) {
-        ui.messages.clear();
+        ui.clear();
         CTessarynDoc doc;
         addText(doc, QStringLiteral("x"));
         EXPECT_FALSE(doc.OpenLabel(path)) << path.toStdString();
-        EXPECT_EQ(ui.messages, QStringList{QStringLiteral("不是标签文件")}) << path.toStdString();
+        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("不是标签文件")}) << path.toStdString();
         EXPECT_TRUE(doc.objectList().empty());
         EXPECT_TRUE(doc.PathName().isEmpty());
     }
@@ -118,7 +118,7 @@ TEST(LabelFile, ForeignFilesAreRefusedAndLeftAlone)
     // Saving over a file that is not a database fails and keeps its bytes.
     CTessarynDoc doc;
     EXPECT_FALSE(doc.SaveLabelAs(text));
-    EXPECT_FALSE(ui.messages.isEmpty());
+    EXPECT_FALSE(ui.messages().isEmpty());
     check.seek(0);
     EXPECT_EQ(check.readAll(), QByteArray("just some notes\n"));
 }
@@ -126,7 +126,7 @@ TEST(LabelFile, ForeignFilesAreRefusedAndLeftAlone)
 TEST(LabelFile, AFailedSaveKeepsThePreviousDefinition)
 {
     test::TempRoot root;
-    test::RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     const QString file = root.path(QStringLiteral("keep.kql"));
     CTessarynDoc doc;
     addText(doc, QStringLiteral("first"));
@@ -135,7 +135,7 @@ TEST(LabelFile, AFailedSaveKeepsThePreviousDefinition)
     sql(file, "create trigger stop before insert on label_define begin select raise(abort, 'disk full'); end");
     doc.objectList()[0]->fields().value = QStringLiteral("second");
     EXPECT_FALSE(doc.SaveLabel(file, true, -1));
-    EXPECT_TRUE(ui.messages.join(QString()).contains(QStringLiteral("disk full")));
+    EXPECT_TRUE(ui.messages().join(QString()).contains(QStringLiteral("disk full")));
 
     CTessarynDoc reader;
     ASSERT_TRUE(reader.OpenLabel(file));
@@ -244,7 +244,7 @@ QString blackPicture(const test::TempRoot& root, const QString& name)
 TEST(LabelFile, PicturesTravelWithTheLabel)
 {
     test::TempRoot root;
-    test::RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     QDir(root.path(QString())).mkpath(QStringLiteral("here"));
     QDir(root.path(QString())).mkpath(QStringLiteral("elsewhere"));
     // Chosen before the first save (stored by the save) and after it (stored
@@ -291,7 +291,7 @@ TEST(LabelFile, PicturesTravelWithTheLabel)
 TEST(LabelFile, ChoosingAnotherPictureDropsTheOldCopy)
 {
     test::TempRoot root;
-    test::RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     const QString first = blackPicture(root, QStringLiteral("first.png"));
     const QString second = blackPicture(root, QStringLiteral("second.bmp"));
     const QString file = root.path(QStringLiteral("label.kql"));

@@ -5,14 +5,14 @@
 #include "objects/CDrawRect.h"
 #include "objects/CDrawTable.h"
 #include "objects/KindCode.h"
-#include "support/RecordingUiHost.h"
+#include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
 
 using namespace tessaryn;
-using tessaryn::test::RecordingUiHost;
+using tessaryn::test::ScriptedUiHost;
 using tessaryn::test::TempRoot;
 
 namespace {
@@ -72,7 +72,7 @@ TEST(Painting, LeavesAnOpenedLabelUnchangedAndAsksForNoRepaint)
     // not make it ask "save changes?" on closing, nor schedule yet another
     // paint.
     TempRoot root;
-    RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     const QString path = root.path(QStringLiteral("every-kind.kql"));
     saveEveryKind(path);
 

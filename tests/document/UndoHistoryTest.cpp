@@ -3,7 +3,7 @@
 #include "document/UndoHistory.h"
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
-#include "support/RecordingUiHost.h"
+#include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -208,7 +208,7 @@ TEST(DocumentHistory, MemoryStaysBoundedOnACrowdedLabel)
 TEST(DocumentHistory, DamagedSnapshotLeavesAnEmptyLabelWithAMessage)
 {
     test::TempRoot root;
-    test::RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     CTessarynDoc doc;
     doc.setDialogsEnabled(false);
     doc.NewLabel();
@@ -216,5 +216,5 @@ TEST(DocumentHistory, DamagedSnapshotLeavesAnEmptyLabelWithAMessage)
     doc.history().takeSnapshot("{\"printerType\": \"dpi\" direction autoWidth ]", {});
     EXPECT_TRUE(doc.RevertToCurrent());
     EXPECT_TRUE(doc.objectList().empty());
-    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("不是合法的文件")});
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("不是合法的文件")});
 }

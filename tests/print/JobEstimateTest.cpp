@@ -1,4 +1,4 @@
-#include "RecordingUiHost.h"
+#include "support/ScriptedUiHost.h"
 #include "SimulatorProcess.h"
 #include "TestLabelSource.h"
 
@@ -62,7 +62,7 @@ TEST(JobEstimateTest, FiguresMatchWhatTheJobSends)
         SCOPED_TRACE(row.line);
         QTemporaryDir root;
         OverrideInstallationRoot(root.path());
-        RecordingUiHost ui;
+        test::ScriptedUiHost ui;
         SimulatorProcess sim;
         ASSERT_TRUE(sim.isReady());
         TestLabelSource source{{QStringLiteral("R1"), QStringLiteral("R2")}};

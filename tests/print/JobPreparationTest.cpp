@@ -1,4 +1,4 @@
-#include "RecordingUiHost.h"
+#include "support/ScriptedUiHost.h"
 #include "TestLabelSource.h"
 
 #include "platform/Folders.h"
@@ -59,7 +59,7 @@ TEST(PrintJobSettings, ParsesTheSettingsText)
 
 TEST(PrintSettingsStep, FillsTheJobStateFromRecordsOrSerialNumbers)
 {
-    RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     TestLabelSource source({"R1", "R2", "R3"});
     source.selected = QStringList{"R2"};
     PrintJobState state;
@@ -93,12 +93,12 @@ TEST(PrintSettingsStep, FillsTheJobStateFromRecordsOrSerialNumbers)
 
 TEST(PrintSettingsStep, EmptyTextAsksTheSettingsPage)
 {
-    RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     TestLabelSource source;
     PrintJobState state;
     EXPECT_FALSE(PrintSettingsStep::run(source, state, 0, QString(), true)); // cancelled
-    EXPECT_EQ(ui.pages(), QStringList{QStringLiteral("printset.htm?preview=true")});
-    ui.settingsPageResult = R"({"copycount":4})";
+    EXPECT_EQ(ui.dialogs(), QStringList{QStringLiteral("printset.htm?preview=true")});
+    ui.answerDialogs({R"({"copycount":4})"});
     EXPECT_TRUE(PrintSettingsStep::run(source, state, 0, QString(), false));
     EXPECT_EQ(state.copyCount, 4);
     EXPECT_TRUE(ui.messages().isEmpty());

@@ -1,4 +1,4 @@
-#include "RecordingUiHost.h"
+#include "support/ScriptedUiHost.h"
 #include "SimulatorProcess.h"
 #include "TestLabelSource.h"
 
@@ -99,7 +99,7 @@ protected:
     }
 
     QTemporaryDir m_root;
-    RecordingUiHost m_ui;
+    test::ScriptedUiHost m_ui;
     SimulatorProcess m_sim;
     TestLabelSource m_source{{QStringLiteral("R1"), QStringLiteral("R2")}};
     PrintJobState m_state;

@@ -1,5 +1,5 @@
 #include "PrivateCups.h"
-#include "RecordingUiHost.h"
+#include "support/ScriptedUiHost.h"
 #include "TestLabelSource.h"
 
 #include "platform/Folders.h"
@@ -67,7 +67,7 @@ TEST(SystemPrinterOutput, OneDocumentPerCopyPerRecordReachesACupsQueue)
 
     QTemporaryDir root;
     OverrideInstallationRoot(root.path());
-    RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     TestLabelSource source({"R1", "R2", "R3"});
     source.settings.printerType = QStringLiteral("tessaryn-test");
     PrintJobState state;

@@ -3,7 +3,7 @@
 #include "objects/CDrawRect.h"
 #include "objects/CDrawTable.h"
 #include "objects/KindCode.h"
-#include "support/RecordingUiHost.h"
+#include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 #include "view/FakeToolView.h"
 #include "view/editing/ArrangeCommands.h"
@@ -21,7 +21,7 @@ namespace {
 
 struct Fixture {
     test::TempRoot root;
-    test::RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     CTessarynDoc doc;
     test::FakeToolView view{doc};
     EditCommands commands{doc, view.selection, &view, &view.tools};
@@ -263,7 +263,7 @@ TEST(EditCommands, DeleteRefusesLockedObjectsAsAWhole)
     locked->fields().locked = true;
     EXPECT_FALSE(f.commands.run(Id::kDelete) && f.doc.objectList().size() < 2);
     EXPECT_EQ(f.doc.objectList().size(), 2u);
-    EXPECT_EQ(f.ui.messages, QStringList{QStringLiteral("锁定的对象禁止删除。")});
+    EXPECT_EQ(f.ui.messages(), QStringList{QStringLiteral("锁定的对象禁止删除。")});
 
     f.view.selection.remove(locked);
     f.commands.run(Id::kCut);
@@ -342,33 +342,12 @@ TEST(EditCommands, TableCommandsNeedOneTable)
     table->setCellRange({0, 0, 3, 0});
     f.commands.run(Id::kDeleteRows);
     EXPECT_EQ(table->rowCount(), 1);
-    EXPECT_EQ(f.ui.messages, QStringList{QStringLiteral("表格至少需要一行")});
+    EXPECT_EQ(f.ui.messages(), QStringList{QStringLiteral("表格至少需要一行")});
 
     f.view.selection.add(f.add({0, 0, 100, 100}));
     EXPECT_FALSE(f.commands.run(Id::kColumnAfter));
     EXPECT_EQ(table->columnCount(), 3);
 }
-
-namespace {
-
-// A page that changes the label before it answers.
-class PageHost final : public UiHost {
-public:
-    std::function<QString()> page;
-    PageHost() { UiHost::install(this); }
-    ~PageHost() override { UiHost::install(nullptr); }
-    void messageBox(const QString&, const QString&, Icon) override {}
-    Answer question(const QString&, const QString&, Buttons) override { return Answer::No; }
-    QString htmlDialog(const QString&, const QString&, const QString&, int, int) override { return page(); }
-    std::optional<QString> inputBox(const QString&, const QString&) override { return std::nullopt; }
-    QString openFileName(const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&) override { return {}; }
-    QString folderName(const QString&) override { return {}; }
-    void statusText(const QString&) override {}
-    void callPageFunction(const QString&, const QString&, const QStringList&) override {}
-};
-
-} // namespace
 
 TEST(EditCommands, PropertyPopUpCancelledRestoresTheLabel)
 {
@@ -376,14 +355,14 @@ TEST(EditCommands, PropertyPopUpCancelledRestoresTheLabel)
         SCOPED_TRACE(ok);
         Fixture f;
         CDrawObj* box = f.add({0, 0, 1000, 1000});
-        PageHost page;
-        page.page = [&] {
+        // A page that changes the label before it answers.
+        f.ui.answerDialogsWith([&](auto&&...) {
             // The page edits with the history off: nothing is requested.
             f.doc.objectList().front()->moveTo({5000, 0, 6000, 1000}, nullptr);
             f.doc.requestSnapshot(QStringLiteral("位置改变"));
             EXPECT_FALSE(f.doc.history().pending());
             return ok ? QStringLiteral("ok") : QString();
-        };
+        });
         EXPECT_EQ(f.commands.run(Id::kProperties), true);
         ASSERT_EQ(f.doc.objectList().size(), 1u);
         CDrawObj* now = f.doc.objectList().front();
@@ -399,9 +378,9 @@ TEST(EditCommands, PropertyPopUpCancelledRestoresTheLabel)
 TEST(EditCommands, DialogCommandsTreatAnEmptyAnswerAsCancel)
 {
     Fixture f;
-    f.ui.dialogAnswers = {QString(), QStringLiteral("not json"),
+    f.ui.answerDialogs({QString(), QStringLiteral("not json"),
                           QStringLiteral("{\"row\": 3, \"col\": 2, \"lineStyle\": 2, \"lineWidth\": 1, "
-                                         "\"background\": \"\"}")};
+                                         "\"background\": \"\"}")});
     EXPECT_EQ(f.commands.newTable(), nullptr);
     EXPECT_EQ(f.commands.newTable(), nullptr);
     CDrawObj* made = f.commands.newTable();
@@ -414,7 +393,7 @@ TEST(EditCommands, DialogCommandsTreatAnEmptyAnswerAsCancel)
     EXPECT_EQ(f.doc.objectList().front(), made); // bottom layer
     EXPECT_EQ(f.view.selection.single(), made);
 
-    f.ui.dialogAnswers = {QString()};
+    f.ui.answerDialogs({QString()});
     EXPECT_FALSE(f.commands.chooseBackground());
     EXPECT_TRUE(f.doc.labelSettings().background.isEmpty());
 }

@@ -2,7 +2,7 @@
 #include "document/LabelFile.h"
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
-#include "support/RecordingUiHost.h"
+#include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 #include "view/CTessarynView.h"
 #include "view/ScreenRegionGrabber.h"
@@ -115,7 +115,7 @@ private slots:
     void theCaptureBecomesAStoredPicture()
     {
         test::TempRoot root;
-        test::RecordingUiHost ui;
+        test::ScriptedUiHost ui;
         QTemporaryDir dir;
         CTessarynDoc doc;
         doc.setDialogsEnabled(false);
@@ -152,7 +152,7 @@ private slots:
         auto* back = dynamic_cast<CDrawRect*>(reopened.objectList().front());
         QVERIFY(back);
         QCOMPARE(rgb(back->objectPicture()), shot);
-        QVERIFY(ui.messages.isEmpty());
+        QVERIFY(ui.messages().isEmpty());
     }
 
     void aSessionThatForbidsGrabsIsReported()
@@ -160,7 +160,7 @@ private slots:
         // A Wayland session without a screenshot service: no direct grab,
         // no portal to ask.
         test::TempRoot root;
-        test::RecordingUiHost ui;
+        test::ScriptedUiHost ui;
         const QByteArray display = qgetenv("DISPLAY");
         const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
         const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
@@ -178,8 +178,8 @@ private slots:
         restore("WAYLAND_DISPLAY", wayland);
         restore("DBUS_SESSION_BUS_ADDRESS", bus);
         QVERIFY(!picture);
-        QCOMPARE(ui.messages.size(), 1);
-        QVERIFY(ui.messages.front().contains(QStringLiteral("截屏服务")));
+        QCOMPARE(ui.messages().size(), 1);
+        QVERIFY(ui.messages().front().contains(QStringLiteral("截屏服务")));
     }
 
     void cancelledOrEmptyCapturesLeaveTheLabelAlone_data()
@@ -192,7 +192,7 @@ private slots:
     {
         QFETCH(bool, cancelled);
         test::TempRoot root;
-        test::RecordingUiHost ui;
+        test::ScriptedUiHost ui;
         CTessarynDoc doc;
         doc.setDialogsEnabled(false);
         doc.NewLabel();

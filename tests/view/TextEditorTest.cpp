@@ -3,7 +3,7 @@
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
 #include "objects/TextRenderer.h"
-#include "support/RecordingUiHost.h"
+#include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 #include "view/CTessarynView.h"
 #include "view/editor/CTextEdit.h"
@@ -37,7 +37,7 @@ private:
 // A new label with one static text, shown in a view at 200 %.
 struct EditorFixture {
     test::TempRoot root;
-    test::RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     CTessarynDoc doc;
     std::unique_ptr<CTessarynView> view;
     CDrawRect* text = nullptr;
@@ -331,14 +331,14 @@ private slots:
         QApplication::clipboard()->setMimeData(small);
         QTest::keyClick(f.editor(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(f.text->fields().value, QStringLiteral("AB\nxy\nz"));
-        QVERIFY(f.ui.messages.isEmpty());
+        QVERIFY(f.ui.messages().isEmpty());
 
         // Megabytes of text are refused with a message; nothing changes.
         auto* huge = new QMimeData;
         huge->setText(QString(4 * 1024 * 1024, QLatin1Char('w')));
         QApplication::clipboard()->setMimeData(huge);
         QTest::keyClick(f.editor(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(f.ui.messages.size(), 1);
+        QCOMPARE(f.ui.messages().size(), 1);
         QCOMPARE(f.text->fields().value, QStringLiteral("AB\nxy\nz"));
 
         // Just below the limit still goes in; one more character does not.
@@ -348,7 +348,7 @@ private slots:
         QTest::keyClick(f.editor(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(f.text->fields().value.size(), CTextEdit::kMaxLength);
         QTest::keyClick(f.editor(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(f.ui.messages.size(), 2);
+        QCOMPARE(f.ui.messages().size(), 2);
         QTest::keyClicks(f.editor(), QStringLiteral("q")); // nor by typing
         QCOMPARE(f.text->fields().value.size(), CTextEdit::kMaxLength);
 

@@ -3,7 +3,7 @@
 #include "objects/CDrawRect.h"
 #include "objects/CDrawTable.h"
 #include "objects/KindCode.h"
-#include "platform/UiHost.h"
+#include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 #include "view/FakeToolView.h"
 
@@ -300,45 +300,24 @@ TEST(CreateTools, PolygonPointByPointAndItsEndRules)
     }
 }
 
-namespace {
-
-// Answers the picture file dialog with one path.
-class PictureHost final : public UiHost {
-public:
-    QString picture;
-    PictureHost() { UiHost::install(this); }
-    ~PictureHost() override { UiHost::install(nullptr); }
-    void messageBox(const QString&, const QString&, Icon) override {}
-    Answer question(const QString&, const QString&, Buttons) override { return Answer::No; }
-    QString htmlDialog(const QString&, const QString&, const QString&, int, int) override { return {}; }
-    std::optional<QString> inputBox(const QString&, const QString&) override { return std::nullopt; }
-    QString openFileName(const QString&, const QString&) override { return picture; }
-    QString saveFileName(const QString&, const QString&) override { return {}; }
-    QString folderName(const QString&) override { return {}; }
-    void statusText(const QString&) override {}
-    void callPageFunction(const QString&, const QString&, const QStringList&) override {}
-};
-
-} // namespace
-
 TEST(SelectTool, DoubleClickOnAPictureChoosesItsFile)
 {
     Fixture f;
-    PictureHost host;
-    host.picture = f.root.path(QStringLiteral("dot.png"));
+    test::ScriptedUiHost host;
+    const QString picture = f.root.path(QStringLiteral("dot.png"));
+    host.answerFiles({picture});
     QImage dot(40, 20, QImage::Format_RGB32);
     dot.fill(Qt::black);
-    ASSERT_TRUE(dot.save(host.picture));
+    ASSERT_TRUE(dot.save(picture));
     CDrawObj* image = f.add({1000, 1000, 3000, 3000}, kKindImage);
     f.view.selection.add(image);
     play(f.view, {{Ev::Double, {20, 20}}});
-    EXPECT_EQ(image->fields().value, host.picture);
+    EXPECT_EQ(image->fields().value, picture);
     EXPECT_EQ(image->position(), (LogicalRect{1000, 0, 5000, 2000})); // the picture's own size
     EXPECT_EQ(f.doc.history().pendingSummary(), QStringLiteral("属性改变"));
 
-    // Cancelled: nothing changes.
+    // Cancelled (no answer left): nothing changes.
     f.doc.history().reset();
-    host.picture.clear();
     play(f.view, {{Ev::Double, {20, 10}}});
     EXPECT_EQ(image->fields().value, f.root.path(QStringLiteral("dot.png")));
     EXPECT_FALSE(f.doc.history().pending());

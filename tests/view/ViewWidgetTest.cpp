@@ -2,7 +2,7 @@
 #include "objects/CDrawRect.h"
 #include "objects/CDrawTable.h"
 #include "objects/KindCode.h"
-#include "support/RecordingUiHost.h"
+#include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 #include "view/CTessarynView.h"
 
@@ -19,15 +19,15 @@ class ViewWidgetTest : public QObject {
 private slots:
     void zoomValidationShowsTheMessage()
     {
-        test::RecordingUiHost ui;
+        test::ScriptedUiHost ui;
         CTessarynDoc doc;
         CTessarynView view(doc);
         view.resize(800, 500);
         QVERIFY(!view.setZoomScale(0));
         QVERIFY(!view.setZoomScale(10001));
         QCOMPARE(view.zoom(), 100);
-        QCOMPARE(ui.messages.size(), 2);
-        QCOMPARE(ui.messages.first(), QStringLiteral("缩放比例不合法，必须在(1 %- 10000%)之间"));
+        QCOMPARE(ui.messages().size(), 2);
+        QCOMPARE(ui.messages().first(), QStringLiteral("缩放比例不合法，必须在(1 %- 10000%)之间"));
         QVERIFY(view.setZoomScale(400));
         QCOMPARE(view.zoom(), 400);
     }
@@ -200,7 +200,7 @@ private slots:
     void picturesAndSymbolsLeftWithoutOneGoAgain()
     {
         test::TempRoot root;
-        test::RecordingUiHost ui; // every chooser is cancelled
+        test::ScriptedUiHost ui; // every chooser is cancelled
         CTessarynDoc doc;
         doc.setDialogsEnabled(false);
         doc.NewLabel();
@@ -230,7 +230,7 @@ private slots:
     void paintingAnOpenedLabelChangesNothing()
     {
         test::TempRoot root;
-        test::RecordingUiHost ui;
+        test::ScriptedUiHost ui;
         const QString path = root.path(QStringLiteral("shown.kql"));
         {
             CTessarynDoc doc;

@@ -2,7 +2,7 @@
 
 #include "document/CTessarynDoc.h"
 #include "document/LabelDatabase.h"
-#include "document_data/ScriptedUiHost.h"
+#include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 
 #include <QFile>

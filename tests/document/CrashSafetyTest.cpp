@@ -7,7 +7,7 @@
 #include "objects/CDrawObj.h"
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
-#include "support/RecordingUiHost.h"
+#include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 
 #include <QDir>
@@ -61,7 +61,7 @@ std::optional<QString> firstValue(const QString& file)
 TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewLabel)
 {
     test::TempRoot root;
-    test::RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     const QString label = root.path(QStringLiteral("saving.kql"));
     {
         CTessarynDoc document;
@@ -78,7 +78,7 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewLabel)
         const int delay = int(random() % quint64(whole));
         runAndKill({QStringLiteral("save"), label, QStringLiteral("20")}, delay);
         const std::optional<QString> value = firstValue(label);
-        ASSERT_TRUE(value) << "round " << round << ": " << ui.messages.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(value) << "round " << round << ": " << ui.messages().join(QLatin1Char('|')).toStdString();
         const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^saved-(\\d+)$")).match(*value);
         ASSERT_TRUE(match.hasMatch()) << value->toStdString();
         // Each run counts from 1 again: what is there is the run's last
@@ -92,7 +92,7 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewLabel)
 TEST(CrashSafety, AKilledGroupGenerationLeavesWholeLabelsOnly)
 {
     test::TempRoot root;
-    test::RecordingUiHost ui;
+    test::ScriptedUiHost ui;
     constexpr int kLabels = 30;
     const QString label = root.path(QStringLiteral("tube.kql"));
     {

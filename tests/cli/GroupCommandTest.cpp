@@ -1,7 +1,7 @@
 #include "cli/GroupCommand.h"
 #include "support/TempRoot.h"
-#include "LabelFixture.h"
-#include "ScriptedUiHost.h"
+#include "document/LabelFixture.h"
+#include "support/ScriptedUiHost.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

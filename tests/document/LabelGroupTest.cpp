@@ -6,7 +6,7 @@
 #include "support/TempRoot.h"
 #include "LabelFixture.h"
 #include "FakePanels.h"
-#include "ScriptedUiHost.h"
+#include "support/ScriptedUiHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -190,7 +190,7 @@ TEST_F(LabelGroupTest, RefusalsWriteNothing)
     addText(doc, 0, QStringLiteral("plain"));
     ASSERT_TRUE(doc.SaveLabelAs(path));
     EXPECT_FALSE(generator.prepare());
-    EXPECT_TRUE(host.messages.last().startsWith(QStringLiteral("本功能的目的是")));
+    EXPECT_TRUE(host.messages().last().startsWith(QStringLiteral("本功能的目的是")));
 
     // An ordering that is not SQL: no files of empty values.
     addText(doc, 4, QString(), QStringLiteral("A"));
@@ -201,14 +201,14 @@ TEST_F(LabelGroupTest, RefusalsWriteNothing)
         db.PutConfig(QStringLiteral("dataOrderBy"), QStringLiteral("A desc desc"));
     }
     EXPECT_FALSE(generator.prepare(QStringLiteral("{\"PrintDesignMode\":false}")));
-    EXPECT_TRUE(host.messages.last().startsWith(QStringLiteral("读取数据失败")));
+    EXPECT_TRUE(host.messages().last().startsWith(QStringLiteral("读取数据失败")));
 
     // Settings that are not JSON, or no copies.
     EXPECT_FALSE(generator.prepare(QStringLiteral("{copycount")));
     EXPECT_FALSE(generator.prepare(QStringLiteral("{\"copycount\":0}")));
     // The settings page cancelled.
     EXPECT_FALSE(generator.prepare());
-    EXPECT_EQ(host.dialogs.last(), QStringLiteral("exportset.htm"));
+    EXPECT_EQ(host.dialogs().last(), QStringLiteral("exportset.htm"));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/test-1.kql")));
 }
 
@@ -219,7 +219,7 @@ TEST_F(LabelGroupTest, NoRecordsMakesOneLabel)
     LabelGroupGenerator generator(doc);
     const std::optional<LabelGroupJob> job = generator.prepare(QStringLiteral("{\"PrintDesignMode\":false}"));
     ASSERT_TRUE(job);
-    EXPECT_EQ(host.messages.last(), QStringLiteral("没有数据"));
+    EXPECT_EQ(host.messages().last(), QStringLiteral("没有数据"));
     EXPECT_EQ(job->count, 1);
 }
 
@@ -234,7 +234,7 @@ TEST_F(LabelGroupTest, UnwritableFolderIsReportedBeforeAnythingIsWritten)
     blocker.close();
     LabelGroupGenerator generator(doc);
     EXPECT_FALSE(generator.prepare());
-    EXPECT_TRUE(host.messages.last().contains(folder)) << host.messages.last().toStdString();
+    EXPECT_TRUE(host.messages().last().contains(folder)) << host.messages().last().toStdString();
     EXPECT_EQ(firstObject(path), std::make_pair(QStringLiteral("1"), 3));
 }
 
@@ -243,13 +243,13 @@ TEST_F(LabelGroupTest, CommandAsksSavesAndRunsOnAWorker)
     LabelGroupGenerator generator(doc);
     addSerial(doc, 2);
     EXPECT_FALSE(generator.GenerateLabelGroup());
-    EXPECT_EQ(host.messages.last(), QStringLiteral("请先保存当前新建的标签"));
+    EXPECT_EQ(host.messages().last(), QStringLiteral("请先保存当前新建的标签"));
 
     ASSERT_TRUE(doc.SaveLabelAs(path));
     addSerial(doc, 3); // unsaved change: the command saves it first
     host.answer = UiHost::Answer::No;
     EXPECT_FALSE(generator.GenerateLabelGroup());
-    EXPECT_EQ(host.questions.size(), 1);
+    EXPECT_EQ(host.questions().size(), 1);
     EXPECT_FALSE(QFileInfo::exists(folder));
 
     host.answer = UiHost::Answer::Yes;
@@ -284,14 +284,15 @@ TEST_F(LabelGroupTest, OpeningAGroupFolder)
     // A modified label: Cancel stops, a save that leaves it modified stops.
     doc.SetModified(true);
     host.answer = UiHost::Answer::Cancel;
-    host.folder = root.path(QStringLiteral("other"));
+    const QString other = root.path(QStringLiteral("other"));
+    host.answerFiles({other});
     EXPECT_FALSE(group.OpenLabelGroup(doc, [] { return false; }));
     host.answer = UiHost::Answer::Yes;
     EXPECT_FALSE(group.OpenLabelGroup(doc, [] { return false; }));
     host.answer = UiHost::Answer::No;
     EXPECT_TRUE(group.OpenLabelGroup(doc, [] { return false; }));
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(group.LabelGroupDir(), host.folder);
+    EXPECT_EQ(group.LabelGroupDir(), other);
 }
 
 TEST_F(LabelGroupTest, SwitchingLabelsSavesTheModifiedOne)

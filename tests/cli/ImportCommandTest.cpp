@@ -1,6 +1,6 @@
 #include "cli/CliOutput.h"
 #include "cli/ImportCommand.h"
-#include "ImportFixture.h"
+#include "document/import/ImportFixture.h"
 
 #include <QProcess>
 #include <json/reader.h>

@@ -3,7 +3,7 @@
 #include "objects/CDrawRect.h"
 #include "objects/FontCache.h"
 #include "objects/KindCode.h"
-#include "platform/UiHost.h"
+#include "support/ScriptedUiHost.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -13,31 +13,6 @@ using namespace tessaryn::test;
 
 namespace {
 
-// Answers the input box from a script and counts how often it was shown.
-class ScriptedInput final : public UiHost {
-public:
-    ScriptedInput() { UiHost::install(this); }
-    ~ScriptedInput() override { UiHost::install(nullptr); }
-    std::optional<QString> answer;
-    int asked = 0;
-    QString title, prompt;
-
-    std::optional<QString> inputBox(const QString& t, const QString& p) override
-    {
-        ++asked;
-        title = t;
-        prompt = p;
-        return answer;
-    }
-    void messageBox(const QString&, const QString&, Icon) override {}
-    Answer question(const QString&, const QString&, Buttons) override { return Answer::No; }
-    QString htmlDialog(const QString&, const QString&, const QString&, int, int) override { return {}; }
-    QString openFileName(const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&) override { return {}; }
-    QString folderName(const QString&) override { return {}; }
-    void statusText(const QString&) override {}
-    void callPageFunction(const QString&, const QString&, const QStringList&) override {}
-};
 
 CDrawRect* text(FakeHost& host, const QString& value, LogicalRect rect = {1000, 1000, 21000, 5000})
 {
@@ -108,27 +83,24 @@ TEST(TextDraw, ValuesOfEveryTextType)
 
 TEST(TextDraw, TextAskedAtPrintTimeIsAskedOnceAndKept)
 {
-    ScriptedInput input;
+    ScriptedUiHost input;
     FakeHost host;
     CDrawRect* t = text(host, QStringLiteral("      "));
     t->fields().textType = 5;
     EXPECT_EQ(t->resolvedValue(0, true), QStringLiteral("      ")); // never asked while designing
-    EXPECT_EQ(input.asked, 0);
+    EXPECT_TRUE(input.inputBoxes().isEmpty());
 
-    input.answer = QStringLiteral("typed");
+    input.answerInputs({QStringLiteral("typed")});
     renderObject(*t, 230, 60, true, false, 0);
-    EXPECT_EQ(input.asked, 1);
-    EXPECT_EQ(input.title, QString::fromUtf8("输入"));
-    EXPECT_EQ(input.prompt, QString::fromUtf8("请输入："));
+    EXPECT_EQ(input.inputBoxes(), QStringList{QString::fromUtf8("输入|请输入：")});
     EXPECT_EQ(t->fields().value, QStringLiteral("typed"));
     EXPECT_EQ(t->resolvedValue(1, false), QStringLiteral("typed"));
-    EXPECT_EQ(input.asked, 1);
+    EXPECT_EQ(input.inputBoxes().size(), 1);
 
     // Cancelling prints the (blank) value as it is.
     t->fields().value.clear();
-    input.answer.reset();
     EXPECT_EQ(t->resolvedValue(0, false), QString());
-    EXPECT_EQ(input.asked, 2);
+    EXPECT_EQ(input.inputBoxes().size(), 2);
 }
 
 TEST(TextDraw, FontCacheKeysAndHeavyBold)

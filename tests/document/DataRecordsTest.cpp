@@ -4,7 +4,7 @@
 #include "objects/TextRenderer.h"
 #include "support/TempRoot.h"
 #include "LabelFixture.h"
-#include "ScriptedUiHost.h"
+#include "support/ScriptedUiHost.h"
 
 #include <QFile>
 #include <QFileInfo>

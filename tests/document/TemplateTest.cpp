@@ -4,7 +4,7 @@
 #include "platform/Folders.h"
 #include "support/TempRoot.h"
 #include "LabelFixture.h"
-#include "ScriptedUiHost.h"
+#include "support/ScriptedUiHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,7 +81,7 @@ protected:
 TEST_F(TemplateTest, SaveAsTemplateAsksForAName)
 {
     addText(doc, 0, QStringLiteral("hello"));
-    host.inputAnswers = {std::nullopt, QStringLiteral(""), QStringLiteral("../escape"), QStringLiteral("Pipe label")};
+    host.answerInputs({std::nullopt, QStringLiteral(""), QStringLiteral("../escape"), QStringLiteral("Pipe label")});
     EXPECT_FALSE(TemplateStore::SaveAsTemplate(doc)); // cancelled
     EXPECT_FALSE(TemplateStore::SaveAsTemplate(doc)); // empty
     EXPECT_FALSE(TemplateStore::SaveAsTemplate(doc)); // a path, not a name
@@ -90,7 +90,7 @@ TEST_F(TemplateTest, SaveAsTemplateAsksForAName)
     const QString expected = InstallationRoot() + QStringLiteral("template/我的模板/Pipe label.kql");
     EXPECT_TRUE(QFile::exists(expected));
     EXPECT_EQ(doc.PathName(), expected);
-    EXPECT_EQ(host.messages.last(), QStringLiteral("保存成功。"));
+    EXPECT_EQ(host.messages().last(), QStringLiteral("保存成功。"));
 }
 
 TEST_F(TemplateTest, InsertTemplateCopiesObjectsPicturesAndSettings)
@@ -143,7 +143,7 @@ TEST_F(TemplateTest, FilesThatAreNotLabelsChangeNothing)
     const int width = doc.settings().width;
     for (const Case& c : cases) {
         EXPECT_FALSE(TemplateStore::InsertTemplate(doc, c.path)) << "line " << c.line;
-        EXPECT_EQ(host.messages.last(), QString::fromUtf8(c.message)) << "line " << c.line;
+        EXPECT_EQ(host.messages().last(), QString::fromUtf8(c.message)) << "line " << c.line;
         EXPECT_EQ(doc.objectList().size(), 1u) << "line " << c.line;
         EXPECT_EQ(doc.settings().width, width) << "line " << c.line;
     }

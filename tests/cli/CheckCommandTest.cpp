@@ -1,6 +1,6 @@
 // tessaryn-cli check: exit codes, the readable list and JSON, and the label
 // file left as it was.
-#include "PreflightFixture.h"
+#include "preflight/PreflightFixture.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "support/TempRoot.h"
 #include "FakePanels.h"
 #include "LabelFixture.h"
-#include "ScriptedUiHost.h"
+#include "support/ScriptedUiHost.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -25,12 +25,12 @@ protected:
 
 TEST_F(DataCommandsTest, ImportIntoAnUnsavedLabelUsesATemporaryFile)
 {
-    host.dialogAnswers = {QStringLiteral("{\"type\":\"excel\",\"file\":\"/data/cables.xls\"}")};
+    host.answerDialogs({QStringLiteral("{\"type\":\"excel\",\"file\":\"/data/cables.xls\"}")});
     ASSERT_TRUE(DataCommands::ImportData(doc, panels));
     const QString path = doc.PathName();
     EXPECT_TRUE(path.startsWith(WritableDataFolder() + QStringLiteral("cache/tempsave/"))) << path.toStdString();
     EXPECT_TRUE(QFileInfo::exists(path));
-    EXPECT_EQ(host.dialogs, QStringList{QStringLiteral("selectDBType.htm")});
+    EXPECT_EQ(host.dialogs(), QStringList{QStringLiteral("selectDBType.htm")});
     EXPECT_EQ(doc.dataSourceDefine()["type"].asString(), "excel");
     EXPECT_EQ(doc.settings().datafile, QFileInfo(path).completeBaseName() + QStringLiteral(".json"));
     EXPECT_FALSE(doc.IsModified());
@@ -44,10 +44,10 @@ TEST_F(DataCommandsTest, CancelledOrBrokenSourceChangesNothing)
 {
     const QString path = root.path(QStringLiteral("pipe.kql"));
     ASSERT_TRUE(doc.SaveLabelAs(path));
-    host.dialogAnswers = {QString(), QStringLiteral("{not json")};
+    host.answerDialogs({QString(), QStringLiteral("{not json")});
     EXPECT_FALSE(DataCommands::ImportData(doc, panels));
     EXPECT_FALSE(DataCommands::ImportData(doc, panels));
-    EXPECT_EQ(host.messages.last(), QStringLiteral("数据源定义格式错误"));
+    EXPECT_EQ(host.messages().last(), QStringLiteral("数据源定义格式错误"));
     EXPECT_TRUE(doc.dataSourceDefine().isNull());
     EXPECT_TRUE(doc.settings().datafile.isEmpty());
     EXPECT_TRUE(panels.calls.isEmpty());
@@ -60,7 +60,7 @@ TEST_F(DataCommandsTest, EditAndSequenceOpenTheDataPane)
     EXPECT_EQ(panels.calls.last(), QStringLiteral("data:../html/dataEdit.htm?unused=1&action=createBarCode"));
     panels.dataVisible = true;
     ASSERT_TRUE(DataCommands::CreateSequence(doc, panels));
-    EXPECT_EQ(host.messages.last(), QStringLiteral("请直接点击数据编辑界面工具栏上的“批量生成条码”"));
+    EXPECT_EQ(host.messages().last(), QStringLiteral("请直接点击数据编辑界面工具栏上的“批量生成条码”"));
 
     panels.calls.clear();
     ASSERT_TRUE(DataCommands::EditData(doc, panels));

@@ -1,0 +1,187 @@
+#pragma once
+
+#include "platform/UiHost.h"
+
+#include <QStringList>
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <mutex>
+#include <optional>
+
+namespace tessaryn::test {
+
+// The UI host of the tests. While it lives it is the installed host: it
+// records everything the code shows or asks (from any thread) and answers
+// from a script the test sets up beforehand.
+//
+// Records, each in the order it happened:
+//   messages()     every text shown to a person: message boxes and questions
+//   questions()    the questions alone
+//   dialogs()      pages shown as dialogs, "page" or "page?query"
+//   inputBoxes()   "title|prompt" of every input box
+//   choosers()     "open:title", "save:title" or "folder:title"
+//   statusTexts()  status line and progress texts
+//   pageCalls()    pane functions called, "pane:function(arg,arg)"
+// Answers: questions with `answer`; dialogs, input boxes and file choosers
+// from their queues (an empty queue answers as if cancelled), or through a
+// handler that plays the page (answerDialogsWith, showPagesIn).
+class ScriptedUiHost final : public UiHost {
+public:
+    using DialogHandler = std::function<QString(const QString& page, const QString& query, const QString& title,
+                                                int width, int height)>;
+    using PageCallHandler = std::function<void(const QString& pane, const QString& function, const QStringList& args)>;
+
+    ScriptedUiHost() { UiHost::install(this); }
+    ~ScriptedUiHost() override { UiHost::install(nullptr); }
+    ScriptedUiHost(const ScriptedUiHost&) = delete;
+    ScriptedUiHost& operator=(const ScriptedUiHost&) = delete;
+
+    std::atomic<Answer> answer{Answer::No};
+
+    // --- the script: each answer* call replaces what is left of its queue
+    void answerDialogs(std::initializer_list<QString> answers) { queue(m_dialogAnswers, answers); }
+    void answerInputs(std::initializer_list<std::optional<QString>> answers) { queue(m_inputAnswers, answers); }
+    // One queue for open, save and folder choosers, in the order they come.
+    void answerFiles(std::initializer_list<QString> paths) { queue(m_fileAnswers, paths); }
+    // The handler answers every dialog in place of the queue (nullptr ends it).
+    void answerDialogsWith(DialogHandler handler)
+    {
+        std::lock_guard lock(m_mutex);
+        m_dialogHandler = std::move(handler);
+    }
+    // Shows dialogs and runs pane functions for real through a page host
+    // (anything with showDialog and callPageFunction, such as HtmlHost),
+    // after recording them.
+    template <class Pages>
+    void showPagesIn(Pages& pages)
+    {
+        answerDialogsWith([&pages](const QString& page, const QString& query, const QString& title, int width,
+                                   int height) { return pages.showDialog(page, query, title, width, height, nullptr); });
+        std::lock_guard lock(m_mutex);
+        m_pageCallHandler = [&pages](const QString& pane, const QString& function, const QStringList& args) {
+            pages.callPageFunction(pane, function, args);
+        };
+    }
+    void stopShowingPages()
+    {
+        std::lock_guard lock(m_mutex);
+        m_dialogHandler = nullptr;
+        m_pageCallHandler = nullptr;
+    }
+    // Queued answers nobody asked for yet.
+    int answersLeft() const
+    {
+        std::lock_guard lock(m_mutex);
+        return int(m_dialogAnswers.size() + m_inputAnswers.size() + m_fileAnswers.size());
+    }
+
+    // --- what was shown
+    QStringList messages() const { return read(m_messages); }
+    QStringList questions() const { return read(m_questions); }
+    QStringList dialogs() const { return read(m_dialogs); }
+    QStringList inputBoxes() const { return read(m_inputBoxes); }
+    QStringList choosers() const { return read(m_choosers); }
+    QStringList statusTexts() const { return read(m_statusTexts); }
+    QStringList pageCalls() const { return read(m_pageCalls); }
+    // Forgets what was shown; the script stays.
+    void clear()
+    {
+        std::lock_guard lock(m_mutex);
+        for (QStringList* list : {&m_messages, &m_questions, &m_dialogs, &m_inputBoxes, &m_choosers, &m_statusTexts,
+                                  &m_pageCalls})
+            list->clear();
+    }
+
+    // --- UiHost
+    void messageBox(const QString& text, const QString&, Icon) override { record(m_messages, text); }
+    Answer question(const QString& text, const QString&, Buttons) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_messages << text;
+        m_questions << text;
+        return answer.load();
+    }
+    QString htmlDialog(const QString& page, const QString& query, const QString& title, int width,
+                       int height) override
+    {
+        DialogHandler handler;
+        {
+            std::lock_guard lock(m_mutex);
+            m_dialogs << (query.isEmpty() ? page
+                                          : page + (query.startsWith(QLatin1Char('?')) ? QString() : QStringLiteral("?"))
+                                                + query);
+            if (!m_dialogHandler)
+                return next(m_dialogAnswers).value_or(QString());
+            handler = m_dialogHandler;
+        }
+        // Outside the lock: a real page runs an event loop and may call back.
+        return handler(page, query, title, width, height);
+    }
+    std::optional<QString> inputBox(const QString& title, const QString& prompt) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_inputBoxes << title + QLatin1Char('|') + prompt;
+        return next(m_inputAnswers).value_or(std::nullopt);
+    }
+    QString openFileName(const QString& title, const QString&) override { return chooser("open:", title); }
+    QString saveFileName(const QString& title, const QString&) override { return chooser("save:", title); }
+    QString folderName(const QString& title) override { return chooser("folder:", title); }
+    void statusText(const QString& text) override { record(m_statusTexts, text); }
+    void callPageFunction(const QString& pane, const QString& function, const QStringList& args) override
+    {
+        PageCallHandler handler;
+        {
+            std::lock_guard lock(m_mutex);
+            m_pageCalls << pane + QLatin1Char(':') + function + QLatin1Char('(') + args.join(QLatin1Char(','))
+                               + QLatin1Char(')');
+            handler = m_pageCallHandler;
+        }
+        if (handler)
+            handler(pane, function, args);
+    }
+
+private:
+    template <class T, class List>
+    void queue(std::deque<T>& to, const List& answers)
+    {
+        std::lock_guard lock(m_mutex);
+        to.assign(answers.begin(), answers.end());
+    }
+    // Takes the next queued answer; the caller holds the lock.
+    template <class T>
+    static std::optional<T> next(std::deque<T>& from)
+    {
+        if (from.empty())
+            return std::nullopt;
+        T first = std::move(from.front());
+        from.pop_front();
+        return first;
+    }
+    void record(QStringList& list, const QString& text)
+    {
+        std::lock_guard lock(m_mutex);
+        list << text;
+    }
+    QStringList read(const QStringList& list) const
+    {
+        std::lock_guard lock(m_mutex);
+        return list;
+    }
+    QString chooser(const char* kind, const QString& title)
+    {
+        std::lock_guard lock(m_mutex);
+        m_choosers << QLatin1String(kind) + title;
+        return next(m_fileAnswers).value_or(QString());
+    }
+
+    mutable std::mutex m_mutex;
+    QStringList m_messages, m_questions, m_dialogs, m_inputBoxes, m_choosers, m_statusTexts, m_pageCalls;
+    std::deque<QString> m_dialogAnswers, m_fileAnswers;
+    std::deque<std::optional<QString>> m_inputAnswers;
+    DialogHandler m_dialogHandler;
+    PageCallHandler m_pageCallHandler;
+};
+
+} // namespace tessaryn::test
