@@ -452,6 +452,6 @@ TEST_F(PrintFromWindowTest, CheckCommandListsFindingsThenPrints)
     EXPECT_GT(findings, 0);
     EXPECT_TRUE(thumbnails);
     EXPECT_TRUE(printed);
-    EXPECT_EQ(w.host.job().lastResult(), SendWorker::Result::Done) << m_ui.messages.join('|').toStdString();
+    EXPECT_EQ(w.host.job().lastResult(), SendWorker::Result::Done) << m_ui.messages().join('|').toStdString();
     EXPECT_EQ(m_sim.pieces().size(), 3);
 }
