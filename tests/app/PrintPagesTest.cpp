@@ -297,6 +297,13 @@ TEST_F(PrintPagesTest, PageSetupSetsPrinterAndSizeInMillimetres)
 // and every tooltip, once its script has filled in what it works out.
 TEST_F(PrintPagesTest, EveryPageReadsInEnglish)
 {
+    b().doc.settings() = LabelSettings();
+    // Records with English column names, so that all the grid shows is ours;
+    // records live in the label's file. The label is made in Chinese, so its
+    // grid keeps the Chinese heading of the selection column.
+    ASSERT_TRUE(b().doc.SaveLabelAs(b().root.path(QStringLiteral("english.kql"))));
+    const QVariantMap added = b().ctl.DataGridAddRows(2);
+    ASSERT_TRUE(added.value(QStringLiteral("ok")).toBool()) << added.value(QStringLiteral("error")).toString().toStdString();
     struct English {
         English() { switchTo(QStringLiteral("English")); }
         ~English() { switchTo(QStringLiteral("Chinese")); }
@@ -306,12 +313,6 @@ TEST_F(PrintPagesTest, EveryPageReadsInEnglish)
             ClearTranslations();
         }
     } english;
-    b().doc.settings() = LabelSettings();
-    // Records with English column names, so that all the grid shows is ours;
-    // records live in the label's file.
-    ASSERT_TRUE(b().doc.SaveLabelAs(b().root.path(QStringLiteral("english.kql"))));
-    const QVariantMap added = b().ctl.DataGridAddRows(2);
-    ASSERT_TRUE(added.value(QStringLiteral("ok")).toBool()) << added.value(QStringLiteral("error")).toString().toStdString();
     const QString csv = b().root.path(QStringLiteral("cables.csv"));
     {
         QFile file(csv);
