@@ -11,12 +11,15 @@
 #include "automation/ICTessarynCtrl.h"
 #include "automation/ViewDesignerCommands.h"
 #include "document/CTessarynDoc.h"
+#include "platform/Settings.h"
+#include "platform/Translator.h"
 #include "print/PrintCache.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
@@ -49,8 +52,9 @@ struct Bench {
         QDir().mkpath(html + QStringLiteral("/js"));
         QDir().mkpath(html + QStringLiteral("/css"));
         const QString source = QStringLiteral(TESSARYN_SOURCE_DIR "/html/");
-        for (const char* file : {"js/bridge.js", "js/ui.js", "js/printcheck.js", "css/print.css", "check.htm", "printset.htm", "printprogress.htm", "printpreview.htm",
-                                 "printMoreSet.htm", "size.htm"})
+        for (const char* file : {"js/bridge.js", "js/ui.js", "js/printcheck.js", "css/print.css", "css/data.css",
+                                 "check.htm", "printset.htm", "printprogress.htm", "printpreview.htm", "printMoreSet.htm",
+                                 "size.htm", "selectDBType.htm", "dataEdit.htm", "language/english.tsv"})
             QFile::copy(source + QLatin1String(file), html + QLatin1Char('/') + QLatin1String(file));
         doc.setDialogsEnabled(false);
         doc.NewLabel();
@@ -286,6 +290,97 @@ TEST_F(PrintPagesTest, PageSetupSetsPrinterAndSizeInMillimetres)
         js(p, QStringLiteral("document.getElementById('ButtonCancel').click(); 0"));
     });
     EXPECT_EQ(b().ctl.get_width().toInt(), 400);
+}
+
+// In an English session every print and data page reads in English: its
+// title, what it shows, every button, choice and label (hidden ones too)
+// and every tooltip, once its script has filled in what it works out.
+TEST_F(PrintPagesTest, EveryPageReadsInEnglish)
+{
+    b().doc.settings() = LabelSettings();
+    // Records with English column names, so that all the grid shows is ours;
+    // records live in the label's file. The label is made in Chinese, so its
+    // grid keeps the Chinese heading of the selection column.
+    ASSERT_TRUE(b().doc.SaveLabelAs(b().root.path(QStringLiteral("english.kql"))));
+    const QVariantMap added = b().ctl.DataGridAddRows(2);
+    ASSERT_TRUE(added.value(QStringLiteral("ok")).toBool()) << added.value(QStringLiteral("error")).toString().toStdString();
+    struct English {
+        English() { switchTo(QStringLiteral("English")); }
+        ~English() { switchTo(QStringLiteral("Chinese")); }
+        static void switchTo(const QString& language)
+        {
+            SetCachedLanguage(language);
+            ClearTranslations();
+        }
+    } english;
+    const QString csv = b().root.path(QStringLiteral("cables.csv"));
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Cable,Length\nW1,30\nW2,45\n");
+    }
+    PrintJobState& job = b().host.printState();
+
+    struct Row {
+        int line;
+        QString page;
+        QString query;
+        QString act;    // what the person does first, so that the page shows its own messages
+        QString shown;  // true once the page has shown what its script works out
+    };
+    const Row rows[] = {
+        {__LINE__, QStringLiteral("printset.htm"), QString(), QString(), QStringLiteral("document.body.dataset.checked")},
+        {__LINE__, QStringLiteral("printset.htm"), QStringLiteral("preview=true"), QString(), QStringLiteral("true")},
+        {__LINE__, QStringLiteral("check.htm"), QString(), QString(), QStringLiteral("document.body.dataset.checked")},
+        {__LINE__, QStringLiteral("printprogress.htm"), QString(), QString(),
+         QStringLiteral("!document.getElementById('continue').hidden")},
+        {__LINE__, QStringLiteral("printMoreSet.htm"), QString(), QString(), QStringLiteral("true")},
+        {__LINE__, QStringLiteral("printpreview.htm"), QStringLiteral("count=0"), QString(),
+         QStringLiteral("!document.getElementById('none').hidden")},
+        {__LINE__, QStringLiteral("size.htm"), QStringLiteral("selecttemplate=false"),
+         QStringLiteral("document.getElementById('width').value = ''; document.getElementById('ButtonOK').click();"),
+         QStringLiteral("!document.getElementById('error').hidden")},
+        {__LINE__, QStringLiteral("selectDBType.htm"), QString(),
+         QStringLiteral("document.getElementById('file').value = %1;"
+                        "document.getElementById('file').dispatchEvent(new Event('change'));")
+             .arg(QString::fromUtf8(QJsonDocument(QJsonArray{csv}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)),
+         QStringLiteral("document.getElementById('message').textContent && document.getElementById('header').title")},
+        {__LINE__, QStringLiteral("dataEdit.htm"), QStringLiteral("unused=1"), QString(),
+         QStringLiteral("document.querySelectorAll('#grid tbody tr').length === 2")},
+    };
+    // Every text a person can meet on the page, line by line, that still
+    // holds Chinese characters or punctuation.
+    const QString leftInChinese = QStringLiteral(R"js((() => {
+        const texts = [document.title, document.body.innerText];
+        for (const e of document.querySelectorAll('button, option, label, legend'))
+          texts.push(e.textContent);
+        for (const e of document.querySelectorAll('[title], [placeholder], [aria-label]'))
+          texts.push(e.getAttribute('title') || '', e.getAttribute('placeholder') || '', e.getAttribute('aria-label') || '');
+        const chinese = /[\u3000-\u303f\u3400-\u9fff\uff00-\uffef]/;
+        const lines = texts.flatMap(t => String(t).split('\n')).map(t => t.trim()).filter(t => chinese.test(t));
+        return [...new Set(lines)].join(' | ');
+      })())js");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "line " << row.line << ": " << row.page.toStdString() << "?"
+                                          << row.query.toStdString());
+        // The progress page follows a job that waits for a new cassette.
+        job.reset();
+        job.isPrinting = row.page == QStringLiteral("printprogress.htm");
+        job.isPaused = job.isPrinting.load();
+        job.pageCount = 1;
+        job.copyCount = 1;
+        showDialog(row.page, row.query, [&](QWebEnginePage* p) {
+            if (!row.act.isEmpty())
+                js(p, row.act + QStringLiteral(" 0"));
+            EXPECT_TRUE(waitFor(p, row.shown)) << row.shown.toStdString();
+            const std::string left = js(p, leftInChinese).toString().toStdString();
+            EXPECT_TRUE(left.empty()) << "left in Chinese: " << left;
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+    }
+    job.reset();
+    b().ctl.DataGridDeleteRows(added.value(QStringLiteral("ids")).toStringList());
 }
 
 // Workers ask for answers from their own threads; the dialogs show on the
