@@ -123,7 +123,12 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_inputBoxes << title + QLatin1Char('|') + prompt;
-        return next(m_inputAnswers).value_or(std::nullopt);
+        // An empty queue answers as if cancelled.
+        if (m_inputAnswers.empty())
+            return std::nullopt;
+        std::optional<QString> answer = std::move(m_inputAnswers.front());
+        m_inputAnswers.pop_front();
+        return answer;
     }
     QString openFileName(const QString& title, const QString&) override { return chooser("open:", title); }
     QString saveFileName(const QString& title, const QString&) override { return chooser("save:", title); }
