@@ -56,11 +56,24 @@
     refresh();
   }
 
+  // Characters of Chinese text are stacked one by one rather than set with
+  // vertical writing, whose glyph advances not every font supplies.
+  function stackChinese(tab) {
+    var label = tab.querySelector('span');
+    var text = label ? label.textContent : '';
+    if (!label || !/[\u3400-\u9fff]/.test(text))
+      return;
+    label.textContent = '';
+    label.classList.add('stacked');
+    Array.from(text).forEach(function (ch) { label.append(ui.el('span', { text: ch })); });
+  }
+
   window.dockbar = { refresh: refresh, panes: panes };
 
   ui.start(async function (c) {
     ctl = c;
     tabs().forEach(function (tab, i, all) {
+      stackChinese(tab);
       tab.addEventListener('click', function () { toggle(tab).catch(function (e) { ui.errors.push(String(e)); }); });
       tab.addEventListener('keydown', function (e) {
         // Up and down move between the tabs of a strip.

@@ -42,7 +42,9 @@
   function render() {
     var folder = shownFolder;
     document.getElementById('folder').textContent = folder ? baseName(folder) : texts.title;
-    document.getElementById('folderPath').textContent = folder;
+    // Marked left-to-right: the line is cut at its start (the folder's end
+    // matters most), which would otherwise move the slashes about.
+    document.getElementById('folderPath').textContent = folder ? '\u200e' + folder + '\u200e' : '';
     document.getElementById('folderPath').title = folder;
     document.getElementById('print').disabled = !folder || files.length === 0;
     document.getElementById('refresh').disabled = !folder;
@@ -70,6 +72,7 @@
       });
       list.append(ui.el('li', {}, [button]));
     });
+    list.classList.toggle('hidden', shown.length === 0);
     markCurrent();
 
     var empty = document.getElementById('empty');

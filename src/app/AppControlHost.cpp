@@ -85,6 +85,7 @@ const PaneEntry kPanes[] = {
 // The strip over the group strip is as tall as its one tab, so the two
 // right-hand strips read as one strip of two tabs.
 constexpr int kRightStripHeight = 110;
+constexpr int kPanelMinWidth = 220;
 
 const PaneEntry* paneEntry(const QString& name)
 {
@@ -198,6 +199,8 @@ void AppControlHost::createPanes()
         if (entry.kind != PaneKind::Strip)
             sizeDock(m_frame, d, entry.area, entry.size);
         if (entry.panel >= 0) {
+            // Never squeezed so narrow that its page cannot be read.
+            d->setMinimumWidth(kPanelMinWidth);
             m_docks[entry.panel] = d;
             const Pane pane = Pane(entry.panel);
             d->setVisible(ControlHost::paneVisible(pane) && ControlHost::paneExpanded(pane));
@@ -287,8 +290,20 @@ void AppControlHost::applyPane(Pane pane)
     m_applying = true;
     d->setVisible(shown);
     m_applying = false;
+    if (shown)
+        giveStartingSize(d);
     if (m_panesChanged)
         m_panesChanged();
+}
+
+// A pane docked while hidden has had no room yet: the first time it shows
+// it gets its starting width.
+void AppControlHost::giveStartingSize(QDockWidget* d)
+{
+    const PaneEntry* entry = paneEntry(d->objectName());
+    if (!entry || across(entry->area) != Qt::Horizontal || d->width() >= entry->size * 2 / 3)
+        return;
+    m_frame.resizeDocks({d}, {entry->size}, Qt::Horizontal);
 }
 
 void AppControlHost::dockVisibilityChanged(Pane pane)

@@ -117,6 +117,7 @@ private:
     void groupFinished(const QString& folder, bool ok, const QString& error);
     void setWindowInputEnabled(bool enabled);
     void applyPane(Pane pane);
+    void giveStartingSize(QDockWidget* d);
     void dockVisibilityChanged(Pane pane);
     void leaveBlankDataPage();
 
