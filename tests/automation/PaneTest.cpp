@@ -604,6 +604,34 @@ TEST_F(PaneTest, TheWindowDocksEveryPaneAndTheStripsShowAndHideThem)
     EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join(QLatin1Char('\n')).toStdString();
 }
 
+// The new panes in English: no text of theirs is left in Chinese, the
+// texts the group pane writes itself included.
+TEST_F(PaneTest, TheStripsAndTheGroupPaneShowInEnglish)
+{
+    SetCachedLanguage(QStringLiteral("English"));
+    ClearTranslations();
+    {
+        Window w;
+        w.ctl.setGroupPanelVisible(true);
+        const QString chinese = QStringLiteral(
+            "Array.from(document.querySelectorAll('body *')).filter(e => !e.children.length)"
+            ".map(e => e.textContent + '|' + (e.title || '') + '|' + (e.placeholder || ''))"
+            ".filter(t => /[\\u4e00-\\u9fff]/.test(t)).join(';')");
+        for (const char* name : {"leftTabBar", "rightTabBar", "groupTabBar", "group"}) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(w.ready(name));
+            EXPECT_EQ(js(w.page(name), chinese).toString(), QString());
+        }
+        EXPECT_EQ(js(w.page("leftTabBar"), QStringLiteral("document.querySelector('button.tab').textContent")).toString(),
+                  QStringLiteral("Properties"));
+        EXPECT_TRUE(js(w.page("group"), QStringLiteral("document.getElementById('empty').textContent")).toString()
+                        .startsWith(QStringLiteral("No label group is open")));
+        EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join(QLatin1Char('\n')).toStdString();
+    }
+    SetCachedLanguage(QStringLiteral("Chinese"));
+    ClearTranslations();
+}
+
 TEST_F(PaneTest, TheGroupPaneGeneratesAGroupAndOpensItsFiles)
 {
     Window w;
