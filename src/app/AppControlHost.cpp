@@ -2,17 +2,20 @@
 
 #include "app/CMainFrame.h"
 #include "app/FontList.h"
+#include "app/GroupProgressBox.h"
 #include "app/PrinterList.h"
 #include "automation/BatchPrint.h"
 #include "automation/BridgePage.h"
 #include "automation/CActionView.h"
 #include "automation/HtmlHost.h"
 #include "document/CTessarynDoc.h"
+#include "document/LabelGroupFolder.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
 #include "print/RenderWorker.h"
 #include "print/system/SystemPrinterOutput.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <algorithm>
 #include <QDockWidget>
@@ -20,35 +23,88 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QFileInfo>
+#include <QHash>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <mutex>
 
 namespace tessaryn {
 
+// Hands what the generator reports on its own thread to the window's
+// thread. The box is the calls' context: once it is gone (the host is being
+// destroyed) nothing queued runs.
+class AppControlHost::GroupProgressRelay final : public LabelGroupProgress {
+public:
+    explicit GroupProgressRelay(AppControlHost& host)
+        : m_host(host)
+    {
+    }
+    void labelWritten(int done, int total, const QString& text) override
+    {
+        QMetaObject::invokeMethod(m_host.m_groupBox.data(), [host = &m_host, done, total, text] {
+            host->groupProgress(done, total, text);
+        }, Qt::QueuedConnection);
+    }
+    void finished(const QString& folder, bool ok, const QString& error) override
+    {
+        QMetaObject::invokeMethod(m_host.m_groupBox.data(), [host = &m_host, folder, ok, error] {
+            host->groupFinished(folder, ok, error);
+        }, Qt::QueuedConnection);
+    }
+
+private:
+    AppControlHost& m_host;
+};
+
 namespace {
 
-// The panes the control object shows and hides, by page: their title,
-// side and starting size (the height of a pane at the top or bottom, the
-// width of one at a side).
+// The panes in the order they are docked: their page name, page, side,
+// title and starting size (the height of a band at the top or bottom, the
+// width of a pane or strip at a side). Bands and tab strips have no title
+// bar; each tab strip shows and hides the panel named beside it.
+enum class PaneKind { Band, Strip, Panel };
 struct PaneEntry {
     const char* name;
     const char* page;
     Qt::DockWidgetArea area;
     const char* title;
     int size;
+    PaneKind kind;
+    int panel; // ControlHost::Pane of a panel, else -1
 };
 const PaneEntry kPanes[] = {
-    {"property", "../html/property.htm", Qt::LeftDockWidgetArea, "属性", 330},
-    {"data", "../html/dataEdit.htm?unused=1", Qt::RightDockWidgetArea, "数据", 600},
-    {"group", "../html/groupPanel.htm", Qt::RightDockWidgetArea, "标签组", 400},
+    {"toolbar", "../html/toolbar.htm", Qt::TopDockWidgetArea, "工具栏", 78, PaneKind::Band, -1},
+    {"leftTabBar", "../html/leftDockBar.htm", Qt::LeftDockWidgetArea, "leftTabBar", 20, PaneKind::Strip, -1},
+    {"property", "../html/property.htm", Qt::LeftDockWidgetArea, "属性", 330, PaneKind::Panel, 0},
+    {"statusbar", "../html/statusbar.htm", Qt::BottomDockWidgetArea, "状态栏", 38, PaneKind::Band, -1},
+    {"data", "../html/dataEdit.htm?unused=1", Qt::RightDockWidgetArea, "数据", 600, PaneKind::Panel, 1},
+    {"group", "../html/groupPanel.htm", Qt::RightDockWidgetArea, "标签组", 400, PaneKind::Panel, 2},
+    {"rightTabBar", "../html/rightDockBar.htm", Qt::RightDockWidgetArea, "RightTabBar", 24, PaneKind::Strip, -1},
+    {"groupTabBar", "../html/groupDockBar.htm", Qt::RightDockWidgetArea, "GroupTabBar", 24, PaneKind::Strip, -1},
 };
+// The strip over the group strip is as tall as its one tab, so the two
+// right-hand strips read as one strip of two tabs.
+constexpr int kRightStripHeight = 110;
+constexpr int kPanelMinWidth = 220;
+
+const PaneEntry* paneEntry(const QString& name)
+{
+    for (const PaneEntry& pane : kPanes) {
+        if (name == QLatin1String(pane.name))
+            return &pane;
+    }
+    return nullptr;
+}
+
+Qt::Orientation across(Qt::DockWidgetArea area)
+{
+    return (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea) ? Qt::Vertical : Qt::Horizontal;
+}
 
 // Gives a freshly docked pane its starting size.
 void sizeDock(QMainWindow& frame, QDockWidget* dockWidget, Qt::DockWidgetArea area, int size)
 {
-    const Qt::Orientation along =
-        (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea) ? Qt::Vertical : Qt::Horizontal;
-    frame.resizeDocks({dockWidget}, {size}, along);
+    frame.resizeDocks({dockWidget}, {size}, across(area));
 }
 constexpr int kDataPaneMinHeight = 240;
 
@@ -68,7 +124,10 @@ AppControlHost::AppControlHost(CTessarynDoc& document, CMainFrame& frame)
     , m_job(m_source, m_state, m_connection, m_protocol)
     , m_menuCommands(m_source, m_state, m_connection, m_protocol)
     , m_keepAlive(m_connection, m_state)
+    , m_generator(document)
 {
+    m_groupBox = new GroupProgressBox(&frame);
+    m_groupRelay = std::make_unique<GroupProgressRelay>(*this);
     SystemPrinterOutput::attachTo(m_job, m_source, m_state);
     m_keepAlive.start();
     m_job.showProgress = [this] {
@@ -79,6 +138,10 @@ AppControlHost::AppControlHost(CTessarynDoc& document, CMainFrame& frame)
 
 AppControlHost::~AppControlHost()
 {
+    // The worker reports to the box: it ends first, and what it queued is
+    // dropped with the box.
+    m_generator.wait();
+    delete m_groupBox;
     m_keepAlive.stop();
     m_menuCommands.waitForFeed();
 }
@@ -88,18 +151,16 @@ void AppControlHost::attach(HtmlHost& pages)
     m_pages = &pages;
 }
 
-QDockWidget* AppControlHost::makeDock(const QString& name, const QString& page, Qt::DockWidgetArea area)
+QDockWidget* AppControlHost::makeDock(const QString& name, const QString& page)
 {
     if (!m_pages || !pageInstalled(page))
         return nullptr;
     auto* dockWidget = new QDockWidget(&m_frame);
     dockWidget->setObjectName(name);
-    for (const PaneEntry& pane : kPanes) {
-        if (name == QLatin1String(pane.name))
-            dockWidget->setWindowTitle(Translate(QString::fromUtf8(pane.title)));
-    }
+    if (const PaneEntry* entry = paneEntry(name))
+        dockWidget->setWindowTitle(entry->kind == PaneKind::Panel ? Translate(QString::fromUtf8(entry->title))
+                                                                  : QString::fromUtf8(entry->title));
     dockWidget->setWidget(m_pages->createPane(name, page, dockWidget));
-    m_frame.addDockWidget(area, dockWidget);
     return dockWidget;
 }
 
@@ -107,49 +168,93 @@ void AppControlHost::createPanes()
 {
     if (!m_pages)
         return;
-    // The toolbar and the status line are bands without a title bar.
-    if (QDockWidget* toolbar = makeDock(QStringLiteral("toolbar"), QStringLiteral("../html/toolbar.htm"),
-                                        Qt::TopDockWidgetArea)) {
-        toolbar->setTitleBarWidget(new QWidget(toolbar));
-        toolbar->setFeatures(QDockWidget::NoDockWidgetFeatures);
-        sizeDock(m_frame, toolbar, Qt::TopDockWidgetArea, 78);
-    }
-    for (int i = 0; i < 3; ++i) {
-        m_docks[i] = makeDock(QString::fromLatin1(kPanes[i].name), QString::fromLatin1(kPanes[i].page), kPanes[i].area);
-        if (m_docks[i]) {
-            m_docks[i]->setVisible(ControlHost::paneVisible(Pane(i)));
-            sizeDock(m_frame, m_docks[i], kPanes[i].area, kPanes[i].size);
+    QHash<QString, QDockWidget*> made;
+    for (const PaneEntry& entry : kPanes) {
+        const QString name = QString::fromLatin1(entry.name);
+        QDockWidget* d = makeDock(name, QString::fromLatin1(entry.page));
+        if (!d)
+            continue;
+        made.insert(name, d);
+        m_allDocks << d;
+        if (entry.kind != PaneKind::Panel) {
+            // Bands and strips are part of the window's frame: no title bar,
+            // nothing to close or float.
+            d->setTitleBarWidget(new QWidget(d));
+            d->setFeatures(QDockWidget::NoDockWidgetFeatures);
+        }
+        if (entry.kind == PaneKind::Strip) {
+            // Wide enough for a line of the desktop's text set sideways.
+            const int width = std::max(entry.size, d->fontMetrics().height() + 8);
+            d->setFixedWidth(width);
+        }
+        // Side by side: the left strip at the window's edge with the
+        // property pane inside it; on the right the data and group panes
+        // and, at the edge, the data strip over the group strip.
+        if (name == QLatin1String("property") && made.contains(QStringLiteral("leftTabBar")))
+            m_frame.splitDockWidget(made.value(QStringLiteral("leftTabBar")), d, Qt::Horizontal);
+        else if (name == QLatin1String("groupTabBar") && made.contains(QStringLiteral("rightTabBar")))
+            m_frame.splitDockWidget(made.value(QStringLiteral("rightTabBar")), d, Qt::Vertical);
+        else
+            m_frame.addDockWidget(entry.area, d, across(entry.area) == Qt::Horizontal ? Qt::Horizontal : Qt::Vertical);
+        if (entry.kind != PaneKind::Strip)
+            sizeDock(m_frame, d, entry.area, entry.size);
+        if (entry.panel >= 0) {
+            // Never squeezed so narrow that its page cannot be read.
+            d->setMinimumWidth(kPanelMinWidth);
+            m_docks[entry.panel] = d;
+            const Pane pane = Pane(entry.panel);
+            d->setVisible(ControlHost::paneVisible(pane) && ControlHost::paneExpanded(pane));
+            QObject::connect(d, &QDockWidget::visibilityChanged, &m_connections,
+                             [this, pane](bool) { dockVisibilityChanged(pane); });
         }
     }
-    if (QDockWidget* status = makeDock(QStringLiteral("statusbar"), QStringLiteral("../html/statusbar.htm"),
-                                       Qt::BottomDockWidgetArea)) {
-        status->setTitleBarWidget(new QWidget(status));
-        status->setFeatures(QDockWidget::NoDockWidgetFeatures);
-        sizeDock(m_frame, status, Qt::BottomDockWidgetArea, 38);
+    if (QDockWidget* data = made.value(QStringLiteral("rightTabBar")); data && made.contains(QStringLiteral("groupTabBar"))) {
+        // Room for its one tab at the desktop's text size, whatever the
+        // language.
+        data->setFixedHeight(std::max(kRightStripHeight, data->fontMetrics().height() * 7));
     }
+}
+
+QDockWidget* AppControlHost::dockNamed(const QString& name) const
+{
+    for (const QPointer<QDockWidget>& d : m_allDocks) {
+        if (d && d->objectName() == name)
+            return d;
+    }
+    return nullptr;
 }
 
 void AppControlHost::reloadPanes()
 {
     if (!m_pages)
         return;
-    for (int i = 0; i < 3; ++i) {
-        if (m_docks[i])
-            m_docks[i]->setWindowTitle(Translate(QString::fromUtf8(kPanes[i].title)));
+    for (const PaneEntry& entry : kPanes) {
+        if (QDockWidget* d = dockNamed(QString::fromLatin1(entry.name)); d && entry.kind == PaneKind::Panel)
+            d->setWindowTitle(Translate(QString::fromUtf8(entry.title)));
     }
-    for (const char* name : {"toolbar", "property", "statusbar", "group"}) {
+    for (const char* name : {"toolbar", "property", "statusbar", "group", "leftTabBar", "rightTabBar", "groupTabBar"}) {
         if (CActionView* pane = m_pages->pane(QString::fromLatin1(name)))
             pane->reload();
     }
-    // The data pane starts over from its empty page.
-    if (CActionView* data = m_pages->pane(QStringLiteral("data")); data && pageInstalled(QStringLiteral("../html/blank.htm")))
+    // The data pane starts over from its empty page, or at once from the
+    // records when it is open.
+    if (CActionView* data = m_pages->pane(QStringLiteral("data")); data && pageInstalled(QStringLiteral("../html/blank.htm"))) {
         data->loadPage(QStringLiteral("../html/blank.htm"));
-    else if (data)
+        m_dataOnBlank = true;
+        if (!dock(Pane::Data) || !dock(Pane::Data)->isHidden())
+            leaveBlankDataPage();
+    } else if (data) {
         data->reload();
+    }
 }
 
 bool AppControlHost::mayClose()
 {
+    if (isGeneratingGroup()) {
+        // Closing now would leave the group half written.
+        showMessage(QStringLiteral("正在生成标签组，请等它完成后再退出。"));
+        return false;
+    }
     if (!m_state.isPrinting)
         return true;
     showMessage(QStringLiteral("正在打印，禁止退出，除非取消打印。"));
@@ -169,23 +274,86 @@ QDockWidget* AppControlHost::dock(Pane pane) const
 
 bool AppControlHost::paneVisible(Pane pane) const
 {
+    return ControlHost::paneVisible(pane);
+}
+
+// A side pane that is collapsed has its tab strip to show it again, so it
+// leaves the window altogether rather than keep an empty column.
+void AppControlHost::applyPane(Pane pane)
+{
     QDockWidget* d = dock(pane);
-    return d ? d->isVisible() : ControlHost::paneVisible(pane);
+    if (!d)
+        return;
+    const bool shown = ControlHost::paneVisible(pane) && ControlHost::paneExpanded(pane);
+    if (d->isHidden() == !shown)
+        return;
+    m_applying = true;
+    d->setVisible(shown);
+    m_applying = false;
+    if (shown)
+        giveStartingSize(d);
+    if (m_panesChanged)
+        m_panesChanged();
+}
+
+// A pane docked while hidden has had no room yet: the first time it shows
+// it gets its starting width.
+void AppControlHost::giveStartingSize(QDockWidget* d)
+{
+    const PaneEntry* entry = paneEntry(d->objectName());
+    if (!entry || across(entry->area) != Qt::Horizontal || d->width() >= entry->size * 2 / 3)
+        return;
+    m_frame.resizeDocks({d}, {entry->size}, Qt::Horizontal);
+}
+
+void AppControlHost::dockVisibilityChanged(Pane pane)
+{
+    QDockWidget* d = dock(pane);
+    if (m_applying || !d)
+        return;
+    // Closed with its own button, or shown from the View menu.
+    // The property pane is shown and hidden by its expansion alone
+    // (`PropertyPanelVisible`); the others by their visibility.
+    const bool shown = !d->isHidden();
+    if (shown) {
+        ControlHost::setPaneVisible(pane, true);
+        ControlHost::setPaneExpanded(pane, true);
+    } else if (pane == Pane::Property) {
+        ControlHost::setPaneExpanded(pane, false);
+    } else {
+        ControlHost::setPaneVisible(pane, false);
+    }
+    if (pane == Pane::Data && shown)
+        leaveBlankDataPage();
+    if (m_panesChanged)
+        m_panesChanged();
 }
 
 void AppControlHost::setPaneVisible(Pane pane, bool visible)
 {
     ControlHost::setPaneVisible(pane, visible);
-    if (QDockWidget* d = dock(pane))
-        d->setVisible(visible);
+    if (pane == Pane::Data && visible)
+        leaveBlankDataPage();
+    applyPane(pane);
 }
 
 void AppControlHost::setPaneExpanded(Pane pane, bool expanded)
 {
     ControlHost::setPaneExpanded(pane, expanded);
-    // A collapsed pane keeps only its title bar.
-    if (QDockWidget* d = dock(pane); d && d->widget())
-        d->widget()->setVisible(expanded);
+    if (pane == Pane::Data && expanded)
+        leaveBlankDataPage();
+    applyPane(pane);
+}
+
+// After a language switch the data pane waits on the empty page; it shows
+// the records again when it is opened.
+void AppControlHost::leaveBlankDataPage()
+{
+    if (!m_dataOnBlank || !m_pages)
+        return;
+    m_dataOnBlank = false;
+    if (CActionView* data = m_pages->pane(QStringLiteral("data")))
+        data->loadPage(QStringLiteral("../html/dataEdit.htm?unused=1"));
 }
 
 void AppControlHost::showInfo(const QString& text)
@@ -332,6 +500,7 @@ void AppControlHost::giveDataPaneRoom()
 
 void AppControlHost::openDataPanel(const QString& page)
 {
+    m_dataOnBlank = false; // the page given replaces the empty one
     setPaneVisible(Pane::Data, true);
     setPaneExpanded(Pane::Data, true);
     giveDataPaneRoom();
@@ -355,6 +524,90 @@ void AppControlHost::showGroupPanel(const QString& page)
     if (m_pages) {
         if (CActionView* view = m_pages->pane(QStringLiteral("group")))
             view->loadPage(page);
+    }
+}
+
+} // namespace tessaryn
+
+namespace tessaryn {
+
+void AppControlHost::generateLabelGroup()
+{
+    if (isGeneratingGroup())
+        return;
+    // The generator shows its questions and the settings page, then writes
+    // the files on its thread.
+    // What it reports is queued, so it arrives after this returns.
+    if (!m_generator.GenerateLabelGroup(m_groupRelay.get()))
+        return;
+    m_groupRunning = true;
+    setWindowInputEnabled(false);
+}
+
+GroupProgressBox* AppControlHost::groupProgressBox() const
+{
+    return m_groupBox;
+}
+
+void AppControlHost::waitForGroup()
+{
+    m_generator.wait();
+    QCoreApplication::sendPostedEvents(m_groupBox);
+}
+
+void AppControlHost::groupProgress(int done, int total, const QString& text)
+{
+    if (m_groupBox)
+        m_groupBox->showProgress(text, done, total);
+    if (m_pages)
+        m_pages->callPageFunction(QStringLiteral("group"), QStringLiteral("callback_GroupProgress"),
+                                  {QString::number(done), QString::number(total), text});
+}
+
+void AppControlHost::groupFinished(const QString& folder, bool ok, const QString& error)
+{
+    m_generator.wait();
+    m_groupRunning = false;
+    if (m_groupBox)
+        m_groupBox->hide();
+    setWindowInputEnabled(true);
+    if (!ok) {
+        UiHost::current().messageBox(error, Translate(QStringLiteral("提示信息")), UiHost::Icon::Warning);
+        if (m_pages)
+            m_pages->callPageFunction(QStringLiteral("group"), QStringLiteral("callback_GroupFailed"), {error});
+        return;
+    }
+    openGroupFolder(folder);
+}
+
+void AppControlHost::openGroupFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return;
+    ControlHost::setLabelGroupDir(folder);
+    LabelGroupFolder(*this).OpenGroupFolder(folder);
+    if (m_panesChanged)
+        m_panesChanged();
+}
+
+void AppControlHost::openLabelGroup()
+{
+    LabelGroupFolder chooser(*this);
+    if (chooser.OpenLabelGroup(m_document, [this] { return m_frame.save(); })) {
+        ControlHost::setLabelGroupDir(chooser.LabelGroupDir());
+        if (m_panesChanged)
+            m_panesChanged();
+    }
+}
+
+void AppControlHost::setWindowInputEnabled(bool enabled)
+{
+    if (QWidget* central = m_frame.centralWidget())
+        central->setEnabled(enabled);
+    m_frame.menuBar()->setEnabled(enabled);
+    for (const QPointer<QDockWidget>& d : std::as_const(m_allDocks)) {
+        if (d)
+            d->setEnabled(enabled);
     }
 }
 

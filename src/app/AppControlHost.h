@@ -1,6 +1,7 @@
 #pragma once
 
 #include "automation/ControlHost.h"
+#include "document/LabelGroupGenerator.h"
 #include "document/PanelHost.h"
 #include "print/DocumentPrintSource.h"
 #include "print/PrintJobState.h"
@@ -10,8 +11,11 @@
 #include "print/PrinterMenuCommands.h"
 #include "print/SerialPrintJob.h"
 
+#include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QDockWidget;
@@ -20,6 +24,7 @@ namespace tessaryn {
 
 class CMainFrame;
 class CTessarynDoc;
+class GroupProgressBox;
 class HtmlHost;
 class ICTessarynCtrl;
 
@@ -32,13 +37,18 @@ public:
 
     // The pages need the control object and the page host, made after us.
     void attach(HtmlHost& pages);
-    // Docks the panes whose pages are installed.
+    // Docks the panes whose pages are installed: the toolbar and the status
+    // line as bands, the property, data and label-group panes, and the narrow
+    // tab strips beside them that show and hide them.
     void createPanes();
+    // Told when a pane is shown or hidden, whoever did it (the pages' copy
+    // of the pane properties must follow a pane closed by its own button).
+    void setPanesChangedHandler(std::function<void()> handler) { m_panesChanged = std::move(handler); }
     // After a language switch: titles in the new language, pages loaded
     // again (what a page held is lost).
     void reloadPanes();
-    // The window may close unless a print job runs; then the user is told
-    // and sees the job's progress.
+    // The window may close unless a print job runs (then the user is told
+    // and sees the job's progress) or a label group is being written.
     bool mayClose();
     // The window closes: the serial link to the printer is let go.
     void closePrinterLink();
@@ -49,6 +59,16 @@ public:
     void setPaneExpanded(Pane pane, bool expanded) override;
     void showInfo(const QString& text) override;
     PanelHost* panels() override { return this; }
+    // Label groups: asks, saves, and writes the files on the generator's
+    // thread; its progress shows in the progress box and the group pane, and
+    // the group opens in the group pane when it is done. The window takes no
+    // input meanwhile, so nothing edits the label the worker is writing.
+    void generateLabelGroup() override;
+    void openLabelGroup() override;
+    bool isGeneratingGroup() const { return m_generator.isRunning() || m_groupRunning; }
+    // Waits for a running generation and handles what it reported.
+    void waitForGroup();
+    GroupProgressBox* groupProgressBox() const;
     void newOrOpen() override;
     QString allFontNames(bool forceRefresh) override;
     void markFontUsed(const QString& name) override;
@@ -78,18 +98,42 @@ public:
     bool dataPanelExists() const override;
     void openDataPanel(const QString& page) override;
     void expandDataPanel() override;
-    void setPropertyPanelVisible(bool visible) override { setPaneVisible(Pane::Property, visible); }
+    // The same switch as the pages' `PropertyPanelVisible`.
+    void setPropertyPanelVisible(bool visible) override { setPaneExpanded(Pane::Property, visible); }
     void showGroupPanel(const QString& page) override;
 
+    // The dock of a pane or tab strip by its page name ("property",
+    // "leftTabBar", ...); null when its page is not installed.
+    QDockWidget* dockNamed(const QString& name) const;
+
 private:
+    class GroupProgressRelay;
+
     void giveDataPaneRoom();
     QDockWidget* dock(Pane pane) const;
-    QDockWidget* makeDock(const QString& name, const QString& page, Qt::DockWidgetArea area);
+    QDockWidget* makeDock(const QString& name, const QString& page);
+    void openGroupFolder(const QString& folder);
+    void groupProgress(int done, int total, const QString& text);
+    void groupFinished(const QString& folder, bool ok, const QString& error);
+    void setWindowInputEnabled(bool enabled);
+    void applyPane(Pane pane);
+    void giveStartingSize(QDockWidget* d);
+    void dockVisibilityChanged(Pane pane);
+    void leaveBlankDataPage();
 
     CTessarynDoc& m_document;
     CMainFrame& m_frame;
     HtmlHost* m_pages = nullptr;
     QPointer<QDockWidget> m_docks[3];
+    QList<QPointer<QDockWidget>> m_allDocks;
+    std::function<void()> m_panesChanged;
+    // Context of the connections to the docks, which may outlive us.
+    QObject m_connections;
+    QPointer<GroupProgressBox> m_groupBox;
+    std::unique_ptr<GroupProgressRelay> m_groupRelay;
+    bool m_groupRunning = false;
+    bool m_applying = false;
+    bool m_dataOnBlank = false;
     bool m_progressShowing = false;
     PrintJobState m_state;
     DocumentPrintSource m_source;
@@ -98,6 +142,8 @@ private:
     SerialPrintJob m_job;
     PrinterMenuCommands m_menuCommands;
     KeepAliveWorker m_keepAlive;
+    // Last: it waits for its worker before anything it reports to goes.
+    LabelGroupGenerator m_generator;
 };
 
 } // namespace tessaryn

@@ -1,5 +1,6 @@
 #include "app/CMainFrame.h"
 
+#include "app/AboutBox.h"
 #include "app/AppControlHost.h"
 #include "document/CTessarynDoc.h"
 #include "platform/FileHelpers.h"
@@ -13,7 +14,7 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QComboBox>
+#include <QDockWidget>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QToolBar>
 #include <QUrl>
 #include <functional>
 
@@ -100,6 +100,8 @@ void CMainFrame::buildMenus()
     }
     m_unitMm->setChecked(true);
     viewMenu->addSeparator();
+    m_viewMenu = viewMenu;
+    m_paneActionsBefore = viewMenu->addSeparator();
     buildLanguageMenu(viewMenu->addMenu(Translate(QStringLiteral("语言"))));
 
     QMenu* help = menuBar()->addMenu(Translate(QStringLiteral("帮助(&H)")));
@@ -110,30 +112,11 @@ void CMainFrame::buildMenus()
             UiHost::current().messageBox(Translate(QStringLiteral("找不到操作指南：")) + manual,
                                          Translate(QStringLiteral("提示")), UiHost::Icon::Warning);
     });
+    help->addSeparator();
+    help->addAction(Translate(QStringLiteral("关于 Tessaryn...")), this, &CMainFrame::showAbout);
     connect(m_view, &CTessarynView::rulerUnitChanged, this, [this](const QString& unit) {
         (unit == QStringLiteral("px") ? m_unitPx : m_unitMm)->setChecked(true);
     });
-
-    QToolBar* bar = addToolBar(Translate(QStringLiteral("缩放")));
-    bar->setObjectName(QStringLiteral("zoomBar"));
-    auto* zoom = new QComboBox(bar);
-    zoom->setEditable(true);
-    zoom->setInsertPolicy(QComboBox::NoInsert);
-    for (int z : {25, 50, 100, 200, 400, 800})
-        zoom->addItem(QString::number(z) + QLatin1Char('%'));
-    zoom->setCurrentText(QStringLiteral("100%"));
-    zoom->setObjectName(QStringLiteral("zoom"));
-    bar->addWidget(zoom);
-    connect(zoom, &QComboBox::textActivated, this, [this, zoom](const QString& text) {
-        QString digits = text;
-        digits.remove(QLatin1Char('%'));
-        bool ok = false;
-        const int value = digits.trimmed().toInt(&ok);
-        if (!m_view->setZoomScale(ok ? value : 0))
-            zoom->setCurrentText(QString::number(m_view->zoom()) + QLatin1Char('%'));
-    });
-    connect(m_view, &CTessarynView::zoomChanged, zoom,
-            [zoom](int z) { zoom->setCurrentText(QString::number(z) + QLatin1Char('%')); });
 }
 
 QAction* CMainFrame::commandAction(QMenu* menu, int id, const QList<QKeySequence>& keys)
@@ -314,11 +297,18 @@ void CMainFrame::setPrintHost(AppControlHost* host)
     for (QAction* action : std::as_const(m_printActions))
         delete action;
     m_printActions.clear();
+    // The panes' own actions belong to their docks.
+    for (const QPointer<QAction>& action : std::as_const(m_paneActions)) {
+        if (action && m_viewMenu)
+            m_viewMenu->removeAction(action);
+    }
+    m_paneActions.clear();
     m_printHost = host;
     if (!host || !m_fileMenu)
         return;
     const auto add = [this](QMenu* menu, QAction* before, const QString& text, auto slot) {
         auto* action = new QAction(Translate(text), menu);
+        action->setProperty("translatableText", text);
         connect(action, &QAction::triggered, this, slot);
         menu->insertAction(before, action);
         m_printActions << action;
@@ -346,14 +336,37 @@ void CMainFrame::setPrintHost(AppControlHost* host)
     add(m_fileMenu, m_exitAction, QStringLiteral("打印预览"), [this] { m_printHost->printPreview(); });
     add(m_fileMenu, m_exitAction, QStringLiteral("打印机及页面设置"), [this] { m_printHost->pageSetup(); });
     m_printActions << m_fileMenu->insertSeparator(m_exitAction);
+    add(m_fileMenu, m_exitAction, QStringLiteral("生成标签组"), [this] { m_printHost->generateLabelGroup(); });
+    add(m_fileMenu, m_exitAction, QStringLiteral("打开标签组"), [this] {
+        m_printHost->openLabelGroup();
+    })->setData(33015);
+    m_printActions << m_fileMenu->insertSeparator(m_exitAction);
+
+    // The panes can be shown and hidden from the keyboard too.
+    if (m_viewMenu) {
+        for (const char* name : {"property", "data", "group"}) {
+            if (QDockWidget* pane = host->dockNamed(QString::fromLatin1(name))) {
+                QAction* toggle = pane->toggleViewAction();
+                m_viewMenu->insertAction(m_paneActionsBefore, toggle);
+                m_paneActions << toggle;
+            }
+        }
+    }
 
     QMenu* printer = menuBar()->addMenu(Translate(QStringLiteral("打印机(&R)")));
+    printer->menuAction()->setProperty("translatableText", QStringLiteral("打印机(&R)"));
     m_printActions << printer->menuAction();
     add(printer, nullptr, QStringLiteral("批量打印标签组..."), [this] { m_printHost->printLabelGroup(); });
     add(printer, nullptr, QStringLiteral("打印进度"), [this] { m_printHost->showPrintProgress(); });
     printer->addSeparator();
     add(printer, nullptr, QStringLiteral("走纸"), [this] { m_printHost->feedPaper(); });
     add(printer, nullptr, QStringLiteral("裁剪"), [this] { m_printHost->cutPaper(); });
+}
+
+void CMainFrame::showAbout()
+{
+    AboutBox box(this);
+    box.exec();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
@@ -438,6 +451,9 @@ void CMainFrame::translateMenus()
         const QVariant source = action->property("sourceText");
         if (source.isValid() && action != m_chinese && action != m_english)
             action->setText(LookupString(QStringLiteral("菜单"), QStringLiteral("-1"), source.toString(), language));
+        // Commands added once the print stack exists use the program's texts.
+        if (const QVariant text = action->property("translatableText"); text.isValid())
+            action->setText(Translate(text.toString()));
         if (QMenu* sub = action->menu()) {
             for (QAction* a : sub->actions())
                 translate(a);

@@ -4,10 +4,10 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 
 class QAction;
-class QSpinBox;
 
 namespace tessaryn {
 
@@ -15,8 +15,9 @@ class AppControlHost;
 class CTessarynDoc;
 class CTessarynView;
 
-// The main window around the editing view: the file commands, the ruler
-// unit and the zoom. The panes dock around it once the pages exist.
+// The main window around the editing view: the file commands and the ruler
+// unit (the zoom is on the toolbar page). The panes dock around it once the
+// pages exist.
 class CMainFrame : public QMainWindow, public DocumentObserver {
     Q_OBJECT
 public:
@@ -51,6 +52,8 @@ public:
     // The language commands: ask first; Ctrl or Shift held while
     // confirming reads the translations again.
     void askToSwitchLanguage(const QString& language);
+    // Help → About: version, copyright and the libraries' licences.
+    void showAbout();
 
 signals:
     // Menus are translated; the panes load their pages again.
@@ -76,7 +79,6 @@ private:
 
     CTessarynDoc& m_document;
     CTessarynView* m_view = nullptr;
-    QSpinBox* m_zoom = nullptr;
     QAction* m_unitMm = nullptr;
     QAction* m_unitPx = nullptr;
     QHash<int, QAction*> m_commandActions;
@@ -84,6 +86,9 @@ private:
     QAction* m_exitAction = nullptr;
     AppControlHost* m_printHost = nullptr;
     QList<QAction*> m_printActions;
+    QMenu* m_viewMenu = nullptr;
+    QAction* m_paneActionsBefore = nullptr;
+    QList<QPointer<QAction>> m_paneActions;
     QAction* m_chinese = nullptr;
     QAction* m_english = nullptr;
     QString m_shownLanguage;

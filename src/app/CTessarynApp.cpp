@@ -6,6 +6,7 @@
 #include "app/DesktopRegistration.h"
 #include "app/GuiUiHost.h"
 #include "app/SingleInstance.h"
+#include "app/StartupPicture.h"
 #include "automation/HtmlHost.h"
 #include "automation/ICTessarynCtrl.h"
 #include "automation/ViewDesignerCommands.h"
@@ -48,6 +49,8 @@ void CTessarynApp::startPages()
     m_frame->setPrintHost(m_controlHost.get());
     m_frame->setCloseGuard([this] { return m_controlHost->mayClose(); },
                            [this] { m_controlHost->closePrinterLink(); });
+    // The tab strips follow a pane however it was shown or hidden.
+    m_controlHost->setPanesChangedHandler([this] { m_control->publish(); });
     QObject::connect(m_frame.get(), &CMainFrame::languageSwitched, m_pages.get(),
                      [this] { m_controlHost->reloadPanes(); });
     // The toolbar and the status line show the zoom, whoever changed it.
@@ -87,6 +90,7 @@ int CTessarynApp::start(const QStringList& arguments)
     }
     installFontSubstitutions();
     SetCachedLanguage(StartupLanguage());
+    StartupPicture picture;
 
     m_document = std::make_unique<CTessarynDoc>();
     m_document->setDialogsEnabled(false);
@@ -101,6 +105,7 @@ int CTessarynApp::start(const QStringList& arguments)
         m_document->NewLabel();
     }
     m_frame->showMaximized();
+    picture.finish(m_frame.get());
     m_document->setDialogsEnabled(true);
     if (line.labelPath.isEmpty() && ReadConfig(QStringLiteral("showNewDialogOnStart"), QStringLiteral("1")) == QStringLiteral("1"))
         m_frame->newLabel();

@@ -689,7 +689,13 @@ bool ICTessarynCtrl::ForceSaveCurrentAndOpen(const QString& file)
     const BridgeCall call;
     bool needRefresh = false;
     const QString path = m_document.PathName();
-    if (!path.isEmpty() && m_document.IsModified() && m_document.SaveLabel(path, true, -1)) {
+    if (!path.isEmpty() && m_document.IsModified()) {
+        // Opening another label over edits that could not be saved would
+        // lose them: the label stays open instead (the save has said why).
+        if (!m_document.SaveLabel(path, true, -1)) {
+            publish();
+            return false;
+        }
         m_document.SetModified(false);
         needRefresh = true;
     }
@@ -1035,6 +1041,13 @@ void ICTessarynCtrl::OpenLabelGroup()
 {
     const BridgeCall call;
     m_host.openLabelGroup();
+    publish();
+}
+
+void ICTessarynCtrl::GenerateLabelGroup()
+{
+    const BridgeCall call;
+    m_host.generateLabelGroup();
     publish();
 }
 

@@ -262,6 +262,9 @@ public:
     Q_INVOKABLE bool ForceSaveCurrentAndOpen(const QString& file);
     Q_INVOKABLE void printMore(const QString& config);
     Q_INVOKABLE void OpenLabelGroup();
+    // Writes one label file per record or serial value of the current label
+    // into a folder beside it, then shows that folder in the group pane.
+    Q_INVOKABLE void GenerateLabelGroup();
     // The font chooser lists fonts used recently first.
     Q_INVOKABLE void MarkFontUsed(const QString& name);
     Q_INVOKABLE QString AllPrinterNames(bool refresh);

@@ -14,12 +14,18 @@
 #include "objects/KindCode.h"
 #include "support/TempRoot.h"
 #include "view/CTessarynView.h"
+#include "app/AboutBox.h"
+#include "app/AppControlHost.h"
 #include "app/CMainFrame.h"
+#include "app/GroupProgressBox.h"
+#include "app/StartupPicture.h"
 #include "platform/Settings.h"
 #include "platform/Translator.h"
 
+#include <QDockWidget>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QTextBrowser>
 
 #include <QApplication>
 #include <QDirIterator>
@@ -475,6 +481,234 @@ TEST_F(PaneTest, ClosingAsksAboutChangesAndWaitsForPrinting)
     EXPECT_TRUE(frame.close());
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(linkClosed, 2);
+}
+
+// The main window with every pane docked, as the program makes it; script
+// errors of its pages are collected.
+struct Window {
+    Window()
+    {
+        host.attach(pages);
+        host.setPanesChangedHandler([this] { ctl.publish(); });
+        host.createPanes();
+        frame.setPrintHost(&host);
+        for (QDockWidget* d : frame.findChildren<QDockWidget*>()) {
+            const QString name = d->objectName();
+            QObject::connect(b_pages(name)->bridgePage(), &BridgePage::consoleMessage,
+                             [this, name](int level, const QString& message, const QString&, int line) {
+                                 if (level >= 2)
+                                     errors << QStringLiteral("%1:%2: %3").arg(name).arg(line).arg(message);
+                             });
+        }
+        frame.resize(1400, 800);
+        frame.show();
+    }
+    ~Window()
+    {
+        // The pages go before the objects they reach.
+        frame.setPrintHost(nullptr);
+        qDeleteAll(frame.findChildren<QDockWidget*>());
+    }
+    CActionView* b_pages(const QString& name) { return pages.pane(name); }
+    QWebEnginePage* page(const char* name) { return pages.pane(QString::fromLatin1(name))->page(); }
+    QDockWidget* dock(const char* name) { return host.dockNamed(QString::fromLatin1(name)); }
+    bool ready(const char* name)
+    {
+        return waitFor(page(name), QStringLiteral("(document.documentElement && document.documentElement.dataset.ready) === '1'"));
+    }
+    QString pageErrors(const char* name) { return js(page(name), QStringLiteral("ui.errors.join('\\n')")).toString(); }
+
+    CTessarynDoc doc;
+    CMainFrame frame{doc};
+    AppControlHost host{doc, frame};
+    ViewDesignerCommands designer{doc, frame.view()};
+    ICTessarynCtrl ctl{doc, designer, host};
+    HtmlHost pages{ctl, doc};
+    QStringList errors;
+};
+
+TEST_F(PaneTest, TheWindowDocksEveryPaneAndTheStripsShowAndHideThem)
+{
+    Window w;
+    struct Row {
+        int line;
+        const char* name;
+        Qt::DockWidgetArea area;
+        bool strip;
+    };
+    const Row rows[] = {
+        {__LINE__, "toolbar", Qt::TopDockWidgetArea, false},      {__LINE__, "leftTabBar", Qt::LeftDockWidgetArea, true},
+        {__LINE__, "property", Qt::LeftDockWidgetArea, false},    {__LINE__, "statusbar", Qt::BottomDockWidgetArea, false},
+        {__LINE__, "data", Qt::RightDockWidgetArea, false},       {__LINE__, "group", Qt::RightDockWidgetArea, false},
+        {__LINE__, "rightTabBar", Qt::RightDockWidgetArea, true}, {__LINE__, "groupTabBar", Qt::RightDockWidgetArea, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        QDockWidget* d = w.dock(row.name);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(w.frame.dockWidgetArea(d), row.area);
+        if (row.strip) {
+            EXPECT_LE(d->width(), 40);
+        }
+    }
+    // The left strip is at the window's edge with the property pane inside
+    // it; the data strip sits over the group strip at the right edge.
+    EXPECT_LT(w.dock("leftTabBar")->x(), w.dock("property")->x());
+    EXPECT_LT(w.dock("rightTabBar")->y(), w.dock("groupTabBar")->y());
+    EXPECT_EQ(w.dock("rightTabBar")->x(), w.dock("groupTabBar")->x());
+    for (const char* name : {"leftTabBar", "rightTabBar", "groupTabBar", "group"})
+        ASSERT_TRUE(w.ready(name)) << name;
+
+    QWebEnginePage* left = w.page("leftTabBar");
+    const QString selected = QStringLiteral("document.querySelector('button.tab').getAttribute('aria-selected') === '%1'");
+    EXPECT_TRUE(waitFor(left, selected.arg(QLatin1String("true"))));
+    // A click on the property tab hides the pane, another shows it again.
+    js(left, QStringLiteral("document.querySelector('button.tab').click(); 0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.dock("property")->isHidden(); }, kWaitMs));
+    EXPECT_TRUE(waitFor(left, selected.arg(QLatin1String("false"))));
+    EXPECT_FALSE(w.ctl.PropertyPanelVisible());
+    js(left, QStringLiteral("document.querySelector('button.tab').click(); 0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.dock("property")->isHidden(); }, kWaitMs));
+    EXPECT_TRUE(waitFor(left, selected.arg(QLatin1String("true"))));
+
+    // The pane closed with its own button: the strip follows, and its tab
+    // opens it again.
+    w.dock("property")->close();
+    EXPECT_TRUE(waitFor(left, selected.arg(QLatin1String("false"))));
+    js(left, QStringLiteral("document.querySelector('button.tab').click(); 0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.dock("property")->isHidden(); }, kWaitMs));
+
+    // The group and data strips open their panes; the property pane stays.
+    QWebEnginePage* groupStrip = w.page("groupTabBar");
+    EXPECT_TRUE(waitFor(groupStrip, selected.arg(QLatin1String("false"))));
+    js(groupStrip, QStringLiteral("document.querySelector('button.tab').click(); 0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.dock("group")->isHidden(); }, kWaitMs));
+    EXPECT_TRUE(waitFor(groupStrip, selected.arg(QLatin1String("true"))));
+    EXPECT_TRUE(waitFor(w.page("group"), QStringLiteral("!document.getElementById('empty').classList.contains('hidden')")));
+    js(w.page("rightTabBar"), QStringLiteral("document.querySelector('button.tab').click(); 0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.dock("data")->isHidden(); }, kWaitMs));
+    EXPECT_TRUE(waitFor(w.page("rightTabBar"), selected.arg(QLatin1String("true"))));
+    EXPECT_FALSE(w.dock("property")->isHidden());
+    js(groupStrip, QStringLiteral("document.querySelector('button.tab').click(); 0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.dock("group")->isHidden(); }, kWaitMs));
+
+    // The panes can be reached from the View menu as well.
+    bool inMenu = false;
+    for (QAction* top : w.frame.menuBar()->actions())
+        for (QAction* a : top->menu()->actions())
+            inMenu = inMenu || a == w.dock("group")->toggleViewAction();
+    EXPECT_TRUE(inMenu);
+
+    for (const char* name : {"leftTabBar", "rightTabBar", "groupTabBar", "group"})
+        EXPECT_EQ(w.pageErrors(name), QString()) << name;
+    EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// The new panes in English: no text of theirs is left in Chinese, the
+// texts the group pane writes itself included.
+TEST_F(PaneTest, TheStripsAndTheGroupPaneShowInEnglish)
+{
+    SetCachedLanguage(QStringLiteral("English"));
+    ClearTranslations();
+    {
+        Window w;
+        w.ctl.setGroupPanelVisible(true);
+        const QString chinese = QStringLiteral(
+            "Array.from(document.querySelectorAll('body *')).filter(e => !e.children.length)"
+            ".map(e => e.textContent + '|' + (e.title || '') + '|' + (e.placeholder || ''))"
+            ".filter(t => /[\\u4e00-\\u9fff]/.test(t)).join(';')");
+        for (const char* name : {"leftTabBar", "rightTabBar", "groupTabBar", "group"}) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(w.ready(name));
+            EXPECT_EQ(js(w.page(name), chinese).toString(), QString());
+        }
+        EXPECT_EQ(js(w.page("leftTabBar"), QStringLiteral("document.querySelector('button.tab').textContent")).toString(),
+                  QStringLiteral("Properties"));
+        EXPECT_TRUE(js(w.page("group"), QStringLiteral("document.getElementById('empty').textContent")).toString()
+                        .startsWith(QStringLiteral("No label group is open")));
+        EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join(QLatin1Char('\n')).toStdString();
+    }
+    SetCachedLanguage(QStringLiteral("Chinese"));
+    ClearTranslations();
+}
+
+TEST_F(PaneTest, TheGroupPaneGeneratesAGroupAndOpensItsFiles)
+{
+    Window w;
+    // A label whose serial number counts two values: a group of two files.
+    auto* serial = new CDrawRect({1000, 1000, 20000, 4000}, kKindText);
+    serial->fields().textType = 3;
+    serial->fields().value = QStringLiteral("1");
+    serial->fields().firstSequence = QStringLiteral("1");
+    serial->fields().sequenceCount = 2;
+    serial->fields().prefix = QStringLiteral("W");
+    w.doc.AddObject(serial);
+    const QString label = b().root.path(QStringLiteral("wires.kql"));
+    ASSERT_TRUE(w.doc.SaveLabelAs(label));
+    w.ctl.setGroupPanelVisible(true);
+    QWebEnginePage* group = w.page("group");
+    ASSERT_TRUE(w.ready("group"));
+
+    b().ui.answer = UiHost::Answer::Yes;
+    b().ui.messages.clear();
+    js(group, QStringLiteral("document.getElementById('generate').click(); 0"));
+    const QString folder = b().root.path(QStringLiteral("wires"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.host.isGeneratingGroup() && w.ctl.LabelGroupDir() == folder; }, kWaitMs))
+        << b().ui.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(b().ui.messages.size(), 1); // the question, nothing else
+    EXPECT_EQ(w.host.groupProgressBox()->text(), QStringLiteral("正在生成2/  2"));
+    EXPECT_FALSE(w.host.groupProgressBox()->isVisible());
+    EXPECT_TRUE(w.frame.centralWidget()->isEnabled());
+    EXPECT_TRUE(w.dock("property")->isHidden());
+    EXPECT_FALSE(w.dock("group")->isHidden());
+
+    // The pane lists the two files in order and opens the one clicked.
+    ASSERT_TRUE(w.ready("group"));
+    ASSERT_TRUE(waitFor(group, QStringLiteral("document.querySelectorAll('#files button').length === 2")));
+    EXPECT_EQ(js(group, QStringLiteral("Array.from(document.querySelectorAll('#files .name')).map(e => e.textContent).join()")).toString(),
+              QStringLiteral("wires-1,wires-2"));
+    const QString second = folder + QStringLiteral("/wires-2.kql");
+    js(group, QStringLiteral("document.querySelectorAll('#files button')[1].click(); 0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.doc.PathName() == second; }, kWaitMs));
+    EXPECT_EQ(w.doc.objectList().size(), 1u);
+    EXPECT_TRUE(waitFor(group, QStringLiteral("document.querySelectorAll('#files button')[1]?.getAttribute('aria-selected') === 'true'")));
+    EXPECT_EQ(w.pageErrors("group"), QString());
+
+    // An edit that cannot be saved keeps its label open: the folder went
+    // away, so the save fails and nothing is opened over the edit.
+    w.doc.objectList()[0]->fields().value = QStringLiteral("edited");
+    w.doc.SetModified(true);
+    ASSERT_TRUE(QDir().rename(folder, b().root.path(QStringLiteral("moved"))));
+    js(group, QStringLiteral("document.querySelectorAll('#files button')[0].click(); 0"));
+    ASSERT_TRUE(waitFor(group, QStringLiteral("document.getElementById('message').className === 'error'")));
+    EXPECT_EQ(w.doc.PathName(), second);
+    EXPECT_TRUE(w.doc.IsModified());
+    EXPECT_EQ(w.doc.objectList()[0]->fields().value, QStringLiteral("edited"));
+    w.doc.SetModified(false);
+    EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(PaneTest, TheAboutBoxShowsTheVersionAndTheLibrariesLicences)
+{
+    CTessarynDoc doc;
+    CMainFrame frame(doc);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        (void)QTest::qWaitFor([] { return qobject_cast<AboutBox*>(QApplication::activeModalWidget()) != nullptr; }, kWaitMs);
+        if (auto* box = qobject_cast<AboutBox*>(QApplication::activeModalWidget())) {
+            shown = box->findChild<QTextBrowser*>(QStringLiteral("libraries"))->toPlainText();
+            box->reject();
+        }
+    });
+    frame.showAbout();
+    EXPECT_TRUE(shown.contains(QStringLiteral("SQLite")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("JsonCpp")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("LGPL-3.0")));
+    EXPECT_FALSE(AboutBox::version().isEmpty());
+    EXPECT_EQ(AboutBox::picture(2.0).size(), QSize(1050, 594));
+    // Nothing shows at start-up without a screen, so tests never wait on it.
+    StartupPicture picture;
+    EXPECT_FALSE(picture.isShown());
 }
 
 } // namespace
