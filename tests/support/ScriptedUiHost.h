@@ -126,9 +126,12 @@ public:
         // An empty queue answers as if cancelled.
         if (m_inputAnswers.empty())
             return std::nullopt;
-        std::optional<QString> answer = std::move(m_inputAnswers.front());
+        const bool given = m_inputAnswers.front().has_value();
+        const QString text = m_inputAnswers.front().value_or(QString());
         m_inputAnswers.pop_front();
-        return answer;
+        if (!given)
+            return std::nullopt;
+        return text;
     }
     QString openFileName(const QString& title, const QString&) override { return chooser("open:", title); }
     QString saveFileName(const QString& title, const QString&) override { return chooser("save:", title); }
