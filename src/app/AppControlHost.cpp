@@ -153,7 +153,9 @@ void AppControlHost::attach(HtmlHost& pages)
 
 QDockWidget* AppControlHost::makeDock(const QString& name, const QString& page)
 {
-    if (!m_pages || !pageInstalled(page))
+    // A pane whose page is missing still docks: the engine shows its error
+    // page there and the rest of the window works on.
+    if (!m_pages)
         return nullptr;
     auto* dockWidget = new QDockWidget(&m_frame);
     dockWidget->setObjectName(name);

@@ -527,6 +527,25 @@ struct Window {
     QStringList errors;
 };
 
+TEST_F(PaneTest, AMissingPageShowsTheEnginesErrorInItsPaneAndTheWindowGoesOn)
+{
+    const QString page = bench->root.path(QStringLiteral("html/groupPanel.htm"));
+    ASSERT_TRUE(QFile::rename(page, page + QStringLiteral(".away")));
+    {
+        Window w;
+        ASSERT_TRUE(w.dock("group"));
+        bool loaded = true;
+        QObject::connect(w.page("group"), &QWebEnginePage::loadFinished, [&loaded](bool ok) { loaded = ok; });
+        w.page("group")->triggerAction(QWebEnginePage::Reload);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !loaded; }, kWaitMs));
+        // The engine's error page names what went wrong; the other panes work.
+        EXPECT_TRUE(waitFor(w.page("group"), QStringLiteral("document.body && document.body.innerText.length > 0")));
+        EXPECT_TRUE(w.ready("toolbar"));
+        EXPECT_TRUE(w.ready("property"));
+    }
+    ASSERT_TRUE(QFile::rename(page + QStringLiteral(".away"), page));
+}
+
 TEST_F(PaneTest, TheWindowDocksEveryPaneAndTheStripsShowAndHideThem)
 {
     Window w;
@@ -650,12 +669,12 @@ TEST_F(PaneTest, TheGroupPaneGeneratesAGroupAndOpensItsFiles)
     ASSERT_TRUE(w.ready("group"));
 
     b().ui.answer = UiHost::Answer::Yes;
-    b().ui.messages.clear();
+    b().ui.clear();
     js(group, QStringLiteral("document.getElementById('generate').click(); 0"));
     const QString folder = b().root.path(QStringLiteral("wires"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.host.isGeneratingGroup() && w.ctl.LabelGroupDir() == folder; }, kWaitMs))
-        << b().ui.messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(b().ui.messages.size(), 1); // the question, nothing else
+        << b().ui.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(b().ui.messages().size(), 1); // the question, nothing else
     EXPECT_EQ(w.host.groupProgressBox()->text(), QStringLiteral("正在生成2/  2"));
     EXPECT_FALSE(w.host.groupProgressBox()->isVisible());
     EXPECT_TRUE(w.frame.centralWidget()->isEnabled());
