@@ -5,11 +5,11 @@
 #include "document/LabelDatabase.h"
 #include "document/LabelFileEncoding.h"
 #include "platform/Folders.h"
+#include "platform/SqliteRows.h"
 #include "platform/SqliteStatement.h"
 #include "platform/Translator.h"
 
 #include <QFileInfo>
-#include <sqlite3.h>
 #include <tuple>
 
 namespace tessaryn {
@@ -98,33 +98,30 @@ bool MirovelDB::Open(const QString& fileName)
     }
     // A second Open replaces the first connection rather than leaking it.
     Close();
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        m_errorText = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_close(db);
+    SqliteConnection db(path, SqliteConnection::Mode::ReadWrite);
+    if (!db.isOpen()) {
+        m_errorText = db.errorText();
         return false;
     }
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_exec(db, "create table mirovel_config ( key text not null, value text null ) ", nullptr, nullptr, nullptr);
-    m_db = db;
+    db.exec("create table mirovel_config ( key text not null, value text null ) ");
+    m_encoding = LabelFileEncoding::detect(db.handle());
+    m_db = std::move(db);
     m_fileName = fileName;
-    m_encoding = LabelFileEncoding::detect(db);
     return true;
 }
 
 void MirovelDB::Close()
 {
     const ChangeNotice notice(this);
-    if (!m_db)
+    if (!m_db.isOpen())
         return;
     clearResult();
-    sqlite3_close(m_db);
-    m_db = nullptr;
+    m_db.close();
 }
 
 bool MirovelDB::requireConnection()
 {
-    if (m_db)
+    if (m_db.isOpen())
         return true;
     setError(QStringLiteral("尚未连接到数据库文件"));
     return false;
@@ -139,11 +136,8 @@ bool MirovelDB::Execute(const QString& sql)
     if (statement.toUpper().startsWith(QStringLiteral("SELECT ")))
         return query(statement);
     // Running what the page sends is this object's job.
-    char* message = nullptr;
-    if (sqlite3_exec(m_db, EncodeStoredText(statement, m_encoding).constData(), nullptr, nullptr, &message)
-        != SQLITE_OK) {
-        m_errorText = QString::fromUtf8(message ? message : sqlite3_errmsg(m_db));
-        sqlite3_free(message);
+    if (!m_db.exec(EncodeStoredText(statement, m_encoding))) {
+        m_errorText = m_db.errorText();
         return false;
     }
     return true;
@@ -152,30 +146,17 @@ bool MirovelDB::Execute(const QString& sql)
 bool MirovelDB::query(const QString& statement)
 {
     clearResult();
-    SqliteStatement select(m_db, statement, m_encoding);
-    if (!select.isValid()) {
-        m_errorText = select.errorText();
-        return false;
-    }
-    const int columns = select.columnCount();
-    for (int c = 0; c < columns; ++c)
-        m_columnNames << select.columnName(c);
+    SqliteStatement select(m_db.handle(), statement, m_encoding);
+    m_columnNames = SqliteRows::columnNames(select);
     // Paging: the first IgonreRow rows are skipped, then at most
     // OnceRetrieveCount rows are kept.
-    int seen = 0;
-    while (select.step()) {
-        ++seen;
-        if (seen <= m_ignoreRow)
-            continue;
-        QStringList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            row << select.columnText(c);
-        m_rows.push_back(std::move(row));
-        if (m_onceRetrieveCount > 0 && int(m_rows.size()) == m_onceRetrieveCount)
-            break;
-    }
-    if (select.lastResult() != SQLITE_DONE && select.lastResult() != SQLITE_ROW) {
+    const bool read = SqliteRows::forEach(select, [this](const SqliteRow& row) {
+        if (row.number() <= m_ignoreRow)
+            return true;
+        m_rows.push_back(row.texts());
+        return m_onceRetrieveCount <= 0 || int(m_rows.size()) < m_onceRetrieveCount;
+    });
+    if (!read) {
         m_errorText = select.errorText();
         return false;
     }
@@ -214,20 +195,21 @@ bool MirovelDB::Update(const QString& table, const QString& id, const QString& c
     const ChangeNotice notice(this);
     // Names are quoted as identifiers and values bound, so a value holding
     // quotes or SQL is stored as typed.
-    return requireConnection() && LabelDatabase::updateRow(m_db, table, id, column, value, &m_errorText, m_encoding);
+    return requireConnection()
+           && LabelDatabase::updateRow(m_db.handle(), table, id, column, value, &m_errorText, m_encoding);
 }
 
 QString MirovelDB::Config(const QString& key)
 {
     const ChangeNotice notice(this);
-    return m_db ? LabelDatabase::readConfig(m_db, key, m_encoding) : QString();
+    return m_db.isOpen() ? LabelDatabase::readConfig(m_db.handle(), key, m_encoding) : QString();
 }
 
 void MirovelDB::setConfig(const QString& key, const QString& value)
 {
     const ChangeNotice notice(this);
-    if (m_db)
-        LabelDatabase::writeConfig(m_db, key, value, m_encoding);
+    if (m_db.isOpen())
+        LabelDatabase::writeConfig(m_db.handle(), key, value, m_encoding);
 }
 
 QString MirovelDB::ColName(int column)

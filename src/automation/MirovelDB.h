@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "platform/LegacyText.h"
-
-struct sqlite3;
+#include "platform/SqliteConnection.h"
 
 namespace tessaryn {
 
@@ -55,7 +54,7 @@ public:
     int OnceRetrieveCount() const { return m_onceRetrieveCount; }
     void setOnceRetrieveCount(int rows);
 
-    bool isConnected() const { return m_db != nullptr; }
+    bool isConnected() const { return m_db.isOpen(); }
 
     // Runs after every member that may change what the properties read,
     // once `changed` has been emitted (the page host sends the new values
@@ -73,7 +72,7 @@ private:
     void clearResult();
     void setError(const QString& chineseText);
 
-    sqlite3* m_db = nullptr;
+    SqliteConnection m_db;
     QString m_fileName;
     // The opened file's own text encoding (older label files hold GBK).
     StoredEncoding m_encoding = StoredEncoding::Utf8;

@@ -1,12 +1,9 @@
 #include "document/DataTable.h"
 
 #include "document/LabelDatabase.h"
-#include "platform/Folders.h"
-#include "platform/SqliteGuard.h"
+#include "platform/SqliteConnection.h"
 #include "platform/SqliteStatement.h"
 #include "platform/Translator.h"
-
-#include <sqlite3.h>
 
 #include <QJsonDocument>
 #include <QJsonArray>
@@ -49,20 +46,11 @@ void DataTable::ensure(LabelDatabase& db)
 
 int DataTable::recordCount(const QString& file)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(NormalizeSeparators(file).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr)
-        != SQLITE_OK) {
-        sqlite3_close(db);
+    const SqliteConnection db(file, SqliteConnection::Mode::ReadOnly);
+    if (!db.isOpen())
         return 0;
-    }
-    int count = 0;
-    {
-        SqliteStatement query(db, "select count(*) from mirovel_data");
-        if (query.step())
-            count = query.columnText(0).toInt();
-    }
-    sqlite3_close(db);
-    return count;
+    SqliteStatement query(db.handle(), "select count(*) from mirovel_data");
+    return query.step() ? query.columnText(0).toInt() : 0;
 }
 
 } // namespace tessaryn

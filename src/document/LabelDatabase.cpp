@@ -4,6 +4,7 @@
 #include "platform/FileHelpers.h"
 #include "platform/Folders.h"
 #include "platform/SqliteGuard.h"
+#include "platform/SqliteRows.h"
 #include "platform/SqliteStatement.h"
 
 #include <QFile>
@@ -12,22 +13,6 @@
 #include <sqlite3.h>
 
 namespace tessaryn {
-
-namespace {
-
-QString errorOf(sqlite3* db)
-{
-    if (db && SqliteGuard::timedOut(sqlite3_errcode(db)))
-        return SqliteGuard::timeoutMessage();
-    return QString::fromUtf8(sqlite3_errmsg(db));
-}
-
-bool exec(sqlite3* db, const char* sql)
-{
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-} // namespace
 
 LabelDatabase::~LabelDatabase()
 {
@@ -49,31 +34,24 @@ bool LabelDatabase::Open(const QString& file)
         return false;
     }
     m_fileName = file;
-    if (sqlite3_open(NormalizeSeparators(file).toUtf8().constData(), &m_db) != SQLITE_OK) {
-        m_lastError = errorOf(m_db);
-        sqlite3_close(m_db);
-        m_db = nullptr;
+    if (!m_db.open(file, SqliteConnection::Mode::Create)) {
+        m_lastError = m_db.errorText();
         return false;
     }
-    sqlite3_busy_timeout(m_db, 5000);
-    SqliteGuard::install(m_db);
-    if (!SqliteGuard::labelTablesArePlain(m_db)) {
+    if (!SqliteGuard::labelTablesArePlain(m_db.handle())) {
         m_lastError = SqliteGuard::notPlainMessage();
-        sqlite3_close(m_db);
-        m_db = nullptr;
+        m_db.close();
         return false;
     }
-    exec(m_db, "create table mirovel_config ( key text not null, value text null ) ");
-    m_encoding = LabelFileEncoding::detect(m_db);
+    m_db.exec("create table mirovel_config ( key text not null, value text null ) ");
+    m_encoding = LabelFileEncoding::detect(m_db.handle());
     m_connected = true;
     return true;
 }
 
 void LabelDatabase::Close()
 {
-    if (m_db)
-        sqlite3_close(m_db);
-    m_db = nullptr;
+    m_db.close();
     m_connected = false;
 }
 
@@ -91,34 +69,24 @@ bool LabelDatabase::Execute(const QString& sql)
         return false;
     const QString statement = sql.trimmed();
     if (!statement.toUpper().startsWith(QStringLiteral("SELECT "))) {
-        if (sqlite3_exec(m_db, EncodeStoredText(statement, m_encoding).constData(), nullptr, nullptr, nullptr)
-            != SQLITE_OK) {
-            m_lastError = errorOf(m_db);
+        if (!m_db.exec(EncodeStoredText(statement, m_encoding))) {
+            m_lastError = m_db.errorText();
             return false;
         }
         return true;
     }
     ClearResult();
-    SqliteStatement query(m_db, statement, m_encoding);
-    if (!query.isValid()) {
-        m_lastError = query.errorText();
-        return false;
+    SqliteStatement query(m_db.handle(), statement, m_encoding);
+    m_columnNames = SqliteRows::columnNames(query);
+    for (int c = 0; c < m_columnNames.size(); ++c) {
+        if (!m_columnIndex.contains(m_columnNames[c]))
+            m_columnIndex.insert(m_columnNames[c], c);
     }
-    const int columns = query.columnCount();
-    for (int c = 0; c < columns; ++c) {
-        const QString name = query.columnName(c);
-        m_columnNames << name;
-        if (!m_columnIndex.contains(name))
-            m_columnIndex.insert(name, c);
-    }
-    while (query.step()) {
-        QStringList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            row << query.columnText(c);
-        m_rows.push_back(std::move(row));
-    }
-    if (query.lastResult() != SQLITE_DONE) {
+    const bool read = SqliteRows::forEach(query, [this](const SqliteRow& row) {
+        m_rows.push_back(row.texts());
+        return true;
+    });
+    if (!read) {
         m_lastError = query.errorText();
         return false;
     }
@@ -178,17 +146,17 @@ bool LabelDatabase::writeConfig(sqlite3* db, const QString& key, const QString& 
 
 bool LabelDatabase::Update(const QString& table, const QString& id, const QString& column, const QString& value)
 {
-    return requireConnection() && updateRow(m_db, table, id, column, value, &m_lastError, m_encoding);
+    return requireConnection() && updateRow(m_db.handle(), table, id, column, value, &m_lastError, m_encoding);
 }
 
 QString LabelDatabase::GetConfig(const QString& key)
 {
-    return requireConnection() ? readConfig(m_db, key, m_encoding) : QString();
+    return requireConnection() ? readConfig(m_db.handle(), key, m_encoding) : QString();
 }
 
 bool LabelDatabase::PutConfig(const QString& key, const QString& value)
 {
-    return requireConnection() && writeConfig(m_db, key, value, m_encoding);
+    return requireConnection() && writeConfig(m_db.handle(), key, value, m_encoding);
 }
 
 bool LabelDatabase::PutResource(const QString& table, const QString& name, const QString& file)
@@ -202,11 +170,13 @@ bool LabelDatabase::PutResource(const QString& table, const QString& name, const
     }
     const QByteArray bytes = source.readAll();
     const QString quoted = quoteIdentifier(table);
-    exec(m_db, (QStringLiteral("CREATE TABLE ") + quoted + QStringLiteral("(name  text , data  blob) ")).toUtf8());
-    SqliteStatement remove(m_db, QStringLiteral("delete from ") + quoted + QStringLiteral(" where name=?"), m_encoding);
+    m_db.exec((QStringLiteral("CREATE TABLE ") + quoted + QStringLiteral("(name  text , data  blob) ")).toUtf8());
+    SqliteStatement remove(m_db.handle(), QStringLiteral("delete from ") + quoted + QStringLiteral(" where name=?"),
+                           m_encoding);
     remove.bind(1, name);
     remove.step();
-    SqliteStatement insert(m_db, QStringLiteral("insert into ") + quoted + QStringLiteral(" values (?,?);"), m_encoding);
+    SqliteStatement insert(m_db.handle(), QStringLiteral("insert into ") + quoted + QStringLiteral(" values (?,?);"),
+                           m_encoding);
     insert.bind(1, name);
     insert.bind(2, bytes);
     insert.step();
@@ -221,8 +191,9 @@ bool LabelDatabase::GetResource(const QString& table, const QString& name, const
 {
     if (!requireConnection())
         return false;
-    SqliteStatement query(m_db, QStringLiteral("select name,  data from ") + quoteIdentifier(table)
-                                    + QStringLiteral("  where name=?;"),
+    SqliteStatement query(m_db.handle(),
+                          QStringLiteral("select name,  data from ") + quoteIdentifier(table)
+                              + QStringLiteral("  where name=?;"),
                           m_encoding);
     query.bind(1, name);
     const QByteArray bytes = query.step() ? query.columnBlob(1) : QByteArray();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/LegacyText.h"
+#include "platform/SqliteConnection.h"
 
 #include <QHash>
 #include <QString>
@@ -27,7 +28,7 @@ public:
     void Close();
     bool isConnected() const { return m_connected; }
     const QString& fileName() const { return m_fileName; }
-    sqlite3* handle() const { return m_db; }
+    sqlite3* handle() const { return m_db.handle(); }
     StoredEncoding encoding() const { return m_encoding; }
 
     // Runs a statement. A SELECT replaces the result rows (NULL reads as
@@ -63,7 +64,7 @@ private:
     bool requireConnection();
 
     bool m_connected = false;
-    sqlite3* m_db = nullptr;
+    SqliteConnection m_db;
     QString m_fileName;
     StoredEncoding m_encoding = StoredEncoding::Utf8;
     std::vector<QStringList> m_rows;

@@ -4,7 +4,9 @@
 #include "document/LabelDatabase.h"
 #include "document/LabelFileEncoding.h"
 #include "platform/Folders.h"
+#include "platform/SqliteConnection.h"
 #include "platform/SqliteGuard.h"
+#include "platform/SqliteRows.h"
 #include "platform/SqliteStatement.h"
 
 #include <QFile>
@@ -39,11 +41,9 @@ bool run(SqliteStatement& statement, QString* error)
 
 QStringList namesIn(sqlite3* db, StoredEncoding encoding)
 {
-    QStringList names;
     SqliteStatement query(db, "select name from label_resource", encoding);
-    while (query.step())
-        names << query.columnText(0);
-    return names;
+    // No table yet means no pictures yet.
+    return SqliteRows::firstColumn(query).value_or(QStringList());
 }
 
 } // namespace
@@ -135,35 +135,29 @@ namespace {
 
 enum class ReadOutcome { Read, NoDefinition, NeedsRollback, NotPlain };
 
-ReadOutcome readDefinitionFrom(const QString& path, int flags, QString* text, QString* error)
+ReadOutcome readDefinitionFrom(const QString& path, SqliteConnection::Mode mode, QString* text, QString* error)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(NormalizeSeparators(path).toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
+    const SqliteConnection db(path, mode);
+    if (!db.isOpen())
         return ReadOutcome::NoDefinition;
-    }
-    SqliteGuard::install(db);
+    if (!SqliteGuard::labelTablesArePlain(db.handle()))
+        return ReadOutcome::NotPlain;
     ReadOutcome outcome = ReadOutcome::NoDefinition;
-    if (!SqliteGuard::labelTablesArePlain(db)) {
-        outcome = ReadOutcome::NotPlain;
-    } else {
-        SqliteStatement query(db, "SELECT define FROM  label_define ", LabelFileEncoding::detect(db));
-        if (query.isValid()) {
-            outcome = ReadOutcome::Read;
-            text->clear();
-            if (query.columnCount() > 0 && query.step())
-                *text = query.columnText(0);
-            else if (query.lastResult() != SQLITE_DONE && query.lastResult() != 0)
-                outcome = ReadOutcome::NoDefinition;
-            if (SqliteGuard::timedOut(query.lastResult()) && error)
-                *error = SqliteGuard::timeoutMessage();
-        }
-        // A read-only connection cannot roll back the journal an interrupted
-        // save left beside the file, so SQLite refuses to read it at all.
-        if (outcome != ReadOutcome::Read && sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK)
-            outcome = ReadOutcome::NeedsRollback;
+    SqliteStatement query(db.handle(), "SELECT define FROM  label_define ", LabelFileEncoding::detect(db.handle()));
+    if (query.isValid()) {
+        outcome = ReadOutcome::Read;
+        text->clear();
+        if (query.columnCount() > 0 && query.step())
+            *text = query.columnText(0);
+        else if (query.lastResult() != SQLITE_DONE && query.lastResult() != 0)
+            outcome = ReadOutcome::NoDefinition;
+        if (SqliteGuard::timedOut(query.lastResult()) && error)
+            *error = SqliteGuard::timeoutMessage();
     }
-    sqlite3_close(db);
+    // A read-only connection cannot roll back the journal an interrupted
+    // save left beside the file, so SQLite refuses to read it at all.
+    if (outcome != ReadOutcome::Read && db.extendedErrorCode() == SQLITE_READONLY_ROLLBACK)
+        outcome = ReadOutcome::NeedsRollback;
     return outcome;
 }
 
@@ -173,14 +167,14 @@ std::optional<QString> LabelFile::readDefinition(const QString& path, QString* e
 {
     QString text;
     // Read-only first: opening must never create or change a file.
-    ReadOutcome outcome = readDefinitionFrom(path, SQLITE_OPEN_READONLY, &text, error);
+    ReadOutcome outcome = readDefinitionFrom(path, SqliteConnection::Mode::ReadOnly, &text, error);
     if (outcome == ReadOutcome::NeedsRollback) {
         const QFileInfo file(NormalizeSeparators(path));
         const QFileInfo folder(file.absolutePath());
         // The journal holds the contents before the interrupted save; rolling
         // it back restores them and removes the journal.
         if (file.isWritable() && folder.isWritable())
-            outcome = readDefinitionFrom(path, SQLITE_OPEN_READWRITE, &text, error);
+            outcome = readDefinitionFrom(path, SqliteConnection::Mode::ReadWrite, &text, error);
         if (outcome == ReadOutcome::NeedsRollback && error)
             *error = QStringLiteral("上次保存这个标签文件时被中断，需要恢复后才能打开。"
                                     "请让该文件和它所在的文件夹可以写入，然后重新打开它。");

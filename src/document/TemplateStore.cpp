@@ -12,7 +12,7 @@
 #include "platform/FileHelpers.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
-#include "platform/SqliteGuard.h"
+#include "platform/SqliteConnection.h"
 #include "platform/SqliteStatement.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
@@ -21,7 +21,6 @@
 #include <json/reader.h>
 #include <memory>
 #include <optional>
-#include <sqlite3.h>
 #include <vector>
 
 namespace tessaryn {
@@ -34,22 +33,14 @@ const char* const kResourceTable = "label_resource";
 // folder the user cannot write.
 std::optional<QByteArray> readResource(const QString& file, const QString& name)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(NormalizeSeparators(file).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr)
-        != SQLITE_OK) {
-        sqlite3_close(db);
+    const SqliteConnection db(file, SqliteConnection::Mode::ReadOnly);
+    if (!db.isOpen())
         return std::nullopt;
-    }
-    SqliteGuard::install(db);
-    std::optional<QByteArray> bytes;
-    {
-        SqliteStatement query(db, "select name,  data from label_resource  where name=?;");
-        query.bind(1, name);
-        if (query.step())
-            bytes = query.columnBlob(1);
-    }
-    sqlite3_close(db);
-    return bytes;
+    SqliteStatement query(db.handle(), "select name,  data from label_resource  where name=?;");
+    query.bind(1, name);
+    if (!query.step())
+        return std::nullopt;
+    return query.columnBlob(1);
 }
 
 QString pictureSuffix(const DrawObjectFields& fields)

@@ -2,6 +2,7 @@
 
 #include "platform/Folders.h"
 #include "platform/Settings.h"
+#include "platform/SqliteConnection.h"
 #include "platform/SqliteStatement.h"
 
 #include <QDir>
@@ -9,8 +10,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-
-#include <sqlite3.h>
 
 namespace tessaryn {
 
@@ -31,19 +30,14 @@ QString lookupKey(const QString& group, const QString& resourceId, const QString
     return group + QLatin1Char(':') + (useId ? resourceId : text) + QLatin1Char(':') + language;
 }
 
-sqlite3* openDatabase()
+SqliteConnection openDatabase()
 {
     const QString path = LanguageDatabasePath();
     MakeFolders(QFileInfo(path).absolutePath());
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) {
-        sqlite3_close(db);
-        return nullptr;
-    }
-    sqlite3_exec(db,
-                 "CREATE TABLE language ( session text not null, resourceid text null, str  text not null, "
-                 "Chinese text  null, English text null )",
-                 nullptr, nullptr, nullptr);
+    SqliteConnection db(path, SqliteConnection::Mode::Create);
+    // Fails harmlessly once the table is there.
+    db.exec("CREATE TABLE language ( session text not null, resourceid text null, str  text not null, "
+            "Chinese text  null, English text null )");
     return db;
 }
 
@@ -88,9 +82,9 @@ void loadShippedRows()
 
 // The user's rows: texts met without a shipped row, and a translator's own
 // English, which wins over the shipped one.
-void loadAll(sqlite3* db)
+void loadAll(const SqliteConnection& db)
 {
-    SqliteStatement rows(db, "select * from language");
+    SqliteStatement rows(db.handle(), "select * from language");
     while (rows.step()) {
         const QString group = rows.columnText("session");
         const QString id = rows.columnText("resourceid");
@@ -141,27 +135,25 @@ QString LookupString(const QString& group, const QString& resourceId, const QStr
     if (g_map.isEmpty() && language == kChinese)
         return text;
 
-    sqlite3* db = nullptr;
+    SqliteConnection db;
     if (g_map.isEmpty()) {
         loadShippedRows();
         db = openDatabase();
-        if (db)
+        if (db.isOpen())
             loadAll(db);
     }
 
     const QString key = lookupKey(group, resourceId, text, language);
     const auto found = g_map.constFind(key);
-    if (found != g_map.constEnd()) {
-        sqlite3_close(db);
+    if (found != g_map.constEnd())
         return found->isEmpty() ? text : *found;
-    }
 
     if (!isFrameworkMenuCommand(group, resourceId)) {
-        if (!db)
+        if (!db.isOpen())
             db = openDatabase();
-        if (db) {
-            SqliteStatement insert(db, "insert into language (session, resourceid,str ,Chinese , English) "
-                                       "values (?, ?, ?, ?, '')");
+        if (db.isOpen()) {
+            SqliteStatement insert(db.handle(), "insert into language (session, resourceid,str ,Chinese , English) "
+                                                "values (?, ?, ?, ?, '')");
             insert.bind(1, group);
             insert.bind(2, resourceId);
             insert.bind(3, text);
@@ -170,7 +162,6 @@ QString LookupString(const QString& group, const QString& resourceId, const QStr
         }
         g_map.insert(key, text);
     }
-    sqlite3_close(db);
     return text;
 }
 

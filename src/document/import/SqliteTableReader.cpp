@@ -1,96 +1,87 @@
 #include "document/import/SqliteTableReader.h"
 
 #include "document/LabelDatabase.h"
-#include "platform/Folders.h"
+#include "platform/SqliteConnection.h"
+#include "platform/SqliteRows.h"
 #include "platform/SqliteStatement.h"
 #include "platform/Translator.h"
 
 #include <QFile>
 
-#include <sqlite3.h>
-
 namespace tessaryn {
 
 namespace {
 
-// A read-only connection, closed on destruction.
-class ReadOnlyDatabase {
-public:
-    explicit ReadOnlyDatabase(const QString& path)
-    {
-        // SQLite opens anything and only fails at the first query: check
-        // the file's magic first so other files get a clear message.
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || file.read(16) != QByteArray("SQLite format 3\0", 16))
-            return;
-        if (sqlite3_open_v2(NormalizeSeparators(path).toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr)
-            != SQLITE_OK) {
-            sqlite3_close(m_db);
-            m_db = nullptr;
-        }
-    }
-    ~ReadOnlyDatabase() { sqlite3_close(m_db); }
-    sqlite3* handle() const { return m_db; }
-
-private:
-    sqlite3* m_db = nullptr;
-};
+// SQLite opens anything and only fails at the first query: the file's magic
+// is checked first so other files get a clear message.
+SqliteConnection openDatabase(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.read(16) != QByteArray("SQLite format 3\0", 16))
+        return {};
+    return SqliteConnection(path, SqliteConnection::Mode::ReadOnly);
+}
 
 QString notDatabase()
 {
     return Translate(QStringLiteral("文件不是有效的 SQLite 数据库"));
 }
 
-std::optional<QStringList> listTables(sqlite3* db)
+std::optional<QStringList> listTables(const SqliteConnection& db)
 {
-    SqliteStatement query(db, "select name from sqlite_master where type in ('table','view') "
-                              "and name not like 'sqlite\\_%' escape '\\' order by rowid");
-    QStringList names;
-    while (query.step())
-        names << query.columnText(0);
-    if (!query.isValid() || query.lastResult() != SQLITE_DONE)
+    if (!db.isOpen())
         return std::nullopt;
-    return names;
+    SqliteStatement query(db.handle(), "select name from sqlite_master where type in ('table','view') "
+                                       "and name not like 'sqlite\\_%' escape '\\' order by rowid");
+    return SqliteRows::firstColumn(query);
 }
 
 // Runs a select and collects its rows within the import bounds. Columns
 // named in `skip` are left out.
-std::optional<ImportedTable> collect(sqlite3* db, const QString& sql, const QStringList& skip, QString* error)
+std::optional<ImportedTable> collect(const SqliteConnection& db, const QString& sql, const QStringList& skip,
+                                     QString* error)
 {
+    std::optional<QString> failure;
     const auto fail = [error](const QString& message) -> std::optional<ImportedTable> {
         if (error)
             *error = message;
         return std::nullopt;
     };
-    SqliteStatement query(db, sql);
+    SqliteStatement query(db.handle(), sql);
     if (!query.isValid())
         return fail(Translate(QStringLiteral("无法读取数据表：")) + query.errorText());
     QList<int> kept;
     ImportedTable table;
-    for (int c = 0; c < query.columnCount(); ++c) {
-        const QString name = query.columnName(c);
-        if (skip.contains(name, Qt::CaseInsensitive))
+    const QStringList names = SqliteRows::columnNames(query);
+    for (int c = 0; c < names.size(); ++c) {
+        if (skip.contains(names[c], Qt::CaseInsensitive))
             continue;
         kept << c;
-        table.names << name;
+        table.names << names[c];
     }
     if (kept.size() > ImportLimits::kMaxColumns)
         return fail(Translate(QStringLiteral("数据列数超过上限 %1")).arg(ImportLimits::kMaxColumns));
-    while (query.step()) {
+    const bool read = SqliteRows::forEach(query, [&](const SqliteRow& row) {
         if (table.rows.size() >= size_t(ImportLimits::kMaxRows))
-            return fail(Translate(QStringLiteral("数据行数超过上限 %1")).arg(ImportLimits::kMaxRows));
-        if (qint64(table.rows.size() + 1) * kept.size() > ImportLimits::kMaxCells)
-            return fail(tooManyCellsMessage());
-        QStringList row;
-        row.reserve(kept.size());
-        for (const int c : kept) {
-            row << query.columnText(c);
-            if (row.last().size() > ImportLimits::kMaxCellChars)
-                return fail(Translate(QStringLiteral("单元格内容超过上限 %1 个字符")).arg(ImportLimits::kMaxCellChars));
+            failure = Translate(QStringLiteral("数据行数超过上限 %1")).arg(ImportLimits::kMaxRows);
+        else if (qint64(table.rows.size() + 1) * kept.size() > ImportLimits::kMaxCells)
+            failure = tooManyCellsMessage();
+        if (failure)
+            return false;
+        QStringList values = row.texts(kept);
+        for (const QString& value : values) {
+            if (value.size() > ImportLimits::kMaxCellChars) {
+                failure =
+                    Translate(QStringLiteral("单元格内容超过上限 %1 个字符")).arg(ImportLimits::kMaxCellChars);
+                return false;
+            }
         }
-        table.rows.push_back(std::move(row));
-    }
-    if (query.lastResult() != SQLITE_DONE)
+        table.rows.push_back(std::move(values));
+        return true;
+    });
+    if (failure)
+        return fail(*failure);
+    if (!read)
         return fail(Translate(QStringLiteral("无法读取数据表：")) + query.errorText());
     return table;
 }
@@ -99,14 +90,13 @@ std::optional<ImportedTable> collect(sqlite3* db, const QString& sql, const QStr
 
 std::optional<QStringList> SqliteTableReader::tableNames(const QString& path)
 {
-    ReadOnlyDatabase db(path);
-    return db.handle() ? listTables(db.handle()) : std::nullopt;
+    return listTables(openDatabase(path));
 }
 
 std::optional<ImportedTable> SqliteTableReader::read(const QString& path, const QString& table, QString* error)
 {
-    ReadOnlyDatabase db(path);
-    const std::optional<QStringList> tables = db.handle() ? listTables(db.handle()) : std::nullopt;
+    const SqliteConnection db = openDatabase(path);
+    const std::optional<QStringList> tables = listTables(db);
     if (!tables) {
         if (error)
             *error = notDatabase();
@@ -129,7 +119,7 @@ std::optional<ImportedTable> SqliteTableReader::read(const QString& path, const 
                          .arg(table, tables->join(QStringLiteral("、")));
         return std::nullopt;
     }
-    return collect(db.handle(), QStringLiteral("select * from ") + LabelDatabase::quoteIdentifier(chosen), {}, error);
+    return collect(db, QStringLiteral("select * from ") + LabelDatabase::quoteIdentifier(chosen), {}, error);
 }
 
 bool SqliteTableReader::isLabelFile(const QString& path)
@@ -141,14 +131,14 @@ bool SqliteTableReader::isLabelFile(const QString& path)
 
 std::optional<ImportedTable> SqliteTableReader::readLabelData(const QString& path, QString* error)
 {
-    ReadOnlyDatabase db(path);
-    const std::optional<QStringList> tables = db.handle() ? listTables(db.handle()) : std::nullopt;
+    const SqliteConnection db = openDatabase(path);
+    const std::optional<QStringList> tables = listTables(db);
     if (!tables || !tables->contains(QStringLiteral("mirovel_data"), Qt::CaseInsensitive)) {
         if (error)
             *error = Translate(QStringLiteral("文件不是带数据的标签文件"));
         return std::nullopt;
     }
-    return collect(db.handle(), QStringLiteral("select * from mirovel_data order by rowid"),
+    return collect(db, QStringLiteral("select * from mirovel_data order by rowid"),
                    {QStringLiteral("mirovel_id"), QStringLiteral("mirovel_selected")}, error);
 }
 
