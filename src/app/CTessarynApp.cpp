@@ -46,6 +46,7 @@ void CTessarynApp::startPages()
     m_host->setHtmlHost(m_pages.get());
     m_controlHost->createPanes();
     m_frame->setPrintHost(m_controlHost.get());
+    m_frame->setGroupOpener([this](const QString& folder) { m_control->openGroupFolder(folder); });
     m_frame->setCloseGuard([this] { return m_controlHost->mayClose(); },
                            [this] { m_controlHost->closePrinterLink(); });
     QObject::connect(m_frame.get(), &CMainFrame::languageSwitched, m_pages.get(),
@@ -89,7 +90,6 @@ int CTessarynApp::start(const QStringList& arguments)
     SetCachedLanguage(StartupLanguage());
 
     m_document = std::make_unique<CTessarynDoc>();
-    m_document->setDialogsEnabled(false);
     m_frame = std::make_unique<CMainFrame>(*m_document);
     m_host->setParentWidget(m_frame.get());
     startPages();
@@ -101,7 +101,6 @@ int CTessarynApp::start(const QStringList& arguments)
         m_document->NewLabel();
     }
     m_frame->showMaximized();
-    m_document->setDialogsEnabled(true);
     if (line.labelPath.isEmpty() && ReadConfig(QStringLiteral("showNewDialogOnStart"), QStringLiteral("1")) == QStringLiteral("1"))
         m_frame->newLabel();
     m_frame->view()->refreshView(true);
