@@ -13,7 +13,6 @@
 #include "objects/PictureNames.h"
 #include "objects/StyledJson.h"
 #include "objects/ValueLimits.h"
-#include "platform/FileHelpers.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
 #include "platform/SqliteStatement.h"
