@@ -210,6 +210,12 @@ void ICTessarynCtrl::setGroupPanelVisible(bool visible)
     publish();
 }
 
+void ICTessarynCtrl::labelSizeChanged()
+{
+    publish();
+    callPage(QString(), QStringLiteral("reloadLabelsizeSetting"));
+}
+
 void ICTessarynCtrl::labelOpening()
 {
     setDataPanelVisible(false);

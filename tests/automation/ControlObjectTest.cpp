@@ -355,6 +355,8 @@ TEST_F(ControlObjectTest, ANewLabelHidesTheGroupPaneAndANewGroupShowsIt)
     ctl.setGroupPanelVisible(true);
     doc.NewLabel();
     EXPECT_FALSE(ctl.GroupPanelVisible());
+    // Every pane that shows the label's settings shows the new ones.
+    EXPECT_TRUE(ui.pageCalls.contains(QStringLiteral(":reloadLabelsizeSetting()")));
     const QString folder = root.path(QStringLiteral("group"));
     ctl.openGroupFolder(folder);
     EXPECT_TRUE(ctl.GroupPanelVisible());
