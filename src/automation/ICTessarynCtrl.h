@@ -284,11 +284,11 @@ public:
     void refreshView(bool rulerToo) override;
     void updateObject(CDrawObj* object) override;
     void titleChanged(const QString& title) override;
+    // A new, opened or resized label: the panes show its settings again.
+    void labelSizeChanged() override;
     // Opening another label hides the data pane (it shows the old
     // label's records); a new label hides the group pane; a save reloads
     // the saved entry of the group pane while it is shown.
-    // A new, opened or resized label: the panes show its settings again.
-    void labelSizeChanged() override;
     void labelOpening() override;
     void labelCreated() override;
     void labelSaved() override;
