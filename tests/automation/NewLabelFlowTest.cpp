@@ -90,10 +90,28 @@ TEST_F(NewLabelFlowTest, CancelKeepsTheLabelAndAnUnusableAnswerStartsTheDefaults
 
 TEST_F(NewLabelFlowTest, OpenFromThePageOpensTheChosenFile)
 {
-    // The quiet picker chooses nothing: the label stays.
+    // The page's "open" button, then the file picker.
+    struct OpeningHost final : UiHost {
+        QString chosen;
+        QString htmlDialog(const QString&, const QString&, const QString&, int, int) override
+        {
+            return QStringLiteral("open");
+        }
+        QString openFileName(const QString&, const QString&) override { return chosen; }
+    } host;
+    const QString path = root.path(QStringLiteral("chosen.kql"));
     doc.settings().width = 4000;
-    ui.dialogAnswers = {QStringLiteral("open")};
-    ASSERT_TRUE(flow.run());
+    ASSERT_TRUE(doc.SaveLabelAs(path));
+    doc.NewLabel();
+
+    UiHost::install(&host);
+    // Nothing chosen: the label stays.
+    EXPECT_TRUE(flow.run());
+    EXPECT_TRUE(doc.PathName().isEmpty());
+    host.chosen = path;
+    EXPECT_TRUE(flow.run());
+    UiHost::install(&ui);
+    EXPECT_EQ(doc.PathName(), path);
     EXPECT_EQ(doc.labelSettings().width, 4000);
 }
 
