@@ -2,6 +2,7 @@
 
 #include "app/AboutBox.h"
 #include "app/AppControlHost.h"
+#include "automation/NewLabelFlow.h"
 #include "document/CTessarynDoc.h"
 #include "platform/FileHelpers.h"
 #include "platform/Folders.h"
@@ -243,7 +244,7 @@ void CMainFrame::newLabel()
 {
     if (!confirmDiscard())
         return;
-    m_document.NewLabel();
+    NewLabelFlow(m_document, m_openGroup).run();
     m_view->refreshView(true);
 }
 

@@ -36,6 +36,8 @@ public:
     // Asks to save a modified label; false when the user cancels.
     bool confirmDiscard();
 
+    // Shows the folder of a group of labels the new-label command wrote.
+    void setGroupOpener(std::function<void(const QString&)> open) { m_openGroup = std::move(open); }
     // The print commands need the window's print stack, made after the
     // window: this adds them to the menus.
     void setPrintHost(AppControlHost* host);
@@ -94,6 +96,7 @@ private:
     QString m_shownLanguage;
     std::function<bool()> m_mayClose;
     std::function<void()> m_closing;
+    std::function<void(const QString&)> m_openGroup;
 };
 
 } // namespace tessaryn

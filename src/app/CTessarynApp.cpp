@@ -47,6 +47,7 @@ void CTessarynApp::startPages()
     m_host->setHtmlHost(m_pages.get());
     m_controlHost->createPanes();
     m_frame->setPrintHost(m_controlHost.get());
+    m_frame->setGroupOpener([this](const QString& folder) { m_control->openGroupFolder(folder); });
     m_frame->setCloseGuard([this] { return m_controlHost->mayClose(); },
                            [this] { m_controlHost->closePrinterLink(); });
     // The tab strips follow a pane however it was shown or hidden.
@@ -93,7 +94,6 @@ int CTessarynApp::start(const QStringList& arguments)
     StartupPicture picture;
 
     m_document = std::make_unique<CTessarynDoc>();
-    m_document->setDialogsEnabled(false);
     m_frame = std::make_unique<CMainFrame>(*m_document);
     m_host->setParentWidget(m_frame.get());
     startPages();
@@ -106,7 +106,6 @@ int CTessarynApp::start(const QStringList& arguments)
     }
     m_frame->showMaximized();
     picture.finish(m_frame.get());
-    m_document->setDialogsEnabled(true);
     if (line.labelPath.isEmpty() && ReadConfig(QStringLiteral("showNewDialogOnStart"), QStringLiteral("1")) == QStringLiteral("1"))
         m_frame->newLabel();
     m_frame->view()->refreshView(true);

@@ -210,19 +210,30 @@ void ICTessarynCtrl::setGroupPanelVisible(bool visible)
     publish();
 }
 
-bool ICTessarynCtrl::groupPanelVisible() const
+void ICTessarynCtrl::labelSizeChanged()
 {
-    return m_host.paneVisible(ControlHost::Pane::Group);
+    publish();
+    callPage(QString(), QStringLiteral("reloadLabelsizeSetting"));
 }
 
-void ICTessarynCtrl::reloadGroupEntry()
+void ICTessarynCtrl::labelOpening()
 {
-    callPage(QStringLiteral("group"), QStringLiteral("callback_reloadOne"));
+    setDataPanelVisible(false);
+}
+
+void ICTessarynCtrl::labelCreated()
+{
+    setGroupPanelVisible(false);
+}
+
+void ICTessarynCtrl::labelSaved()
+{
+    if (m_host.paneVisible(ControlHost::Pane::Group))
+        callPage(QStringLiteral("group"), QStringLiteral("callback_reloadOne"));
 }
 
 void ICTessarynCtrl::openGroupFolder(const QString& folder)
 {
-    // A new group of identical labels shows in the group pane.
     m_host.setLabelGroupDir(folder);
     m_host.setPaneVisible(ControlHost::Pane::Group, true);
     publish();
@@ -239,26 +250,7 @@ void ICTessarynCtrl::putLabel(const char* member, const QVariant& value)
 #define LABEL_MEMBER(name) \
     QVariant ICTessarynCtrl::get_##name() const { return LabelSettingPuts::get(m_document, QStringLiteral(#name)); } \
     void ICTessarynCtrl::set_##name(const QVariant& value) { const BridgeCall call; putLabel(#name, value); }
-LABEL_MEMBER(printerType)
-LABEL_MEMBER(DPI)
-LABEL_MEMBER(width)
-LABEL_MEMBER(height)
-LABEL_MEMBER(AutoWidth)
-LABEL_MEMBER(Direction)
-LABEL_MEMBER(LeftMargin)
-LABEL_MEMBER(TopMargin)
-LABEL_MEMBER(RightMargin)
-LABEL_MEMBER(BottomMargin)
-LABEL_MEMBER(ClipOutOfLabel)
-LABEL_MEMBER(Dither)
-LABEL_MEMBER(Contrast)
-LABEL_MEMBER(BKColor)
-LABEL_MEMBER(Color)
-LABEL_MEMBER(ColorMode)
-LABEL_MEMBER(BackGround)
-LABEL_MEMBER(HotThrink)
-LABEL_MEMBER(autoMirror)
-LABEL_MEMBER(printCutLine)
+TESSARYN_LABEL_MEMBERS(LABEL_MEMBER)
 #undef LABEL_MEMBER
 
 // ---- view and tool ---------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "automation/ICTessarynCtrlLabelMembers.h"
 #include "document/DocumentObserver.h"
 
 #include <QHash>
@@ -37,26 +38,9 @@ class ICTessarynCtrl : public QObject, public DocumentObserver {
     Q_PROPERTY(QObject* Selection READ Selection CONSTANT)
     Q_PROPERTY(int Count READ Count NOTIFY changed)
     Q_PROPERTY(int ZoomScale READ ZoomScale WRITE setZoomScale NOTIFY changed)
-    Q_PROPERTY(QVariant printerType READ get_printerType WRITE set_printerType NOTIFY changed)
-    Q_PROPERTY(QVariant DPI READ get_DPI WRITE set_DPI NOTIFY changed)
-    Q_PROPERTY(QVariant width READ get_width WRITE set_width NOTIFY changed)
-    Q_PROPERTY(QVariant height READ get_height WRITE set_height NOTIFY changed)
-    Q_PROPERTY(QVariant AutoWidth READ get_AutoWidth WRITE set_AutoWidth NOTIFY changed)
-    Q_PROPERTY(QVariant Direction READ get_Direction WRITE set_Direction NOTIFY changed)
-    Q_PROPERTY(QVariant LeftMargin READ get_LeftMargin WRITE set_LeftMargin NOTIFY changed)
-    Q_PROPERTY(QVariant TopMargin READ get_TopMargin WRITE set_TopMargin NOTIFY changed)
-    Q_PROPERTY(QVariant RightMargin READ get_RightMargin WRITE set_RightMargin NOTIFY changed)
-    Q_PROPERTY(QVariant BottomMargin READ get_BottomMargin WRITE set_BottomMargin NOTIFY changed)
-    Q_PROPERTY(QVariant ClipOutOfLabel READ get_ClipOutOfLabel WRITE set_ClipOutOfLabel NOTIFY changed)
-    Q_PROPERTY(QVariant Dither READ get_Dither WRITE set_Dither NOTIFY changed)
-    Q_PROPERTY(QVariant Contrast READ get_Contrast WRITE set_Contrast NOTIFY changed)
-    Q_PROPERTY(QVariant BKColor READ get_BKColor WRITE set_BKColor NOTIFY changed)
-    Q_PROPERTY(QVariant Color READ get_Color WRITE set_Color NOTIFY changed)
-    Q_PROPERTY(QVariant ColorMode READ get_ColorMode WRITE set_ColorMode NOTIFY changed)
-    Q_PROPERTY(QVariant BackGround READ get_BackGround WRITE set_BackGround NOTIFY changed)
-    Q_PROPERTY(QVariant HotThrink READ get_HotThrink WRITE set_HotThrink NOTIFY changed)
-    Q_PROPERTY(QVariant autoMirror READ get_autoMirror WRITE set_autoMirror NOTIFY changed)
-    Q_PROPERTY(QVariant printCutLine READ get_printCutLine WRITE set_printCutLine NOTIFY changed)
+#define LABEL_PROPERTY(name) Q_PROPERTY(QVariant name READ get_##name WRITE set_##name NOTIFY changed)
+    TESSARYN_LABEL_MEMBERS(LABEL_PROPERTY)
+#undef LABEL_PROPERTY
     Q_PROPERTY(QObject* PrintProgress READ PrintProgress CONSTANT)
     Q_PROPERTY(QString RootPath READ RootPath CONSTANT)
     Q_PROPERTY(QString DataSourceDefine READ DataSourceDefine WRITE setDataSourceDefine NOTIFY changed)
@@ -116,26 +100,7 @@ public:
 #define LABEL_MEMBER(name) \
     QVariant get_##name() const; \
     void set_##name(const QVariant& value);
-    LABEL_MEMBER(printerType)
-    LABEL_MEMBER(DPI)
-    LABEL_MEMBER(width)
-    LABEL_MEMBER(height)
-    LABEL_MEMBER(AutoWidth)
-    LABEL_MEMBER(Direction)
-    LABEL_MEMBER(LeftMargin)
-    LABEL_MEMBER(TopMargin)
-    LABEL_MEMBER(RightMargin)
-    LABEL_MEMBER(BottomMargin)
-    LABEL_MEMBER(ClipOutOfLabel)
-    LABEL_MEMBER(Dither)
-    LABEL_MEMBER(Contrast)
-    LABEL_MEMBER(BKColor)
-    LABEL_MEMBER(Color)
-    LABEL_MEMBER(ColorMode)
-    LABEL_MEMBER(BackGround)
-    LABEL_MEMBER(HotThrink)
-    LABEL_MEMBER(autoMirror)
-    LABEL_MEMBER(printCutLine)
+    TESSARYN_LABEL_MEMBERS(LABEL_MEMBER)
 #undef LABEL_MEMBER
     QObject* PrintProgress() const;
     QString RootPath() const;
@@ -322,12 +287,19 @@ public:
     void refreshView(bool rulerToo) override;
     void updateObject(CDrawObj* object) override;
     void titleChanged(const QString& title) override;
-    // Both the property and the document's pane calls.
-    void setDataPanelVisible(bool visible) override;
-    void setGroupPanelVisible(bool visible) override;
-    bool groupPanelVisible() const override;
-    void reloadGroupEntry() override;
-    void openGroupFolder(const QString& folder) override;
+    // A new, opened or resized label: the panes show its settings again.
+    void labelSizeChanged() override;
+    // Opening another label hides the data pane (it shows the old
+    // label's records); a new label hides the group pane; a save reloads
+    // the saved entry of the group pane while it is shown.
+    void labelOpening() override;
+    void labelCreated() override;
+    void labelSaved() override;
+
+    void setDataPanelVisible(bool visible);
+    void setGroupPanelVisible(bool visible);
+    // A new group of identical labels shows in the group pane.
+    void openGroupFolder(const QString& folder);
 
     const QString& lastPrintMoreConfig() const { return m_printMoreConfig; }
 

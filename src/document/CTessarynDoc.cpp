@@ -8,11 +8,11 @@
 #include "objects/CDrawRect.h"
 #include "objects/JsonRules.h"
 #include "objects/KindCode.h"
+#include "objects/LabelSettingsRecord.h"
 #include "objects/ObjectRecord.h"
 #include "objects/PictureNames.h"
 #include "objects/StyledJson.h"
 #include "objects/ValueLimits.h"
-#include "platform/FileHelpers.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
 #include "platform/SqliteStatement.h"
@@ -29,16 +29,9 @@ namespace tessaryn {
 
 namespace {
 
-// A definition must name these four settings; anything else is not a label.
-const char* const kRequiredKeys[] = {"printerType", "dpi", "direction", "autoWidth"};
 const QString kResourceTable = QStringLiteral("label_resource");
 // An auto-width label never gets shorter than 30 mm.
 constexpr int kMinAutoLengthPerDpi = 3000;
-
-int flagValue(bool on)
-{
-    return on ? -1 : 0;
-}
 
 std::optional<Json::Value> parseJson(const QString& text)
 {
@@ -447,26 +440,7 @@ Json::Value CTessarynDoc::definition(int recordIndex) const
     for (const CDrawObj* object : m_objects)
         define.append(object->toJson(recordIndex));
     root["define"] = std::move(define);
-    root["width"] = m_label.width / 100;
-    root["height"] = m_label.height / 100;
-    root["dpi"] = m_label.dpi;
-    root["autoWidth"] = flagValue(m_label.autoWidth);
-    root["hotThrink"] = flagValue(m_label.hotThrink);
-    root["autoMirror"] = flagValue(m_label.autoMirror);
-    root["printCutLine"] = flagValue(m_label.printCutLine);
-    root["dither"] = m_label.dither;
-    root["contrast"] = m_label.contrast;
-    root["left_margin"] = m_label.leftMargin / 100;
-    root["top_margin"] = m_label.topMargin / 100;
-    root["right_margin"] = m_label.rightMargin / 100;
-    root["bottom_margin"] = m_label.bottomMargin / 100;
-    root["direction"] = m_label.direction;
-    root["printerType"] = m_label.printerType.toStdString();
-    root["bkcolor"] = m_label.bkcolor.toStdString();
-    root["color"] = m_label.color.toStdString();
-    root["colormode"] = m_label.colormode.toStdString();
-    root["background"] = m_label.background.toStdString();
-    root["datafile"] = m_label.datafile.toStdString();
+    LabelSettingsRecord::write(m_label, root);
     root["dataSourceDefine"] = m_dataSourceDefine;
     return root;
 }
@@ -478,11 +452,9 @@ QString CTessarynDoc::definitionText(int recordIndex) const
 
 bool CTessarynDoc::ParseDefinition(const QString& text, bool readSettings, bool readObjects)
 {
-    for (const char* key : kRequiredKeys) {
-        if (!text.contains(QLatin1String(key))) {
-            showMessage(QStringLiteral("不是标签文件"));
-            return false;
-        }
+    if (!LabelSettingsRecord::namesRequiredKeys(text)) {
+        showMessage(QStringLiteral("不是标签文件"));
+        return false;
     }
     const std::optional<Json::Value> parsed = parseJson(text);
     if (!parsed || !parsed->isObject()) {
@@ -495,48 +467,9 @@ bool CTessarynDoc::ParseDefinition(const QString& text, bool readSettings, bool 
     // the whole definition and leaves the document as it was.
     JsonRules rules;
     LabelSettings label = m_label;
-    if (readSettings) {
-        // Lengths are checked in dots before they are scaled, so no value
-        // of the file can overflow the stored hundredths.
-        bool lengthsFit = true;
-        const auto length = [&](const Json::Value& value) {
-            const int dots = rules.toInt(value);
-            if (dots < 0 || dots > LabelSettings::kMaxSideDots) {
-                lengthsFit = false;
-                return 0;
-            }
-            return dots * 100;
-        };
-        label.width = length(root["width"]);
-        label.height = length(root["height"]);
-        label.direction = rules.toInt(root["direction"]);
-        label.dpi = rules.toInt(root["dpi"]);
-        label.printerType = rules.toText(root["printerType"]);
-        label.autoWidth = rules.toBool(root["autoWidth"]);
-        label.hotThrink = rules.toBool(root["hotThrink"]);
-        label.autoMirror = rules.toBool(root["autoMirror"]);
-        label.printCutLine = rules.toBool(root["printCutLine"]);
-        label.dither = rules.toInt(root["dither"]);
-        label.contrast = rules.toInt(root["contrast"]);
-        label.leftMargin = length(root["left_margin"]);
-        label.rightMargin = length(root["right_margin"]);
-        label.topMargin = length(root["top_margin"]);
-        label.bottomMargin = length(root["bottom_margin"]);
-        if (!lengthsFit || !label.withinLimits()) {
-            showMessage(QStringLiteral("不是合法的文件"));
-            return false;
-        }
-        label.datafile = rules.toText(root["datafile"]);
-        label.bkcolor = rules.toText(root["bkcolor"]);
-        if (label.bkcolor.isEmpty())
-            label.bkcolor = QStringLiteral("#ffffff");
-        label.color = rules.toText(root["color"]);
-        if (label.color.isEmpty())
-            label.color = QStringLiteral("#000000");
-        label.colormode = rules.toText(root["colormode"]);
-        if (label.colormode.isEmpty())
-            label.colormode = Translate(QStringLiteral("白底黑字"));
-        label.background = rules.toText(root["background"]);
+    if (readSettings && !LabelSettingsRecord::read(root, label, rules)) {
+        showMessage(QStringLiteral("不是合法的文件"));
+        return false;
     }
     std::vector<std::unique_ptr<CDrawObj>> objects;
     if (readObjects) {
@@ -636,10 +569,7 @@ bool CTessarynDoc::SaveLabel(const QString& target, bool toFile, int recordIndex
             return false;
         }
     }
-    bool groupVisible = false;
-    forEachObserver([&](DocumentObserver& o) { groupVisible = groupVisible || o.groupPanelVisible(); });
-    if (groupVisible)
-        forEachObserver([](DocumentObserver& o) { o.reloadGroupEntry(); });
+    forEachObserver([](DocumentObserver& o) { o.labelSaved(); });
     return true;
 }
 
@@ -665,7 +595,7 @@ QString CTessarynDoc::TempSave()
 
 bool CTessarynDoc::OpenLabel(const QString& path)
 {
-    forEachObserver([](DocumentObserver& o) { o.setDataPanelVisible(false); });
+    forEachObserver([](DocumentObserver& o) { o.labelOpening(); });
     setDataPanelValues(std::nullopt);
     const bool loaded = LoadLabel(path, true);
     // A file that is not a label is never adopted as the label's path, so a
@@ -680,112 +610,29 @@ bool CTessarynDoc::OpenLabel(const QString& path)
     return loaded;
 }
 
-void CTessarynDoc::resetForNewLabel()
+void CTessarynDoc::NewLabel()
+{
+    LabelSettings label = m_label;
+    LabelSettingsRecord::resetForNewLabel(label);
+    NewLabel(label);
+}
+
+void CTessarynDoc::NewLabel(const LabelSettings& label)
 {
     setPath(QString());
     SetModified(false);
-}
-
-bool CTessarynDoc::NewLabel()
-{
-    QString dialogText;
-    if (m_dialogsEnabled) {
-        dialogText = UiHost::current().htmlDialog(QStringLiteral("new.htm"), QString(),
-                                                  Translate(QStringLiteral("新建")), 562, 460);
-        if (dialogText.isEmpty())
-            return false; // cancelled: the previous label stays
-        if (dialogText == QStringLiteral("open")) {
-            const QString path = UiHost::current().openFileName(
-                Translate(QStringLiteral("打开")), Translate(QStringLiteral("kql文件(*.kql)|*.kql||")));
-            if (!path.isEmpty())
-                OpenLabel(path);
-            return true;
-        }
-    }
-    resetForNewLabel();
     if (!m_objects.empty())
         ClearObjects();
-
-    int copies = 1;
-    QString folder;
-    bool parsed = false;
-    LabelSettings label = m_label;
-    if (!dialogText.isEmpty()) {
-        const std::optional<Json::Value> json = parseJson(dialogText);
-        JsonRules rules;
-        if (json && json->isObject()) {
-            const Json::Value& v = *json;
-            copies = rules.toInt(v["copycount"]);
-            folder = rules.toText(v["newpath"]);
-            label.direction = rules.toInt(v["direction"]);
-            label.dpi = rules.toInt(v["dpi"]);
-            label.autoWidth = rules.toBool(v["autoWidth"]);
-            label.hotThrink = rules.toInt(v["hotThrink"]) == 1;
-            label.autoMirror = rules.toInt(v["autoMirror"]) == 1;
-            label.printCutLine = rules.toInt(v["printCutLine"]) == 1;
-            label.dither = rules.toInt(v["dither"]);
-            const int width = rules.toInt(v["width"]) * 100;
-            const int height = rules.toInt(v["height"]) * 100;
-            label.width = label.direction != 0 ? height : width;
-            label.height = label.direction != 0 ? width : height;
-            label.applyDefaultMargins();
-            if (rules.toText(v["width_unit"]) == QStringLiteral("mm"))
-                label.width *= label.dpi;
-            if (rules.toText(v["height_unit"]) == QStringLiteral("mm"))
-                label.height *= label.dpi;
-            label.bkcolor = rules.toText(v["bkcolor"]);
-            label.color = rules.toText(v["color"]);
-            label.colormode = rules.toText(v["colormode"]);
-            label.background = rules.toText(v["background"]);
-            label.printerType = rules.toText(v["printerType"]);
-            parsed = !rules.failed();
-        }
-        if (!parsed) {
-            showMessage(QStringLiteral("新建标签文件配置异常"));
-            copies = 1;
-            folder.clear();
-        }
-    }
-    if (!parsed) {
-        label = m_label;
-        label.dpi = 8;
-        label.width = 24000;
-        label.height = 11200;
-        label.autoWidth = true;
-        label.hotThrink = label.autoMirror = label.printCutLine = false;
-        label.direction = 0;
-        label.dither = -1;
-        label.applyDefaultMargins();
-    }
     m_label = label;
     m_dataSourceDefine = Json::Value();
 
-    setPath(QString());
     RefreshViews(true);
     forEachObserver([](DocumentObserver& o) { o.labelSizeChanged(); });
     m_snapshots.clear();
     ResetHistory();
     requestSnapshot(QStringLiteral("初始状态"));
-    forEachObserver([](DocumentObserver& o) { o.setGroupPanelVisible(false); });
+    forEachObserver([](DocumentObserver& o) { o.labelCreated(); });
     SetModified(false);
-
-    if (copies > 1) {
-        if (folder.isEmpty()) {
-            showMessage(QStringLiteral("新建一组标签时，需要指定保存目录。"));
-            return true;
-        }
-        const QString base = NormalizeSeparators(folder);
-        const QString first = base + QStringLiteral("/001.kql");
-        if (SaveLabel(first, true, -1)) {
-            for (int i = 2; i <= copies; ++i) {
-                // Three digits: from 1000 on only the last three remain.
-                const QString number = (QStringLiteral("000") + QString::number(i)).right(3);
-                CopyFileBytes(first, base + QLatin1Char('/') + number + QStringLiteral(".kql"));
-            }
-            forEachObserver([&](DocumentObserver& o) { o.openGroupFolder(base); });
-        }
-    }
-    return true;
 }
 
 } // namespace tessaryn

@@ -58,11 +58,18 @@ public:
 
     void addObserver(DocumentObserver* observer);
     void removeObserver(DocumentObserver* observer);
-    // Start-up clears this so the new-label dialog is not shown.
+    // Documents no person sees (the command line, the print filter) clear
+    // this: commands that would ask through a dialog, such as the new-label
+    // command, take their defaults instead.
     void setDialogsEnabled(bool enabled) { m_dialogsEnabled = enabled; }
+    bool dialogsEnabled() const { return m_dialogsEnabled; }
 
     // Labels
-    bool NewLabel();
+    // Starts an empty, unnamed label: the settings a new label starts with,
+    // the others kept from the label before.
+    void NewLabel();
+    // Starts an empty, unnamed label with these settings.
+    void NewLabel(const LabelSettings& label);
     bool OpenLabel(const QString& path);
     bool SaveLabelAs(const QString& path);
     bool SaveLabel(const QString& target, bool toFile, int recordIndex);
@@ -120,7 +127,6 @@ public:
 
 private:
     void setPath(const QString& path);
-    void resetForNewLabel();
     void loadSnapshot(const QByteArray& definition);
     template <typename F> void forEachObserver(F&& f) const;
 

@@ -6,8 +6,10 @@ namespace tessaryn {
 
 class CDrawObj;
 
-// How views and panes learn of document changes. Every member has a quiet
-// default so a headless program needs no observer at all.
+// How views and panes learn of document changes. The document only says
+// what happened to the label; what the window shows for it is the
+// observer's business. Every member has a quiet default so a headless
+// program needs no observer at all.
 class DocumentObserver {
 public:
     virtual ~DocumentObserver() = default;
@@ -20,13 +22,12 @@ public:
     // The label was replaced or resized (the control object's ChangeLabelSize).
     virtual void labelSizeChanged() {}
     virtual void titleChanged(const QString& title) { (void)title; }
-    virtual void setDataPanelVisible(bool visible) { (void)visible; }
-    virtual void setGroupPanelVisible(bool visible) { (void)visible; }
-    virtual bool groupPanelVisible() const { return false; }
-    // After a save: the label-group panel reloads the saved file.
-    virtual void reloadGroupEntry() {}
-    // A new group of identical labels was written into folder.
-    virtual void openGroupFolder(const QString& folder) { (void)folder; }
+    // A label file is about to be read in place of the current label.
+    virtual void labelOpening() {}
+    // The document now holds a new, empty, unnamed label.
+    virtual void labelCreated() {}
+    // The label was saved (to a file or aside as a snapshot).
+    virtual void labelSaved() {}
     virtual void pageCallback(const QString& callback) { (void)callback; }
 };
 

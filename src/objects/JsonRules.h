@@ -18,6 +18,8 @@ public:
     int toInt(const Json::Value& value);
     short toShort(const Json::Value& value) { return static_cast<short>(toInt(value)); }
     bool toBool(const Json::Value& value) { return toInt(value) != 0; }
+    // How a flag is stored: −1 for on, 0 for off.
+    static Json::Value flag(bool on) { return Json::Value(on ? -1 : 0); }
     double toReal(const Json::Value& value);
     // A length or coordinate stored in whole dots, as hundredths of a dot.
     // Beyond ±kMaxDots it is an error: any two such values are still apart

@@ -7,6 +7,8 @@ namespace tessaryn {
 
 // The settings of one label as the document holds them. Lengths are in
 // hundredths of a dot, flags are true/false here and −1/0 in the file.
+// The initialisers below are the defaults; each setting's key in the file,
+// its range and whether a new label resets it are in LabelSettingsRecord.
 struct LabelSettings {
     // What a label file may ask for. Anything beyond is refused when the
     // file is read: sizes are stored ×100 in 32 bits, and every label is

@@ -10,11 +10,6 @@ namespace tessaryn {
 
 namespace {
 
-Json::Value flag(bool value)
-{
-    return Json::Value(value ? -1 : 0);
-}
-
 Json::Value dots(int logical)
 {
     return Json::Value(logical / 100);
@@ -197,25 +192,25 @@ Json::Value ObjectRecord::write(const CDrawObj& object, int recordIndex)
     r["fontname"] = text(f.fontname);
     r["fontsize"] = f.fontsize;
     r["fontwidth"] = f.fontwidth;
-    r["fontbold"] = flag(f.fontbold);
-    r["fontitalic"] = flag(f.fontitalic);
-    r["fontunderline"] = flag(f.fontunderline);
-    r["fontwordwrap"] = flag(f.fontwordwrap);
-    r["visible"] = flag(f.visible);
-    r["printable"] = flag(f.printable);
-    r["locked"] = flag(f.locked);
+    r["fontbold"] = JsonRules::flag(f.fontbold);
+    r["fontitalic"] = JsonRules::flag(f.fontitalic);
+    r["fontunderline"] = JsonRules::flag(f.fontunderline);
+    r["fontwordwrap"] = JsonRules::flag(f.fontwordwrap);
+    r["visible"] = JsonRules::flag(f.visible);
+    r["printable"] = JsonRules::flag(f.printable);
+    r["locked"] = JsonRules::flag(f.locked);
     r["alignment"] = f.alignment;
     r["direction"] = f.direction;
     r["barcodetype"] = text(f.barcodetype);
     r["box"] = text(f.box);
     r["background"] = text(f.background);
-    r["colorreverse"] = flag(f.colorreverse);
-    r["usedefaultdither"] = flag(f.usedefaultdither);
+    r["colorreverse"] = JsonRules::flag(f.colorreverse);
+    r["usedefaultdither"] = JsonRules::flag(f.usedefaultdither);
     r["penStyle"] = f.penStyle;
     r["penWidth"] = dots(f.penWidth.x());
     r["penColor"] = Json::Value(Json::Int(f.penColor));
     r["bkColor"] = Json::Value(Json::Int(f.bkColor));
-    r["barCodeTextVisible"] = flag(f.barCodeTextVisible);
+    r["barCodeTextVisible"] = JsonRules::flag(f.barCodeTextVisible);
     r["barCodeLineWidth"] = f.barCodeLineWidth;
     r["textType"] = recordIndex >= 0 ? 0 : f.textType;
     r["prefix"] = text(f.prefix);

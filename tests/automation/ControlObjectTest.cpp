@@ -72,6 +72,21 @@ protected:
     ICTessarynCtrl ctl{doc, designer, host};
 };
 
+TEST_F(ControlObjectTest, EveryLabelMemberIsAPagePropertyBackedByASettingRow)
+{
+#define LABEL_NAME(name) #name,
+    const char* const names[] = {TESSARYN_LABEL_MEMBERS(LABEL_NAME)};
+#undef LABEL_NAME
+    for (const char* name : names) {
+        EXPECT_GE(ctl.metaObject()->indexOfProperty(name), 0) << name;
+        EXPECT_NE(LabelSettingPuts::find(QString::fromLatin1(name)), nullptr) << name;
+        EXPECT_TRUE(ctl.property(name).isValid()) << name;
+    }
+    // Writing through the property reaches the document.
+    ctl.setProperty("Contrast", 5);
+    EXPECT_EQ(doc.labelSettings().contrast, 5);
+}
+
 TEST_F(ControlObjectTest, LabelSettingPutsStoreRefitAndRecordTheirSummary)
 {
     struct Row {
@@ -333,6 +348,19 @@ TEST_F(ControlObjectTest, SwitchingToPreviewHidesTheDataPaneAndTellsTheToolbar)
     EXPECT_TRUE(ui.pageCalls().isEmpty());
     ctl.setDesignMode(true);
     EXPECT_EQ(ui.pageCalls(), QStringList{QStringLiteral("toolbar:SwitchToDesignMode()")});
+}
+
+TEST_F(ControlObjectTest, ANewLabelHidesTheGroupPaneAndANewGroupShowsIt)
+{
+    ctl.setGroupPanelVisible(true);
+    doc.NewLabel();
+    EXPECT_FALSE(ctl.GroupPanelVisible());
+    // Every pane that shows the label's settings shows the new ones.
+    EXPECT_TRUE(ui.pageCalls().contains(QStringLiteral(":reloadLabelsizeSetting()")));
+    const QString folder = root.path(QStringLiteral("group"));
+    ctl.openGroupFolder(folder);
+    EXPECT_TRUE(ctl.GroupPanelVisible());
+    EXPECT_EQ(ctl.LabelGroupDir(), folder);
 }
 
 TEST_F(ControlObjectTest, TheGroupPaneReloadsAfterASaveOnlyWhileItIsShown)

@@ -13,76 +13,57 @@
 
 using namespace tessaryn;
 
-TEST(Document, NewLabelWithoutDialogHasTheDefaults)
+TEST(Document, NewLabelStartsFromTheDefaults)
 {
     test::TempRoot root;
     CTessarynDoc doc;
-    doc.setDialogsEnabled(false);
-    ASSERT_TRUE(doc.NewLabel());
+    // What the last label had: sizes and flags reset, the printer and the
+    // colours stay.
+    LabelSettings& before = doc.settings();
+    before.width = 50000, before.dpi = 12, before.direction = 1, before.hotThrink = true, before.dither = 4;
+    before.leftMargin = 0, before.contrast = 3, before.printerType = QStringLiteral("PL8350");
+    doc.AddObject(new CDrawRect({0, 0, 100, 100}, kKindRectangle));
+    doc.NewLabel();
     const LabelSettings& l = doc.labelSettings();
     EXPECT_EQ(l.width, 24000);
     EXPECT_EQ(l.height, 11200);
     EXPECT_EQ(l.dpi, 8);
+    EXPECT_EQ(l.direction, 0);
+    EXPECT_EQ(l.dither, -1);
     EXPECT_EQ((std::array{l.leftMargin, l.rightMargin, l.topMargin, l.bottomMargin}),
               (std::array{1600, 1600, 800, 800}));
     EXPECT_TRUE(l.autoWidth);
-    EXPECT_EQ(l.printerType, QStringLiteral("RM6420"));
+    EXPECT_FALSE(l.hotThrink);
+    EXPECT_EQ(l.contrast, 3);
+    EXPECT_EQ(l.printerType, QStringLiteral("PL8350"));
     EXPECT_EQ(l.bkcolor, QStringLiteral("#ffffff"));
     EXPECT_EQ(l.color, QStringLiteral("#000000"));
+    EXPECT_TRUE(doc.objectList().empty());
+    EXPECT_TRUE(doc.PathName().isEmpty());
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.pendingSnapshotSummary(), QStringLiteral("初始状态"));
 }
 
-TEST(Document, NewLabelFromDialogSettings)
+TEST(Document, ObserversHearWhatHappenedToTheLabel)
 {
     test::TempRoot root;
     test::ScriptedUiHost ui;
+    struct Events : DocumentObserver {
+        QStringList heard;
+        void labelOpening() override { heard << QStringLiteral("opening"); }
+        void labelCreated() override { heard << QStringLiteral("created"); }
+        void labelSaved() override { heard << QStringLiteral("saved"); }
+    } events;
     CTessarynDoc doc;
-    ui.answerDialogs({QStringLiteral(R"({"direction":1,"width":40,"height":12,"width_unit":"mm",
-        "height_unit":"mm","dpi":8,"autoWidth":1,"hotThrink":1,"printerType":"PL8350"})")});
-    ASSERT_TRUE(doc.NewLabel());
-    const LabelSettings& l = doc.labelSettings();
-    EXPECT_EQ(l.width, 9600);
-    EXPECT_EQ(l.height, 32000);
-    EXPECT_EQ((std::array{l.leftMargin, l.rightMargin, l.topMargin, l.bottomMargin}),
-              (std::array{800, 800, 1600, 1600}));
-    EXPECT_TRUE(l.hotThrink);
-    EXPECT_EQ(l.printerType, QStringLiteral("PL8350"));
-
-    // Cancelled: the label stays as it was.
-    EXPECT_FALSE(doc.NewLabel());
-    EXPECT_EQ(doc.labelSettings().width, 9600);
-
-    ui.answerDialogs({QStringLiteral("{not json")});
-    ASSERT_TRUE(doc.NewLabel());
-    EXPECT_EQ(ui.messages().value(0), QStringLiteral("新建标签文件配置异常"));
-    EXPECT_EQ(doc.labelSettings().width, 24000);
-}
-
-TEST(Document, NewGroupWritesNumberedFiles)
-{
-    test::TempRoot root;
-    test::ScriptedUiHost ui;
-    struct GroupWatch : DocumentObserver {
-        QString folder;
-        void openGroupFolder(const QString& f) override { folder = f; }
-    } watch;
-    CTessarynDoc doc;
-    doc.addObserver(&watch);
-    const QString folder = root.path(QStringLiteral("group"));
-    QDir().mkpath(folder);
-    ui.answerDialogs({QStringLiteral(R"({"copycount":12,"newpath":"%1","width":240,"height":112,"dpi":8})")
-                            .arg(folder)});
-    ASSERT_TRUE(doc.NewLabel());
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.kql")}, QDir::Files, QDir::Name);
-    ASSERT_EQ(files.size(), 12);
-    EXPECT_EQ(files.first(), QStringLiteral("001.kql"));
-    EXPECT_EQ(files.last(), QStringLiteral("012.kql"));
-    EXPECT_EQ(watch.folder, folder);
-
-    ui.answerDialogs({QStringLiteral(R"({"copycount":3,"width":240,"height":112,"dpi":8})")});
-    ASSERT_TRUE(doc.NewLabel());
-    EXPECT_EQ(ui.messages().last(), QStringLiteral("新建一组标签时，需要指定保存目录。"));
+    doc.addObserver(&events);
+    doc.NewLabel();
+    const QString path = root.path(QStringLiteral("events.kql"));
+    ASSERT_TRUE(doc.SaveLabelAs(path));
+    ASSERT_TRUE(doc.OpenLabel(path));
+    // A failed save says nothing.
+    EXPECT_FALSE(doc.SaveLabel(root.path(QStringLiteral("no/such/folder/x.kql")), true, -1));
+    EXPECT_EQ(events.heard, (QStringList{QStringLiteral("created"), QStringLiteral("saved"), QStringLiteral("opening")}));
+    doc.removeObserver(&events);
 }
 
 TEST(Document, AutoWidthNeverGoesBelowThirtyMillimetres)

@@ -128,7 +128,7 @@ TEST(DocumentHistory, UndoRedoBackToTheOpenedState)
     test::TempRoot root;
     CTessarynDoc doc;
     doc.setDialogsEnabled(false);
-    ASSERT_TRUE(doc.NewLabel());
+    doc.NewLabel();
     EXPECT_FALSE(doc.CanUndo());
     ticks(doc, 10);
     EXPECT_EQ(doc.history().count(), 1);
