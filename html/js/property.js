@@ -441,6 +441,12 @@
     });
     form.append(grid);
     cells = kind === 13 ? await o.Cells() : null;
+    if (cells && !cells.watched) {
+      // Changes made after a call has returned (the cell dialog) come as
+      // the object's signal.
+      cells.watched = true;
+      cells.changed.connect(function () { if (cells) showCells(); });
+    }
     showCells();
     await ui.translate(ctl, form);
     if (focusedId && document.getElementById(focusedId))

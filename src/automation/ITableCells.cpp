@@ -7,6 +7,8 @@
 #include "view/Selection.h"
 #include "view/editing/TableCommands.h"
 
+#include <QTimer>
+
 #include <algorithm>
 
 namespace tessaryn {
@@ -101,7 +103,15 @@ bool ITableCells::DeleteRows() { return run(TableCommands::deleteRows); }
 bool ITableCells::DeleteColumns() { return run(TableCommands::deleteColumns); }
 bool ITableCells::Merge() { return run(TableCommands::merge); }
 bool ITableCells::Split() { return run(TableCommands::split); }
-bool ITableCells::CellProperties() { return run(TableCommands::cellProperties); }
+bool ITableCells::CellProperties()
+{
+    // The dialog is a page: shown from inside a page's call it would wait
+    // on the engine that waits for the call to return, so it opens after.
+    if (!table())
+        return false;
+    QTimer::singleShot(0, this, [this] { run(TableCommands::cellProperties); });
+    return true;
+}
 
 QVariantList ITableCells::snapshot() const
 {

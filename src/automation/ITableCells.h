@@ -52,7 +52,8 @@ public:
     Q_INVOKABLE bool DeleteColumns();
     Q_INVOKABLE bool Merge();
     Q_INVOKABLE bool Split();
-    // The cell property dialog over the range.
+    // The cell property dialog over the range, opened once the call has
+    // returned; false when the table is gone.
     Q_INVOKABLE bool CellProperties();
 
     void refresh();

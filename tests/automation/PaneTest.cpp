@@ -493,17 +493,34 @@ TEST_F(PaneTest, ThePropertyPaneEditsTheSelectedCellsWithUndo)
     EXPECT_TRUE(waitFor(property, QStringLiteral("!document.getElementById('c_Split').disabled")));
     settle();
 
+    // The cell dialog gives the merged cell a background.
+    QStringList errors;
+    {
+        const DialogDriver driver(QStringLiteral("cellproperty_pop.htm"), QStringLiteral(
+            "while (!document.querySelector('#grid button')) await new Promise(r => setTimeout(r, 50));"
+            "document.querySelector('#grid button').click(); document.getElementById('ok').click();"), errors);
+        js(property, QStringLiteral("document.getElementById('c_CellProperties').click(); 0"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return table->cellAt(0, 1)->background == QStringLiteral("brick.bmp"); }, kWaitMs))
+            << errors.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(waitFor(property, QStringLiteral("document.getElementById('c_background').textContent === 'brick.bmp'")));
+    settle();
+
     js(property, QStringLiteral("document.getElementById('c_InsertRowAfter').click(); 0"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return table->rowCount() == 4; }, kWaitMs));
     EXPECT_TRUE(waitFor(property, QStringLiteral("document.getElementById('c_size').textContent === '4 × 3'")));
     settle();
 
-    // Undo twice: the row goes, then the merge.
+    // Undo three times: the row goes, then the background, then the merge.
     const auto tableNow = [&] {
         return b().doc.objectList().size() == 1 ? dynamic_cast<CDrawTable*>(b().doc.objectList()[0]) : nullptr;
     };
     js(page("toolbar"), QStringLiteral("document.getElementById('undo').click(); 0"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tableNow() && tableNow()->rowCount() == 3; }, kWaitMs));
+    EXPECT_TRUE(tableNow()->cellAt(0, 1)->MergedOther);
+    js(page("toolbar"), QStringLiteral("document.getElementById('undo').click(); 0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tableNow() && tableNow()->cellAt(0, 1)->background.isEmpty(); }, kWaitMs));
     EXPECT_TRUE(tableNow()->cellAt(0, 1)->MergedOther);
     js(page("toolbar"), QStringLiteral("document.getElementById('undo').click(); 0"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tableNow() && !tableNow()->cellAt(0, 1)->MergedOther; }, kWaitMs));
