@@ -359,6 +359,13 @@ TEST_F(PaneTest, EveryDialogReturnsItsResultText)
         {__LINE__, "selectImage.htm", "?multi=true&img=", picked + QStringLiteral("var b = document.querySelectorAll('#grid button'); b[0].click();"
             "b[1].dispatchEvent(new MouseEvent('click', {ctrlKey: true, bubbles: true}));") + click,
             QStringLiteral(R"(["{symbol_root}/ac.bmp","{symbol_root}/arrow_both.bmp"])")},
+        // The symbol shown comes chosen, also as older label files name it.
+        {__LINE__, "selectImage.htm", "?multi=false&img={symbol_root}\\arrow_up.bmp", picked + click,
+            QStringLiteral(R"(["{symbol_root}/arrow_up.bmp"])")},
+        // A symbol no longer installed is said in the page.
+        {__LINE__, "selectImage.htm", "?multi=false&img={symbol_root}/gone.bmp", picked +
+            QStringLiteral("if (document.getElementById('message').className !== 'error') throw 'no message';"
+                           "document.getElementById('ButtonCancel').click();"), QString()},
         {__LINE__, "selectTemplate.htm", "", picked + QStringLiteral("document.querySelector('#grid button').click();") + click,
             QStringLiteral("{template_root}通用/cable.kql")},
         // Generating a label group: one file per selected record, three
