@@ -3,7 +3,7 @@
 // read as they stand: C++ string literals of src/ (comments left out,
 // adjacent literals joined as the compiler joins them) need a row of the
 // program's texts; texts of the pages (markup, attribute values and script
-// strings of html/) need a row of the pages' texts. The command line keeps
+// strings of html/) need a row of the session the page translates in. The command line keeps
 // its own table of English, which covers the texts of src/cli.
 #include <QDir>
 #include <QDirIterator>
@@ -284,9 +284,21 @@ TEST(EnglishRows, EveryChineseTextShownHasItsEnglishRow)
     const QHash<QString, QSet<QString>> rows = shippedRows();
     ASSERT_FALSE(rows.isEmpty()) << "no english.tsv under " << kRoot.toStdString();
     QSet<QString> programRows = rows.value(QStringLiteral("static")) + rows.value(QStringLiteral("菜单"));
-    QSet<QString> pageRows;
-    for (const QString& text : rows.value(QStringLiteral("html")))
-        pageRows.insert(text.trimmed());
+    // A page translates in its own session ("html" through js/ui.js, the
+    // data pages in one named after them).
+    const auto pageRows = [&rows](const QString& source) {
+        QStringList sessions;
+        const QRegularExpression call(QStringLiteral("getLanguageStrings?\\(\\s*'([^']+)'"));
+        for (auto it = call.globalMatch(source); it.hasNext();)
+            sessions << it.next().captured(1);
+        if (sessions.isEmpty() || source.contains(QLatin1String("js/ui.js")))
+            sessions << QStringLiteral("html");
+        QSet<QString> texts;
+        for (const QString& session : sessions)
+            for (const QString& text : rows.value(session))
+                texts.insert(text.trimmed());
+        return texts;
+    };
 
     QSet<QString> cliRows;
     const QString cliTable = kRoot + QStringLiteral("/src/cli/CliText.cpp");
@@ -307,10 +319,11 @@ TEST(EnglishRows, EveryChineseTextShownHasItsEnglishRow)
     }
     for (const QString& file : filesUnder(QStringLiteral("html"), {QStringLiteral("*.htm"), QStringLiteral("*.js")})) {
         const QString source = readText(file);
+        const QSet<QString> shipped = pageRows(source);
         const QStringList texts = file.endsWith(QLatin1String(".js")) ? jsLiterals(source) : pageTexts(source);
         for (const QString& text : texts) {
             const QString shown = text.trimmed();
-            if (!hasChinese(shown) || kDataTexts.contains(shown) || pageRows.contains(shown))
+            if (!hasChinese(shown) || kDataTexts.contains(shown) || shipped.contains(shown))
                 continue;
             missing << QDir(kRoot).relativeFilePath(file) + QStringLiteral(": ") + shown;
         }
