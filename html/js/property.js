@@ -361,7 +361,7 @@
   async function refreshCells() {
     if (!cells || !document.getElementById('cells'))
       return;
-    await ctl.repaint();
+    await cells.Refresh();
     showCells();
   }
 

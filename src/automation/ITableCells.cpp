@@ -119,6 +119,12 @@ QVariantList ITableCells::snapshot() const
             CanMerge(), CanSplit()};
 }
 
+void ITableCells::Refresh()
+{
+    const BridgeCall call;
+    refresh();
+}
+
 void ITableCells::refresh()
 {
     QVariantList now = snapshot();

@@ -56,6 +56,9 @@ public:
     // returned; false when the table is gone.
     Q_INVOKABLE bool CellProperties();
 
+    // Reads the table again: the range may have been chosen on the canvas,
+    // which tells no page.
+    Q_INVOKABLE void Refresh();
     void refresh();
 
 signals:

@@ -488,6 +488,11 @@ TEST_F(PaneTest, ThePropertyPaneEditsTheSelectedCellsWithUndo)
     ASSERT_TRUE(waitFor(property, QStringLiteral("!!document.getElementById('c_r1') && document.getElementById('c_Merge').disabled")));
     EXPECT_EQ(js(property, QStringLiteral("document.getElementById('c_size').textContent")).toString(), QStringLiteral("3 × 3"));
 
+    // Cells chosen on the canvas show once the pointer is back on the pane.
+    table->setCellRange({1, 1, 2, 2});
+    js(property, QStringLiteral("document.documentElement.dispatchEvent(new MouseEvent('mouseenter')); 0"));
+    EXPECT_TRUE(waitFor(property, QStringLiteral("document.getElementById('c_r1').value === '2' && document.getElementById('c_c2').value === '3'")));
+
     // Rows 1 to 2 of column 2, as the user types them.
     js(property, QStringLiteral("['c_r1', 1, 'c_c1', 2, 'c_r2', 2, 'c_c2', 2].forEach((v, i, a) => { if (i % 2) return;"
                                 "var e = document.getElementById(v); e.value = a[i + 1]; e.dispatchEvent(new Event('change')); }); 0"));
