@@ -475,6 +475,21 @@ TEST_F(PaneTest, TheLabelTabChoosesItsColourInTheColourDialog)
     EXPECT_TRUE(waitFor(property, QStringLiteral("getComputedStyle(document.getElementById('ColorSwatch')).backgroundColor === 'rgb(0, 0, 255)'")));
 }
 
+// A dialog opened from a toolbar button loads and answers: it opens once
+// the button's call has returned.
+TEST_F(PaneTest, TheToolbarsTemplateButtonOpensItsChooser)
+{
+    QStringList errors;
+    {
+        const DialogDriver driver(QStringLiteral("selectTemplate.htm"),
+                                  QStringLiteral("document.getElementById('ButtonCancel').click();"), errors);
+        js(page("toolbar"), QStringLiteral("document.getElementById('template').click(); 0"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return driver.ran() && !QApplication::activeModalWidget(); }, kWaitMs));
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(b().doc.objectList().empty());
+}
+
 // With a table selected the object tab edits its selected cells: the range
 // typed in reaches the table, a merge and a new row reach it too, and undo
 // takes them back.
