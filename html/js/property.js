@@ -18,8 +18,8 @@
   var ALIGNMENTS = [[0, '左对齐'], [1, '居中'], [2, '右对齐']];
   var DEGREES = [[0, '0°'], [90, '90°'], [180, '180°'], [270, '270°']];
   var FLIPS = [[0, '不翻转'], [2, '水平翻转'], [1, '垂直翻转']];
-  var DATE_FORMATS = ['YYYY-MM-DD', 'YYYY/MM/DD', 'YYYY年MM月DD日', 'DD.MM.YYYY', 'MM/DD/YYYY', 'YYYYMMDD'];
-  var TIME_FORMATS = ['hh:mm:ss', 'hh:mm', 'hh时mm分'];
+  var DATE_FORMATS = window.dateformat.DATE_FORMATS;
+  var TIME_FORMATS = window.dateformat.TIME_FORMATS;
 
   function flag(v) { return v === true || (v !== false && v !== null && v !== undefined && v !== '' && Number(v) !== 0); }
   function dpi() { return Number(ctl.DPI) || 8; }
@@ -137,17 +137,10 @@
     ['AutoWidth', 'HotThrink', 'autoMirror', 'printCutLine', 'ClipOutOfLabel'].forEach(function (id) {
       document.getElementById(id).addEventListener('change', function (e) { putLabel(id, e.target.checked); });
     });
-    ['Color', 'BKColor'].forEach(function (id) {
-      document.getElementById(id).addEventListener('click', async function () {
-        var chosen = await ctl.SelectColor(String(ctl[id] || '').replace('#', ''));
-        if (chosen)
-          await putLabel(id, chosen.charAt(0) === '#' ? chosen : '#' + chosen);
-      });
-    });
-    document.getElementById('BackGround').addEventListener('click', async function () {
-      var chosen = await ctl.SelectBackgroundImage();
-      if (chosen)
-        await putLabel('BackGround', chosen);
+    // The dialogs open once the call has returned; the program puts the
+    // choice into the label and reloads this tab.
+    ['Color', 'BKColor', 'BackGround'].forEach(function (id) {
+      document.getElementById(id).addEventListener('click', function () { ctl.ChooseLabelSetting(id); });
     });
     document.getElementById('NoBackGround').addEventListener('click', function () { putLabel('BackGround', ''); });
   }
@@ -167,7 +160,8 @@
         f.push({ m: 'Value', label: type === 1 ? '日期' : type === 2 ? '时间' : type === 3 ? '当前值' : '内容',
           input: isText && type === 0 ? 'textarea' : 'text', readonly: type === 3 });
       if (type === 1 || type === 2)
-        f.push({ m: 'Format', label: '格式', input: 'text', list: type === 1 ? DATE_FORMATS : TIME_FORMATS });
+        // A date also has its dialog: a calendar and a preview of the format.
+        f.push({ m: 'Format', label: '格式', input: 'text', list: type === 1 ? DATE_FORMATS : TIME_FORMATS, choose: type === 1 });
       if (type === 3) {
         f.push({ m: 'SequenceType', label: '序列号类型', input: 'select', rows: SEQUENCE_TYPES });
         f.push({ m: 'FirstSequence', label: '起始值', input: 'text' });
@@ -214,7 +208,7 @@
     if (kind === 11)
       f.push({ m: 'Value', label: '符号', input: 'text', readonly: true, choose: true });
     if (kind === 13)
-      f.push({ note: '右键单击表格可插入、删除、合并单元格或编辑单元格属性' });
+      f.push({ input: 'cells' });
     f.push({ m: 'Degree', label: '旋转', input: 'select', rows: DEGREES });
     f.push({ m: 'Flip', label: '翻转', input: 'select', rows: FLIPS });
     f.push({ m: 'Printable', label: '打印此对象', input: 'check' });
@@ -294,9 +288,10 @@
       holder.append(list);
     }
     if (field.choose)
-      holder.append(ui.el('button', { 'data-t': '选择…', text: '选择…', onclick: async function () {
+      holder.append(ui.el('button', { id: id + '_choose', 'data-t': '选择…', text: '选择…', onclick: async function () {
+        // The chooser opens once this call has returned; the pane hears of
+        // the choice through callback_PropertyChanged.
         await current.ShowPropertyPane();
-        await refreshObject(true);
       } }));
     return holder;
   }
@@ -336,6 +331,73 @@
     return row;
   }
 
+  // ---- table cells -----------------------------------------------------
+
+  // The selected cell range of a table (shown from 1) and the commands on
+  // it, as the table's context menu has them.
+  var CELL_COMMANDS = [['InsertRow', true, '前插一行'], ['InsertRow', false, '后插一行'],
+    ['InsertColumn', true, '前插一列'], ['InsertColumn', false, '后插一列'], ['DeleteRows', null, '删除行'],
+    ['DeleteColumns', null, '删除列'], ['Merge', null, '合并'], ['Split', null, '拆分'],
+    ['CellProperties', null, '单元格背景…']];
+  var cells = null;
+
+  function showCells() {
+    if (!cells || !document.getElementById('cells'))
+      return;
+    var values = { c_r1: cells.FirstRow + 1, c_r2: cells.LastRow + 1, c_c1: cells.FirstColumn + 1, c_c2: cells.LastColumn + 1 };
+    Object.keys(values).forEach(function (id) {
+      var el = document.getElementById(id);
+      el.max = id.charAt(2) === 'r' ? cells.RowCount : cells.ColumnCount;
+      if (!focused(el))
+        el.value = values[id];
+    });
+    document.getElementById('c_size').textContent = cells.RowCount + ' × ' + cells.ColumnCount;
+    document.getElementById('c_Merge').disabled = !cells.CanMerge;
+    document.getElementById('c_Split').disabled = !cells.CanSplit;
+    ui.t(ctl, '无').then(function (none) { document.getElementById('c_background').textContent = cells.Background || none; });
+  }
+
+  // The range may have been chosen on the canvas meanwhile.
+  async function refreshCells() {
+    if (!cells || !document.getElementById('cells'))
+      return;
+    await cells.Refresh();
+    showCells();
+  }
+
+  function cellsSection() {
+    var number = function (id) { return ui.el('input', { type: 'number', id: id, min: 1, step: 1 }); };
+    var range = ui.el('div', { class: 'form' }, [
+      ui.el('label', { 'data-t': '行数 × 列数', text: '行数 × 列数' }), ui.el('span', { id: 'c_size' }),
+      ui.el('label', { for: 'c_r1', 'data-t': '行', text: '行' }),
+      ui.el('span', { class: 'row' }, [number('c_r1'), ui.el('span', { text: '–' }), number('c_r2')]),
+      ui.el('label', { for: 'c_c1', 'data-t': '列', text: '列' }),
+      ui.el('span', { class: 'row' }, [number('c_c1'), ui.el('span', { text: '–' }), number('c_c2')]),
+      ui.el('label', { 'data-t': '单元格背景', text: '单元格背景' }), ui.el('span', { id: 'c_background', class: 'muted' })]);
+    range.querySelectorAll('input').forEach(function (el) {
+      el.addEventListener('change', async function () {
+        var v = function (id) { return (parseInt(document.getElementById(id).value, 10) || 1) - 1; };
+        await cells.SelectCells(v('c_r1'), v('c_c1'), v('c_r2'), v('c_c2'));
+        await ctl.repaint();
+        showCells();
+      });
+    });
+    var buttons = ui.el('div', { class: 'row cellcommands' });
+    CELL_COMMANDS.forEach(function (c) {
+      var id = 'c_' + c[0] + (c[1] === null ? '' : c[1] ? 'Before' : 'After');
+      buttons.append(ui.el('button', { id: id, 'data-t': c[2], text: c[2], onclick: async function () {
+        if (c[1] === null)
+          await cells[c[0]]();
+        else
+          await cells[c[0]](c[1]);
+        await ctl.repaint();
+        await refreshObject(true);
+      } }));
+    });
+    return ui.el('fieldset', { id: 'cells', class: 'wide' }, [
+      ui.el('legend', { 'data-t': '单元格', text: '单元格' }), range, buttons]);
+  }
+
   // Rebuilds the object tab; keepFocus puts the focus back on the field
   // that had it (after a put the form is built anew).
   async function refreshObject(keepFocus) {
@@ -345,6 +407,7 @@
     var first = await selection.Item(0);
     var count = selection.Count;
     current = count === 1 ? first : null;
+    cells = null;
     var form = document.getElementById('objectForm');
     var empty = document.getElementById('objectEmpty');
     form.textContent = '';
@@ -364,6 +427,8 @@
     fieldsFor(o).forEach(function (field) {
       if (field.note) {
         grid.append(ui.el('div', { class: 'wide muted', 'data-t': field.note, text: field.note }));
+      } else if (field.input === 'cells') {
+        grid.append(cellsSection());
       } else if (field.input === 'styles') {
         grid.append(ui.el('span'), stylesRow(o));
       } else if (field.input === 'check') {
@@ -375,6 +440,14 @@
       }
     });
     form.append(grid);
+    cells = kind === 13 ? await o.Cells() : null;
+    if (cells && !cells.watched) {
+      // Changes made after a call has returned (the cell dialog) come as
+      // the object's signal.
+      cells.watched = true;
+      cells.changed.connect(function () { if (cells) showCells(); });
+    }
+    showCells();
     await ui.translate(ctl, form);
     if (focusedId && document.getElementById(focusedId))
       document.getElementById(focusedId).focus();
@@ -387,6 +460,10 @@
       refreshObject(false).then(function () { if (current) showTab('tab1'); });
   };
   window.callback_PositionChanged = refreshLater;
+  // Cells chosen on the canvas tell no page: look again when the user
+  // comes back to the pane.
+  window.addEventListener('focus', refreshCells);
+  document.documentElement.addEventListener('mouseenter', refreshCells);
   window.callback_PropertyChanged = refreshLater;
   window.callback_BarCodeTypeChanged = refreshLater;
   window.callback_TextChanged = refreshLater;

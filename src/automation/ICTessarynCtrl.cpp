@@ -590,8 +590,12 @@ void ICTessarynCtrl::Delete() { const BridgeCall call; clipboard(int(DesignerCom
 void ICTessarynCtrl::insertTemplate()
 {
     const BridgeCall call;
-    m_designer.insertTemplate();
-    publish();
+    // The template chooser is a page: it opens once this call has returned
+    // (see ImportData).
+    QTimer::singleShot(0, this, [this] {
+        m_designer.insertTemplate();
+        publish();
+    });
 }
 
 bool ICTessarynCtrl::Undo()

@@ -224,6 +224,9 @@ public:
     Q_INVOKABLE void ShowInfoPane(const QString& info);
     Q_INVOKABLE void CreatePreviewImage(const QString& color, const QString& bkColor);
     Q_INVOKABLE QString SelectColor(const QString& color);
+    // The label's colour or background pattern ("Color", "BKColor",
+    // "BackGround") chosen in its dialog, opened once the call has returned.
+    Q_INVOKABLE void ChooseLabelSetting(const QString& member);
     Q_INVOKABLE bool ForceSaveCurrentAndOpen(const QString& file);
     Q_INVOKABLE void printMore(const QString& config);
     Q_INVOKABLE void OpenLabelGroup();

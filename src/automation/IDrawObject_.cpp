@@ -3,8 +3,12 @@
 #include "automation/BridgeCall.h"
 #include "automation/DesignerCommands.h"
 #include "automation/ICTessarynCtrl.h"
+#include "automation/ITableCells.h"
 #include "automation/ObjectFieldPuts.h"
 #include "objects/CDrawObj.h"
+#include "objects/KindCode.h"
+
+#include <QTimer>
 
 #include <algorithm>
 
@@ -122,10 +126,27 @@ void IDrawObject_::setMoreSequenceProperty(const QString& prefix, const QString&
 void IDrawObject_::ShowPropertyPane()
 {
     const BridgeCall call;
-    if (CDrawObj* o = object()) {
-        o->editProperties();
-        m_control->publish();
-    }
+    // The choosers are pages too: shown from inside a page's call, one
+    // would wait on the engine that waits for the call to return. So they
+    // open once the call has returned; the object's change reaches the
+    // pages through their callbacks.
+    QTimer::singleShot(0, this, [this] {
+        if (CDrawObj* o = object()) {
+            o->editProperties();
+            if (m_control)
+                m_control->publish();
+        }
+    });
+}
+
+QObject* IDrawObject_::Cells()
+{
+    const CDrawObj* o = object();
+    if (!o || o->shape() != kKindTable)
+        return nullptr;
+    if (!m_cells)
+        m_cells = new ITableCells(m_control, m_guid, this);
+    return m_cells;
 }
 
 } // namespace tessaryn

@@ -10,6 +10,7 @@ namespace tessaryn {
 
 class CDrawObj;
 class ICTessarynCtrl;
+class ITableCells;
 
 // One drawing object as the pages see it. It holds the object's identifier,
 // not the object: undo rebuilds every object, so each call looks the object
@@ -128,8 +129,10 @@ public:
     // Prefix, suffix, first number and value of a serial text together.
     Q_INVOKABLE void setMoreSequenceProperty(const QString& prefix, const QString& suffix,
                                              const QString& firstSequence, const QString& text);
-    // The object's own property dialog.
+    // The object's own property dialog, opened once the call has returned.
     Q_INVOKABLE void ShowPropertyPane();
+    // The cells of a table (one object per wrapper); null for other kinds.
+    Q_INVOKABLE QObject* Cells();
 
     // Compares what the pages read with what they were last told and
     // notifies them when it moved.
@@ -147,6 +150,7 @@ private:
     QString m_guid;
     mutable CDrawObj* m_cached = nullptr; // checked against the document on every use
     QVariantList m_last;
+    QPointer<ITableCells> m_cells;
 };
 
 } // namespace tessaryn

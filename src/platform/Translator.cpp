@@ -41,8 +41,9 @@ SqliteConnection openDatabase()
     return db;
 }
 
-// In the shipped rows a backslash followed by n or t stands for a line break
-// or a tab; followed by any other character, for that character.
+// In the shipped rows a backslash followed by n, r or t stands for a line
+// break, a carriage return or a tab; followed by any other character, for
+// that character.
 QString unescaped(const QString& field)
 {
     QString out;
@@ -51,6 +52,7 @@ QString unescaped(const QString& field)
         if (field[i] == QLatin1Char('\\') && i + 1 < field.size()) {
             const QChar next = field[++i];
             out += next == QLatin1Char('n') ? QChar(QLatin1Char('\n'))
+                 : next == QLatin1Char('r') ? QChar(QLatin1Char('\r'))
                  : next == QLatin1Char('t') ? QChar(QLatin1Char('\t'))
                                             : next;
         } else {

@@ -11,6 +11,7 @@
 #include "support/ScriptedUiHost.h"
 #include "document/CTessarynDoc.h"
 #include "objects/CDrawRect.h"
+#include "objects/CDrawTable.h"
 #include "objects/KindCode.h"
 #include "support/TempRoot.h"
 #include "view/CTessarynView.h"
@@ -270,45 +271,57 @@ TEST_F(PaneTest, TheLabelTabPutsSizesInDotsAndTheToolbarAlignsAndRemembersItsGro
               QStringLiteral("1"));
 }
 
-// Opens a dialog page and, once it is ready, runs the script a user's
-// clicks stand for; returns the dialog's result. Script errors of the page
-// are collected in errors.
+// Watches for the next HTML dialog and, once its page is ready, runs the
+// script a user's clicks stand for. Script errors of the page are
+// collected in errors.
+class DialogDriver {
+public:
+    DialogDriver(const QString& page, const QString& script, QStringList& errors)
+    {
+        m_timer.setInterval(100);
+        m_clock.start();
+        QObject::connect(&m_timer, &QTimer::timeout, [this, page, script, &errors] {
+            auto* dialog = qobject_cast<CHtmlDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (m_clock.elapsed() > kWaitMs) {
+                errors << QStringLiteral("%1 never finished").arg(page);
+                dialog->reject();
+                return;
+            }
+            if (m_ran)
+                return;
+            QWebEnginePage* p = dialog->view()->page();
+            if (!dialog->property("watched").toBool()) {
+                dialog->setProperty("watched", true);
+                QObject::connect(dialog->view()->bridgePage(), &BridgePage::consoleMessage,
+                                 [&errors, page](int level, const QString& message, const QString&, int line) {
+                                     if (level >= 2)
+                                         errors << QStringLiteral("%1:%2: %3").arg(page).arg(line).arg(message);
+                                 });
+            }
+            p->runJavaScript(QStringLiteral("(document.documentElement && document.documentElement.dataset.ready) === '1' && window.ui && ui.errors.length === 0"),
+                             [this, p, script, dialog = QPointer<CHtmlDialog>(dialog)](const QVariant& ready) {
+                                 if (!ready.toBool() || m_ran || !dialog)
+                                     return;
+                                 m_ran = true;
+                                 p->runJavaScript(QStringLiteral("(async () => { %1 })().catch(e => ui.errors.push(String(e)))").arg(script));
+                             });
+        });
+        m_timer.start();
+    }
+    bool ran() const { return m_ran; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    bool m_ran = false;
+};
+
+// Opens a dialog page, runs the script on it and returns its result.
 QString runDialog(const QString& page, const QString& query, const QString& script, QStringList& errors)
 {
-    bool ran = false;
-    QTimer driver;
-    driver.setInterval(100);
-    QElapsedTimer clock;
-    clock.start();
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<CHtmlDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        if (clock.elapsed() > kWaitMs) {
-            errors << QStringLiteral("%1 never finished").arg(page);
-            dialog->reject();
-            return;
-        }
-        if (ran)
-            return;
-        QWebEnginePage* p = dialog->view()->page();
-        if (!dialog->property("watched").toBool()) {
-            dialog->setProperty("watched", true);
-            QObject::connect(dialog->view()->bridgePage(), &BridgePage::consoleMessage,
-                             [&errors, page](int level, const QString& message, const QString&, int line) {
-                                 if (level >= 2)
-                                     errors << QStringLiteral("%1:%2: %3").arg(page).arg(line).arg(message);
-                             });
-        }
-        p->runJavaScript(QStringLiteral("(document.documentElement && document.documentElement.dataset.ready) === '1' && window.ui && ui.errors.length === 0"),
-                         [&, p, dialog = QPointer<CHtmlDialog>(dialog)](const QVariant& ready) {
-                             if (!ready.toBool() || ran || !dialog)
-                                 return;
-                             ran = true;
-                             p->runJavaScript(QStringLiteral("(async () => { %1 })().catch(e => ui.errors.push(String(e)))").arg(script));
-                         });
-    });
-    driver.start();
+    const DialogDriver driver(page, script, errors);
     return b_ui().htmlDialog(page, query, QStringLiteral("t"), 500, 400);
 }
 
@@ -352,8 +365,24 @@ TEST_F(PaneTest, EveryDialogReturnsItsResultText)
         {__LINE__, "selectImage.htm", "?multi=true&img=", picked + QStringLiteral("var b = document.querySelectorAll('#grid button'); b[0].click();"
             "b[1].dispatchEvent(new MouseEvent('click', {ctrlKey: true, bubbles: true}));") + click,
             QStringLiteral(R"(["{symbol_root}/ac.bmp","{symbol_root}/arrow_both.bmp"])")},
+        // The symbol shown comes chosen, also as older label files name it.
+        {__LINE__, "selectImage.htm", "?multi=false&img={symbol_root}\\arrow_up.bmp", picked + click,
+            QStringLiteral(R"(["{symbol_root}/arrow_up.bmp"])")},
+        // A symbol no longer installed is said in the page.
+        {__LINE__, "selectImage.htm", "?multi=false&img={symbol_root}/gone.bmp", picked +
+            QStringLiteral("if (document.getElementById('message').className !== 'error') throw 'no message';"
+                           "document.getElementById('ButtonCancel').click();"), QString()},
         {__LINE__, "selectTemplate.htm", "", picked + QStringLiteral("document.querySelector('#grid button').click();") + click,
             QStringLiteral("{template_root}通用/cable.kql")},
+        // Generating a label group: one file per selected record, three
+        // copies each when printed.
+        {__LINE__, "exportset.htm", "", QStringLiteral("document.getElementById('copycount').value = 3;"
+            "document.getElementById('onlySelectedData').click();") + click,
+            QStringLiteral(R"({"copycount":3,"HFlip":false,"PrintDesignMode":false,"onlySelectedData":true})")},
+        // No copies is refused in the page and the dialog stays open.
+        {__LINE__, "exportset.htm", "", QStringLiteral("document.getElementById('copycount').value = '0';") + click +
+            QStringLiteral("await new Promise(r => setTimeout(r, 300)); if (document.getElementById('message').className !== 'error') throw 'no message';"
+                           "document.getElementById('ButtonCancel').click();"), QString()},
         // The cell's own background comes chosen.
         {__LINE__, "cellproperty_pop.htm", "?background=grid.bmp", picked + click, QStringLiteral("grid.bmp")},
     };
@@ -377,6 +406,158 @@ TEST_F(PaneTest, ThePropertyDialogEditsTheSelectedObject)
     EXPECT_EQ(result, QStringLiteral("ok"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(text->fields().value, QStringLiteral("Cable 9"));
+}
+
+// The date dialog shows the date as the label will, in the format being
+// typed; OK hands the date back and keeps the format, Cancel changes nothing.
+TEST_F(PaneTest, TheDateDialogPreviewsItsFormatAndReturnsTheDate)
+{
+    CDrawRect* date = add(kKindText, {1000, 1000, 20000, 4000}, QStringLiteral("2024-03-05"));
+    date->fields().textType = 1;
+    date->fields().format = QStringLiteral("YYYY-MM-DD");
+    date->fields().prefix = QStringLiteral("Best before ");
+    b().view.selectOnly(date);
+
+    const QString preview = QStringLiteral("document.getElementById('preview').textContent");
+    const QString typeFormat = QStringLiteral("var f = document.getElementById('format'); f.value = '%1'; f.dispatchEvent(new Event('input'));");
+    QStringList errors;
+    EXPECT_EQ(runDialog(QStringLiteral("property_date.htm"), QString(), QStringLiteral(
+        "if (%1 !== 'Best before 2024-03-05') throw 'first preview: ' + %1;").arg(preview)
+        + typeFormat.arg(QStringLiteral("DD/MM/YY")) + QStringLiteral(
+        "if (%1 !== 'Best before 05/03/2024') throw 'format preview: ' + %1;"
+        "var w = document.getElementById('when'); w.value = '2024-12-31'; w.dispatchEvent(new Event('input'));"
+        "if (%1 !== 'Best before 31/12/2024') throw 'date preview: ' + %1;"
+        "document.getElementById('ok').click();").arg(preview), errors), QStringLiteral("2024-12-31"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(date->fields().format, QStringLiteral("DD/MM/YY"));
+
+    EXPECT_EQ(runDialog(QStringLiteral("property_date.htm"), QString(), typeFormat.arg(QStringLiteral("YYYYMMDD"))
+        + QStringLiteral("document.getElementById('ButtonCancel').click();"), errors), QString());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(date->fields().format, QStringLiteral("DD/MM/YY"));
+
+    // Without a date selected the page says so and hands back nothing.
+    b().view.clearSelection();
+    EXPECT_EQ(runDialog(QStringLiteral("property_date.htm"), QString(), QStringLiteral(
+        "if (document.getElementById('message').className !== 'error') throw 'no message';"
+        "document.getElementById('ok').click();"), errors), QString());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// The property pane's choose button beside a date's format opens the date
+// dialog through the object, and its answer becomes the text's date.
+TEST_F(PaneTest, ThePropertyPaneOpensTheDateDialog)
+{
+    CDrawRect* date = add(kKindText, {1000, 1000, 20000, 4000}, QStringLiteral("2024-03-05"));
+    date->fields().textType = 1;
+    b().view.selectOnly(date);
+    QWebEnginePage* property = page("property");
+    ASSERT_TRUE(waitFor(property, QStringLiteral("!!document.getElementById('f_Format_choose')")));
+    QStringList errors;
+    const DialogDriver driver(QStringLiteral("property_date.htm"), QStringLiteral(
+        "var w = document.getElementById('when'); w.value = '2025-01-02'; w.dispatchEvent(new Event('input'));"
+        "document.getElementById('ok').click();"), errors);
+    js(property, QStringLiteral("document.getElementById('f_Format_choose').click(); 0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return date->fields().value == QStringLiteral("2025-01-02"); }, kWaitMs))
+        << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(waitFor(property, QStringLiteral("document.getElementById('f_Value').value === '2025-01-02'")));
+}
+
+// The label tab's colour button opens the colour dialog (after its call
+// has returned, so the dialog's page can load) and the colour chosen
+// reaches the label and the tab.
+TEST_F(PaneTest, TheLabelTabChoosesItsColourInTheColourDialog)
+{
+    b().doc.settings().color = QStringLiteral("#000000");
+    QWebEnginePage* property = page("property");
+    QStringList errors;
+    const DialogDriver driver(QStringLiteral("color.htm"), QStringLiteral(
+        "document.querySelector('[data-colour=\"#0000ff\"]').click(); document.getElementById('ok').click();"), errors);
+    js(property, QStringLiteral("showTab('tab2'); document.getElementById('Color').click(); 0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b().doc.labelSettings().color == QStringLiteral("#0000ff"); }, kWaitMs))
+        << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(waitFor(property, QStringLiteral("getComputedStyle(document.getElementById('ColorSwatch')).backgroundColor === 'rgb(0, 0, 255)'")));
+}
+
+// A dialog opened from a toolbar button loads and answers: it opens once
+// the button's call has returned.
+TEST_F(PaneTest, TheToolbarsTemplateButtonOpensItsChooser)
+{
+    QStringList errors;
+    {
+        const DialogDriver driver(QStringLiteral("selectTemplate.htm"),
+                                  QStringLiteral("document.getElementById('ButtonCancel').click();"), errors);
+        js(page("toolbar"), QStringLiteral("document.getElementById('template').click(); 0"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return driver.ran() && !QApplication::activeModalWidget(); }, kWaitMs));
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(b().doc.objectList().empty());
+}
+
+// With a table selected the object tab edits its selected cells: the range
+// typed in reaches the table, a merge and a new row reach it too, and undo
+// takes them back.
+TEST_F(PaneTest, ThePropertyPaneEditsTheSelectedCellsWithUndo)
+{
+    auto* table = new CDrawTable({0, 0, 30000, 30000}, 3, 3);
+    b().doc.AddObject(table);
+    b().doc.TakeSnapshot(QString());
+    b().view.selectOnly(table);
+    QWebEnginePage* property = page("property");
+    ASSERT_TRUE(waitFor(property, QStringLiteral("!!document.getElementById('c_r1') && document.getElementById('c_Merge').disabled")));
+    EXPECT_EQ(js(property, QStringLiteral("document.getElementById('c_size').textContent")).toString(), QStringLiteral("3 × 3"));
+
+    // Cells chosen on the canvas show once the pointer is back on the pane.
+    table->setCellRange({1, 1, 2, 2});
+    js(property, QStringLiteral("document.documentElement.dispatchEvent(new MouseEvent('mouseenter')); 0"));
+    EXPECT_TRUE(waitFor(property, QStringLiteral("document.getElementById('c_r1').value === '2' && document.getElementById('c_c2').value === '3'")));
+
+    // Rows 1 to 2 of column 2, as the user types them.
+    js(property, QStringLiteral("['c_r1', 1, 'c_c1', 2, 'c_r2', 2, 'c_c2', 2].forEach((v, i, a) => { if (i % 2) return;"
+                                "var e = document.getElementById(v); e.value = a[i + 1]; e.dispatchEvent(new Event('change')); }); 0"));
+    const CDrawTable::CellRange wanted{0, 1, 1, 1};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->cellRange() == wanted; }, kWaitMs));
+    ASSERT_TRUE(waitFor(property, QStringLiteral("!document.getElementById('c_Merge').disabled")));
+    js(property, QStringLiteral("document.getElementById('c_Merge').click(); 0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->cellAt(0, 1)->MergedOther; }, kWaitMs));
+    EXPECT_TRUE(table->cellAt(1, 1)->BeMerged);
+    EXPECT_TRUE(waitFor(property, QStringLiteral("!document.getElementById('c_Split').disabled")));
+    settle();
+
+    // The cell dialog gives the merged cell a background.
+    QStringList errors;
+    {
+        const DialogDriver driver(QStringLiteral("cellproperty_pop.htm"), QStringLiteral(
+            "while (!document.querySelector('#grid button')) await new Promise(r => setTimeout(r, 50));"
+            "document.querySelector('#grid button').click(); document.getElementById('ok').click();"), errors);
+        js(property, QStringLiteral("document.getElementById('c_CellProperties').click(); 0"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return table->cellAt(0, 1)->background == QStringLiteral("brick.bmp"); }, kWaitMs))
+            << errors.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(waitFor(property, QStringLiteral("document.getElementById('c_background').textContent === 'brick.bmp'")));
+    settle();
+
+    js(property, QStringLiteral("document.getElementById('c_InsertRowAfter').click(); 0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->rowCount() == 4; }, kWaitMs));
+    EXPECT_TRUE(waitFor(property, QStringLiteral("document.getElementById('c_size').textContent === '4 × 3'")));
+    settle();
+
+    // Undo three times: the row goes, then the background, then the merge.
+    const auto tableNow = [&] {
+        return b().doc.objectList().size() == 1 ? dynamic_cast<CDrawTable*>(b().doc.objectList()[0]) : nullptr;
+    };
+    js(page("toolbar"), QStringLiteral("document.getElementById('undo').click(); 0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tableNow() && tableNow()->rowCount() == 3; }, kWaitMs));
+    EXPECT_TRUE(tableNow()->cellAt(0, 1)->MergedOther);
+    js(page("toolbar"), QStringLiteral("document.getElementById('undo').click(); 0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tableNow() && tableNow()->cellAt(0, 1)->background.isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(tableNow()->cellAt(0, 1)->MergedOther);
+    js(page("toolbar"), QStringLiteral("document.getElementById('undo').click(); 0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tableNow() && !tableNow()->cellAt(0, 1)->MergedOther; }, kWaitMs));
+    EXPECT_FALSE(tableNow()->cellAt(1, 1)->BeMerged);
 }
 
 // Every text of our pages has its English row, and a page shown in English
