@@ -469,7 +469,14 @@
   window.callback_TextChanged = refreshLater;
   window.callback_FontSizeChanged = refreshLater;
   window.showTab = function (id) { showTab(id === 'tab1' ? 'tab1' : 'tab2'); };
-  window.reloadLabelsizeSetting = function () { if (ctl && document.getElementById('panel2')) reloadLabelsizeSetting(); };
+  window.reloadLabelsizeSetting = async function () {
+    if (!ctl || !document.getElementById('panel2'))
+      return;
+    // The answer to a call comes after every value the program sent before
+    // it, so the page's copy of the label is current once it is back.
+    await ctl.Config('');
+    reloadLabelsizeSetting();
+  };
 
   ui.start(async function (c) {
     ctl = c;

@@ -1057,11 +1057,14 @@ QObject* ICTessarynCtrl::PrintProgress() const
 void ICTessarynCtrl::Print()
 {
     const BridgeCall call;
-    PrintJobState& state = m_host.printState();
-    state.labelCount = 1;
-    state.currentLabelIndex = 1;
-    m_host.startPrint(QString(), true);
-    m_progress->poll();
+    // The settings page opens once this call has returned (see ImportData).
+    QTimer::singleShot(0, this, [this] {
+        PrintJobState& state = m_host.printState();
+        state.labelCount = 1;
+        state.currentLabelIndex = 1;
+        m_host.startPrint(QString(), true);
+        m_progress->poll();
+    });
 }
 
 int ICTessarynCtrl::PaperBoxHeight(bool force)
@@ -1092,7 +1095,7 @@ bool ICTessarynCtrl::ContinuePrint()
 void ICTessarynCtrl::PrintPreview()
 {
     const BridgeCall call;
-    m_host.printPreview();
+    QTimer::singleShot(0, this, [this] { m_host.printPreview(); });
 }
 
 QString ICTessarynCtrl::PrintPreviewImage(int index)
@@ -1158,14 +1161,16 @@ bool ICTessarynCtrl::CutPaper()
 void ICTessarynCtrl::PrintLabelGroup()
 {
     const BridgeCall call;
-    m_host.printLabelGroup();
-    m_progress->poll();
+    QTimer::singleShot(0, this, [this] {
+        m_host.printLabelGroup();
+        m_progress->poll();
+    });
 }
 
 void ICTessarynCtrl::PageSetup()
 {
     const BridgeCall call;
-    m_host.pageSetup();
+    QTimer::singleShot(0, this, [this] { m_host.pageSetup(); });
 }
 
 void ICTessarynCtrl::CreatePreviewImage(const QString& color, const QString& bkColor)

@@ -164,7 +164,7 @@ TEST_F(PrintFromWindowTest, SettingsPageToJobToProgressToPrintedLabels)
     QStringList seen; // what the progress page showed
     bool settingsShown = false;
     w.drive([&] { w.ctl.Print(); },
-            [&] { return w.host.job().workersRunning() == 0 && !w.host.isPrinting(); },
+            [&] { return settingsShown && w.host.job().workersRunning() == 0 && !w.host.isPrinting(); },
             [&](const QString& page, QWebEnginePage* p) {
                 if (page == QStringLiteral("printset.htm") && !settingsShown) {
                     settingsShown = true;
@@ -203,7 +203,7 @@ TEST_F(PrintFromWindowTest, ShortTapeNewCassetteThenCancelWhilePaused)
     bool settingsShown = false;
     bool continued = false;
     w.drive([&] { w.ctl.Print(); },
-            [&] { return w.host.job().workersRunning() == 0 && !w.host.isPrinting(); },
+            [&] { return settingsShown && w.host.job().workersRunning() == 0 && !w.host.isPrinting(); },
             [&](const QString& page, QWebEnginePage* p) {
                 if (page == QStringLiteral("printset.htm") && !settingsShown) {
                     settingsShown = true;

@@ -35,6 +35,7 @@
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 #include <memory>
 
 using namespace tessaryn;
@@ -109,10 +110,18 @@ QVariant js(QWebEnginePage* page, const QString& code)
     return state->second;
 }
 
-// Waits until the page's script says true.
+// Waits until the page's script says true. A page still loading may drop
+// a question, so each look waits a moment only and is asked again.
 bool waitFor(QWebEnginePage* page, const QString& condition)
 {
-    return QTest::qWaitFor([&] { return js(page, condition).toBool(); }, kWaitMs);
+    return QTest::qWaitFor(
+        [&] {
+            auto answer = std::make_shared<std::optional<bool>>();
+            page->runJavaScript(condition, [answer](const QVariant& v) { *answer = v.toBool(); });
+            (void)QTest::qWaitFor([&] { return answer->has_value(); }, 1000);
+            return answer->value_or(false);
+        },
+        kWaitMs);
 }
 
 class PaneTest : public ::testing::Test {
@@ -138,6 +147,8 @@ protected:
     }
     void TearDown() override
     {
+        // A test that showed its pages in a window of its own hands back.
+        b().ui.showPagesIn(b().pages);
         // No page may have met a script error.
         EXPECT_TRUE(b().consoleErrors.isEmpty()) << b().consoleErrors.join(QLatin1Char('\n')).toStdString();
         for (auto it = b().panes.cbegin(); it != b().panes.cend(); ++it)
@@ -912,3 +923,56 @@ TEST_F(PaneTest, TheAboutBoxShowsTheVersionAndTheLibrariesLicences)
 }
 
 } // namespace
+
+// A new label's size shows in the property pane at once, not the size of
+// the label before it.
+TEST_F(PaneTest, ANewLabelsSizeReachesThePropertyPane)
+{
+    Window w;
+    // Dialogs and page calls go to this window's pages.
+    b().ui.showPagesIn(w.pages);
+    ASSERT_TRUE(w.ready("property"));
+    for (const int widthMm : {50, 75, 30}) {
+        LabelSettings label;
+        label.dpi = 8;
+        label.width = widthMm * 8 * 100;
+        label.height = 12 * 8 * 100;
+        label.autoWidth = false;
+        w.doc.NewLabel(label);
+        EXPECT_TRUE(waitFor(w.page("property"),
+                            QStringLiteral("document.getElementById('labelWidth').value === '%1'").arg(widthMm)))
+            << js(w.page("property"), QStringLiteral("document.getElementById('labelWidth').value")).toString().toStdString();
+    }
+}
+
+// The toolbar's preview and page setup buttons open their pages once the
+// button's call has returned, so the pages load and answer. (Print itself
+// looks for the printer first; printing from the window is tested against
+// the simulated printer.)
+TEST_F(PaneTest, TheToolbarsPrintButtonsOpenTheirPages)
+{
+    Window w;
+    // Dialogs and page calls go to this window's pages.
+    b().ui.showPagesIn(w.pages);
+    ASSERT_TRUE(w.ready("toolbar"));
+    const struct {
+        int line;
+        const char* button;
+        const char* page;
+    } rows[] = {
+        {__LINE__, "printPreview", "printset.htm"},
+        {__LINE__, "pageSetup", "size.htm"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        QStringList errors;
+        {
+            const DialogDriver driver(QString::fromLatin1(row.page),
+                                      QStringLiteral("document.getElementById('ButtonCancel').click();"), errors);
+            js(w.page("toolbar"), QStringLiteral("document.getElementById('%1').click(); 0").arg(QLatin1String(row.button)));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return driver.ran() && !QApplication::activeModalWidget(); }, kWaitMs));
+        }
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(w.host.isPrinting());
+    }
+}
