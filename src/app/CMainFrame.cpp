@@ -106,6 +106,7 @@ void CMainFrame::buildMenus()
     buildLanguageMenu(viewMenu->addMenu(Translate(QStringLiteral("语言"))));
 
     QMenu* help = menuBar()->addMenu(Translate(QStringLiteral("帮助(&H)")));
+    m_helpMenu = help;
     help->addAction(Translate(QStringLiteral("操作指南")), this, [] {
         // The manual opens in the user's browser.
         const QString manual = AssetFolder(QStringLiteral("doc")) + QStringLiteral("manual.html");
@@ -354,7 +355,8 @@ void CMainFrame::setPrintHost(AppControlHost* host)
         }
     }
 
-    QMenu* printer = menuBar()->addMenu(Translate(QStringLiteral("打印机(&R)")));
+    auto* printer = new QMenu(Translate(QStringLiteral("打印机(&R)")), this);
+    menuBar()->insertMenu(m_helpMenu->menuAction(), printer);
     printer->menuAction()->setProperty("translatableText", QStringLiteral("打印机(&R)"));
     m_printActions << printer->menuAction();
     add(printer, nullptr, QStringLiteral("批量打印标签组..."), [this] { m_printHost->printLabelGroup(); });

@@ -85,6 +85,7 @@ private:
     QAction* m_unitPx = nullptr;
     QHash<int, QAction*> m_commandActions;
     QMenu* m_fileMenu = nullptr;
+    QMenu* m_helpMenu = nullptr; // stays the last menu
     QAction* m_exitAction = nullptr;
     AppControlHost* m_printHost = nullptr;
     QList<QAction*> m_printActions;

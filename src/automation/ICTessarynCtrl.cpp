@@ -321,10 +321,10 @@ void ICTessarynCtrl::setDesignMode(bool on)
     if (on) {
         // The record shown in preview means nothing in design mode.
         UiHost::current().statusText(QString());
-        callPage(QStringLiteral("toolbar"), QStringLiteral("SwitchToDesignMode"));
+        callPage(QString(), QStringLiteral("SwitchToDesignMode"));
     } else {
         setDataPanelVisible(false);
-        callPage(QStringLiteral("toolbar"), QStringLiteral("SwitchToPreviewMode"));
+        callPage(QString(), QStringLiteral("SwitchToPreviewMode"));
     }
     publish();
 }

@@ -336,18 +336,18 @@ TEST_F(ControlObjectTest, ViewMembersRefuseBadValues)
     EXPECT_EQ(ctl.DataCount(), 0);
 }
 
-TEST_F(ControlObjectTest, SwitchingToPreviewHidesTheDataPaneAndTellsTheToolbar)
+TEST_F(ControlObjectTest, SwitchingToPreviewHidesTheDataPaneAndTellsThePanes)
 {
     ctl.setDataPanelVisible(true);
     ctl.setDesignMode(false);
     EXPECT_FALSE(ctl.DesignMode());
     EXPECT_FALSE(ctl.DataPanelVisible());
-    EXPECT_TRUE(ui.pageCalls().contains(QStringLiteral("toolbar:SwitchToPreviewMode()")));
+    EXPECT_TRUE(ui.pageCalls().contains(QStringLiteral(":SwitchToPreviewMode()")));
     ui.clear();
     ctl.setDesignMode(false);
     EXPECT_TRUE(ui.pageCalls().isEmpty());
     ctl.setDesignMode(true);
-    EXPECT_EQ(ui.pageCalls(), QStringList{QStringLiteral("toolbar:SwitchToDesignMode()")});
+    EXPECT_EQ(ui.pageCalls(), QStringList{QStringLiteral(":SwitchToDesignMode()")});
 }
 
 TEST_F(ControlObjectTest, ANewLabelHidesTheGroupPaneAndANewGroupShowsIt)
