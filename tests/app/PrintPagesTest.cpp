@@ -1,3 +1,4 @@
+#include "support/PageScript.h"
 #include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 
@@ -72,20 +73,8 @@ struct Bench {
 
 Bench* bench = nullptr;
 
-QVariant js(QWebEnginePage* page, const QString& code)
-{
-    auto state = std::make_shared<std::pair<bool, QVariant>>();
-    page->runJavaScript(code, [state](const QVariant& v) { *state = {true, v}; });
-    (void)QTest::qWaitFor([&] { return state->first; }, kWaitMs);
-    EXPECT_TRUE(state->first) << "no answer to: " << code.toStdString();
-    return state->second;
-}
-
-// Waits until `expression` is true in the page.
-bool waitFor(QWebEnginePage* page, const QString& expression)
-{
-    return QTest::qWaitFor([&] { return js(page, QStringLiteral("!!(%1)").arg(expression)).toBool(); }, kWaitMs);
-}
+using test::js;
+using test::waitFor;
 
 // Shows a page as the program does and lets `act` work on the open dialog
 // once its bridge is up; returns the dialog's result.

@@ -2,6 +2,7 @@
 // the label, the data pane shows and edits the records and binds a column,
 // and a bad file leaves its message and the records as they were. One
 // engine, one document and the two pages serve every case.
+#include "support/PageScript.h"
 #include "automation/BridgePage.h"
 #include "automation/CHtmlDialog.h"
 #include "support/ScriptedUiHost.h"
@@ -96,21 +97,13 @@ struct Bench {
 
 Bench* bench = nullptr;
 
-QVariant js(QWebEnginePage* page, const QString& code)
-{
-    auto state = std::make_shared<std::pair<bool, QVariant>>();
-    page->runJavaScript(code, [state](const QVariant& v) { *state = {true, v}; });
-    (void)QTest::qWaitFor([&] { return state->first; }, kWaitMs);
-    EXPECT_TRUE(state->first) << "no answer to: " << code.toStdString();
-    return state->second;
-}
+using test::js;
+using test::waitFor;
 
-// Waits until `condition` (a script expression) holds in the page.
+// Waits until `condition` (a script expression) holds in the pane's page.
 bool waitFor(CActionView* view, const QString& condition)
 {
-    const QString code = QStringLiteral("!!(%1)").arg(condition);
-    (void)QTest::qWaitFor([&] { return js(view->page(), code).toBool(); }, kWaitMs);
-    return js(view->page(), code).toBool();
+    return test::waitFor(view->page(), condition);
 }
 
 QString writeFile(const QString& name, const QByteArray& bytes)

@@ -2,6 +2,7 @@
 // channel, the program calls page functions, dialogs hand back getConfig's
 // value, and only pages of the html folder are shown and given the channel.
 // One engine, one pane and one document serve every case.
+#include "support/PageScript.h"
 #include "automation/BridgePage.h"
 #include "automation/CActionView.h"
 #include "automation/ControlHost.h"
@@ -69,15 +70,8 @@ struct Bench {
 
 Bench* bench = nullptr;
 
-// Runs script and waits for its value.
-QVariant js(QWebEnginePage* page, const QString& code)
-{
-    auto state = std::make_shared<std::pair<bool, QVariant>>();
-    page->runJavaScript(code, [state](const QVariant& v) { *state = {true, v}; });
-    (void)QTest::qWaitFor([&] { return state->first; }, kWaitMs);
-    EXPECT_TRUE(state->first) << "no answer to: " << code.toStdString();
-    return state->second;
-}
+using test::js;
+using test::waitFor;
 
 // Runs the body of an async function in the page and waits for what it
 // returns; a thrown error fails the test.

@@ -1,6 +1,7 @@
 // Our own panes in the real engine, over a real editing view: they load
 // without script errors, follow the selection, and what the user edits in
 // them reaches the label and undoes.
+#include "support/PageScript.h"
 #include "automation/BridgePage.h"
 #include "automation/CActionView.h"
 #include "automation/CHtmlDialog.h"
@@ -99,30 +100,10 @@ struct Bench {
 
 Bench* bench = nullptr;
 
+using test::js;
+using test::waitFor;
+
 test::ScriptedUiHost& b_ui() { return bench->ui; }
-
-QVariant js(QWebEnginePage* page, const QString& code)
-{
-    auto state = std::make_shared<std::pair<bool, QVariant>>();
-    page->runJavaScript(code, [state](const QVariant& v) { *state = {true, v}; });
-    (void)QTest::qWaitFor([&] { return state->first; }, kWaitMs);
-    EXPECT_TRUE(state->first) << "no answer to: " << code.toStdString();
-    return state->second;
-}
-
-// Waits until the page's script says true. A page still loading may drop
-// a question, so each look waits a moment only and is asked again.
-bool waitFor(QWebEnginePage* page, const QString& condition)
-{
-    return QTest::qWaitFor(
-        [&] {
-            auto answer = std::make_shared<std::optional<bool>>();
-            page->runJavaScript(condition, [answer](const QVariant& v) { *answer = v.toBool(); });
-            (void)QTest::qWaitFor([&] { return answer->has_value(); }, 1000);
-            return answer->value_or(false);
-        },
-        kWaitMs);
-}
 
 class PaneTest : public ::testing::Test {
 protected:
