@@ -4,6 +4,7 @@
   'use strict';
   var ctl = null;
   var current = null;     // the wrapper of the selected object
+  var refreshes = 0;      // object tab refreshes begun
   var fonts = null;       // font names, recently used first
 
   var DITHER = [[-1, '不处理'], [0, 'Floyd-Steinberg'], [1, '有序 4×4'], [2, 'Burkes'], [3, 'Stucki'],
@@ -402,9 +403,14 @@
   // that had it (after a put the form is built anew).
   async function refreshObject(keepFocus) {
     var focusedId = keepFocus && document.activeElement ? document.activeElement.id : null;
+    // Refreshes overlap when the selection changes quickly; only the newest
+    // one builds the form.
+    var mine = ++refreshes;
     var selection = ctl.Selection;
     // Awaiting a call first brings the page's copy of the counts up to date.
     var first = await selection.Item(0);
+    if (mine !== refreshes)
+      return;
     var count = selection.Count;
     current = count === 1 ? first : null;
     cells = null;
@@ -419,6 +425,8 @@
     empty.classList.add('hidden');
     if (!fonts)
       await loadFonts(false);
+    if (mine !== refreshes || !current)
+      return;
     var o = current;
     var kind = Number(o.Shape);
     form.append(ui.el('div', { class: 'kind', 'data-t': KIND_NAMES[kind] || '对象', text: KIND_NAMES[kind] || '对象' }));

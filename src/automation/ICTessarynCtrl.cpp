@@ -1043,8 +1043,12 @@ void ICTessarynCtrl::OpenLabelGroup()
 void ICTessarynCtrl::GenerateLabelGroup()
 {
     const BridgeCall call;
-    m_host.generateLabelGroup();
-    publish();
+    // A label with data asks how to generate in a page, which opens once
+    // this call has returned (see ImportData).
+    QTimer::singleShot(0, this, [this] {
+        m_host.generateLabelGroup();
+        publish();
+    });
 }
 
 // ---- printing --------------------------------------------------------------

@@ -133,7 +133,7 @@ protected:
         // No page may have met a script error.
         EXPECT_TRUE(b().consoleErrors.isEmpty()) << b().consoleErrors.join(QLatin1Char('\n')).toStdString();
         for (auto it = b().panes.cbegin(); it != b().panes.cend(); ++it)
-            EXPECT_EQ(js(it.value()->page(), QStringLiteral("ui.errors.join('\\n')")).toString(), QString())
+            EXPECT_EQ(js(it.value()->page(), QStringLiteral("ui.errors.join('\\n')")).toString().toStdString(), "")
                 << it.key().toStdString();
         b().consoleErrors.clear();
     }
