@@ -205,8 +205,10 @@ TEST_F(SerialJobTest, ShortTapePausesUntilANewCassetteIsChecked)
 {
     ASSERT_TRUE(m_sim.control(QStringLiteral("tape 200")));
     ASSERT_TRUE(m_job->start(QStringLiteral("{\"copycount\":1}"), true));
+    // The job pauses, then says why from its own thread.
     ASSERT_TRUE(waitUntil([&] { return m_state.isPaused.load(); }));
-    EXPECT_TRUE(m_ui.messages().contains(msg(printmsg::kTapeTooShort)));
+    EXPECT_TRUE(waitUntil([&] { return m_ui.messages().contains(msg(printmsg::kTapeTooShort)); }))
+        << m_ui.messages().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(m_state.isPrinting);
 
     // The user fits a new cassette and resumes from the progress page.
