@@ -423,9 +423,11 @@ void AppControlHost::showPrintProgress()
 void AppControlHost::printMore(const QString& config)
 {
     const int entries = int(QJsonDocument::fromJson(config.toUtf8()).array().size());
+    m_batchRunning = true;
     const int started = BatchPrint::run(m_document, m_state, config, [this](const QString& settings, bool needPrintZZ) {
         return m_job.start(settings, needPrintZZ);
     });
+    m_batchRunning = false;
     // Only the last file's job feeds the tape out. When the batch stops
     // early at a file that does not open or print, the labels of the job
     // before it would stay inside the printer: feed them out. A cancelled

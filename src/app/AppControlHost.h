@@ -91,6 +91,12 @@ public:
     // copy each, after the batch settings page.
     void printLabelGroup() override;
     bool isPrinting() const { return m_state.isPrinting; }
+    // A print job, a batch of label files or a label group is under way:
+    // the label in the window must not be replaced meanwhile.
+    bool isBusy() const
+    {
+        return m_state.isPrinting || m_job.workersRunning() > 0 || m_batchRunning || isGeneratingGroup();
+    }
     SerialPrintJob& job() { return m_job; }
 
     // PanelHost
@@ -135,6 +141,7 @@ private:
     bool m_applying = false;
     bool m_dataOnBlank = false;
     bool m_progressShowing = false;
+    bool m_batchRunning = false;
     PrintJobState m_state;
     DocumentPrintSource m_source;
     PrinterConnection m_connection;

@@ -2,8 +2,10 @@
 
 #include "app/AboutBox.h"
 #include "app/AppControlHost.h"
+#include "app/ManualWindow.h"
 #include "automation/NewLabelFlow.h"
 #include "document/CTessarynDoc.h"
+#include "document/LabelFileCommands.h"
 #include "platform/FileHelpers.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
@@ -27,15 +29,6 @@
 #include <functional>
 
 namespace tessaryn {
-
-namespace {
-
-QString labelFilter()
-{
-    return Translate(QStringLiteral("kql文件(*.kql)|*.kql||"));
-}
-
-} // namespace
 
 CMainFrame::CMainFrame(CTessarynDoc& document, QWidget* parent)
     : QMainWindow(parent)
@@ -74,11 +67,8 @@ void CMainFrame::buildMenus()
     QAction* newAction = file->addAction(Translate(QStringLiteral("新建(&N)")), this, &CMainFrame::newLabel);
     newAction->setShortcut(QKeySequence::New);
     QAction* open = file->addAction(Translate(QStringLiteral("打开(&O)...")), this, [this] {
-        if (!confirmDiscard())
-            return;
-        const QString path = UiHost::current().openFileName(Translate(QStringLiteral("打开")), labelFilter());
-        if (!path.isEmpty())
-            openLabel(path);
+        if (confirmDiscard())
+            openLabel(QString()); // asks which
     });
     open->setShortcut(QKeySequence::Open);
     file->addAction(Translate(QStringLiteral("保存(&S)")), this, &CMainFrame::save)->setShortcut(QKeySequence::Save);
@@ -107,11 +97,10 @@ void CMainFrame::buildMenus()
 
     QMenu* help = menuBar()->addMenu(Translate(QStringLiteral("帮助(&H)")));
     m_helpMenu = help;
-    help->addAction(Translate(QStringLiteral("操作指南")), this, [] {
-        // The manual opens in the user's browser.
-        const QString manual = AssetFolder(QStringLiteral("doc")) + QStringLiteral("manual.html");
-        if (!QFileInfo(manual).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
-            UiHost::current().messageBox(Translate(QStringLiteral("找不到操作指南：")) + manual,
+    help->addAction(Translate(QStringLiteral("操作指南")), this, [this] {
+        if (!ManualWindow::show(this))
+            UiHost::current().messageBox(Translate(QStringLiteral("找不到操作指南：")) + AssetFolder(QStringLiteral("doc"))
+                                             + QStringLiteral("manual.html"),
                                          Translate(QStringLiteral("提示")), UiHost::Icon::Warning);
     });
     help->addSeparator();
@@ -235,7 +224,7 @@ void CMainFrame::updateCommandStates()
 
 bool CMainFrame::openLabel(const QString& path)
 {
-    const bool ok = m_document.OpenLabel(path);
+    const bool ok = LabelFileCommands(m_document).open(path);
     m_view->clearSelection();
     m_view->refreshView(true);
     return ok;
@@ -251,30 +240,16 @@ void CMainFrame::newLabel()
 
 bool CMainFrame::save()
 {
-    const QString path = m_document.PathName();
-    // A label saved only to the temporary cache still needs a real name.
-    if (path.isEmpty() || NormalizeSeparators(path).contains(QStringLiteral("cache/tempsave/")))
-        return saveAs();
-    if (!m_document.SaveLabel(path, true, -1))
-        return false;
-    m_document.SetModified(false);
-    return true;
+    const bool saved = LabelFileCommands(m_document).save();
+    m_view->refreshView(false);
+    return saved;
 }
 
 bool CMainFrame::saveAs()
 {
-    QString target = UiHost::current().saveFileName(Translate(QStringLiteral("另存为")), labelFilter());
-    if (target.isEmpty())
-        return false;
-    if (!target.endsWith(QStringLiteral(".kql")))
-        target += QStringLiteral(".kql");
-    const QString current = m_document.PathName();
-    if (!current.isEmpty() && NormalizeSeparators(current).contains(QStringLiteral("cache/tempsave/"))) {
-        // Imported data and settings travel with the temporary file.
-        QFile::remove(target);
-        CopyFileBytes(current, target);
-    }
-    return m_document.SaveLabelAs(target);
+    const bool saved = LabelFileCommands(m_document).saveAs();
+    m_view->refreshView(false);
+    return saved;
 }
 
 bool CMainFrame::confirmDiscard()

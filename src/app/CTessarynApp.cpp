@@ -5,6 +5,8 @@
 #include "app/CommandLine.h"
 #include "app/DesktopRegistration.h"
 #include "app/GuiUiHost.h"
+#include "app/HandOverQueue.h"
+#include "app/QtTranslations.h"
 #include "app/SingleInstance.h"
 #include "app/StartupPicture.h"
 #include "automation/HtmlHost.h"
@@ -16,6 +18,7 @@
 #include "platform/Translator.h"
 #include "view/CTessarynView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -25,6 +28,7 @@ CTessarynApp::CTessarynApp() = default;
 
 CTessarynApp::~CTessarynApp()
 {
+    m_handOvers.reset();
     if (m_host)
         m_host->setHtmlHost(nullptr);
     if (m_frame)
@@ -52,8 +56,10 @@ void CTessarynApp::startPages()
                            [this] { m_controlHost->closePrinterLink(); });
     // The tab strips follow a pane however it was shown or hidden.
     m_controlHost->setPanesChangedHandler([this] { m_control->publish(); });
-    QObject::connect(m_frame.get(), &CMainFrame::languageSwitched, m_pages.get(),
-                     [this] { m_controlHost->reloadPanes(); });
+    QObject::connect(m_frame.get(), &CMainFrame::languageSwitched, m_pages.get(), [this] {
+        m_qtTexts->apply(CurrentLanguage());
+        m_controlHost->reloadPanes();
+    });
     // The toolbar and the status line show the zoom, whoever changed it.
     QObject::connect(m_frame->view(), &CTessarynView::zoomChanged, m_pages.get(), [this] {
         m_control->publish();
@@ -91,6 +97,8 @@ int CTessarynApp::start(const QStringList& arguments)
     }
     installFontSubstitutions();
     SetCachedLanguage(StartupLanguage());
+    m_qtTexts = std::make_unique<QtTranslations>();
+    m_qtTexts->apply(CurrentLanguage());
     StartupPicture picture;
 
     m_document = std::make_unique<CTessarynDoc>();
@@ -120,9 +128,30 @@ void CTessarynApp::openHandedOver(const QString& path)
     m_frame->show();
     m_frame->raise();
     m_frame->activateWindow();
-    if (path.isEmpty() || !m_frame->confirmDiscard())
+    if (path.isEmpty())
         return;
-    m_frame->openLabel(path);
+    if (!m_handOvers) {
+        HandOverQueue::Hooks hooks;
+        hooks.busy = [this] {
+            return QApplication::activeModalWidget() != nullptr || (m_controlHost && m_controlHost->isBusy());
+        };
+        hooks.open = [this](const QString& label) {
+            UiHost::current().statusText(QString());
+            if (m_frame->confirmDiscard())
+                m_frame->openLabel(label);
+        };
+        hooks.waiting = [](const QString& label) {
+            UiHost::current().statusText(
+                Translate(QStringLiteral("%1 将在当前打印或对话框结束后打开")).arg(QFileInfo(label).fileName()));
+        };
+        m_handOvers = std::make_unique<HandOverQueue>(std::move(hooks));
+    }
+    m_handOvers->handOver(path);
+}
+
+bool CTessarynApp::handOverWaiting() const
+{
+    return m_handOvers && m_handOvers->isWaiting();
 }
 
 } // namespace tessaryn

@@ -9,6 +9,8 @@ class AppControlHost;
 class CMainFrame;
 class CTessarynDoc;
 class GuiUiHost;
+class HandOverQueue;
+class QtTranslations;
 class HtmlHost;
 class ICTessarynCtrl;
 class SingleInstance;
@@ -30,14 +32,18 @@ public:
     CTessarynDoc* document() const { return m_document.get(); }
 
     // A label a second start handed over: the window comes to the front,
-    // asks to save unsaved changes, and opens it.
+    // asks to save unsaved changes, and opens it; while a job prints or a
+    // dialog is open, once that has ended.
     void openHandedOver(const QString& path);
+    bool handOverWaiting() const;
 
 private:
     // The control object, the page host and the panes.
     void startPages();
 
     std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<HandOverQueue> m_handOvers;
+    std::unique_ptr<QtTranslations> m_qtTexts;
     std::unique_ptr<GuiUiHost> m_host;
     std::unique_ptr<CTessarynDoc> m_document;
     std::unique_ptr<CMainFrame> m_frame;

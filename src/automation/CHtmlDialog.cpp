@@ -39,7 +39,12 @@ CHtmlDialog::CHtmlDialog(ICTessarynCtrl* control, const QString& pageAndQuery, c
     // 0 means the whole screen in that direction.
     const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableSize()
                                                           : QSize(1024, 768);
-    setFixedSize(width > 0 ? width : screen.width(), height > 0 ? height : screen.height());
+    // The page's size is where the dialog starts and the least it needs; a
+    // longer list (the check's findings, many records) gets room when the
+    // user makes the dialog larger.
+    const QSize start(width > 0 ? width : screen.width(), height > 0 ? height : screen.height());
+    setMinimumSize(start);
+    resize(start);
     connect(m_view->page(), &QWebEnginePage::loadFinished, this, [this](bool) {
         m_view->page()->runJavaScript(QStringLiteral("new Promise(function(r){requestAnimationFrame(function(){r(1);});})"),
                                       [this](const QVariant&) { emit firstPaint(); });

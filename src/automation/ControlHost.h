@@ -35,8 +35,6 @@ public:
     virtual void openLabelGroup() {}
     // The "生成标签组" command: one label file per record or serial value.
     virtual void generateLabelGroup() {}
-    // The window shows a label saved under a new name.
-    virtual void takeLabelPath(const QString& path) { (void)path; }
     // The new-label flow with its save prompt.
     virtual void newOrOpen() {}
 

@@ -12,6 +12,7 @@
 #include "automation/MirovelDB.h"
 #include "automation/ScriptValue.h"
 #include "document/CTessarynDoc.h"
+#include "document/LabelFileCommands.h"
 #include "document/DataCommands.h"
 #include "document/DataRecords.h"
 #include "document/LabelDatabase.h"
@@ -52,14 +53,6 @@ namespace {
 constexpr int kConfigReadLimit = 99;
 constexpr short kDataBoundText = 4;
 constexpr short kNewDataFontSize = 16;
-const QString kLabelFilter = QStringLiteral("kql文件(*.kql)|*.kql||");
-const QString kTempSaveFolder = QStringLiteral("cache/tempsave/");
-
-bool isTempSave(const QString& path)
-{
-    return NormalizeSeparators(path).contains(kTempSaveFolder);
-}
-
 void information(const QString& chineseText)
 {
     UiHost::current().messageBox(Translate(chineseText), Translate(QStringLiteral("提示信息")),
@@ -192,6 +185,8 @@ void ICTessarynCtrl::updateObject(CDrawObj*)
 void ICTessarynCtrl::titleChanged(const QString&)
 {
     publish();
+    // The status line names the label's file.
+    callPage(QStringLiteral("statusbar"), QStringLiteral("callback_FileNameChanged"));
 }
 
 void ICTessarynCtrl::setDataPanelVisible(bool visible)
@@ -625,10 +620,7 @@ void ICTessarynCtrl::HistorySave(const QString& summary)
 bool ICTessarynCtrl::Open()
 {
     const BridgeCall call;
-    const QString path = UiHost::current().openFileName(Translate(QStringLiteral("打开")), Translate(kLabelFilter));
-    if (path.isEmpty())
-        return false;
-    const bool opened = m_document.OpenLabel(path);
+    const bool opened = LabelFileCommands(m_document).open();
     m_designer.clearSelection();
     m_document.RefreshViews(true);
     setGroupPanelVisible(false);
@@ -639,26 +631,9 @@ bool ICTessarynCtrl::Open()
 bool ICTessarynCtrl::Save()
 {
     const BridgeCall call;
-    const QString old = m_document.PathName();
-    QString target = old;
-    if (old.isEmpty() || isTempSave(old)) {
-        target = UiHost::current().saveFileName(Translate(QStringLiteral("保存")), Translate(kLabelFilter));
-        if (target.isEmpty())
-            return false;
-        if (!target.endsWith(QStringLiteral(".kql")))
-            target += QStringLiteral(".kql");
-        if (!old.isEmpty() && isTempSave(old) && QFileInfo(NormalizeSeparators(old)).isFile()) {
-            // Imported data and settings travel with the temporary file.
-            QFile::remove(target);
-            CopyFileBytes(NormalizeSeparators(old), target);
-        }
-    }
-    m_host.takeLabelPath(target);
-    const bool saved = target == old ? m_document.SaveLabel(target, true, -1) : m_document.SaveLabelAs(target);
-    if (saved) {
-        m_document.SetModified(false);
+    const bool saved = LabelFileCommands(m_document).save();
+    if (saved)
         information(QStringLiteral("保存成功。"));
-    }
     publish();
     return saved;
 }
@@ -666,16 +641,9 @@ bool ICTessarynCtrl::Save()
 bool ICTessarynCtrl::SaveAs()
 {
     const BridgeCall call;
-    QString target = UiHost::current().saveFileName(Translate(QStringLiteral("另存为")), Translate(kLabelFilter));
-    if (target.isEmpty())
-        return false;
-    if (!target.endsWith(QStringLiteral(".kql")))
-        target += QStringLiteral(".kql");
-    const bool saved = m_document.SaveLabelAs(target);
-    if (saved) {
-        m_host.takeLabelPath(target);
+    const bool saved = LabelFileCommands(m_document).saveAs();
+    if (saved)
         information(QStringLiteral("保存成功。"));
-    }
     publish();
     return saved;
 }
@@ -706,7 +674,8 @@ bool ICTessarynCtrl::ForceSaveCurrentAndOpen(const QString& file)
 
 QString ICTessarynCtrl::CurrentFileName() const
 {
-    return m_document.PathName();
+    // The file the user opened or saved; a working copy is no name of theirs.
+    return LabelFileCommands::userPath(m_document.PathName());
 }
 
 QString ICTessarynCtrl::RootPath() const

@@ -3,6 +3,7 @@
 #include "document/CompactJson.h"
 #include "document/DocumentObserver.h"
 #include "document/LabelFile.h"
+#include "document/LabelFileCommands.h"
 #include "document/LabelRenderer.h"
 #include "objects/CDrawObj.h"
 #include "objects/CDrawRect.h"
@@ -19,10 +20,14 @@
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMutexLocker>
 #include <json/reader.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace tessaryn {
@@ -32,6 +37,17 @@ namespace {
 const QString kResourceTable = QStringLiteral("label_resource");
 // An auto-width label never gets shorter than 30 mm.
 constexpr int kMinAutoLengthPerDpi = 3000;
+
+// Whether two paths name one file (either may not exist yet).
+bool sameFile(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QFileInfo first(NormalizeSeparators(a)), second(NormalizeSeparators(b));
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
 
 std::optional<Json::Value> parseJson(const QString& text)
 {
@@ -311,9 +327,10 @@ void CTessarynDoc::SetModified(bool modified)
 
 QString CTessarynDoc::titleText() const
 {
-    if (m_path.isEmpty())
+    const QString shown = LabelFileCommands::userPath(m_path);
+    if (shown.isEmpty())
         return ExecutableName() + Translate(QStringLiteral("新建标签"));
-    const QString normal = NormalizeSeparators(m_path);
+    const QString normal = NormalizeSeparators(shown);
     return ExecutableName() + QStringLiteral("-") + normal.mid(normal.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
@@ -506,6 +523,25 @@ bool CTessarynDoc::ParseDefinition(const QString& text, bool readSettings, bool 
     return true;
 }
 
+std::unique_ptr<CTessarynDoc> CTessarynDoc::jobCopy() const
+{
+    auto copy = std::make_unique<CTessarynDoc>();
+    copy->m_history.setEnabled(false); // a copy is read, never edited
+    if (!copy->ParseDefinition(definitionText(-1), true, true))
+        return nullptr;
+    copy->m_dialogsEnabled = m_dialogsEnabled;
+    copy->m_label = m_label;
+    copy->m_dataSourceDefine = m_dataSourceDefine;
+    copy->m_path = m_path;
+    copy->m_clipToLabel = m_clipToLabel;
+    copy->m_records.copyResultFrom(m_records);
+    {
+        QMutexLocker locker(&m_panelLock);
+        copy->m_panelValues = m_panelValues;
+    }
+    return copy;
+}
+
 // ---- files -----------------------------------------------------------------
 
 bool CTessarynDoc::LoadLabel(const QString& source, bool fromFile)
@@ -565,7 +601,8 @@ bool CTessarynDoc::SaveLabel(const QString& target, bool toFile, int recordIndex
 
         QString error;
         if (!LabelFile::save(target, request, &error)) {
-            UiHost::current().messageBox(error, Translate(QStringLiteral("提示信息")), UiHost::Icon::Information);
+            UiHost::current().messageBox(Translate(QStringLiteral("保存失败：")) + QLatin1Char('\n') + error, Translate(QStringLiteral("提示")),
+                                         UiHost::Icon::Warning);
             return false;
         }
     }
@@ -575,28 +612,63 @@ bool CTessarynDoc::SaveLabel(const QString& target, bool toFile, int recordIndex
 
 bool CTessarynDoc::SaveLabelAs(const QString& path)
 {
-    QString target = path;
-    if (!target.endsWith(QStringLiteral(".kql")))
-        target += QStringLiteral(".kql");
-    if (!SaveLabel(target, true, -1))
+    const QString target = LabelFileCommands::withExtension(path);
+    if (!sameFile(target, m_path)) {
+        if (!saveWholeLabel(target))
+            return false;
+    } else if (!SaveLabel(target, true, -1)) {
         return false;
+    }
     setPath(target);
     SetModified(false);
     return true;
 }
 
+bool CTessarynDoc::saveWholeLabel(const QString& target)
+{
+    // The label's file holds more than the definition: its data records,
+    // their column names, the grid's settings and its pictures. The new file
+    // starts as a copy of the current one, is written beside the target and
+    // then renamed over it, so the target is never left half-written and a
+    // label file it replaces keeps none of its own records.
+    const QString normal = NormalizeSeparators(target);
+    const QFileInfo info(normal);
+    const QString building =
+        info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".") + NewGuidText();
+    const QString source = NormalizeSeparators(m_path);
+    QString error;
+    bool written = true;
+    if (!source.isEmpty() && QFileInfo(source).isFile())
+        written = LabelFile::copy(source, building, &error);
+    if (written)
+        written = SaveLabel(building, true, -1);
+    else
+        UiHost::current().messageBox(Translate(QStringLiteral("保存失败：")) + QLatin1Char('\n') + error, Translate(QStringLiteral("提示")),
+                                     UiHost::Icon::Warning);
+    if (written && ::rename(QFile::encodeName(building).constData(), QFile::encodeName(normal).constData()) != 0) {
+        written = false;
+        UiHost::current().messageBox(Translate(QStringLiteral("保存失败：")) + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(errno)),
+                                     Translate(QStringLiteral("提示")), UiHost::Icon::Warning);
+    }
+    if (!written) {
+        QFile::remove(building);
+        QFile::remove(building + QStringLiteral("-journal"));
+    }
+    return written;
+}
+
 QString CTessarynDoc::TempSave()
 {
-    const QString folder = WritableDataFolder() + QStringLiteral("cache/tempsave/");
-    MakeFolders(folder);
-    const QString path = folder + NewGuidText() + QStringLiteral(".kql");
-    return SaveLabelAs(path) ? path : QString();
+    return LabelFileCommands::saveWorkingCopy(*this);
 }
 
 bool CTessarynDoc::OpenLabel(const QString& path)
 {
     forEachObserver([](DocumentObserver& o) { o.labelOpening(); });
     setDataPanelValues(std::nullopt);
+    // The records shown belong to the label before; the new label's are
+    // read from its file when they are needed.
+    m_records.ClearResult();
     const bool loaded = LoadLabel(path, true);
     // A file that is not a label is never adopted as the label's path, so a
     // later save cannot write into someone else's file.
@@ -625,6 +697,10 @@ void CTessarynDoc::NewLabel(const LabelSettings& label)
         ClearObjects();
     m_label = label;
     m_dataSourceDefine = Json::Value();
+    // A new label has no records: none of the label before may show in its
+    // preview, its data pane or its print job.
+    m_records.ClearResult();
+    setDataPanelValues(std::nullopt);
 
     RefreshViews(true);
     forEachObserver([](DocumentObserver& o) { o.labelSizeChanged(); });

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <json/value.h>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -77,6 +78,11 @@ public:
     // Saves an unnamed label under cache/tempsave/ and returns its path.
     QString TempSave();
     bool ParseDefinition(const QString& text, bool readSettings, bool readObjects);
+    // A separate document holding this label as it is now: settings,
+    // objects, file, loaded records and the data pane's values. A print job
+    // works on such a copy, so a label opened or edited while it prints
+    // changes nothing on the tape. Null when the label could not be copied.
+    std::unique_ptr<CTessarynDoc> jobCopy() const;
     // The label definition as stored: settings plus one record per object.
     Json::Value definition(int recordIndex) const;
     QString definitionText(int recordIndex) const;
@@ -127,6 +133,7 @@ public:
 
 private:
     void setPath(const QString& path);
+    bool saveWholeLabel(const QString& target);
     void loadSnapshot(const QByteArray& definition);
     template <typename F> void forEachObserver(F&& f) const;
 

@@ -80,8 +80,12 @@ bool loadFrom(CTessarynDoc& document, const QString& path, bool onlySelected, QS
 
 bool LoadDataRecords(CTessarynDoc& document, bool onlySelected, QString* error)
 {
-    if (document.PathName().isEmpty())
+    if (document.PathName().isEmpty()) {
+        // Records belong to a label's file: a label without one has none,
+        // whatever the label before it had.
+        document.records().ClearResult();
         return false;
+    }
     return loadFrom(document, document.PathName(), onlySelected, error);
 }
 

@@ -14,7 +14,7 @@ class CTessarynDoc;
 // Loads the records of the document's own file: all of them, or only the
 // selected ones ("1" or "True"), in the file's "dataOrderBy" ordering
 // (selected records first when none is stored). A label never saved has no
-// data: the previous records stay and the result is false. A query that
+// data: no records, and the result is false. A query that
 // fails (for example an ordering that is not valid SQL) leaves no records,
 // returns false and puts SQLite's message in `error`.
 bool LoadDataRecords(CTessarynDoc& document, bool onlySelected, QString* error = nullptr);

@@ -227,6 +227,15 @@ void LabelDatabase::ClearResult()
     m_lastError.clear();
 }
 
+void LabelDatabase::copyResultFrom(const LabelDatabase& other)
+{
+    m_rows = other.m_rows;
+    m_columnIndex = other.m_columnIndex;
+    m_columnNames = other.m_columnNames;
+    m_encoding = other.m_encoding;
+    m_fileName = other.m_fileName;
+}
+
 void LabelDatabase::MakeEmptyRows(int count)
 {
     ClearResult();

@@ -45,6 +45,8 @@ public:
     // Whether any value of the result rows is longer than `chars` characters.
     bool hasValueLongerThan(int chars) const;
     void ClearResult();
+    // Takes over another wrapper's result rows (not its connection).
+    void copyResultFrom(const LabelDatabase& other);
     void MakeEmptyRows(int count);
 
     const QString& lastError() const { return m_lastError; }

@@ -63,6 +63,41 @@ QStringList LabelFile::resourceNames(const QString& path)
     return namesIn(db.handle(), db.encoding());
 }
 
+bool LabelFile::copy(const QString& from, const QString& to, QString* error)
+{
+    const SqliteConnection source(from, SqliteConnection::Mode::ReadOnly);
+    if (!source.isOpen()) {
+        if (error)
+            *error = source.errorText();
+        return false;
+    }
+    if (QFileInfo::exists(NormalizeSeparators(to))) {
+        if (error)
+            *error = QStringLiteral("file exists");
+        return false;
+    }
+    const SqliteConnection target(to, SqliteConnection::Mode::Create);
+    if (!target.isOpen()) {
+        if (error)
+            *error = target.errorText();
+        return false;
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
+    if (!backup) {
+        if (error)
+            *error = QString::fromUtf8(sqlite3_errmsg(target.handle()));
+        return false;
+    }
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
+        if (error)
+            *error = QString::fromUtf8(sqlite3_errstr(stepped != SQLITE_DONE ? stepped : finished));
+        return false;
+    }
+    return true;
+}
+
 bool LabelFile::save(const QString& path, const SaveRequest& request, QString* error)
 {
     LabelDatabase db;

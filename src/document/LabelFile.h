@@ -39,6 +39,11 @@ public:
     // damaged or hostile label may name any file at all.
     static bool isPictureFile(const QString& file);
 
+    // Copies a label file as SQLite sees it (a consistent copy even while a
+    // save is half-way) into a new file `to`, which must not exist yet.
+    // False with SQLite's message in `error`.
+    static bool copy(const QString& from, const QString& to, QString* error);
+
     // Names of the resources stored in the file.
     static QStringList resourceNames(const QString& path);
 };

@@ -7,6 +7,26 @@
 
 namespace tessaryn {
 
+DocumentPrintSource::DocumentPrintSource(std::unique_ptr<CTessarynDoc> document)
+    : m_owned(std::move(document))
+    , m_document(*m_owned)
+{
+}
+
+DocumentPrintSource::~DocumentPrintSource() = default;
+
+bool DocumentPrintSource::makeJobCopy(std::unique_ptr<PrintLabelSource>& copy)
+{
+    copy.reset();
+    if (m_owned)
+        return true; // a job's copy already: nobody else changes it
+    std::unique_ptr<CTessarynDoc> document = m_document.jobCopy();
+    if (!document)
+        return false;
+    copy = std::make_unique<DocumentPrintSource>(std::move(document));
+    return true;
+}
+
 PrintLabelSettings DocumentPrintSource::labelSettings() const
 {
     const LabelSettings& l = m_document.labelSettings();

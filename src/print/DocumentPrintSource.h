@@ -2,6 +2,8 @@
 
 #include "print/PrintLabelSource.h"
 
+#include <memory>
+
 namespace tessaryn {
 
 class CTessarynDoc;
@@ -11,14 +13,19 @@ class CTessarynDoc;
 class DocumentPrintSource final : public PrintLabelSource {
 public:
     explicit DocumentPrintSource(CTessarynDoc& document) : m_document(document) {}
+    // Prints from a document of its own (a job's copy of the label).
+    explicit DocumentPrintSource(std::unique_ptr<CTessarynDoc> document);
+    ~DocumentPrintSource() override;
 
     PrintLabelSettings labelSettings() const override;
     int prepareRecords(bool onlySelected) override;
     int serialLabelCount() override;
     bool generateSerialRecords(int count) override;
     QImage renderLabel(const LabelRenderRequest& request) override;
+    bool makeJobCopy(std::unique_ptr<PrintLabelSource>& copy) override;
 
 private:
+    std::unique_ptr<CTessarynDoc> m_owned; // before m_document, which may name it
     CTessarynDoc& m_document;
 };
 

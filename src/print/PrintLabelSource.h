@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <memory>
 
 namespace tessaryn {
 
@@ -47,6 +48,17 @@ public:
     // the same objects, so the implementation guards what it shares. A null
     // image means the label could not be drawn.
     virtual QImage renderLabel(const LabelRenderRequest& request) = 0;
+
+    // A job prints the label as it was when it started, whatever happens
+    // to the label meanwhile. A source that can change (the window's label)
+    // puts a private copy of itself in `copy` for the job to print from;
+    // one that cannot leaves `copy` empty. False when the copy could not
+    // be made (the message already shown).
+    virtual bool makeJobCopy(std::unique_ptr<PrintLabelSource>& copy)
+    {
+        copy.reset();
+        return true;
+    }
 };
 
 } // namespace tessaryn

@@ -15,7 +15,7 @@ bool PrintSettingsStep::run(PrintLabelSource& source, PrintJobState& state, int 
     if (text.isEmpty()) {
         text = UiHost::current().htmlDialog(QStringLiteral("printset.htm"),
                                              preview ? QStringLiteral("preview=true") : QString(),
-                                             Translate(QStringLiteral("打印设置")), 400, 310);
+                                             Translate(QStringLiteral("打印设置")), 420, 440);
         if (text.isEmpty())
             return false;
     }

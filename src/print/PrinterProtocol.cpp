@@ -89,9 +89,25 @@ CassetteInfo PrinterProtocol::queryCassette(bool force)
     return info;
 }
 
+void PrinterProtocol::setJobLabel(const PrintLabelSettings& label)
+{
+    std::lock_guard lock(m_jobLabelMutex);
+    m_jobLabel = label;
+}
+
+PrintLabelSettings PrinterProtocol::jobLabel() const
+{
+    {
+        std::lock_guard lock(m_jobLabelMutex);
+        if (m_jobLabel)
+            return *m_jobLabel;
+    }
+    return m_source.labelSettings();
+}
+
 bool PrinterProtocol::confirmCassetteWidth(int cassetteWidth)
 {
-    const PrintLabelSettings label = m_source.labelSettings();
+    const PrintLabelSettings label = jobLabel();
     const int needed = label.crossTapeDots() / label.dotsPerMm();
     QString question = Translate(text("当前设计的标签需使用%d毫米的带盒，当前使用的是%d毫米的带盒，\r\n如需强制打印，请点击“是”，\r\n如需更换成%d毫米的带盒，请点击“否”。"));
     for (int value : {needed, cassetteWidth, needed}) {
@@ -129,7 +145,7 @@ bool PrinterProtocol::checkCassetteDuringPrinting()
     const CassetteInfo& cassette = *ready;
     if (cassette.width != m_connection.rememberedCassetteWidth()) {
         m_connection.rememberedCassetteWidth() = cassette.width;
-        const PrintLabelSettings label = m_source.labelSettings();
+        const PrintLabelSettings label = jobLabel();
         if (label.crossTapeDots() != cassette.width * label.dotsPerMm() && !confirmCassetteWidth(cassette.width)) {
             if (showProgress)
                 showProgress();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "print/PrintLabelSettings.h"
+
+#include <mutex>
 #include <optional>
 
 #include <QByteArray>
@@ -40,6 +43,9 @@ public:
     bool checkCassetteDuringPrinting();
     // Asks whether to print on a cassette of another width; true for Yes.
     bool confirmCassetteWidth(int cassetteWidth);
+    // The label of the job being started or printed: the cassette checks
+    // compare with it, not with the label the window shows by then.
+    void setJobLabel(const PrintLabelSettings& label);
     bool cut();
     // Feeds the tape out ("{ZZ|}"); true when the printer answered.
     bool feed();
@@ -55,10 +61,13 @@ public:
 
 private:
     bool waitForAnyReply(const QByteArray& bytes);
+    PrintLabelSettings jobLabel() const;
 
     PrinterConnection& m_connection;
     PrintJobState& m_state;
     PrintLabelSource& m_source;
+    mutable std::mutex m_jobLabelMutex;
+    std::optional<PrintLabelSettings> m_jobLabel; // guarded by m_jobLabelMutex
 };
 
 // The texts the printing code shows.

@@ -82,7 +82,17 @@ bool SerialPrintJob::start(const QString& settingsText, bool needPrintZZ)
     }
     joinWorkers();
 
-    const PrintLabelSettings label = m_source.labelSettings();
+    // From here on the job reads only its own copy of the label: a label
+    // opened or changed while the settings page is open or the tape runs
+    // must not reach this job's labels.
+    std::unique_ptr<PrintLabelSource> copy;
+    if (!m_source.makeJobCopy(copy))
+        return false;
+    std::shared_ptr<PrintLabelSource> source =
+        copy ? std::shared_ptr<PrintLabelSource>(std::move(copy))
+             : std::shared_ptr<PrintLabelSource>(&m_source, [](PrintLabelSource*) {});
+
+    const PrintLabelSettings label = source->labelSettings();
     if (!label.isSerialPrinter()) {
         if (!systemPrint) {
             showMessage(text(printmsg::kSerialOnly));
@@ -99,6 +109,7 @@ bool SerialPrintJob::start(const QString& settingsText, bool needPrintZZ)
 
     {
         std::lock_guard printing(m_connection.printLock());
+        m_protocol.setJobLabel(label);
         const std::optional<CassetteInfo> ready = m_protocol.readyCassette();
         if (!ready)
             return false;
@@ -110,7 +121,7 @@ bool SerialPrintJob::start(const QString& settingsText, bool needPrintZZ)
                 return false;
             m_connection.rememberedCassetteWidth() = cassette.width;
         }
-        if (!PrintSettingsStep::run(m_source, m_state, cassette.length, settingsText, false))
+        if (!PrintSettingsStep::run(*source, m_state, cassette.length, settingsText, false))
             return false;
     }
 
@@ -125,8 +136,8 @@ bool SerialPrintJob::start(const QString& settingsText, bool needPrintZZ)
     auto queue = std::make_shared<LabelQueue>();
 
     m_running = 2;
-    m_render = std::thread([this, job, queue] {
-        RenderWorker worker(m_source, m_cache);
+    m_render = std::thread([this, job, queue, source] {
+        RenderWorker worker(*source, m_cache);
         worker.runPrint(job, *queue, m_state.cancelRequested);
         --m_running;
     });

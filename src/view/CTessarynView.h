@@ -98,6 +98,9 @@ public:
     void updateObject(CDrawObj*) override { update(); }
     void clearSelection() override;
     void dropFromSelection(CDrawObj* object) override;
+    // Another label: the record preview starts again at the first.
+    void labelOpening() override { m_previewIndex = 0; }
+    void labelCreated() override { m_previewIndex = 0; }
     void labelSizeChanged() override { refreshView(true); }
 
     // Recalculates the bars from the document and the widget size.

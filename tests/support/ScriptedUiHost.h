@@ -79,6 +79,8 @@ public:
 
     // --- what was shown
     QStringList messages() const { return read(m_messages); }
+    // Caption and icon of each message, "caption|warning".
+    QStringList messageKinds() const { return read(m_messageKinds); }
     QStringList questions() const { return read(m_questions); }
     QStringList dialogs() const { return read(m_dialogs); }
     QStringList inputBoxes() const { return read(m_inputBoxes); }
@@ -89,13 +91,21 @@ public:
     void clear()
     {
         std::lock_guard lock(m_mutex);
-        for (QStringList* list : {&m_messages, &m_questions, &m_dialogs, &m_inputBoxes, &m_choosers, &m_statusTexts,
+        for (QStringList* list : {&m_messages, &m_messageKinds, &m_questions, &m_dialogs, &m_inputBoxes, &m_choosers, &m_statusTexts,
                                   &m_pageCalls})
             list->clear();
     }
 
     // --- UiHost
-    void messageBox(const QString& text, const QString&, Icon) override { record(m_messages, text); }
+    void messageBox(const QString& text, const QString& caption, Icon icon) override
+    {
+        record(m_messages, text);
+        record(m_messageKinds, caption + QLatin1Char('|')
+                                   + (icon == Icon::Information ? QStringLiteral("information")
+                                      : icon == Icon::Warning   ? QStringLiteral("warning")
+                                      : icon == Icon::Error     ? QStringLiteral("error")
+                                                                : QStringLiteral("question")));
+    }
     Answer question(const QString& text, const QString&, Buttons) override
     {
         std::lock_guard lock(m_mutex);
@@ -185,7 +195,7 @@ private:
     }
 
     mutable std::mutex m_mutex;
-    QStringList m_messages, m_questions, m_dialogs, m_inputBoxes, m_choosers, m_statusTexts, m_pageCalls;
+    QStringList m_messages, m_messageKinds, m_questions, m_dialogs, m_inputBoxes, m_choosers, m_statusTexts, m_pageCalls;
     std::deque<QString> m_dialogAnswers, m_fileAnswers;
     std::deque<std::optional<QString>> m_inputAnswers;
     DialogHandler m_dialogHandler;

@@ -1,0 +1,80 @@
+#include "document/LabelFileCommands.h"
+
+#include "document/CTessarynDoc.h"
+#include "platform/Folders.h"
+#include "platform/Settings.h"
+#include "platform/Translator.h"
+#include "platform/UiHost.h"
+
+namespace tessaryn {
+
+namespace {
+
+const QString kExtension = QStringLiteral(".kql");
+const QString kWorkingCopyFolder = QStringLiteral("cache/tempsave/");
+
+} // namespace
+
+QString LabelFileCommands::labelFilter()
+{
+    return Translate(QStringLiteral("kql文件(*.kql)|*.kql||"));
+}
+
+QString LabelFileCommands::withExtension(const QString& path)
+{
+    return path.endsWith(kExtension) ? path : path + kExtension;
+}
+
+bool LabelFileCommands::isWorkingCopy(const QString& path)
+{
+    return !path.isEmpty() && NormalizeSeparators(path).contains(kWorkingCopyFolder);
+}
+
+QString LabelFileCommands::userPath(const QString& path)
+{
+    return isWorkingCopy(path) ? QString() : path;
+}
+
+QString LabelFileCommands::saveWorkingCopy(CTessarynDoc& document)
+{
+    const QString folder = WritableDataFolder() + kWorkingCopyFolder;
+    MakeFolders(folder);
+    const QString path = folder + NewGuidText() + kExtension;
+    return document.SaveLabelAs(path) ? path : QString();
+}
+
+bool LabelFileCommands::open(const QString& path)
+{
+    QString chosen = path;
+    if (chosen.isEmpty())
+        chosen = UiHost::current().openFileName(Translate(QStringLiteral("打开")), labelFilter());
+    if (chosen.isEmpty())
+        return false;
+    return m_document.OpenLabel(chosen);
+}
+
+bool LabelFileCommands::save()
+{
+    const QString path = userPath(m_document.PathName());
+    if (path.isEmpty())
+        return saveAs();
+    if (!m_document.SaveLabel(path, true, -1))
+        return false;
+    m_document.SetModified(false);
+    return true;
+}
+
+bool LabelFileCommands::saveAs()
+{
+    const QString target = UiHost::current().saveFileName(Translate(QStringLiteral("另存为")), labelFilter());
+    if (target.isEmpty())
+        return false;
+    return saveAs(target);
+}
+
+bool LabelFileCommands::saveAs(const QString& target)
+{
+    return m_document.SaveLabelAs(withExtension(target));
+}
+
+} // namespace tessaryn
