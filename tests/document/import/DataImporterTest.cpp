@@ -195,7 +195,7 @@ TEST_F(DataImporterTest, ImportIsAllOrNothing)
     // string shared by 300 cells, little memory and 300 MB to write.
     ImportedTable large;
     large.rows.assign(300, QStringList{QString(1024 * 1024, u'x')});
-    EXPECT_FALSE(DataImporter::importInto(label, large, {HeaderMode::Absent, true}, nullptr, &error));
+    EXPECT_FALSE(DataImporter::importInto(label, large, {HeaderMode::Absent, false}, nullptr, &error));
     EXPECT_EQ(error, QStringLiteral("数据总量超过上限 256 MB"));
     ImportedTable headerOnly;
     headerOnly.rows = {row({"Wire", "From"})};
