@@ -1,6 +1,7 @@
 #include "document/DataRecords.h"
 #include "document/import/DataSourceImport.h"
 #include "ImportFixture.h"
+#include "ZipFixture.h"
 
 #include <QFileInfo>
 

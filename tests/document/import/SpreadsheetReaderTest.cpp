@@ -2,6 +2,7 @@
 #include "document/import/OdsReader.h"
 #include "document/import/XlsxReader.h"
 #include "ImportFixture.h"
+#include "ZipFixture.h"
 
 #include <QFile>
 #include <QFileInfo>
