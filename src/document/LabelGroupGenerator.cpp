@@ -282,8 +282,9 @@ bool LabelGroupGenerator::generate(const LabelGroupJob& job, LabelGroupProgress*
 {
     LabelGroupProgress quiet;
     LabelGroupProgress& report = progress ? *progress : quiet;
-    const QString sourceName = SplitPath(NormalizeSeparators(job.source)).name;
-    removeLeftoverParts(job.folder, sourceName);
+    // Parts in the group folder itself were left by generations that wrote
+    // there directly; they would otherwise be kept as the user's files.
+    removeLeftoverParts(job.folder, SplitPath(NormalizeSeparators(job.source)).name);
     LabelGroupStaging staging(job.folder);
     if (!staging.begin()) {
         report.finished(job.folder, false, Translate(QStringLiteral("无法写入文件 ")) + job.folder);
