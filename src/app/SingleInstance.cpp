@@ -65,18 +65,27 @@ void SingleInstance::listen()
 void SingleInstance::readRequest()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        m_waiting.removeAll(nullptr);
+        while (m_waiting.size() >= kMaxConnections)
+            drop(m_waiting.first());
+        m_waiting.append(socket);
+        QObject::connect(socket, &QLocalSocket::disconnected, socket, [this, socket] { drop(socket); });
+        QTimer::singleShot(kRequestTimeoutMs, socket, [this, socket] {
+            if (m_waiting.contains(socket))
+                drop(socket);
+        });
         QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
             if (!socket->canReadLine()) {
                 if (socket->bytesAvailable() > kMaxRequest)
-                    socket->abort();
+                    drop(socket);
                 return;
             }
             const QByteArray line = socket->readLine(kMaxRequest).chopped(1);
             if (!line.startsWith(kOpen)) {
-                socket->abort();
+                drop(socket);
                 return;
             }
+            m_waiting.removeAll(socket);
             const QString path = QString::fromUtf8(line.mid(kOpen.size()));
             socket->write("ok\n");
             socket->flush();
@@ -89,6 +98,14 @@ void SingleInstance::readRequest()
             }
         });
     }
+}
+
+void SingleInstance::drop(QLocalSocket* socket)
+{
+    m_waiting.removeAll(socket);
+    socket->disconnect(); // no further signals: it is going
+    socket->abort();
+    socket->deleteLater();
 }
 
 bool SingleInstance::handOver(const QString& path, int timeoutMs) const

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
 
 class QLocalServer;
+class QLocalSocket;
 class QLockFile;
 
 namespace tessaryn {
@@ -16,6 +19,9 @@ namespace tessaryn {
 // it was asked to open instead of starting a second window.
 class SingleInstance {
 public:
+    static constexpr int kMaxConnections = 16;
+    static constexpr int kRequestTimeoutMs = 3000;
+
     explicit SingleInstance(const QString& folder = QString());
     ~SingleInstance();
 
@@ -36,12 +42,14 @@ public:
 private:
     void listen();
     void readRequest();
+    void drop(QLocalSocket* socket);
 
     QString m_path;
     QString m_socketPath;
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<QLocalServer> m_server;
     std::function<void(const QString&)> m_handler;
+    QList<QPointer<QLocalSocket>> m_waiting; // oldest first, until their line has come
 };
 
 } // namespace tessaryn

@@ -60,13 +60,12 @@ int run(const CliArguments& args)
         settings = QString::fromLatin1(kAllRecords);
 
     LabelGroupGenerator generator(document);
-    const std::optional<LabelGroupJob> job = generator.prepare(settings);
+    std::optional<LabelGroupJob> job = generator.prepare(settings);
     if (!job)
         return kExitFailed;
-    // The old group goes as a whole, once the new one is ready to be
-    // written: files a larger group left behind would pass for part of it.
-    for (const QString& name : oldFiles)
-        QFile::remove(existing.filePath(name));
+    // The old group goes as a whole, and only once the new one is complete:
+    // files a larger group left behind would pass for part of it.
+    job->replaceGroup = true;
     StderrProgress progress;
     if (!generator.generate(*job, &progress))
         return kExitFailed;

@@ -3,6 +3,7 @@
 #include "document/CTessarynDoc.h"
 #include "document/DataRecords.h"
 #include "document/LabelGroupNames.h"
+#include "document/LabelGroupStaging.h"
 #include "document/PrintJobSettings.h"
 #include "platform/FileHelpers.h"
 #include "platform/Folders.h"
@@ -40,14 +41,34 @@ std::optional<PrintJobSettings> parseSettings(const QString& text)
     return settings;
 }
 
-// The folder must exist and take new files before the worker starts, so a
-// read-only place is reported once, here, and nothing is written.
-bool folderIsWritable(const QString& folder)
+// The group is written into a new folder beside the group folder, and an
+// existing group folder must take new files too, so a read-only place is
+// reported once, here, and nothing is written.
+bool canCreateIn(const QString& folder)
 {
-    if (!MakeFolders(folder) || !QFileInfo(folder).isDir())
-        return false;
     QTemporaryFile probe(folder + QStringLiteral("/.tessaryn-XXXXXX"));
     return probe.open();
+}
+
+bool folderIsWritable(const QString& folder)
+{
+    const QFileInfo info(folder);
+    const QString parent = info.absolutePath();
+    if (!MakeFolders(parent) || !canCreateIn(parent))
+        return false;
+    if (info.exists() || info.isSymLink())
+        return info.isDir() && canCreateIn(folder);
+    return true;
+}
+
+// A label file, or a file SQLite keeps beside one while writing it.
+bool isLabelFileName(const QString& name)
+{
+    for (const char* ending : {".kql", ".kql-journal", ".kql-wal", ".kql-shm"}) {
+        if (name.endsWith(QLatin1String(ending), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 // Files being written carry this ending until they are complete; a file
@@ -261,33 +282,44 @@ bool LabelGroupGenerator::generate(const LabelGroupJob& job, LabelGroupProgress*
 {
     LabelGroupProgress quiet;
     LabelGroupProgress& report = progress ? *progress : quiet;
+    // Parts in the group folder itself were left by generations that wrote
+    // there directly; they would otherwise be kept as the user's files.
     removeLeftoverParts(job.folder, SplitPath(NormalizeSeparators(job.source)).name);
-    // The copy brings the configuration along; when it cannot be made each
-    // save below still writes a whole label file.
-    const QString start = makeStartingCopy(job.source, job.folder);
-    const auto cleanUp = qScopeGuard([&] {
-        if (!start.isEmpty())
-            removePart(start);
-    });
-    for (int i = 0; i < job.count; ++i) {
-        const QString file = LabelGroupNames::fileName(job.source, i + 1, job.count);
-        // Each file is written beside its name and renamed into place once
-        // it is whole: an interrupted generation leaves every file either as
-        // it was or complete, and a link of that name is replaced, never
-        // followed.
-        QString part = start.isEmpty() ? QString() : partBeside(file, start);
-        if (part.isEmpty())
-            part = partBeside(file, QString());
-        m_document.RecalcAutoWidth(true);
-        if (part.isEmpty() || !m_document.SaveLabel(part, true, i) || !replaceWith(part, file)) {
-            if (!part.isEmpty())
-                removePart(part);
-            report.finished(job.folder, false, Translate(QStringLiteral("无法写入文件 ")) + file);
-            return false;
+    LabelGroupStaging staging(job.folder);
+    if (!staging.begin()) {
+        report.finished(job.folder, false, Translate(QStringLiteral("无法写入文件 ")) + job.folder);
+        return false;
+    }
+    {
+        // The copy brings the configuration along; when it cannot be made
+        // each save below still writes a whole label file.
+        const QString start = makeStartingCopy(job.source, staging.path());
+        const auto cleanUp = qScopeGuard([&] {
+            if (!start.isEmpty())
+                removePart(start);
+        });
+        for (int i = 0; i < job.count; ++i) {
+            const QString file = LabelGroupNames::fileName(job.source, i + 1, job.count);
+            const QString staged = staging.path() + QLatin1Char('/') + QFileInfo(file).fileName();
+            QString part = start.isEmpty() ? QString() : partBeside(staged, start);
+            if (part.isEmpty())
+                part = partBeside(staged, QString());
+            m_document.RecalcAutoWidth(true);
+            if (part.isEmpty() || !m_document.SaveLabel(part, true, i) || !replaceWith(part, staged)) {
+                if (!part.isEmpty())
+                    removePart(part);
+                report.finished(job.folder, false, Translate(QStringLiteral("无法写入文件 ")) + file);
+                return false;
+            }
+            report.labelWritten(i + 1, job.count,
+                                job.progressText + QString::number(i + 1) + QStringLiteral("/  ")
+                                    + QString::number(job.count));
         }
-        report.labelWritten(i + 1, job.count,
-                            job.progressText + QString::number(i + 1) + QStringLiteral("/  ")
-                                + QString::number(job.count));
+    }
+    const bool replace = job.replaceGroup;
+    if (!staging.commit([replace](const QString& name) { return !(replace && isLabelFileName(name)); })) {
+        report.finished(job.folder, false, Translate(QStringLiteral("无法写入文件 ")) + job.folder);
+        return false;
     }
     report.finished(job.folder, true, QString());
     return true;

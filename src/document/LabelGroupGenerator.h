@@ -17,6 +17,10 @@ struct LabelGroupJob {
     int count = 1;
     bool designMode = true; // still set: one label of the design itself
     QString progressText;  // translated "正在生成", taken on the user-interface thread
+    // Label files of an existing group folder go with it, instead of
+    // staying beside the new files when the new group has no file of
+    // their name (other files stay either way).
+    bool replaceGroup = false;
 };
 
 // Told about a running generation. Called on the generator's worker thread:
@@ -53,12 +57,15 @@ public:
 
     // Prepares the document's records as a print job with these settings
     // would (an empty text asks the "生成设置" page when the label is bound
-    // to data, else uses the default) and creates the group folder.
+    // to data, else uses the default) and checks that the group folder can
+    // be written.
     // Nothing when the label cannot make a group; the reason has been shown.
     std::optional<LabelGroupJob> prepare(const QString& settingsText = QString());
 
-    // Writes the files of a prepared job on the calling thread. Files of the
-    // same name are overwritten; the source label is never written.
+    // Writes the files of a prepared job on the calling thread. The group is
+    // written beside its folder and takes the folder's place once whole, so
+    // a stopped generation leaves the group as it was. Files of the same
+    // name are replaced; the source label is never written.
     bool generate(const LabelGroupJob& job, LabelGroupProgress* progress = nullptr);
 
     // generate() on the worker thread; one generation at a time.

@@ -3,8 +3,11 @@
 #include "app/SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLocalSocket>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -75,6 +78,51 @@ TEST(SingleInstance, SecondStartHandsItsLabelToTheFirst)
     // No copy running: nothing takes the label, and the caller says so.
     QTemporaryDir empty;
     EXPECT_FALSE(SingleInstance(empty.path()).handOver(label, 500));
+}
+
+// Clients that connect and say nothing (a stray program, a flood) are held
+// only a few at a time and only briefly, so they cannot use up the running
+// copy's files, and a real second start still gets through.
+TEST(SingleInstance, SilentConnectionsAreBoundedAndDropped)
+{
+    QTemporaryDir runtime;
+    SingleInstance first(runtime.path());
+    ASSERT_TRUE(first.acquire());
+    QStringList opened;
+    first.setOpenHandler([&opened](const QString& path) { opened << path; });
+
+    std::vector<std::unique_ptr<QLocalSocket>> silent;
+    for (int i = 0; i < 100; ++i) {
+        silent.push_back(std::make_unique<QLocalSocket>());
+        silent.back()->connectToServer(first.socketPath());
+    }
+    const auto count = [&silent](QLocalSocket::LocalSocketState state) {
+        return std::count_if(silent.begin(), silent.end(),
+                             [state](const std::unique_ptr<QLocalSocket>& s) { return s->state() == state; });
+    };
+    // Let the copy take them all; well within the time a silent one is given.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < SingleInstance::kRequestTimeoutMs / 2
+           && (count(QLocalSocket::ConnectingState) > 0 || count(QLocalSocket::ConnectedState) > SingleInstance::kMaxConnections))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_LE(count(QLocalSocket::ConnectedState), SingleInstance::kMaxConnections);
+
+    SingleInstance second(runtime.path());
+    const QString label = QStringLiteral("/labels/W2.kql");
+    std::atomic<int> handed{-1};
+    std::thread start([&] { handed = second.handOver(label) ? 1 : 0; });
+    while (handed < 0 || (handed == 1 && opened.isEmpty()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    start.join();
+    EXPECT_EQ(handed, 1);
+    EXPECT_EQ(opened, QStringList{label});
+
+    // The silent ones that were still held are dropped in time.
+    clock.restart();
+    while (clock.elapsed() < SingleInstance::kRequestTimeoutMs + 3000 && count(QLocalSocket::ConnectedState) > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(count(QLocalSocket::ConnectedState), 0);
 }
 
 TEST(DesktopRegistration, InstallsAndRemovesEntryAndMimeType)

@@ -4,6 +4,7 @@
 #include "support/ScriptedUiHost.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace tessaryn;
@@ -29,17 +30,22 @@ TEST(GroupCommandTest, WritesTheGroupOrSaysWhyNot)
     // Bound to data without settings: every record.
     EXPECT_EQ(runGroupCommand({path}), 0);
     EXPECT_EQ(QDir(root.path(QStringLiteral("cable"))).entryList(QDir::Files).size(), 2);
+    QFile notes(root.path(QStringLiteral("cable/notes.txt")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.close();
     // An existing group is replaced only when asked, and only by a group
     // that can be made: bad settings leave it as it was.
     EXPECT_EQ(runGroupCommand({path}), 1);
     EXPECT_EQ(runGroupCommand({path, QStringLiteral("--force"), QStringLiteral("--settings"),
                                QStringLiteral("{\"copycount\":0}")}),
               1);
-    EXPECT_EQ(QDir(root.path(QStringLiteral("cable"))).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(QDir(root.path(QStringLiteral("cable"))).entryList(QDir::Files).size(), 3);
     EXPECT_EQ(runGroupCommand({path, QStringLiteral("--force"), QStringLiteral("--settings"),
                                QStringLiteral("{\"PrintDesignMode\":false,\"onlySelectedData\":true}")}),
               0);
-    EXPECT_EQ(QDir(root.path(QStringLiteral("cable"))).entryList(QDir::Files).size(), 1);
+    // The old group's label files went with it; the user's own file stayed.
+    EXPECT_EQ(QDir(root.path(QStringLiteral("cable"))).entryList(QDir::Files),
+              (QStringList{QStringLiteral("cable-1.kql"), QStringLiteral("notes.txt")}));
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 // at any moment:
 //   tessaryn_crash_helper save LABEL COUNT     saves LABEL COUNT times, the
 //                                              first object's value "saved-<n>"
-//   tessaryn_crash_helper group LABEL PREFIX   gives the serial object the
-//                                              prefix, saves and generates the group
+//   tessaryn_crash_helper group LABEL PREFIX [replace]
+//                                              gives the serial object the prefix,
+//                                              saves and generates the group (with
+//                                              "replace" in place of the old one's
+//                                              label files)
 #include "document/CTessarynDoc.h"
 #include "document/LabelGroupGenerator.h"
 #include "objects/CDrawObj.h"
@@ -18,7 +21,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 4)
+    if (argc != 4 && argc != 5)
         return 2;
     const QString mode = QString::fromLocal8Bit(argv[1]);
     const QString label = QString::fromLocal8Bit(argv[2]);
@@ -43,8 +46,11 @@ int main(int argc, char** argv)
         if (!document.SaveLabelAs(label))
             return 1;
         LabelGroupGenerator generator(document);
-        const auto job = generator.prepare(LabelGroupGenerator::defaultSettingsText());
-        return job && generator.generate(*job) ? 0 : 1;
+        auto job = generator.prepare(LabelGroupGenerator::defaultSettingsText());
+        if (!job)
+            return 1;
+        job->replaceGroup = argc == 5 && QLatin1String(argv[4]) == QLatin1String("replace");
+        return generator.generate(*job) ? 0 : 1;
     }
     return 2;
 }

@@ -89,7 +89,12 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewLabel)
     }
 }
 
-TEST(CrashSafety, AKilledGroupGenerationLeavesWholeLabelsOnly)
+// Generates a group of 30 labels over and over, killing most runs, with or
+// without replacing the old group's label files. After every kill the
+// group folder holds one whole group, all of one run: the last complete
+// one, never a mix of runs or a part of one. A file of the user's own in
+// the folder stays throughout.
+static void killGroupGenerations(bool replace)
 {
     test::TempRoot root;
     test::ScriptedUiHost ui;
@@ -105,32 +110,64 @@ TEST(CrashSafety, AKilledGroupGenerationLeavesWholeLabelsOnly)
         document.AddObject(serial);
         ASSERT_TRUE(document.SaveLabelAs(label));
     }
+    const auto run = [&](const QString& prefix, int delayMs) {
+        QStringList args{QStringLiteral("group"), label, prefix};
+        if (replace)
+            args << QStringLiteral("replace");
+        return runAndKill(args, delayMs);
+    };
     const QString folder = root.path(QStringLiteral("tube"));
-    const qint64 whole = std::max<qint64>(runAndKill({QStringLiteral("group"), label, QStringLiteral("old-")}, -1), 50);
+    const qint64 whole = std::max<qint64>(run(QStringLiteral("old-"), -1), 50);
     ASSERT_EQ(QDir(folder).entryList({QStringLiteral("*.kql")}, QDir::Files).size(), kLabels);
+    QFile notes(folder + QStringLiteral("/notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("cabinet 4");
+    notes.close();
+    const auto leftovers = [&root] {
+        return QDir(root.path(QString())).entryList({QStringLiteral(".tube-*")}, QDir::AllEntries | QDir::Hidden);
+    };
 
-    std::mt19937 random(19);
-    QStringList prefixes{QStringLiteral("old-")};
+    std::mt19937 random(replace ? 25 : 19);
+    QString complete = QStringLiteral("old-");
     for (int round = 0; round < kRounds; ++round) {
         const QString prefix = QStringLiteral("new%1-").arg(round);
-        prefixes << prefix;
-        runAndKill({QStringLiteral("group"), label, prefix}, int(random() % quint64(whole)));
+        run(prefix, int(random() % quint64(whole)));
         const QStringList files = QDir(folder).entryList({QStringLiteral("*.kql")}, QDir::Files, QDir::Name);
         ASSERT_EQ(files.size(), kLabels) << "round " << round;
+        QStringList runs;
         for (int i = 0; i < kLabels; ++i) {
             const QString file = folder + QStringLiteral("/tube-%1.kql").arg(i + 1, 2, 10, QLatin1Char('0'));
             const std::optional<QString> value = firstValue(file);
             ASSERT_TRUE(value) << "round " << round << ' ' << file.toStdString();
-            // A whole label of some generation, for its own serial number,
-            // and never the source copied whole with all its records.
+            // A whole label for its own serial number, and never the source
+            // copied whole with all its records.
             const int dash = value->lastIndexOf(QLatin1Char('-'));
-            EXPECT_TRUE(prefixes.contains(value->left(dash + 1))) << value->toStdString();
+            runs << value->left(dash + 1);
             EXPECT_EQ(value->mid(dash + 1), QString::number(i + 1)) << value->toStdString();
             EXPECT_EQ(DataTable::recordCount(file), 0) << file.toStdString();
         }
+        runs.removeDuplicates();
+        ASSERT_EQ(runs.size(), 1) << "round " << round << ": " << runs.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(runs.first() == complete || runs.first() == prefix) << runs.first().toStdString();
+        complete = runs.first();
+        EXPECT_LE(leftovers().size(), 1) << leftovers().join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(notes.open(QIODevice::ReadOnly));
+        EXPECT_EQ(notes.readAll(), QByteArray("cabinet 4")) << "round " << round;
+        notes.close();
     }
     // A generation that runs to its end clears what killed ones left behind.
-    runAndKill({QStringLiteral("group"), label, QStringLiteral("last-")}, -1);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), kLabels);
+    run(QStringLiteral("last-"), -1);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), kLabels + 1);
+    EXPECT_EQ(leftovers(), QStringList());
     EXPECT_EQ(*firstValue(folder + QStringLiteral("/tube-30.kql")), QStringLiteral("last-30"));
+}
+
+TEST(CrashSafety, AKilledGroupGenerationLeavesTheOldOrTheNewGroup)
+{
+    killGroupGenerations(false);
+}
+
+TEST(CrashSafety, AKilledGroupReplacementLeavesTheOldOrTheNewGroup)
+{
+    killGroupGenerations(true);
 }

@@ -271,6 +271,64 @@ TEST_F(LabelGroupTest, CommandAsksSavesAndRunsOnAWorker)
 }
 
 
+// The user's own files in a group folder stay when the group is written
+// again; replacing the group (the command line's --force) drops the old
+// group's label files as well. What stopped generations left beside the
+// folder is cleared first, and an old group folder that was swapped out but
+// never replaced comes back.
+TEST_F(LabelGroupTest, RegeneratingKeepsOtherFilesAndClearsLeftovers)
+{
+    addSerial(doc, 3);
+    ASSERT_TRUE(doc.SaveLabelAs(path));
+    LabelGroupGenerator generator(doc);
+    std::optional<LabelGroupJob> job = generator.prepare();
+    ASSERT_TRUE(job && generator.generate(*job));
+    const auto write = [](const QString& file, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    };
+    const auto read = [](const QString& file) {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
+    };
+    write(folder + QStringLiteral("/notes.txt"), "cabinet 4");
+    write(folder + QStringLiteral("/photos/front.txt"), "front");
+    write(folder + QStringLiteral("/test-9.kql"), "an older label");
+    write(root.path(QStringLiteral(".test-incomplete-a1b2c3/test-1.kql")), "half written");
+    const auto leftovers = [this] {
+        return QDir(root.path(QString())).entryList({QStringLiteral(".test-*")}, QDir::AllEntries | QDir::Hidden);
+    };
+    const QStringList three{QStringLiteral("test-1.kql"), QStringLiteral("test-2.kql"), QStringLiteral("test-3.kql")};
+
+    struct Case {
+        int line;
+        bool replace;
+        bool swappedOut; // the old folder left under its temporary name
+        QStringList labels;
+    };
+    const Case cases[] = {
+        {__LINE__, false, false, three + QStringList{QStringLiteral("test-9.kql")}},
+        {__LINE__, false, true, three + QStringList{QStringLiteral("test-9.kql")}},
+        {__LINE__, true, false, three},
+    };
+    for (const Case& c : cases) {
+        if (c.swappedOut) {
+            ASSERT_TRUE(QDir().rename(folder, root.path(QStringLiteral(".test-replaced-x1y2z3"))));
+        }
+        job = generator.prepare();
+        ASSERT_TRUE(job) << "line " << c.line;
+        job->replaceGroup = c.replace;
+        ASSERT_TRUE(generator.generate(*job)) << "line " << c.line;
+        EXPECT_EQ(groupFiles(folder), c.labels) << "line " << c.line;
+        EXPECT_EQ(read(folder + QStringLiteral("/notes.txt")), QByteArray("cabinet 4")) << "line " << c.line;
+        EXPECT_EQ(read(folder + QStringLiteral("/photos/front.txt")), QByteArray("front")) << "line " << c.line;
+        EXPECT_EQ(leftovers(), QStringList()) << "line " << c.line;
+        EXPECT_EQ(firstObject(folder + QStringLiteral("/test-1.kql")).first, QStringLiteral("1")) << "line " << c.line;
+    }
+}
+
 TEST_F(LabelGroupTest, OpeningAGroupFolder)
 {
     FakePanels panels;

@@ -1,5 +1,6 @@
 #include "document/import/CsvReader.h"
 
+#include "document/import/ImportTextBudget.h"
 #include "document/import/TextFileDecoder.h"
 #include "platform/Translator.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 constexpr int kSampleRecords = 50;
 
-enum class ParseStatus { Ok, UnbalancedQuote, TooWide, CellTooLarge, TooManyRows, TooManyCells };
+enum class ParseStatus { Ok, UnbalancedQuote, TooWide, CellTooLarge, TooManyRows, TooManyCells, TooMuchText };
 
 struct ParseOutcome {
     ParseStatus status = ParseStatus::Ok;
@@ -33,10 +34,14 @@ ParseOutcome parseRecords(const QString& text, CsvReader::Dialect dialect, int m
     QString field;
     bool fieldStarted = false;
     qint64 cells = 0;
+    // Text in a legacy encoding can take more room as UTF-8 than in the file.
+    ImportTextBudget budget;
 
     const auto finishRecord = [&]() -> ParseStatus {
         if (!(record.size() == 1 && record.first().isEmpty())) {
             cells += record.size();
+            if (!budget.add(record))
+                return ParseStatus::TooMuchText;
             rows.push_back(std::move(record));
         }
         record = QStringList();
@@ -206,6 +211,9 @@ std::optional<ImportedTable> CsvReader::parse(const QString& text, bool preferTa
         break;
     case ParseStatus::TooManyCells:
         message = tooManyCellsMessage();
+        break;
+    case ParseStatus::TooMuchText:
+        message = ImportTextBudget::message();
         break;
     }
     if (!message.isEmpty()) {

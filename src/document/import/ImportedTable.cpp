@@ -1,5 +1,6 @@
 #include "document/import/ImportedTable.h"
 
+#include "document/import/ImportTextBudget.h"
 #include "platform/Translator.h"
 
 namespace tessaryn {
@@ -29,6 +30,7 @@ bool checkImportLimits(const ImportedTable& table, QString* error)
     if (table.columnCount() > ImportLimits::kMaxColumns)
         return fail(Translate(QStringLiteral("数据列数超过上限 %1")).arg(ImportLimits::kMaxColumns));
     qint64 cells = 0;
+    ImportTextBudget text;
     for (const QStringList& row : table.rows) {
         cells += row.size();
         if (cells > ImportLimits::kMaxCells)
@@ -37,6 +39,8 @@ bool checkImportLimits(const ImportedTable& table, QString* error)
             if (cell.size() > ImportLimits::kMaxCellChars)
                 return fail(Translate(QStringLiteral("单元格内容超过上限 %1 个字符")).arg(ImportLimits::kMaxCellChars));
         }
+        if (!text.add(row))
+            return fail(ImportTextBudget::message());
     }
     return true;
 }

@@ -17,6 +17,10 @@ struct ImportLimits {
     // Cells in all (each costs far more memory than its text): a file
     // within the size bound can still hold a hundred million tiny cells.
     static constexpr qint64 kMaxCells = 10'000'000;
+    // The text of all cells together, in the bytes it takes in the label
+    // file: the same bound as for a file, since cells can be repeated or
+    // shared so that a small file stands for far more text than it holds.
+    static constexpr qint64 kMaxTextBytes = 256LL * 1024 * 1024;
 };
 
 // The message for a source with more than ImportLimits::kMaxCells cells.

@@ -1,5 +1,6 @@
 #include "document/import/OdbcReader.h"
 
+#include "document/import/ImportTextBudget.h"
 #include "platform/Translator.h"
 
 #include <QAtomicInt>
@@ -126,6 +127,7 @@ std::optional<ImportedTable> OdbcReader::read(const Source& source, QString* err
             return fail(error, Translate(QStringLiteral("数据列数超过上限 %1")).arg(ImportLimits::kMaxColumns));
         for (int c = 0; c < record.count(); ++c)
             table.names << record.fieldName(c);
+        ImportTextBudget budget;
         while (query.next()) {
             if (table.rows.size() >= size_t(ImportLimits::kMaxRows))
                 return fail(error, Translate(QStringLiteral("数据行数超过上限 %1")).arg(ImportLimits::kMaxRows));
@@ -138,6 +140,8 @@ std::optional<ImportedTable> OdbcReader::read(const Source& source, QString* err
                     return fail(error,
                                 Translate(QStringLiteral("单元格内容超过上限 %1 个字符")).arg(ImportLimits::kMaxCellChars));
             }
+            if (!budget.add(row))
+                return fail(error, ImportTextBudget::message());
             table.rows.push_back(std::move(row));
         }
         if (query.lastError().isValid())

@@ -18,6 +18,13 @@ bool SheetRows::put(int column, const QString& text, QString* error)
             *error = Translate(QStringLiteral("单元格内容超过上限 %1 个字符")).arg(ImportLimits::kMaxCellChars);
         return false;
     }
+    const qint64 bytes = ImportTextBudget::utf8Size(text);
+    if (!m_text.addBytes(bytes)) {
+        if (error)
+            *error = ImportTextBudget::message();
+        return false;
+    }
+    m_rowBytes += bytes;
     while (m_row.size() <= column)
         m_row.append(QString());
     m_row[column] = text;
@@ -28,6 +35,12 @@ bool SheetRows::endRow(int repeat, QString* error)
 {
     if (m_row.isEmpty())
         return true;
+    // The cells put were counted once; the further copies of the row count too.
+    if (repeat > 1 && !m_text.addBytes(m_rowBytes, repeat - 1)) {
+        if (error)
+            *error = ImportTextBudget::message();
+        return false;
+    }
     for (int i = 0; i < repeat; ++i) {
         if (m_table.rows.size() >= size_t(ImportLimits::kMaxRows)) {
             if (error)
@@ -43,6 +56,7 @@ bool SheetRows::endRow(int repeat, QString* error)
         m_table.rows.push_back(m_row);
     }
     m_row.clear();
+    m_rowBytes = 0;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/import/ImportTextBudget.h"
 #include "document/import/ImportedTable.h"
 
 #include <QString>
@@ -8,7 +9,8 @@ namespace tessaryn {
 
 // Collects a sheet's cells into rows while a reader walks it: cells land in
 // their column, blank rows and trailing blank cells are left out, and the
-// import bounds are checked as cells arrive.
+// import bounds are checked as cells arrive (a repeated cell or row counts
+// once for each copy).
 class SheetRows {
 public:
     // Places `text` at the 0-based column of the current row. False (with
@@ -21,7 +23,9 @@ public:
 private:
     ImportedTable m_table;
     QStringList m_row;
+    qint64 m_rowBytes = 0; // the text put into the current row
     qint64 m_cells = 0;
+    ImportTextBudget m_text;
 };
 
 } // namespace tessaryn

@@ -1,6 +1,7 @@
 #include "document/import/SqliteTableReader.h"
 
 #include "document/LabelDatabase.h"
+#include "document/import/ImportTextBudget.h"
 #include "platform/SqliteConnection.h"
 #include "platform/SqliteRows.h"
 #include "platform/SqliteStatement.h"
@@ -61,6 +62,8 @@ std::optional<ImportedTable> collect(const SqliteConnection& db, const QString& 
     }
     if (kept.size() > ImportLimits::kMaxColumns)
         return fail(Translate(QStringLiteral("数据列数超过上限 %1")).arg(ImportLimits::kMaxColumns));
+    // A view can make any amount of text from a small file.
+    ImportTextBudget budget;
     const bool read = SqliteRows::forEach(query, [&](const SqliteRow& row) {
         if (table.rows.size() >= size_t(ImportLimits::kMaxRows))
             failure = Translate(QStringLiteral("数据行数超过上限 %1")).arg(ImportLimits::kMaxRows);
@@ -75,6 +78,10 @@ std::optional<ImportedTable> collect(const SqliteConnection& db, const QString& 
                     Translate(QStringLiteral("单元格内容超过上限 %1 个字符")).arg(ImportLimits::kMaxCellChars);
                 return false;
             }
+        }
+        if (!budget.add(values)) {
+            failure = ImportTextBudget::message();
+            return false;
         }
         table.rows.push_back(std::move(values));
         return true;

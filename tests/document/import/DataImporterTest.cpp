@@ -191,6 +191,12 @@ TEST_F(DataImporterTest, ImportIsAllOrNothing)
     wide.rows = {QStringList(10000, QStringLiteral("v"))};
     EXPECT_FALSE(DataImporter::importInto(label, wide, {}, nullptr, &error));
     EXPECT_EQ(error, QStringLiteral("数据列数超过上限 1024"));
+    // However the rows came about, their text together is bounded: here one
+    // string shared by 300 cells, little memory and 300 MB to write.
+    ImportedTable large;
+    large.rows.assign(300, QStringList{QString(1024 * 1024, u'x')});
+    EXPECT_FALSE(DataImporter::importInto(label, large, {HeaderMode::Absent, false}, nullptr, &error));
+    EXPECT_EQ(error, QStringLiteral("数据总量超过上限 256 MB"));
     ImportedTable headerOnly;
     headerOnly.rows = {row({"Wire", "From"})};
     EXPECT_FALSE(DataImporter::importInto(label, headerOnly, {HeaderMode::Present, true}, nullptr, &error));

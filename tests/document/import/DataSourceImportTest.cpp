@@ -1,6 +1,7 @@
 #include "document/DataRecords.h"
 #include "document/import/DataSourceImport.h"
 #include "ImportFixture.h"
+#include "ZipFixture.h"
 
 #include <QFileInfo>
 
@@ -45,6 +46,8 @@ TEST_F(DataSourceImportTest, FailuresChangeNothing)
     Json::Value unknown(Json::objectValue);
     unknown["type"] = "ftp";
     const QString unbalanced = writeFile(QStringLiteral("bad.csv"), "a\n\"b\n");
+    const QString repeated = root.path(QStringLiteral("repeated.ods"));
+    writeRepeatedCellOds(repeated, 1024 * 1024, 512, 19000);
     struct Case {
         int line;
         Json::Value define;
@@ -54,6 +57,7 @@ TEST_F(DataSourceImportTest, FailuresChangeNothing)
         {__LINE__, Json::Value("text"), "数据源定义格式错误"},
         {__LINE__, unknown, "数据源定义格式错误"},
         {__LINE__, fileSource(unbalanced), "第 2 行的引号没有结束"},
+        {__LINE__, fileSource(repeated), "数据总量超过上限 256 MB"},
     };
     for (const Case& c : cases) {
         QString error;
@@ -61,6 +65,8 @@ TEST_F(DataSourceImportTest, FailuresChangeNothing)
         EXPECT_EQ(error, QString::fromUtf8(c.message)) << "line " << c.line;
         EXPECT_EQ(doc.dataSourceDefine(), before) << "line " << c.line;
         EXPECT_TRUE(doc.settings().datafile.isEmpty()) << "line " << c.line;
+        EXPECT_EQ(query(QStringLiteral("select count(*) from mirovel_data")), QStringList{QStringLiteral("0")})
+            << "line " << c.line;
     }
 }
 

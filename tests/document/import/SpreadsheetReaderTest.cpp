@@ -1,8 +1,11 @@
 #include "document/import/ImportSource.h"
 #include "document/import/OdsReader.h"
 #include "document/import/XlsxReader.h"
+#include "ImportFixture.h"
+#include "ZipFixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <quazip.h>
@@ -203,6 +206,61 @@ TEST(SpreadsheetNamesTest, ZipBombIsRefused)
     QString error;
     EXPECT_FALSE(ImportSource::readFile(path, QString(), &error));
     EXPECT_EQ(error, QStringLiteral("文件解压后太大，无法导入"));
+}
+
+// Files of a few kilobytes that stand for far more text than any import
+// writes: one large cell repeated over the sheet, one large shared string in
+// many cells, a database view that makes its rows. They are refused while
+// they are read.
+TEST(SpreadsheetNamesTest, RepeatedTextPastTheBoundIsRefused)
+{
+    QTemporaryDir dir;
+    const QString ods = dir.filePath(QStringLiteral("repeated.ods"));
+    test::writeRepeatedCellOds(ods, 1024 * 1024, 512, 19000);
+    const QString xlsx = dir.filePath(QStringLiteral("shared.xlsx"));
+    QByteArray cells;
+    for (int i = 0; i < 300; ++i)
+        cells += "<c t=\"s\"><v>0</v></c>";
+    test::writeZip(xlsx, {{QStringLiteral("xl/workbook.xml"),
+                           "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+                          {QStringLiteral("xl/_rels/workbook.xml.rels"),
+                           "<Relationships><Relationship Id=\"rId1\" Target=\"s.xml\"/></Relationships>"},
+                          {QStringLiteral("xl/sharedStrings.xml"),
+                           "<sst><si><t>" + QByteArray(1024 * 1024, 'x') + "</t></si></sst>"},
+                          {QStringLiteral("xl/s.xml"), "<worksheet><sheetData><row>" + cells + "</row></sheetData></worksheet>"}});
+    // 300 rows of a little over 1 MB each as UTF-8 (three bytes a character).
+    const QString database = dir.filePath(QStringLiteral("view.db"));
+    {
+        LabelDatabase db;
+        ASSERT_TRUE(db.Open(database));
+        ASSERT_TRUE(db.Execute(QStringLiteral(
+            "create view big as with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+            "select replace(hex(zeroblob(174763)), '0', '数') as a from n")));
+    }
+    struct Case {
+        int line;
+        QString path;
+        QString sheet;
+    };
+    const Case cases[] = {
+        {__LINE__, ods, QString()},
+        {__LINE__, xlsx, QString()},
+        {__LINE__, database, QStringLiteral("big")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_LT(QFileInfo(c.path).size(), 64 * 1024) << "line " << c.line;
+        QString error;
+        EXPECT_FALSE(ImportSource::readFile(c.path, c.sheet, &error)) << "line " << c.line;
+        EXPECT_EQ(error, QStringLiteral("数据总量超过上限 256 MB")) << "line " << c.line;
+    }
+
+    // Repeats within the bound are read in full.
+    const QString small = dir.filePath(QStringLiteral("small.ods"));
+    test::writeRepeatedCellOds(small, 1000, 4, 3);
+    QString error;
+    const std::optional<ImportedTable> table = ImportSource::readFile(small, QString(), &error);
+    ASSERT_TRUE(table) << error.toStdString();
+    EXPECT_EQ(table->rows, std::vector<QStringList>(3, QStringList(4, QString(1000, u'x'))));
 }
 
 } // namespace
