@@ -9,6 +9,7 @@
 
 #include "app/AppControlHost.h"
 #include "app/CMainFrame.h"
+#include "automation/CActionView.h"
 #include "automation/CHtmlDialog.h"
 #include "automation/HtmlHost.h"
 #include "automation/ICTessarynCtrl.h"
