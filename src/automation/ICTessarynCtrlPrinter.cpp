@@ -48,7 +48,9 @@ QVariantMap ICTessarynCtrl::ChooseSerialPort(const QString& path)
     QString error = PrinterConnection::portPathProblem(port);
     if (error.isEmpty()) {
         if (PrinterConnection* link = m_host.printerConnection()) {
-            if (!link->choosePort(port))
+            // A feed under way may be waiting for the window to show its
+            // message before it lets the printer go.
+            if (!runWithEvents([link, port] { return link->choosePort(port); }))
                 error = Translate(QString::fromUtf8(printmsg::kBusy));
         } else if (!WriteConfig(QStringLiteral("serialPort"), port)) {
             error = Translate(QStringLiteral("无法保存设置"));
