@@ -32,6 +32,7 @@
   function addPortRow(path) {
     const radio = ui.el('input', { type: 'radio', name: 'port', value: path });
     const row = ui.el('label', { 'data-path': path }, [radio, ui.el('span', { class: 'path', text: path }),
+                                                       ui.el('span', { class: 'note' }),
                                                        ui.el('span', { class: 'state' })]);
     $('ports').insertBefore(row, $('manualRow'));
   }
@@ -101,14 +102,15 @@
     const ports = await ctl.SerialPorts();
     for (const path of ports.ports || [])
       addPortRow(path);
+    // The remembered choice starts chosen and says so.
     const chosen = ports.chosen || '';
-    const listed = chosen ? rowFor(chosen) : $('portAuto').closest('label');
-    if (chosen && (!listed || listed === $('manualRow'))) {
+    let remembered = chosen ? rowFor(chosen) : $('autoRow');
+    if (!remembered) {
       $('manualPath').value = chosen;
-      $('portManual').checked = true;
-    } else {
-      listed.querySelector('input[name=port]').checked = true;
+      remembered = $('manualRow');
     }
+    remembered.querySelector('input[name=port]').checked = true;
+    remembered.querySelector('.note').textContent = '(' + (await ui.t(ctl, '已记住')) + ')';
     if (ports.current) {
       $('current').textContent = (await ui.t(ctl, '当前使用：')) + ports.current;
       $('current').hidden = false;

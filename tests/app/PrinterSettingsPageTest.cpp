@@ -135,6 +135,8 @@ TEST_F(PrinterSettingsPageTest, TypedLinkIsFoundChosenAndUsedAtOnce)
               EXPECT_TRUE(js(p, QStringLiteral("document.getElementById('portManual').checked")).toBool());
               EXPECT_TRUE(js(p, QStringLiteral("document.getElementById('manualPath').value")).toString()
                               .endsWith(QStringLiteral("/unplugged")));
+              EXPECT_EQ(js(p, QStringLiteral("document.querySelector('#manualRow .note').textContent")).toString(),
+                        QStringLiteral("(已记住)"));
               js(p, QStringLiteral("const f = document.getElementById('manualPath'); f.value = '%1';"
                                    "f.dispatchEvent(new Event('input'));"
                                    "document.getElementById('findPrinter').click(); 0")
