@@ -8,6 +8,7 @@
 #include "automation/BridgePage.h"
 #include "automation/CActionView.h"
 #include "automation/HtmlHost.h"
+#include "automation/WaitWithEvents.h"
 #include "document/CTessarynDoc.h"
 #include "document/LabelGroupFolder.h"
 #include "platform/Translator.h"
@@ -398,10 +399,22 @@ int AppControlHost::paperBoxHeight(bool force)
 {
     if (!m_source.labelSettings().isSerialPrinter())
         return PrinterProtocol::kSystemPrinterWidth;
+    // While a job talks to the printer the answer is the cassette it last
+    // reported; a question now would cut into the job's exchange.
+    if (m_state.isPrinting)
+        return m_connection.lastCassetteWidth();
     const std::unique_lock lock(m_connection.printLock(), std::try_to_lock);
     if (!lock.owns_lock())
-        return 0; // a job holds the printer; its cassette is known to it
+        return m_connection.lastCassetteWidth();
     return m_protocol.queryCassette(force).width;
+}
+
+bool AppControlHost::feedPaper()
+{
+    if (!m_menuCommands.feedCommand())
+        return false;
+    waitWithEvents([this] { return !m_menuCommands.feedRunning(); });
+    return m_menuCommands.waitForFeed();
 }
 
 bool AppControlHost::continuePrint()

@@ -84,9 +84,11 @@ public:
     void pageSetup() override;
     void createPreviewImage() override;
 
-    // The printer menu of the window.
-    bool feedPaper() override { return m_menuCommands.feedCommand(); }
+    // The printer menu of the window. The feed answers once the printer has
+    // (or has not); the window keeps serving events meanwhile.
+    bool feedPaper() override;
     bool cutPaper() override { return m_menuCommands.cutCommand(); }
+    PrinterConnection* printerConnection() override { return &m_connection; }
     // Batch printing of the label group folder: every label file in it, one
     // copy each, after the batch settings page.
     void printLabelGroup() override;

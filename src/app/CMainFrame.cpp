@@ -339,6 +339,12 @@ void CMainFrame::setPrintHost(AppControlHost* host)
     printer->addSeparator();
     add(printer, nullptr, QStringLiteral("走纸"), [this] { m_printHost->feedPaper(); });
     add(printer, nullptr, QStringLiteral("裁剪"), [this] { m_printHost->cutPaper(); });
+    // Which port the label printer hangs on, and the system printers.
+    printer->addSeparator();
+    add(printer, nullptr, QStringLiteral("打印机设置..."), [] {
+        UiHost::current().htmlDialog(QStringLiteral("printerSettings.htm"), QString(),
+                                     Translate(QStringLiteral("打印机设置")), 560, 480);
+    });
 }
 
 void CMainFrame::showAbout()

@@ -27,7 +27,24 @@ QString PrinterList::AllPrinterNames()
 
 QString PrinterList::AllPrinterNames(const QStringList& installedPrinters)
 {
-    const std::string text = ReadTextFile(configPath()).value_or(QString()).toStdString();
+    Json::Value kept(Json::arrayValue);
+    const QString path = configPath();
+    if (!QFile::exists(path)) {
+        // Without a list of our own every printer of the system is offered,
+        // after the serial label printer.
+        QStringList names{QStringLiteral("RM6420")};
+        for (const QString& name : installedPrinters) {
+            if (!name.isEmpty() && !names.contains(name))
+                names << name;
+        }
+        for (const QString& name : std::as_const(names)) {
+            Json::Value printer(Json::objectValue);
+            printer["name"] = name.toStdString();
+            kept.append(printer);
+        }
+        return styledJson(kept);
+    }
+    const std::string text = ReadTextFile(path).value_or(QString()).toStdString();
     const std::optional<Json::Value> parsed = JsonRules::parse(text);
     const Json::Value printers = parsed.value_or(Json::Value());
     if (!printers.isArray()) {
@@ -36,7 +53,6 @@ QString PrinterList::AllPrinterNames(const QStringList& installedPrinters)
     }
     const QString known = QStringLiteral(",RM6420,") + installedPrinters.join(QLatin1Char(','))
                           + QLatin1Char(',');
-    Json::Value kept(Json::arrayValue);
     for (const Json::Value& printer : printers) {
         if (!printer.isObject() || !printer["name"].isString())
             continue;

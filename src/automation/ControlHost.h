@@ -7,6 +7,7 @@
 namespace tessaryn {
 
 class PanelHost;
+class PrinterConnection;
 
 // What the control object reaches outside the document and the view: the
 // main window's panes and folders, the settings stores of the application
@@ -68,6 +69,9 @@ public:
     virtual void printLabelGroup() {}
     virtual bool feedPaper() { return false; }
     virtual bool cutPaper() { return false; }
+    // The serial label printer's link, for choosing its port; null without
+    // a print stack.
+    virtual PrinterConnection* printerConnection() { return nullptr; }
 
 private:
     bool m_visible[3] = {true, false, false};

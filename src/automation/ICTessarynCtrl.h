@@ -247,6 +247,20 @@ public:
     Q_INVOKABLE bool Undo();
     Q_INVOKABLE bool Redo();
 
+    // ---- the printer settings page (printerSettings.htm)
+    // {ports: the serial ports found, most likely first; chosen: the port
+    // kept in config.ini ("" finds the printer by scanning); current: the
+    // port the printer was last reached on}.
+    Q_INVOKABLE QVariantMap SerialPorts();
+    // Makes the port the label printer's from the next exchange on and
+    // keeps it for the next start: {ok, error, port}.
+    Q_INVOKABLE QVariantMap ChooseSerialPort(const QString& path);
+    // Asks each port what printer answers, without changing the choice:
+    // {ok, error, ports: [{path, state ("answered", "silent", "closed",
+    // "busy", "invalid"), model, error}], found: the first port that
+    // answered}. No paths: the ports found.
+    Q_INVOKABLE QVariantMap FindSerialPrinter(const QStringList& paths);
+
     // ---- data pages (the source dialog and the data pane)
     // A data file chosen by the user; empty when cancelled.
     Q_INVOKABLE QString ChooseDataFile();

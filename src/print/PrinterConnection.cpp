@@ -1,9 +1,13 @@
 #include "print/PrinterConnection.h"
 
 #include "platform/Settings.h"
+#include "platform/Translator.h"
 #include "platform/UiHost.h"
 #include "print/PrintJobState.h"
 
+#include <QDir>
+#include <QFile>
+#include <sys/stat.h>
 #include <thread>
 
 namespace tessaryn {
@@ -41,6 +45,72 @@ void PrinterConnection::setRememberedPort(const QString& path)
 {
     std::lock_guard lock(m_openMutex);
     m_remembered = path;
+}
+
+QString PrinterConnection::portPathProblem(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    for (const QChar c : path) {
+        if (c.category() == QChar::Other_Control)
+            return Translate(QStringLiteral("串口路径中不能有控制字符"));
+    }
+    if (!QDir::isAbsolutePath(path))
+        return Translate(QStringLiteral("请输入串口的完整路径，例如 /dev/ttyUSB0"));
+    // Only a terminal device can be a printer's port; anything else would
+    // get the printer's commands written into it.
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISCHR(info.st_mode))
+        return Translate(QStringLiteral("“%1”不是串口设备")).arg(path);
+    return {};
+}
+
+std::unique_lock<std::recursive_mutex> PrinterConnection::lockIdlePrinter()
+{
+    std::unique_lock lock(m_printLock, std::defer_lock);
+    for (int attempt = 0; attempt < 40 && !m_state.isPrinting; ++attempt) {
+        if (lock.try_lock())
+            return lock;
+        sleepMs(50);
+    }
+    return lock;
+}
+
+bool PrinterConnection::choosePort(const QString& path)
+{
+    if (!portPathProblem(path).isEmpty())
+        return false;
+    std::lock_guard lock(m_openMutex);
+    const auto printing = lockIdlePrinter();
+    if (!printing.owns_lock())
+        return false;
+    if (path != m_remembered || (m_port.isOpen() && m_port.portPath() != path))
+        m_port.close();
+    m_remembered = path;
+    WriteConfig(QStringLiteral("serialPort"), path);
+    return true;
+}
+
+PrinterConnection::PortProbe PrinterConnection::probePort(const QString& path)
+{
+    PortProbe probe;
+    if (path.isEmpty() || !portPathProblem(path).isEmpty())
+        return probe;
+    std::lock_guard lock(m_openMutex);
+    const auto printing = lockIdlePrinter();
+    if (!printing.owns_lock()) {
+        probe.outcome = PortProbe::Outcome::Busy;
+        return probe;
+    }
+    m_port.close();
+    m_replies.clearGone();
+    m_port.setPortPath(path);
+    if (!m_port.open())
+        return probe;
+    probe.model = identify();
+    probe.outcome = probe.model.isEmpty() ? PortProbe::Outcome::Silent : PortProbe::Outcome::Answered;
+    m_port.close();
+    return probe;
 }
 
 bool PrinterConnection::isOpen() const

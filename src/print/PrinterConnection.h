@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -35,6 +36,36 @@ public:
     QString rememberedPort() const;
     void setRememberedPort(const QString& path);
     void setScanner(const SerialPortScanner& scanner) { m_scanner = scanner; }
+    // The ports a printer may hang on, most likely first.
+    QStringList scannedPorts() const { return m_scanner.candidates(); }
+
+    // The person's choice of port ("" finds the printer by scanning): used
+    // from the next exchange on, the link to another port closed, and kept
+    // in config.ini as "serialPort" for the next start. False, changing
+    // nothing, while a job or another exchange holds the printer or when
+    // the path cannot name a port (portPathProblem).
+    bool choosePort(const QString& path);
+    // Why a path typed by hand cannot be a printer's port, in the program's
+    // words (untranslated); empty when it may be one. A path that does not
+    // exist yet may be chosen: a printer switched off has no device node.
+    static QString portPathProblem(const QString& path);
+    // What answers "{WO|}" on a port, tried without touching the choice;
+    // the link is closed afterwards and reopens on the chosen port.
+    struct PortProbe {
+        enum class Outcome { Answered, Silent, CannotOpen, Busy };
+        Outcome outcome = Outcome::CannotOpen;
+        QString model;
+    };
+    PortProbe probePort(const QString& path);
+
+    // The cassette width (mm, or -1 invalid, -2 none) the printer last
+    // reported; 0 before any answer. Read while a job holds the printer.
+    int lastCassetteWidth() const { return m_lastCassette; }
+    void noteCassetteWidth(int width)
+    {
+        if (width != 0)
+            m_lastCassette = width;
+    }
 
     // Opens the printer's port unless it is open; true when it is.
     bool ensureOpen();
@@ -70,6 +101,9 @@ public:
 
 private:
     bool tryPort(const QString& path, bool handshake);
+    // The print lock, unless a job runs or the holder keeps it for longer
+    // than a moment (it may be waiting for the window's thread, which asks).
+    std::unique_lock<std::recursive_mutex> lockIdlePrinter();
 
     PrintJobState& m_state;
     PrintTimings m_timings;
@@ -81,6 +115,7 @@ private:
     std::recursive_mutex m_printLock;
     std::atomic<int> m_keepAliveCounter{0};
     std::atomic<int> m_cassetteWidth{0};
+    std::atomic<int> m_lastCassette{0};
 };
 
 } // namespace tessaryn

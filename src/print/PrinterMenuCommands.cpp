@@ -23,10 +23,11 @@ PrinterMenuCommands::~PrinterMenuCommands()
     waitForFeed();
 }
 
-void PrinterMenuCommands::waitForFeed()
+bool PrinterMenuCommands::waitForFeed()
 {
     if (m_feed.joinable())
         m_feed.join();
+    return m_feedSucceeded;
 }
 
 bool PrinterMenuCommands::feedCommand()
@@ -35,31 +36,42 @@ bool PrinterMenuCommands::feedCommand()
         showMessage(QString::fromUtf8(printmsg::kSerialOnly));
         return false;
     }
-    waitForFeed();
-    m_feed = std::thread([this] { feedWorker(); });
+    // One feed at a time: a second press while the tape moves is dropped.
+    if (m_feedRunning)
+        return false;
+    if (m_feed.joinable())
+        m_feed.join();
+    m_feedSucceeded = false;
+    m_feedRunning = true;
+    m_feed = std::thread([this] {
+        m_feedSucceeded = feedWorker();
+        m_feedRunning = false;
+    });
     return true;
 }
 
-void PrinterMenuCommands::feedWorker()
+bool PrinterMenuCommands::feedWorker()
 {
     UiHost& ui = UiHost::current();
     ui.statusText(Translate(QStringLiteral("正在走纸")));
     if (m_state.isPrinting) {
         showMessage(QString::fromUtf8(printmsg::kBusy));
         ui.statusText(QString());
-        return;
+        return false;
     }
     const int pause = m_connection.timings().feedCommandPause;
+    bool fed = false;
     {
         std::lock_guard printing(m_connection.printLock());
         std::this_thread::sleep_for(std::chrono::milliseconds(pause));
         if (!m_connection.ensureOpen())
             showMessage(QString::fromUtf8(printmsg::kCannotConnect));
         else
-            m_protocol.feed();
+            fed = m_protocol.feed();
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(pause));
     ui.statusText(QString());
+    return fed;
 }
 
 bool PrinterMenuCommands::cutCommand()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <thread>
 
 namespace tessaryn {
@@ -17,20 +18,26 @@ public:
     ~PrinterMenuCommands();
 
     // Starts the feed on its own thread; false when it was refused at once
-    // (system printer selected).
+    // (system printer selected, or a feed still under way).
     bool feedCommand();
-    // Waits for a running feed command.
-    void waitForFeed();
+    bool feedRunning() const { return m_feedRunning; }
+    // Whether the last feed reached the printer and it answered; the feed
+    // has said why when not.
+    bool lastFeedSucceeded() const { return m_feedSucceeded; }
+    // Waits for a running feed command; answers lastFeedSucceeded().
+    bool waitForFeed();
     bool cutCommand();
 
 private:
-    void feedWorker();
+    bool feedWorker();
 
     PrintLabelSource& m_source;
     PrintJobState& m_state;
     PrinterConnection& m_connection;
     PrinterProtocol& m_protocol;
     std::thread m_feed;
+    std::atomic<bool> m_feedRunning{false};
+    std::atomic<bool> m_feedSucceeded{false};
 };
 
 } // namespace tessaryn

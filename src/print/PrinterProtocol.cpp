@@ -83,6 +83,7 @@ CassetteInfo PrinterProtocol::queryCassette(bool force)
             else if (status == 2)
                 info.width = -2;
             info.length = tapeLength(reply);
+            m_connection.noteCassetteWidth(info.width);
             return info;
         }
     }

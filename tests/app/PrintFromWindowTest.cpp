@@ -12,6 +12,7 @@
 #include "document/CTessarynDoc.h"
 #include "platform/Settings.h"
 #include "print/PrinterProtocol.h"
+#include "print/system/SystemPrinterOutput.h"
 #include "support/TempRoot.h"
 #include "support/ZxingDecode.h"
 #include "view/CTessarynView.h"
@@ -121,7 +122,7 @@ protected:
         QDir().mkpath(html + QStringLiteral("/js"));
         QDir().mkpath(html + QStringLiteral("/css"));
         for (const char* file : {"js/bridge.js", "js/ui.js", "js/printcheck.js", "css/print.css", "check.htm", "printset.htm", "printprogress.htm", "printMoreSet.htm",
-                                 "printpreview.htm"})
+                                 "printpreview.htm", "printerSettings.htm", "js/printerSettings.js"})
             QFile::copy(QStringLiteral(TESSARYN_SOURCE_DIR "/html/") + QLatin1String(file),
                         html + QLatin1Char('/') + QLatin1String(file));
         ASSERT_TRUE(m_sim.isReady());
@@ -300,13 +301,35 @@ TEST_F(PrintFromWindowTest, SystemPrinterQueueFromTheWindow)
     for (const QByteArray& document : listener.documents())
         EXPECT_TRUE(document.startsWith("%PDF")) << document.left(16).toStdString();
 
+    // A queue that is gone: the message names it, the printer choice offers
+    // the queues there are, and the job prints on the one chosen there.
     m_ui.clear();
-    printTo(QStringLiteral("tessaryn-gone"));
-    EXPECT_TRUE(m_ui.messages().contains(QStringLiteral("指定的打印机无响应")))
+    w.ctl.set_printerType(QStringLiteral("tessaryn-gone"));
+    bool chosen = false;
+    bool shown = false;
+    w.drive([&] { w.ctl.Print(); }, [&] { return shown && !w.host.isPrinting(); },
+            [&](const QString& page, QWebEnginePage* p) {
+                if (page == QStringLiteral("printerSettings.htm") && !chosen) {
+                    chosen = true;
+                    EXPECT_TRUE(js(p, QStringLiteral("document.getElementById('serialSection').hidden")).toBool());
+                    EXPECT_EQ(js(p, QStringLiteral("[...document.getElementById('systemPrinter').options].map(o => o.value).join()"))
+                                  .toString(),
+                              QStringLiteral("tessaryn-window"));
+                    js(p, QStringLiteral("document.getElementById('systemPrinter').value = 'tessaryn-window';"
+                                         "document.getElementById('ButtonOK').click(); 0"));
+                } else if (page == QStringLiteral("printset.htm") && !shown) {
+                    shown = true;
+                    chooseSettings(p);
+                }
+            });
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(m_ui.messages().contains(SystemPrinterOutput::missingPrinterText(QStringLiteral("tessaryn-gone"))))
         << m_ui.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listener.documents().size() == 6; }, kWaitMs));
+    EXPECT_EQ(w.ctl.get_printerType().toString(), QStringLiteral("tessaryn-gone"));
 
     printTo(QStringLiteral("tessaryn-window"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return listener.documents().size() == 6; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listener.documents().size() == 9; }, kWaitMs));
     EXPECT_TRUE(w.frame.isEnabled());
 
     if (previousServer.isEmpty())

@@ -55,7 +55,8 @@ struct Bench {
         const QString source = QStringLiteral(TESSARYN_SOURCE_DIR "/html/");
         for (const char* file : {"js/bridge.js", "js/ui.js", "js/printcheck.js", "css/print.css", "css/data.css",
                                  "check.htm", "printset.htm", "printprogress.htm", "printpreview.htm", "printMoreSet.htm",
-                                 "size.htm", "selectDBType.htm", "dataEdit.htm", "language/english.tsv"})
+                                 "size.htm", "selectDBType.htm", "dataEdit.htm", "language/english.tsv",
+                                 "printerSettings.htm", "js/printerSettings.js"})
             QFile::copy(source + QLatin1String(file), html + QLatin1Char('/') + QLatin1String(file));
         doc.setDialogsEnabled(false);
         doc.NewLabel();
@@ -336,6 +337,11 @@ TEST_F(PrintPagesTest, EveryPageReadsInEnglish)
          QStringLiteral("document.getElementById('message').textContent && document.getElementById('header').title")},
         {__LINE__, QStringLiteral("dataEdit.htm"), QStringLiteral("unused=1"), QString(),
          QStringLiteral("document.querySelectorAll('#grid tbody tr').length === 2")},
+        {__LINE__, QStringLiteral("printerSettings.htm"), QString(),
+         QStringLiteral("document.getElementById('findPrinter').click();"),
+         QStringLiteral("document.getElementById('findResult').textContent")},
+        {__LINE__, QStringLiteral("printerSettings.htm"), QStringLiteral("missing=PL8350"), QString(),
+         QStringLiteral("!document.getElementById('missing').hidden")},
     };
     // Every text a person can meet on the page, line by line, that still
     // holds Chinese characters or punctuation.

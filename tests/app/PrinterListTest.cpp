@@ -6,6 +6,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 #include <json/reader.h>
+#include <optional>
 
 using namespace tessaryn;
 
@@ -25,14 +26,46 @@ TEST(PrinterList, KeepsTheSerialPrinterAndInstalledOnes)
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 
-TEST(PrinterList, InvalidOrMissingConfigShowsTheMessage)
+// Without printer.cfg every system printer is offered after the serial
+// printer and nothing is said; a file that is there but no JSON array says
+// so and offers nothing.
+TEST(PrinterList, WithoutConfigEverySystemPrinterWithConfigOnlyItsOwn)
 {
-    test::TempRoot root;
-    test::ScriptedUiHost ui;
-    EXPECT_EQ(PrinterList::AllPrinterNames({}), QString());
-    WriteTextFile(QStringLiteral("{oops"), PrinterList::configPath(), false);
-    EXPECT_EQ(PrinterList::AllPrinterNames({}), QString());
-    EXPECT_EQ(ui.messages(), QStringList(2, QStringLiteral("printer.cfg 不是合法的打印机配置文件文件")));
+    const QString kInvalid = QStringLiteral("printer.cfg 不是合法的打印机配置文件文件");
+    struct Row {
+        int line;
+        std::optional<QString> config;
+        QStringList installed;
+        QStringList names;
+        QStringList messages;
+    };
+    const Row rows[] = {
+        {__LINE__, std::nullopt, {"Office Laser", "PL8350"}, {"RM6420", "Office Laser", "PL8350"}, {}},
+        {__LINE__, std::nullopt, {}, {"RM6420"}, {}},
+        {__LINE__, std::nullopt, {"RM6420", "labels", "", "labels"}, {"RM6420", "labels"}, {}},
+        {__LINE__, QStringLiteral(R"([{"name":"PL8350"},{"name":"Gone"}])"), {"PL8350", "Office"}, {"PL8350"}, {}},
+        {__LINE__, QStringLiteral("{oops"), {"Office"}, {}, {kInvalid}},
+        {__LINE__, QStringLiteral(R"({"name":"Office"})"), {"Office"}, {}, {kInvalid}},
+        {__LINE__, QString(), {"Office"}, {}, {kInvalid}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        test::TempRoot root;
+        test::ScriptedUiHost ui;
+        if (row.config)
+            ASSERT_TRUE(WriteTextFile(*row.config, PrinterList::configPath(), false));
+        const QString text = PrinterList::AllPrinterNames(row.installed);
+        QStringList names;
+        Json::Value list;
+        if (!text.isEmpty()) {
+            ASSERT_TRUE(Json::Reader().parse(text.toStdString(), list));
+            for (const Json::Value& printer : list)
+                names << QString::fromStdString(printer["name"].asString());
+        }
+        EXPECT_EQ(names, row.names);
+        EXPECT_EQ(text.isEmpty(), row.names.isEmpty());
+        EXPECT_EQ(ui.messages(), row.messages);
+    }
 }
 
 TEST(PrinterList, OdbcSourcesFromTheUsersIni)

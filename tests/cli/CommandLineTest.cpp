@@ -291,7 +291,9 @@ TEST(CommandLine, SystemPrinterLabelsGoThroughTheirOwnProgram)
     }
     const CliRun run = cli({"print", label, "--settings", R"({"copycount":1,"PrintDesignMode":true})"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("the printer does not respond"))) << run.err.toStdString();
+    // It names the printer that is missing and what to do about it.
+    EXPECT_TRUE(run.err.contains(QStringLiteral("no printer named \"no-such-printer\""))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("lpadmin -p no-such-printer"))) << run.err.toStdString();
 }
 
 TEST(PrinterSimulator, RunsWithoutInputAndStopsOnSigterm)

@@ -87,10 +87,51 @@ TEST(SystemPrinterOutput, OneDocumentPerCopyPerRecordReachesACupsQueue)
         EXPECT_TRUE(document.startsWith("%PDF")) << document.left(16).toStdString();
     EXPECT_FALSE(state.isPrinting);
 
-    // A printer that does not exist.
+    // A printer that does not exist: the person learns which, is offered
+    // the printers there are, and cancelling ends the job.
     source.settings.printerType = QStringLiteral("no-such-printer");
     EXPECT_FALSE(job.start(QStringLiteral("{\"copycount\":1}"), true));
-    EXPECT_TRUE(ui.messages().contains(QStringLiteral("指定的打印机无响应")));
+    EXPECT_EQ(ui.messages(), QStringList{SystemPrinterOutput::missingPrinterText(QStringLiteral("no-such-printer"))});
+    EXPECT_EQ(ui.dialogs(), QStringList{QStringLiteral("printerSettings.htm?missing=no-such-printer")});
+
+    // The tube printer's type with no such queue: the job goes to the
+    // printer chosen instead, the label keeps its type.
+    ui.clear();
+    source.settings.printerType = QStringLiteral("PL8350");
+    ui.answerDialogs({QStringLiteral(R"({"printer":"tessaryn-test"})")});
+    EXPECT_TRUE(job.start(QStringLiteral("{\"copycount\":1}"), true));
+    EXPECT_EQ(ui.messages(), QStringList{SystemPrinterOutput::missingPrinterText(QStringLiteral("PL8350"))});
+    for (int i = 0; i < 400 && listener.documents().size() < 9; ++i)
+        QThread::msleep(50);
+    EXPECT_EQ(listener.documents().size(), 9);
+    EXPECT_EQ(source.settings.printerType, QStringLiteral("PL8350"));
+
+    qunsetenv("CUPS_SERVER");
+    OverrideInstallationRoot(QString());
+}
+
+// Without any system printer the message alone says what to do: it names
+// the printer and both ways forward, and no empty choice is shown.
+TEST(SystemPrinterOutput, MissingTubePrinterSaysWhyAndWhatToDo)
+{
+    QTemporaryDir root;
+    OverrideInstallationRoot(root.path());
+    qputenv("CUPS_SERVER", root.filePath(QStringLiteral("no-cupsd.sock")).toUtf8());
+    test::ScriptedUiHost ui;
+    TestLabelSource source;
+    source.settings.printerType = QStringLiteral("PL8350");
+    PrintJobState state;
+    SystemPrinterOutput output(source, state);
+
+    EXPECT_FALSE(output.print(QStringLiteral("{\"copycount\":1}")));
+    ASSERT_EQ(ui.messages().size(), 1);
+    const QString message = ui.messages().first();
+    for (const char* part : {"“PL8350”", "lpadmin -p PL8350", "tessaryn://auto", "RM6420", "热缩管标记"})
+        EXPECT_TRUE(message.contains(QString::fromUtf8(part))) << part;
+    EXPECT_FALSE(message.contains(QStringLiteral("%1")));
+    EXPECT_TRUE(ui.dialogs().isEmpty());
+    EXPECT_EQ(output.documentsPrinted(), 0);
+    EXPECT_FALSE(state.isPrinting);
 
     qunsetenv("CUPS_SERVER");
     OverrideInstallationRoot(QString());

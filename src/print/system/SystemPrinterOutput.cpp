@@ -10,11 +10,14 @@
 #include "print/RenderWorker.h"
 #include "print/SerialPrintJob.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QUrl>
 #include <cmath>
 
 namespace tessaryn {
@@ -67,35 +70,72 @@ QImage SystemPrinterOutput::pageImage(int index, bool designMode, bool hflip)
     return bitmap;
 }
 
-bool SystemPrinterOutput::printDocument(const QString& printerName, const QImage& page, int dotsPerMm)
+QString SystemPrinterOutput::missingPrinterText(const QString& printerName)
 {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
-    if (info.isNull()) {
+    return Translate(QStringLiteral(
+                         "系统中没有名为“%1”的打印机，这个标签无法打印。\n可以二选一：\n"
+                         "1. 按 README 中“The label printer as a CUPS queue”一节，用“%1”这个名字添加 Tessaryn 的 CUPS 打印队列"
+                         "（lpadmin -p %1 -E -v tessaryn://auto -P /usr/share/cups/model/tessaryn/tessaryn.ppd）；\n"
+                         "2. 把打印机类型改为 RM6420 并勾选“热缩管标记”，在串口标签打印机上打印。"))
+        .arg(printerName);
+}
+
+QString SystemPrinterOutput::choosePrinter(const QString& unusable)
+{
+    const QStringList installed = QPrinterInfo::availablePrinterNames();
+    if (installed.isEmpty())
+        return {}; // nothing to choose from: the message said what to do
+    const QString answer = UiHost::current().htmlDialog(
+        QStringLiteral("printerSettings.htm"),
+        QStringLiteral("missing=") + QString::fromLatin1(QUrl::toPercentEncoding(unusable)),
+        Translate(QStringLiteral("选择打印机")), 560, 480);
+    const QString chosen =
+        QJsonDocument::fromJson(answer.toUtf8()).object().value(QStringLiteral("printer")).toString();
+    return chosen != unusable && installed.contains(chosen) ? chosen : QString();
+}
+
+bool SystemPrinterOutput::printDocument(const QImage& page, int dotsPerMm)
+{
+    for (;;) {
+        if (const QPrinterInfo info = QPrinterInfo::printerInfo(m_printer); !info.isNull()) {
+            QPrinter printer(info, QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::NativeFormat);
+            printer.setDocName(QStringLiteral("Tessaryn label"));
+            printer.setFullPage(true);
+            printer.setResolution(int(std::lround(dotsPerMm * 25.4)));
+            const QSizeF sizeMm(page.width() / double(dotsPerMm), page.height() / double(dotsPerMm));
+            printer.setPageLayout(QPageLayout(QPageSize(sizeMm, QPageSize::Millimeter, QString(),
+                                                        QPageSize::ExactMatch),
+                                              QPageLayout::Portrait, QMarginsF()));
+            QPainter painter;
+            if (painter.begin(&printer)) {
+                painter.drawImage(QPoint(0, 0), page);
+                const bool ok = painter.end();
+                if (ok)
+                    ++m_documents;
+                return ok;
+            }
+        }
+        // The printer went away or refuses the job: another one may take it.
         showMessage(QString::fromUtf8(printmsg::kPrinterNoResponse));
-        return false;
+        m_printer = choosePrinter(m_printer);
+        if (m_printer.isEmpty())
+            return false;
     }
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::NativeFormat);
-    printer.setDocName(QStringLiteral("Tessaryn label"));
-    printer.setFullPage(true);
-    printer.setResolution(int(std::lround(dotsPerMm * 25.4)));
-    const QSizeF sizeMm(page.width() / double(dotsPerMm), page.height() / double(dotsPerMm));
-    printer.setPageLayout(QPageLayout(QPageSize(sizeMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-                                      QPageLayout::Portrait, QMarginsF()));
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        showMessage(QString::fromUtf8(printmsg::kPrinterNoResponse));
-        return false;
-    }
-    painter.drawImage(QPoint(0, 0), page);
-    const bool ok = painter.end();
-    if (ok)
-        ++m_documents;
-    return ok;
 }
 
 bool SystemPrinterOutput::print(const QString& settingsText)
 {
+    m_printer = m_source.labelSettings().printerType;
+    if (QPrinterInfo::printerInfo(m_printer).isNull()) {
+        // Labels keep naming their printer; the person learns which one is
+        // missing and may print this job on another.
+        UiHost::current().messageBox(missingPrinterText(m_printer), Translate(QStringLiteral("提示")),
+                                     UiHost::Icon::Warning);
+        m_printer = choosePrinter(m_printer);
+        if (m_printer.isEmpty())
+            return false;
+    }
     if (!PrintSettingsStep::run(m_source, m_state, PrinterProtocol::kSystemPrinterWidth, settingsText, false))
         return false;
     const PrintLabelSettings label = m_source.labelSettings();
@@ -114,7 +154,7 @@ bool SystemPrinterOutput::print(const QString& settingsText)
         }
         for (int copy = 0; copy < copies && ok; ++copy) {
             m_state.currentCopy = copy;
-            ok = printDocument(label.printerType, page, label.dotsPerMm());
+            ok = printDocument(page, label.dotsPerMm());
         }
     }
     m_state.reset();

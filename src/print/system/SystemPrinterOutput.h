@@ -24,8 +24,17 @@ public:
     // output.
     static void attachTo(SerialPrintJob& job, PrintLabelSource& source, PrintJobState& state);
 
-    // True when every document went to the printer.
+    // True when every document went to the printer. A printer type that
+    // names no printer of the system says so and what to do about it; a
+    // printer that is missing or cannot be opened leads to the printer
+    // choice, and the job goes on with the printer chosen there.
     bool print(const QString& settingsText);
+
+    // The message for a printer type that names no system printer.
+    static QString missingPrinterText(const QString& printerName);
+    // The dialog that hands back the printer to print this job on instead of
+    // `unusable`; empty when cancelled or when the system has no printer.
+    static QString choosePrinter(const QString& unusable);
 
     // Writes print_N.bmp for every label, shows the preview page and returns
     // how many images were written (0 when the settings were cancelled).
@@ -38,11 +47,12 @@ public:
     int documentsPrinted() const { return m_documents; }
 
 private:
-    bool printDocument(const QString& printerName, const QImage& page, int dotsPerMm);
+    bool printDocument(const QImage& page, int dotsPerMm);
 
     PrintLabelSource& m_source;
     PrintJobState& m_state;
     PrintCache m_cache;
+    QString m_printer; // the printer this job goes to
     int m_documents = 0;
 };
 
