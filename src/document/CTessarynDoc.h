@@ -62,6 +62,8 @@ public:
     // this: commands that would ask through a dialog, such as the new-label
     // command, take their defaults instead.
     void setDialogsEnabled(bool enabled) { m_dialogsEnabled = enabled; }
+    void setStoredPicturesOnly(bool only) { m_storedPicturesOnly = only; }
+    bool storedPicturesOnly() const override { return m_storedPicturesOnly; }
     bool dialogsEnabled() const { return m_dialogsEnabled; }
 
     // Labels
@@ -146,6 +148,7 @@ private:
     bool m_modified = false;
     bool m_clipToLabel = false;
     bool m_dialogsEnabled = true;
+    bool m_storedPicturesOnly = false;
 };
 
 } // namespace tessaryn
