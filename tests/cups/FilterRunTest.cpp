@@ -160,14 +160,19 @@ TEST(CupsFilter, LabelFilesDrawOnlyThePicturesTheyHold)
         doc.AddObject(picture);
         ASSERT_TRUE(doc.SaveLabelAs(stored));
     }
+    const auto sql = [](const QString& file, const char* statement) {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(file).constData(), &db);
+        const bool done = sqlite3_exec(db, statement, nullptr, nullptr, nullptr) == SQLITE_OK && sqlite3_changes(db) == 1;
+        sqlite3_close(db);
+        return done;
+    };
+    // One data record: the queue prints a label file's records.
+    ASSERT_TRUE(sql(stored, "insert into mirovel_data (mirovel_id, mirovel_selected) values ('1', '1')"));
     // The same label without its stored picture: only the path is left.
     const QString pathOnly = dir.filePath(QStringLiteral("path-only.kql"));
     ASSERT_TRUE(QFile::copy(stored, pathOnly));
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(pathOnly).constData(), &db), SQLITE_OK);
-    sqlite3_exec(db, "delete from label_resource where name <> 'label_image'", nullptr, nullptr, nullptr);
-    EXPECT_EQ(sqlite3_changes(db), 1);
-    sqlite3_close(db);
+    ASSERT_TRUE(sql(pathOnly, "delete from label_resource where name <> 'label_image'"));
 
     const struct {
         int line;
