@@ -112,27 +112,31 @@ double darkShare(const QImage& image, const QRect& area)
 TEST(CupsFilter, RasterPagesBeyondThePrinterAreRefusedFromTheirHeader)
 {
     QTemporaryDir dir;
+    const char* beyond = "ERROR: 标签在带宽方向上的尺寸超出了标签打印机能打印的宽度";
     const struct {
         int line;
         unsigned width, height, bits, dpi, lines;
-        int code;
+        const char* error; // nullptr: the page becomes a label
     } rows[] = {
-        {__LINE__, 80000, 80000, 1, 203, 0, 1},  // 10 m square
-        {__LINE__, 80000, 20000, 24, 203, 0, 1}, // 10 m by 2.5 m, colour
-        {__LINE__, 320, 95, 1, 0xffffffffu, 0, 1}, // no printer has that resolution
-        {__LINE__, 320, 95, 1, 203, 95, 0},
-        {__LINE__, 80000, 95, 24, 203, 95, 0},   // 10 m of 12 mm tape prints
+        {__LINE__, 80000, 80000, 1, 203, 0, beyond},  // 10 m square
+        {__LINE__, 80000, 20000, 24, 203, 0, beyond}, // 10 m by 2.5 m, colour
+        {__LINE__, 80001, 95, 1, 203, 0, "ERROR: 打印数据太大"},
+        {__LINE__, 320, 95, 1, 0xffffffffu, 95, "ERROR: 打印数据已损坏"}, // no printer has that resolution
+        {__LINE__, 320, 95, 1, 203, 95, nullptr},
+        {__LINE__, 80000, 95, 24, 203, 95, nullptr}, // 10 m of 12 mm tape prints
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line);
         const QString page = writeRasterPage(dir.filePath(QStringLiteral("page.ras")), row.width, row.height,
                                              row.bits, row.dpi, row.lines);
         const FilterRun run = runFilter(QStringLiteral("rastertotessaryn"), page);
-        EXPECT_EQ(run.code, row.code) << run.status.toStdString();
-        EXPECT_EQ(hasError(run.status), row.code != 0) << run.status.toStdString();
+        EXPECT_EQ(run.code, row.error ? 1 : 0) << run.status.toStdString();
+        EXPECT_EQ(hasError(run.status), row.error != nullptr) << run.status.toStdString();
+        if (row.error)
+            EXPECT_TRUE(run.status.contains(QString::fromUtf8(row.error))) << run.status.toStdString();
         EXPECT_FALSE(run.status.contains(QLatin1String("QImage"))) << run.status.toStdString();
         const std::vector<LabelPage> labels = labelsOf(run.stream);
-        if (row.code == 0) {
+        if (!row.error) {
             ASSERT_EQ(labels.size(), 1u);
             EXPECT_EQ(labels[0].image.size(), QSize(int(row.width), int(row.height) + 16));
         } else {
