@@ -62,9 +62,11 @@ public:
     // this: commands that would ask through a dialog, such as the new-label
     // command, take their defaults instead.
     void setDialogsEnabled(bool enabled) { m_dialogsEnabled = enabled; }
+    bool dialogsEnabled() const { return m_dialogsEnabled; }
+    // Off by default; the print server's label filter turns it on (see
+    // ObjectHost::storedPicturesOnly).
     void setStoredPicturesOnly(bool only) { m_storedPicturesOnly = only; }
     bool storedPicturesOnly() const override { return m_storedPicturesOnly; }
-    bool dialogsEnabled() const { return m_dialogsEnabled; }
 
     // Labels
     // Starts an empty, unnamed label: the settings a new label starts with,
