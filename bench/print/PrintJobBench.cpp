@@ -223,7 +223,7 @@ double printerAlonePerLabel(const QString& link, int labels)
 {
     QImage blank(320, 112, QImage::Format_RGB32);
     blank.fill(Qt::white);
-    const QByteArray block = RasterEncoder::encode(blank, RasterOptions{}).bodyBlocks.at(0).command;
+    const QByteArray block = RasterEncoder::encode(blank, RasterOptions{})->bodyBlocks.at(0).command;
     const int fd = ::open(link.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
     if (fd < 0)
         return 0;

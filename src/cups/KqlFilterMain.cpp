@@ -61,8 +61,12 @@ int main(int argc, char** argv)
     tessaryn::UiHost::install(&host);
 
     // A label file is a database and must be opened by name: a label that
-    // comes on stdin goes to a private file first.
+    // comes on stdin goes to a private file first. The label's pictures are
+    // taken out into the same private folder, so a picture left by an
+    // earlier job can never stand in for one this label does not hold.
     QTemporaryDir spool;
+    if (spool.isValid())
+        qputenv("TMPDIR", QFile::encodeName(spool.path()));
     QString path;
     if (argc == 7) {
         path = QString::fromLocal8Bit(argv[6]);

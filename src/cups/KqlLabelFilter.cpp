@@ -16,6 +16,9 @@ int KqlLabelFilter::run(const QString& labelPath, std::FILE* out, const QueueOpt
 {
     CTessarynDoc document;
     document.setDialogsEnabled(false);
+    // The label comes from whoever may print: it draws the pictures it
+    // carries, never a file of the print server that its objects name.
+    document.setStoredPicturesOnly(true);
     if (!document.OpenLabel(labelPath))
         return 1; // the document said why
     DocumentPrintSource source(document);
@@ -31,6 +34,11 @@ int KqlLabelFilter::run(const QString& labelPath, std::FILE* out, const QueueOpt
 
     PrintLabelSettings label = source.labelSettings();
     label.hotThrink = label.hotThrink || options.heatShrink;
+    // A label the printer cannot take is refused before it is drawn.
+    if (QString why; !RenderWorker::fitsSerialPrinter(label, &why)) {
+        m_status.error(Translate(why));
+        return 1;
+    }
     RenderWorker::Job job = RenderWorker::jobFromState(state, RasterEncoder::kDefaultBlockWidth);
     // Cut marks follow the strip the printer makes: every copy counts.
     job.copyCount = std::max(copies, 1);

@@ -12,6 +12,8 @@ class CupsStatus;
 // The queue's filter for label files: a .kql sent to the queue prints every
 // data record, each label drawn as the designer prints it (its own size,
 // direction and heat-shrink setting), with the queue's cut and mirror options.
+// Pictures come only from the label file itself (and the program's own
+// symbols): a path to a picture on the print server draws the placeholder.
 class KqlLabelFilter {
 public:
     explicit KqlLabelFilter(CupsStatus& status) : m_status(status) {}

@@ -11,16 +11,15 @@
 #include "print/LabelQueue.h"
 #include "print/PrintJobState.h"
 #include "print/PrinterConnection.h"
+#include "print/PrinterLimits.h"
 #include "print/PrinterProtocol.h"
 #include "print/SendWorker.h"
 
 #include <cups/backend.h>
 
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <chrono>
-#include <sys/stat.h>
 #include <thread>
 
 namespace tessaryn {
@@ -130,8 +129,8 @@ std::optional<CassetteInfo> LabelBackend::waitForCassette(PrinterConnection& con
     }
 }
 
-qint64 LabelBackend::encodeLabels(std::vector<LabelPage>& pages, int copies,
-                                  std::vector<std::unique_ptr<LabelRaster>>& rasters) const
+std::optional<qint64> LabelBackend::encodeLabels(std::vector<LabelPage>& pages, int copies,
+                                                 std::vector<std::unique_ptr<LabelRaster>>& rasters) const
 {
     const int pageCount = int(pages.size());
     qint64 lines = 0;
@@ -149,7 +148,10 @@ qint64 LabelBackend::encodeLabels(std::vector<LabelPage>& pages, int copies,
         }
         RasterOptions options = page.options;
         options.blockWidth = m_timings.blockWidth;
-        auto raster = std::make_unique<LabelRaster>(RasterEncoder::encode(page.image, options));
+        std::optional<LabelRaster> encoded = RasterEncoder::encode(page.image, options);
+        if (!encoded)
+            return std::nullopt;
+        auto raster = std::make_unique<LabelRaster>(std::move(*encoded));
         raster->labelIndex = i;
         page.image = QImage();
         for (const JobPass& pass : JobSequence::passesFor(i, pageCount, copies)) {
@@ -209,19 +211,12 @@ int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
     HostScope hostScope(&host);
 
     // The backend runs as root to reach serial ports, and opening some
-    // devices does something by itself: a named port must lead to a
-    // terminal device. One that is not there is a printer unplugged or off,
-    // which the connection step reports.
-    if (!uri->automatic && QFileInfo::exists(uri->port)) {
-        const QString device = QFileInfo(uri->port).canonicalFilePath();
-        struct stat info{};
-        const bool terminal = ::stat(QFile::encodeName(device).constData(), &info) == 0 && S_ISCHR(info.st_mode)
-            && (device.startsWith(QLatin1String("/dev/tty")) || device.startsWith(QLatin1String("/dev/pts/"))
-                || device.startsWith(QLatin1String("/dev/rfcomm")));
-        if (!terminal) {
-            m_status.error(Translate(QStringLiteral("不是串口设备：")) + uri->port);
-            return CUPS_BACKEND_CANCEL;
-        }
+    // devices does something by itself: a named port must be a serial port.
+    // One that is not there is a printer unplugged or off, which the
+    // connection step reports.
+    if (!uri->automatic && QFileInfo::exists(uri->port) && !SerialPortScanner::isSerialPort(uri->port)) {
+        m_status.error(Translate(QStringLiteral("不是串口设备：")) + uri->port);
+        return CUPS_BACKEND_CANCEL;
     }
 
     int exitCode = CUPS_BACKEND_OK;
@@ -230,9 +225,18 @@ int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
         return exitCode;
     const CassetteInfo cassette = *ready;
 
-    if (widest > cassette.width * dotsPerMm) {
-        m_status.error(cassetteTooNarrow(widest, dotsPerMm, cassette.width));
-        return CUPS_BACKEND_HOLD;
+    // Every label against the cassette that is in, before anything is sent.
+    for (const LabelPage& page : pages) {
+        const PrinterLimits::Verdict verdict = PrinterLimits::check(
+            PrinterLimits::rasterOf(page.image, page.options, page.crossTapeDots), cassette.width);
+        if (verdict == PrinterLimits::Verdict::BeyondCassette) {
+            m_status.error(cassetteTooNarrow(page.crossTapeDots, page.options.dotsPerMm, cassette.width));
+            return CUPS_BACKEND_HOLD;
+        }
+        if (verdict != PrinterLimits::Verdict::Fits) {
+            m_status.error(Translate(PrinterLimits::message(verdict)));
+            return CUPS_BACKEND_CANCEL;
+        }
     }
     connection.rememberedCassetteWidth() = cassette.width;
     // The cassette as the queue's supply: its width names it; how much tape
@@ -246,7 +250,12 @@ int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
     // short half way wastes the labels printed before.
     const int pageCount = int(pages.size());
     std::vector<std::unique_ptr<LabelRaster>> rasters;
-    const qint64 needDots = encodeLabels(pages, copies, rasters) + qint64(m_timings.warningLengthMm) * dotsPerMm;
+    const std::optional<qint64> lines = encodeLabels(pages, copies, rasters);
+    if (!lines) {
+        m_status.error(Translate(PrinterLimits::message(PrinterLimits::Verdict::BeyondPrinter)));
+        return CUPS_BACKEND_CANCEL;
+    }
+    const qint64 needDots = *lines + qint64(m_timings.warningLengthMm) * dotsPerMm;
     if (needDots > cassette.length) {
         m_status.error(text(printmsg::kTapeTooShort));
         m_status.addReason("media-low-report");

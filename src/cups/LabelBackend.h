@@ -46,8 +46,9 @@ private:
     std::optional<CassetteInfo> waitForCassette(PrinterConnection& connection, PrinterProtocol& protocol,
                                                 int& exitCode);
     // The raster commands of every label; returns the lines the whole job
-    // prints, copies and trailer included.
-    qint64 encodeLabels(std::vector<LabelPage>& pages, int copies,
+    // prints, copies and trailer included, or nothing when the encoder
+    // refused a label.
+    std::optional<qint64> encodeLabels(std::vector<LabelPage>& pages, int copies,
                         std::vector<std::unique_ptr<LabelRaster>>& rasters) const;
 
     CupsStatus& m_status;

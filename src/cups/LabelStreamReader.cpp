@@ -1,5 +1,7 @@
 #include "cups/LabelStreamReader.h"
 
+#include "print/PrinterLimits.h"
+
 #include <QByteArray>
 #include <cstring>
 
@@ -62,6 +64,16 @@ std::optional<LabelPage> LabelStreamReader::next()
     page.options.autoCut = flags & 4u;
     page.wantsCutMarks = flags & 8u;
     page.crossTapeDots = int(crossTape);
+
+    // Every label is checked against the printer before memory is taken
+    // for it: its lines must be as long as its size across the tape says,
+    // or the printer would read its dots as commands.
+    const PrinterLimits::Verdict verdict =
+        PrinterLimits::check(PrinterLimits::rasterOf(int(width), int(height), page.options, page.crossTapeDots));
+    if (verdict != PrinterLimits::Verdict::Fits) {
+        m_error = PrinterLimits::message(verdict);
+        return std::nullopt;
+    }
 
     const size_t rowBytes = (width + 7) / 8;
     QImage image(int(width), int(height), QImage::Format_Mono);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cups/LabelPage.h"
+#include "print/PrinterLimits.h"
 
 #include <QString>
 #include <cstdio>
@@ -9,12 +10,13 @@
 namespace tessaryn {
 
 // Reads the stream LabelStreamWriter writes. The stream comes from a filter
-// that may have been fed anything, so every size is checked before memory is
-// taken for it.
+// that may have been fed anything, or from anyone allowed to print, so every
+// label is checked against the printer's limits (PrinterLimits) before memory
+// is taken for it.
 class LabelStreamReader {
 public:
     // Largest label side in dots (a 10 m tube at 8 dots per mm).
-    static constexpr int kMaxSide = 80000;
+    static constexpr int kMaxSide = PrinterLimits::kMostLabelLines;
 
     explicit LabelStreamReader(std::FILE* in) : m_in(in) {}
 

@@ -1,6 +1,7 @@
 #include "cups/LabelStreamWriter.h"
 
 #include <QByteArray>
+#include <algorithm>
 
 namespace tessaryn {
 
@@ -24,7 +25,7 @@ bool LabelStreamWriter::writeHeader()
 
 bool LabelStreamWriter::write(const LabelPage& page)
 {
-    const QImage image = page.image.convertToFormat(QImage::Format_RGB32);
+    const QImage& image = page.image;
     if (image.isNull())
         return false;
     const int width = image.width();
@@ -45,19 +46,50 @@ bool LabelStreamWriter::write(const LabelPage& page)
     putBigEndian(out, flags);
     putBigEndian(out, 0);
     putBigEndian(out, 0);
+    if (std::fwrite(out.constData(), 1, size_t(out.size()), m_out) != size_t(out.size()))
+        return false;
 
-    const qsizetype start = out.size();
-    out.resize(start + qsizetype(rowBytes) * height, '\0');
-    auto* bits = reinterpret_cast<unsigned char*>(out.data() + start);
-    for (int y = 0; y < height; ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        unsigned char* line = bits + qsizetype(y) * rowBytes;
-        for (int x = 0; x < width; ++x) {
-            if (RasterEncoder::isDark(row[x]))
-                line[x / 8] |= static_cast<unsigned char>(0x80u >> (x % 8));
+    // A band of rows at a time, so a long label never needs a second copy
+    // of itself in 32-bit colour.
+    constexpr int kBandRows = 64;
+    QByteArray lines;
+    for (int top = 0; top < height; top += kBandRows) {
+        const int rows = std::min(kBandRows, height - top);
+        lines.fill('\0', qsizetype(rowBytes) * rows);
+        auto* bits = reinterpret_cast<unsigned char*>(lines.data());
+        if (image.format() == QImage::Format_Mono) {
+            // Dots as they are: one bit a pixel, first pixel in the most
+            // significant bit; only the colour table decides which is dark.
+            const QList<QRgb> table = image.colorTable();
+            const bool darkIndex[2] = {table.size() > 0 && RasterEncoder::isDark(table[0]),
+                                       table.size() > 1 && RasterEncoder::isDark(table[1])};
+            for (int y = 0; y < rows; ++y) {
+                const uchar* in = image.constScanLine(top + y);
+                unsigned char* line = bits + qsizetype(y) * rowBytes;
+                for (int b = 0; b < rowBytes; ++b) {
+                    const uchar set = in[b];
+                    line[b] = uchar((darkIndex[1] ? set : 0) | (darkIndex[0] ? uchar(~set) : 0));
+                }
+                if (width % 8)
+                    line[rowBytes - 1] &= uchar(0xffu << (8 - width % 8));
+            }
+        } else {
+            const QImage band = image.copy(0, top, width, rows).convertToFormat(QImage::Format_RGB32);
+            if (band.isNull())
+                return false;
+            for (int y = 0; y < rows; ++y) {
+                const QRgb* row = reinterpret_cast<const QRgb*>(band.constScanLine(y));
+                unsigned char* line = bits + qsizetype(y) * rowBytes;
+                for (int x = 0; x < width; ++x) {
+                    if (RasterEncoder::isDark(row[x]))
+                        line[x / 8] |= static_cast<unsigned char>(0x80u >> (x % 8));
+                }
+            }
         }
+        if (std::fwrite(lines.constData(), 1, size_t(lines.size()), m_out) != size_t(lines.size()))
+            return false;
     }
-    return std::fwrite(out.constData(), 1, size_t(out.size()), m_out) == size_t(out.size());
+    return true;
 }
 
 } // namespace tessaryn

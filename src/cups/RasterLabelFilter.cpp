@@ -4,6 +4,7 @@
 #include "cups/LabelStreamReader.h"
 #include "cups/LabelStreamWriter.h"
 #include "platform/Translator.h"
+#include "print/PrinterLimits.h"
 #include "print/RenderWorker.h"
 
 #include <cups/raster.h>
@@ -64,8 +65,19 @@ private:
 // page size is missing or far from it (then the raster is what it is).
 int fullDots(float points, int dotsPerMm, unsigned rasterDots)
 {
-    const long dots = std::lround(double(points) / 72.0 * 25.4 * dotsPerMm);
-    return dots > long(rasterDots) && dots - long(rasterDots) <= 2 ? int(dots) : int(rasterDots);
+    const double dots = double(points) / 72.0 * 25.4 * dotsPerMm;
+    if (!std::isfinite(dots) || dots <= double(rasterDots) || dots > double(rasterDots) + 2.5)
+        return int(rasterDots);
+    const long whole = std::lround(dots);
+    return whole > long(rasterDots) ? int(whole) : int(rasterDots);
+}
+
+// Dots per mm from a resolution in dots per inch; 0 when the printer has no
+// such resolution (the header may say anything).
+int dotsPerMmOf(unsigned dotsPerInch)
+{
+    const long dots = std::lround(double(dotsPerInch) / 25.4);
+    return dots >= 1 && dots <= PrinterLimits::kMostDotsPerMm ? int(dots) : 0;
 }
 
 } // namespace
@@ -89,17 +101,26 @@ int RasterLabelFilter::run(int inputFd, std::FILE* out, const QueueOptions& opti
         const PixelReader pixels(header);
         const unsigned width = header.cupsWidth;
         const unsigned height = header.cupsHeight;
-        if (!pixels.supported() || width == 0 || height == 0 || width > unsigned(LabelStreamReader::kMaxSide)
-            || height > unsigned(LabelStreamReader::kMaxSide) || header.cupsBytesPerLine == 0
+        // 203 dots per inch are the printer's 8 dots per mm.
+        const int dotsPerMm = dotsPerMmOf(header.HWResolution[1]);
+        if (!pixels.supported() || width == 0 || height == 0 || header.cupsBytesPerLine == 0
             || header.cupsBytesPerLine < (size_t(width) * header.cupsBitsPerPixel + 7) / 8
-            || header.HWResolution[1] == 0) {
+            || header.cupsBytesPerLine > (size_t(width) * header.cupsBitsPerPixel + 7) / 8 + 16 || dotsPerMm == 0) {
             m_status.error(Translate(QStringLiteral("打印数据已损坏")));
             cupsRasterClose(raster);
             return 1;
         }
-
-        // 203 dots per inch are the printer's 8 dots per mm.
-        const int dotsPerMm = std::max(1, int(std::lround(header.HWResolution[1] / 25.4)));
+        // A page the printer cannot take is refused from its header, before
+        // memory is taken for it: across the tape no wider than the widest
+        // cassette, along it no longer than the longest label.
+        if (width > unsigned(PrinterLimits::kMostLabelLines)
+            || height > unsigned(PrinterLimits::kWidestCassetteMm * dotsPerMm)) {
+            m_status.error(Translate(width > unsigned(PrinterLimits::kMostLabelLines)
+                                         ? QStringLiteral("打印数据太大")
+                                         : PrinterLimits::message(PrinterLimits::Verdict::BeyondPrinter)));
+            cupsRasterClose(raster);
+            return 1;
+        }
         PrintLabelSettings label;
         label.dpi = dotsPerMm;
         label.direction = 0;
@@ -117,6 +138,22 @@ int RasterLabelFilter::run(int inputFd, std::FILE* out, const QueueOptions& opti
         label.width = fullWidth * 100;
         label.height = fullHeight * 100;
         const int padding = RenderWorker::crossTapePadding(label);
+
+        LabelPage page;
+        page.crossTapeDots = fullHeight;
+        page.wantsCutMarks = true;
+        page.options.direction = 0;
+        page.options.dotsPerMm = dotsPerMm;
+        page.options.autoCut = options.autoCut;
+        page.options.hflip = options.mirror;
+        page.options.hotThrink = options.heatShrink;
+        const PrinterLimits::Verdict verdict =
+            PrinterLimits::check(PrinterLimits::rasterOf(fullWidth, fullHeight + padding, page.options, fullHeight));
+        if (verdict != PrinterLimits::Verdict::Fits) {
+            m_status.error(Translate(PrinterLimits::message(verdict)));
+            cupsRasterClose(raster);
+            return 1;
+        }
 
         // The page's height crosses the tape; narrow tapes get the same blank
         // dots below the label that the designer's labels get.
@@ -142,15 +179,7 @@ int RasterLabelFilter::run(int inputFd, std::FILE* out, const QueueOptions& opti
             }
         }
 
-        LabelPage page;
         page.image = image;
-        page.crossTapeDots = fullHeight;
-        page.wantsCutMarks = true;
-        page.options.direction = 0;
-        page.options.dotsPerMm = dotsPerMm;
-        page.options.autoCut = options.autoCut;
-        page.options.hflip = options.mirror;
-        page.options.hotThrink = options.heatShrink;
         if (!writer.write(page)) {
             cupsRasterClose(raster);
             return 1;

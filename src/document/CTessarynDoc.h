@@ -64,6 +64,10 @@ public:
     // command, take their defaults instead.
     void setDialogsEnabled(bool enabled) { m_dialogsEnabled = enabled; }
     bool dialogsEnabled() const { return m_dialogsEnabled; }
+    // Off by default; the print server's label filter turns it on (see
+    // ObjectHost::storedPicturesOnly).
+    void setStoredPicturesOnly(bool only) { m_storedPicturesOnly = only; }
+    bool storedPicturesOnly() const override { return m_storedPicturesOnly; }
 
     // Labels
     // Starts an empty, unnamed label: the settings a new label starts with,
@@ -153,6 +157,7 @@ private:
     bool m_modified = false;
     bool m_clipToLabel = false;
     bool m_dialogsEnabled = true;
+    bool m_storedPicturesOnly = false;
 };
 
 } // namespace tessaryn

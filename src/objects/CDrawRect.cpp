@@ -23,6 +23,7 @@
 #include <json/reader.h>
 #include <memory>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -146,8 +147,26 @@ QString CDrawRect::workingCopyPath() const
     return pictureWorkingCopyPath(resourceName());
 }
 
+namespace {
+
+// A symbol the program ships: its file lies in the symbol folder.
+bool isShippedSymbol(const QString& value)
+{
+    const QString folder = QFileInfo(AssetFolder(QStringLiteral("symbol"))).canonicalFilePath();
+    const QString file = QFileInfo(BitmapCache::resolvePath(value)).canonicalFilePath();
+    return !folder.isEmpty() && file.startsWith(folder + QLatin1Char('/'));
+}
+
+} // namespace
+
 QImage CDrawRect::objectPicture() const
 {
+    // A label printed for someone else (a print server's queue) draws only
+    // what it carries: the pictures stored in its file and the symbols the
+    // program ships, never a file of that machine its value names.
+    const bool storedOnly = m_document && m_document->storedPicturesOnly();
+    if (storedOnly && m_fields.shape != kKindImage && !isShippedSymbol(m_fields.value))
+        return {};
     if (m_fields.shape == kKindImage && m_document && !m_document->labelPath().isEmpty() && !m_fields.guid.isEmpty()) {
         const QString copy = workingCopyPath();
         if (m_document->refreshWorkingCopy(resourceName(), copy))
@@ -158,6 +177,8 @@ QImage CDrawRect::objectPicture() const
         if (!picture.isNull())
             return picture;
     }
+    if (storedOnly && m_fields.shape == kKindImage)
+        return {};
     return BitmapCache::loadBitmap(m_fields.value, true, 0);
 }
 

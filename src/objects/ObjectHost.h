@@ -59,6 +59,10 @@ public:
         (void)file;
         return false;
     }
+    // True when pictures come only from the label file (and the symbols the
+    // program ships), never from a path an object names: a label printed on
+    // behalf of someone else must not draw that machine's files.
+    virtual bool storedPicturesOnly() const { return false; }
     // Path of the label file, empty for a label never saved.
     virtual QString labelPath() const = 0;
     // Calls a script function of the panes ("callback_PositionChanged", ...).

@@ -1,6 +1,7 @@
 #include "print/RasterEncoder.h"
 
 #include "objects/LabelSettings.h"
+#include "print/PrinterLimits.h"
 
 #include <algorithm>
 
@@ -15,10 +16,9 @@ int boundedDotsPerMm(int dotsPerMm)
     return std::clamp(dotsPerMm, 1, LabelSettings::kMaxDpi);
 }
 
-QByteArray lastDigits(int value, int digits)
+QByteArray zeroPadded(int value, int digits)
 {
-    QByteArray text = QByteArray::number(std::max(value, 0)).rightJustified(digits, '0');
-    return text.right(digits);
+    return QByteArray::number(value).rightJustified(digits, '0');
 }
 
 // Packs the print lines of a label bitmap; knows the geometry of one label.
@@ -72,12 +72,17 @@ private:
 
 QByteArray RasterEncoder::command(bool blankFeed, int dotsPerLine, int lineCount, const QByteArray& data)
 {
+    // The printer takes the data length from these two numbers: one it
+    // cannot read as written would turn the dots into commands.
+    if (dotsPerLine < 1 || dotsPerLine > PrinterLimits::kMostLineDots || lineCount < 1
+        || lineCount > PrinterLimits::kMostBlockLines || data.size() != qsizetype(lineCount) * ((dotsPerLine + 7) / 8))
+        return {};
     QByteArray out;
     out.reserve(data.size() + 24);
     out += blankFeed ? "{SG;80,00," : "{SG;0,00,";
-    out += lastDigits(dotsPerLine, 3);
+    out += zeroPadded(dotsPerLine, 3);
     out += ',';
-    out += lastDigits(lineCount, 4);
+    out += zeroPadded(lineCount, 4);
     out += ",1,";
     out += data;
     out += "|}";
@@ -93,14 +98,19 @@ RasterBlock RasterEncoder::blankFeed(int dotsPerMm)
     return block;
 }
 
-LabelRaster RasterEncoder::encode(const QImage& label, const RasterOptions& options)
+std::optional<LabelRaster> RasterEncoder::encode(const QImage& label, const RasterOptions& options)
 {
     LabelRaster raster;
     if (label.isNull())
         return raster;
+    const int pixelsPerLine = options.direction == 0 ? label.height() : label.width();
+    const qint64 dotsPerLine = qint64(pixelsPerLine) * (options.hotThrink ? 2 : 1);
+    if (dotsPerLine > PrinterLimits::kMostLineDots)
+        return std::nullopt;
     const LinePacker packer(label, options);
     const int lines = packer.lineCount();
-    const int blockWidth = options.blockWidth > 0 ? options.blockWidth : kDefaultBlockWidth;
+    const int blockWidth = options.blockWidth > 0 ? std::min(options.blockWidth, PrinterLimits::kMostBlockLines)
+                                                  : kDefaultBlockWidth;
     const int leading = kLeadingMm * boundedDotsPerMm(options.dotsPerMm);
 
     // Line numbers in sending order: mirrored labels go out last line first.
@@ -144,6 +154,10 @@ LabelRaster RasterEncoder::encode(const QImage& label, const RasterOptions& opti
         trailer.command = command(false, packer.dotsPerLine(), 1, data);
         raster.trailerBlocks.push_back(trailer);
     }
+    const auto refused = [](const RasterBlock& block) { return !block.cutMarker && block.command.isEmpty(); };
+    if (std::any_of(raster.bodyBlocks.begin(), raster.bodyBlocks.end(), refused)
+        || std::any_of(raster.trailerBlocks.begin(), raster.trailerBlocks.end(), refused))
+        return std::nullopt;
     return raster;
 }
 

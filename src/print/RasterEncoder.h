@@ -3,6 +3,7 @@
 #include "print/LabelRaster.h"
 
 #include <QImage>
+#include <optional>
 
 namespace tessaryn {
 
@@ -27,10 +28,16 @@ public:
     static constexpr int kLeadingMm = 13;
     static constexpr int kDefaultBlockWidth = 1360;
 
-    static LabelRaster encode(const QImage& label, const RasterOptions& options);
+    // Nothing when a line carries more dots than the command can announce
+    // (PrinterLimits::kMostLineDots) or none at all: such a label is
+    // refused, never sent with a shortened count the printer would misread.
+    // Blocks never hold more lines than the command can count, whatever
+    // the block width asks.
+    static std::optional<LabelRaster> encode(const QImage& label, const RasterOptions& options);
 
     // "{SG;0,00," (label data) or "{SG;80,00," (blank feed) + dots per line
-    // + line count + the packed lines + "|}".
+    // + line count + the packed lines + "|}". Empty when a value does not
+    // fit its field or the data is not exactly that many lines.
     static QByteArray command(bool blankFeed, int dotsPerLine, int lineCount, const QByteArray& data);
 
     // 13 mm of blank tape in one command, fed at the end of an auto-cut job.

@@ -4,7 +4,7 @@
 #include "print/LabelQueue.h"
 #include "print/PrintJobState.h"
 #include "print/PrintLabelSource.h"
-#include "print/PrinterProtocol.h"
+#include "print/PrinterLimits.h"
 #include "print/RasterEncoder.h"
 
 #include <QPainter>
@@ -33,7 +33,7 @@ RenderWorker::RenderWorker(PrintLabelSource& source, PrintCache cache)
 
 int RenderWorker::crossTapePadding(const PrintLabelSettings& label)
 {
-    return label.crossTapeDots() <= 14 * label.dotsPerMm() ? 16 : 0;
+    return PrinterLimits::crossTapePadding(label.crossTapeDots(), label.dotsPerMm());
 }
 
 int RenderWorker::lineDots(const PrintLabelSettings& label)
@@ -42,14 +42,28 @@ int RenderWorker::lineDots(const PrintLabelSettings& label)
     return pixels * (label.hotThrink ? 2 : 1);
 }
 
+namespace {
+
+// The raster a label of these settings makes, before it is drawn.
+PrinterLimits::Raster plannedRaster(const PrintLabelSettings& label)
+{
+    RasterOptions options;
+    options.direction = label.direction == 0 ? 0 : 1;
+    options.dotsPerMm = label.dotsPerMm();
+    options.hotThrink = label.hotThrink;
+    const int padding = label.direction == 0 ? RenderWorker::crossTapePadding(label) : 0;
+    return PrinterLimits::rasterOf(label.widthDots(), label.heightDots() + padding, options, label.crossTapeDots());
+}
+
+} // namespace
+
 bool RenderWorker::fitsSerialPrinter(const PrintLabelSettings& label, QString* message)
 {
-    constexpr int kMostLineDots = 999;
-    if (label.crossTapeDots() <= qint64(PrinterProtocol::kWidestCassetteMm) * label.dotsPerMm()
-        && lineDots(label) <= kMostLineDots)
+    const PrinterLimits::Verdict verdict = PrinterLimits::check(plannedRaster(label));
+    if (verdict == PrinterLimits::Verdict::Fits)
         return true;
     if (message)
-        *message = QStringLiteral("标签在带宽方向上的尺寸超出了标签打印机能打印的宽度（最宽的带盒为24毫米），无法打印。");
+        *message = PrinterLimits::message(verdict);
     return false;
 }
 
@@ -87,13 +101,21 @@ std::unique_ptr<LabelRaster> RenderWorker::renderRaster(int index, const Job& jo
     if (job.writeCache)
         m_cache.saveAsPrinted(index, bitmap); // the preview page reads it; printing does not depend on it
     RasterOptions options;
-    options.direction = label.direction;
+    options.direction = label.direction == 0 ? 0 : 1;
     options.hotThrink = label.hotThrink;
     options.hflip = job.hflip;
     options.autoCut = job.autoCut;
     options.dotsPerMm = label.dotsPerMm();
     options.blockWidth = job.blockWidth;
-    auto raster = std::make_unique<LabelRaster>(RasterEncoder::encode(bitmap, options));
+    // The bitmap as drawn must be the label it claims to be: its lines are
+    // what the printer is told to expect.
+    if (PrinterLimits::check(PrinterLimits::rasterOf(bitmap, options, label.crossTapeDots()))
+        != PrinterLimits::Verdict::Fits)
+        return nullptr;
+    std::optional<LabelRaster> encoded = RasterEncoder::encode(bitmap, options);
+    if (!encoded)
+        return nullptr;
+    auto raster = std::make_unique<LabelRaster>(std::move(*encoded));
     raster->labelIndex = index;
     return raster;
 }

@@ -39,17 +39,19 @@ public:
     static int crossTapePadding(const PrintLabelSettings& label);
 
     // The dots of one print line the raster commands will carry for this
-    // label, and whether the serial printer can print it at all: the
-    // command has three digits for them, and no cassette is wider than
-    // PrinterProtocol::kWidestCassetteMm. Checked before a job sends
-    // anything; the message says why not.
+    // label, and whether the serial printer can print it at all
+    // (PrinterLimits: the command has three digits for the dots, and no
+    // cassette is wider than 24 mm). Checked before a job sends anything;
+    // the message says why not.
     static int lineDots(const PrintLabelSettings& label);
     static bool fitsSerialPrinter(const PrintLabelSettings& label, QString* message);
 
     // One label as the serial printer gets it: padded, with cut marks when
     // labels share a strip. Null when the label could not be drawn.
     QImage drawForPrint(int index, const Job& job, const PrintLabelSettings& label);
-    // drawForPrint, then the cache file and the raster conversion.
+    // drawForPrint, then the cache file and the raster conversion. Null
+    // when the label could not be drawn or its bitmap is not a label the
+    // printer can take (PrinterLimits).
     std::unique_ptr<LabelRaster> renderRaster(int index, const Job& job, const PrintLabelSettings& label);
 
     // The render worker of a serial job: renders label after label into the

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace tessaryn {
 
@@ -52,6 +54,25 @@ QStringList SerialPortScanner::candidates() const
     std::sort(usb.begin(), usb.end(), naturalLess);
     std::sort(other.begin(), other.end(), naturalLess);
     return usb + other;
+}
+
+bool SerialPortScanner::isSerialPort(const QString& path)
+{
+    const QString device = QFileInfo(path).canonicalFilePath();
+    const bool named = device.startsWith(QLatin1String("/dev/tty")) || device.startsWith(QLatin1String("/dev/pts/"))
+                       || device.startsWith(QLatin1String("/dev/rfcomm"));
+    struct stat info {};
+    if (!named || ::stat(QFile::encodeName(device).constData(), &info) != 0 || !S_ISCHR(info.st_mode))
+        return false;
+    // Linux's fixed device numbers (Documentation/admin-guide/devices.txt):
+    // 5 is /dev/tty, /dev/console and the pty multiplexer /dev/ptmx (also
+    // reached as /dev/pts/ptmx); 2 and 128-135 are pty masters; 4 below 64
+    // are the virtual consoles (4 from 64 on are the ttyS ports).
+    const unsigned major = ::major(info.st_rdev);
+    const unsigned minor = ::minor(info.st_rdev);
+    if (major == 5 || major == 2 || (major >= 128 && major <= 135) || (major == 4 && minor < 64))
+        return false;
+    return true;
 }
 
 } // namespace tessaryn

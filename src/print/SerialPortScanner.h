@@ -17,6 +17,14 @@ public:
 
     QStringList candidates() const;
 
+    // Whether `path` (a link is followed) is a terminal device a printer can
+    // hang on: a serial port, a Bluetooth serial port or the slave side of a
+    // pseudo-terminal (the printer simulator's link). The pseudo-terminal
+    // multiplexer and pty masters, the controlling terminal, the console and
+    // the virtual consoles are refused: none of them is a printer, and a
+    // job opened on one would wait forever for a reply.
+    static bool isSerialPort(const QString& path);
+
 private:
     QString m_sysClassTty;
     QString m_deviceFolder;

@@ -44,6 +44,32 @@ bool writeLabels(const QString& path, int count = 1)
     return written;
 }
 
+// One label whose lines are `lineDots` pixels long, patterned with a printer
+// command, and whatever the stream says of its size across the tape.
+bool writeForgedLabel(const QString& path, int lineDots, int crossTapeDots, int dotsPerMm, bool heatShrink)
+{
+    std::FILE* out = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!out)
+        return false;
+    LabelPage page;
+    page.image = QImage(lineDots, 40, QImage::Format_Mono);
+    page.image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    const QByteArray cut("{XT|}");
+    for (int y = 0; y < page.image.height(); ++y) {
+        uchar* row = page.image.scanLine(y);
+        for (int b = 0; b < (lineDots + 7) / 8; ++b)
+            row[b] = uchar(cut[b % cut.size()]);
+    }
+    page.options.direction = 1; // lines are rows: the rows' bytes go out as they are
+    page.options.dotsPerMm = dotsPerMm;
+    page.options.hotThrink = heatShrink;
+    page.crossTapeDots = crossTapeDots;
+    LabelStreamWriter writer(out);
+    const bool written = writer.writeHeader() && writer.write(page);
+    std::fclose(out);
+    return written;
+}
+
 struct BackendRun {
     int code = -1;
     QString status; // stderr
@@ -101,6 +127,14 @@ TEST(CupsBackend, ExitCodesTellTheSchedulerWhatToDoWithTheJob)
         ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
         cut.write(good.readAll().left(100));
     }
+    // Lines that disagree with the label's stated size, or that no raster
+    // command can announce, are never sent.
+    const QString longerLines = dir.filePath(QStringLiteral("longer.labels"));
+    ASSERT_TRUE(writeForgedLabel(longerLines, 1000, 96, 8, false));
+    const QString tooWide = dir.filePath(QStringLiteral("wide.labels"));
+    ASSERT_TRUE(writeForgedLabel(tooWide, 2400, 2400, 8, false));
+    const QString doubledTube = dir.filePath(QStringLiteral("tube.labels"));
+    ASSERT_TRUE(writeForgedLabel(doubledTube, 500, 500, 24, true));
     const QString plainFile = dir.filePath(QStringLiteral("not-a-port"));
     QFile(plainFile).open(QIODevice::WriteOnly);
 
@@ -139,10 +173,15 @@ TEST(CupsBackend, ExitCodesTellTheSchedulerWhatToDoWithTheJob)
         {__LINE__, QStringLiteral("tessaryn:") + link, damaged, {}, CUPS_BACKEND_CANCEL, "打印数据已损坏"},
         {__LINE__, QStringLiteral("tessaryn:") + link, dir.filePath(QStringLiteral("missing")), {}, CUPS_BACKEND_CANCEL,
          "无法读取打印数据"},
+        {__LINE__, QStringLiteral("tessaryn:") + link, longerLines, {}, CUPS_BACKEND_CANCEL, "打印数据已损坏"},
+        {__LINE__, QStringLiteral("tessaryn:") + link, tooWide, {}, CUPS_BACKEND_CANCEL, "标签在带宽方向上的尺寸超出"},
+        {__LINE__, QStringLiteral("tessaryn:") + link, doubledTube, {}, CUPS_BACKEND_CANCEL, "标签在带宽方向上的尺寸超出"},
+        {__LINE__, QStringLiteral("tessaryn:/dev/pts/ptmx"), labels, {}, CUPS_BACKEND_CANCEL, "不是串口设备"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line);
         const int printed = int(printer.commands().filter(QRegularExpression(QStringLiteral("^SG 0 "))).size());
+        const int cuts = int(printer.commands().filter(QRegularExpression(QStringLiteral("^XT"))).size());
         const BackendRun run = runBackend(row.uri, row.job, row.env);
         EXPECT_EQ(run.code, row.code) << run.status.toStdString();
         const bool failed = run.status.contains(QLatin1String("\nERROR: ")) || run.status.startsWith(QLatin1String("ERROR: "));
@@ -152,6 +191,7 @@ TEST(CupsBackend, ExitCodesTellTheSchedulerWhatToDoWithTheJob)
             EXPECT_FALSE(failed) << run.status.toStdString();
         const int now = int(printer.commands().filter(QRegularExpression(QStringLiteral("^SG 0 "))).size());
         EXPECT_EQ(now - printed, row.code == CUPS_BACKEND_OK ? 1 : 0);
+        EXPECT_EQ(printer.commands().filter(QRegularExpression(QStringLiteral("^XT"))).size(), cuts);
         EXPECT_TRUE(reasonsLeft(run.status).isEmpty()) << run.status.toStdString();
     }
 }

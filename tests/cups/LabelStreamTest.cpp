@@ -47,7 +47,7 @@ LabelPage checkerPage()
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, (x + y) % 3 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
     page.image = image;
-    page.crossTapeDots = 4;
+    page.crossTapeDots = 13; // turned: a line is a row
     page.options.direction = 1;
     page.options.dotsPerMm = 12;
     page.options.hotThrink = true;
@@ -112,6 +112,8 @@ TEST(LabelStream, DamagedStreamsAreRefusedWithAReason)
         {__LINE__, withValue(8, LabelStreamReader::kMaxSide + 1), true},
         {__LINE__, withValue(12, 7), true},                        // no such direction
         {__LINE__, withValue(16, 0), true},                        // no resolution
+        {__LINE__, withValue(20, 4), true},                        // lines longer than the label says
+        {__LINE__, withValue(12, 0), true},                        // lines of 5 dots on a 13-dot label
         {__LINE__, QByteArray(good).replace("LBL1", "LBL9"), true},
     };
     for (const Row& row : rows) {

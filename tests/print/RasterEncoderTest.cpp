@@ -42,7 +42,7 @@ TEST(RasterEncoder, PlainLabelIsOneBlockColumnsFromTheBottomUp)
     image.setPixel(5, 0, qRgb(0, 0, 0));   // line 5, last dot
     image.setPixel(319, 50, qRgb(0, 0, 0)); // line 319, dot 61
 
-    const LabelRaster raster = RasterEncoder::encode(image, RasterOptions{});
+    const LabelRaster raster = RasterEncoder::encode(image, RasterOptions{}).value();
     ASSERT_EQ(raster.bodyBlocks.size(), 1u);
     const RasterBlock& block = raster.bodyBlocks[0];
     EXPECT_EQ(block.lineCount, 320);
@@ -72,7 +72,7 @@ TEST(RasterEncoder, AutoCutSendsTheFirst13MmThenCutsThenTheRest)
     RasterOptions options;
     options.autoCut = true;
 
-    const LabelRaster raster = RasterEncoder::encode(image, options);
+    const LabelRaster raster = RasterEncoder::encode(image, options).value();
     ASSERT_EQ(raster.bodyBlocks.size(), 3u);
     EXPECT_TRUE(raster.trailerBlocks.empty());
 
@@ -99,7 +99,7 @@ TEST(RasterEncoder, HotThrinkPutsABlankDotAfterEveryDot)
     RasterOptions options;
     options.hotThrink = true;
 
-    const LabelRaster raster = RasterEncoder::encode(image, options);
+    const LabelRaster raster = RasterEncoder::encode(image, options).value();
     ASSERT_EQ(raster.bodyBlocks.size(), 1u);
     const QByteArray& command = raster.bodyBlocks[0].command;
     EXPECT_TRUE(command.startsWith("{SG;0,00,224,0320,1,"));
@@ -117,7 +117,7 @@ TEST(RasterEncoder, HFlipSendsTheLinesLastFirst)
     options.hflip = true;
     options.autoCut = true;
 
-    const LabelRaster raster = RasterEncoder::encode(image, options);
+    const LabelRaster raster = RasterEncoder::encode(image, options).value();
     ASSERT_EQ(raster.bodyBlocks.size(), 3u);
     const QByteArray lead = dataOf(raster.bodyBlocks[0].command, 20);
     ASSERT_EQ(lead.size(), 104 * 14);
@@ -131,7 +131,7 @@ TEST(RasterEncoder, HFlipSendsTheLinesLastFirst)
 
     // Without auto cut the whole label is one reversed block.
     options.autoCut = false;
-    const LabelRaster whole = RasterEncoder::encode(image, options);
+    const LabelRaster whole = RasterEncoder::encode(image, options).value();
     ASSERT_EQ(whole.bodyBlocks.size(), 1u);
     const QByteArray data = dataOf(whole.bodyBlocks[0].command, 20);
     EXPECT_EQ(static_cast<unsigned char>(data[0]), 0x80);
@@ -145,7 +145,7 @@ TEST(RasterEncoder, LabelLongerThanBlockWidthKeepsItsLeadingBlockWithoutCut)
     image.setPixel(104, 111, qRgb(0, 0, 0));
     image.setPixel(1464, 111, qRgb(0, 0, 0));
 
-    const LabelRaster raster = RasterEncoder::encode(image, RasterOptions{});
+    const LabelRaster raster = RasterEncoder::encode(image, RasterOptions{}).value();
     ASSERT_EQ(raster.bodyBlocks.size(), 3u);
     EXPECT_TRUE(raster.bodyBlocks[0].command.startsWith("{SG;0,00,112,0104,1,"));
     EXPECT_TRUE(raster.bodyBlocks[1].command.startsWith("{SG;0,00,112,1360,1,"));
@@ -158,7 +158,7 @@ TEST(RasterEncoder, LabelLongerThanBlockWidthKeepsItsLeadingBlockWithoutCut)
     // A smaller configured block width splits the rest into more blocks.
     RasterOptions narrow;
     narrow.blockWidth = 500;
-    const LabelRaster split = RasterEncoder::encode(image, narrow);
+    const LabelRaster split = RasterEncoder::encode(image, narrow).value();
     std::vector<int> lines;
     for (const RasterBlock& block : split.bodyBlocks)
         lines.push_back(block.lineCount);
@@ -173,7 +173,7 @@ TEST(RasterEncoder, TurnedLabelsPrintRowsLeftToRight)
     RasterOptions options;
     options.direction = 1;
 
-    const LabelRaster raster = RasterEncoder::encode(image, options);
+    const LabelRaster raster = RasterEncoder::encode(image, options).value();
     ASSERT_EQ(raster.bodyBlocks.size(), 1u);
     const QByteArray data = dataOf(raster.bodyBlocks[0].command, 20);
     EXPECT_TRUE(raster.bodyBlocks[0].command.startsWith("{SG;0,00,112,0320,1,"));
@@ -204,10 +204,74 @@ TEST(RasterEncoder, LuminanceWeightsBlueGreenRed)
     }
 }
 
-TEST(RasterEncoder, BlankFeedAndFieldWidths)
+TEST(RasterEncoder, BlankFeed)
 {
     const RasterBlock feed = RasterEncoder::blankFeed(8);
     EXPECT_EQ(feed.command, QByteArray("{SG;80,00,008,0104,1,") + QByteArray(104, '\0') + "|}");
-    // Fields keep their last digits.
-    EXPECT_TRUE(RasterEncoder::command(false, 1234, 12345, QByteArray()).startsWith("{SG;0,00,234,2345,1,"));
+}
+
+// The printer takes the length of a command's data from its two numbers: a
+// number that does not fit its field is refused, never shortened (1000 dots
+// written as "000" would make the printer read the dots as commands).
+TEST(RasterEncoder, ValuesTheFieldsCannotCarryAreRefused)
+{
+    const struct {
+        int line;
+        int dots;
+        int lines;
+        qsizetype dataBytes;
+        const char* start; // nullptr: refused
+    } commands[] = {
+        {__LINE__, 999, 1, 125, "{SG;0,00,999,0001,1,"},
+        {__LINE__, 8, 9999, 9999, "{SG;0,00,008,9999,1,"},
+        {__LINE__, 1000, 1, 125, nullptr},
+        {__LINE__, 2400, 1, 300, nullptr},
+        {__LINE__, 8, 10000, 10000, nullptr},
+        {__LINE__, 0, 1, 0, nullptr},
+        {__LINE__, 8, 0, 0, nullptr},
+        {__LINE__, 16, 3, 5, nullptr}, // data not three lines of two bytes
+    };
+    for (const auto& c : commands) {
+        const QByteArray command = RasterEncoder::command(false, c.dots, c.lines, QByteArray(c.dataBytes, '\0'));
+        if (c.start)
+            EXPECT_TRUE(command.startsWith(c.start)) << "row at line " << c.line;
+        else
+            EXPECT_TRUE(command.isEmpty()) << "row at line " << c.line;
+    }
+
+    const struct {
+        int line;
+        QSize size;
+        int direction;
+        bool hotThrink;
+        const char* start; // of the first block; nullptr: refused
+    } labels[] = {
+        {__LINE__, {40, 999}, 0, false, "{SG;0,00,999,0040,1,"},
+        {__LINE__, {40, 1000}, 0, false, nullptr},
+        {__LINE__, {1000, 40}, 1, false, nullptr},
+        {__LINE__, {40, 499}, 0, true, "{SG;0,00,998,0040,1,"},
+        {__LINE__, {40, 500}, 0, true, nullptr}, // 500 dots doubled for tube
+        {__LINE__, {40, 2400}, 0, false, nullptr},
+    };
+    for (const auto& l : labels) {
+        RasterOptions options;
+        options.direction = l.direction;
+        options.hotThrink = l.hotThrink;
+        const std::optional<LabelRaster> raster = RasterEncoder::encode(whiteLabel(l.size.width(), l.size.height()), options);
+        if (!l.start) {
+            EXPECT_FALSE(raster) << "row at line " << l.line;
+            continue;
+        }
+        ASSERT_TRUE(raster) << "row at line " << l.line;
+        EXPECT_TRUE(raster->bodyBlocks.at(0).command.startsWith(l.start)) << "row at line " << l.line;
+    }
+
+    // A block width beyond four digits still makes blocks the printer can count.
+    RasterOptions wide;
+    wide.blockWidth = 20000;
+    const LabelRaster raster = RasterEncoder::encode(whiteLabel(12000, 112), wide).value();
+    std::vector<int> lines;
+    for (const RasterBlock& block : raster.bodyBlocks)
+        lines.push_back(block.lineCount);
+    EXPECT_EQ(lines, (std::vector<int>{104, 9999, 1897}));
 }

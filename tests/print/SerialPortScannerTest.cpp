@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 using namespace tessaryn;
 
 namespace {
@@ -44,4 +48,42 @@ TEST(SerialPortScanner, UsbFirstThenRealPortsNeverBluetooth)
 
     const SerialPortScanner scanner(root.filePath(QStringLiteral("class")), QStringLiteral("/dev"));
     EXPECT_EQ(scanner.candidates(), (QStringList{"/dev/ttyACM0", "/dev/ttyUSB2", "/dev/ttyUSB10", "/dev/ttyS0"}));
+}
+
+// A named port must be a terminal a printer can hang on: the slave side of a
+// pseudo-terminal (the simulator's link) is one, the pty multiplexer (which
+// every open turns into a fresh master nobody answers on) is not.
+TEST(SerialPortScanner, OnlyTerminalsAPrinterCanHangOnArePorts)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const QString slave = QString::fromLocal8Bit(::ptsname(master));
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("printer"));
+    ASSERT_TRUE(QFile::link(slave, link));
+    const QString toMultiplexer = dir.filePath(QStringLiteral("ptmx"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/pts/ptmx"), toMultiplexer));
+    const QString plain = dir.filePath(QStringLiteral("plain"));
+    QFile(plain).open(QIODevice::WriteOnly);
+
+    const struct {
+        int line;
+        QString path;
+        bool port;
+    } rows[] = {
+        {__LINE__, slave, true},
+        {__LINE__, link, true},
+        {__LINE__, QStringLiteral("/dev/pts/ptmx"), false},
+        {__LINE__, QStringLiteral("/dev/ptmx"), false},
+        {__LINE__, toMultiplexer, false},
+        {__LINE__, QStringLiteral("/dev/tty"), false},
+        {__LINE__, QStringLiteral("/dev/null"), false},
+        {__LINE__, plain, false},
+        {__LINE__, dir.filePath(QStringLiteral("missing")), false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(SerialPortScanner::isSerialPort(row.path), row.port) << "row at line " << row.line;
+    ::close(master);
 }

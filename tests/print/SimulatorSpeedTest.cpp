@@ -21,7 +21,7 @@ qint64 blockRoundTrip(const QString& link)
 {
     QImage label(320, 112, QImage::Format_RGB32);
     label.fill(Qt::white);
-    const QByteArray block = RasterEncoder::encode(label, RasterOptions{}).bodyBlocks.at(0).command;
+    const QByteArray block = RasterEncoder::encode(label, RasterOptions{})->bodyBlocks.at(0).command;
     const int fd = ::open(link.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
     if (fd < 0)
         return -1;
