@@ -534,6 +534,7 @@ std::unique_ptr<CTessarynDoc> CTessarynDoc::jobCopy() const
     copy->m_dataSourceDefine = m_dataSourceDefine;
     copy->m_path = m_path;
     copy->m_clipToLabel = m_clipToLabel;
+    copy->m_storedPicturesOnly = m_storedPicturesOnly;
     copy->m_records.copyResultFrom(m_records);
     {
         QMutexLocker locker(&m_panelLock);
