@@ -1,5 +1,7 @@
 #include "print/PrinterConnection.h"
 
+#include "print/SerialPortScanner.h"
+
 #include "platform/Settings.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
@@ -127,6 +129,10 @@ void PrinterConnection::close()
 bool PrinterConnection::tryPort(const QString& path, bool handshake)
 {
     m_port.close();
+    // A remembered or given path may name anything; only a terminal a
+    // printer can hang on is opened (never a pty master or a console).
+    if (!SerialPortScanner::isSerialPort(path))
+        return false;
     m_replies.clearGone();
     m_port.setPortPath(path);
     if (!m_port.open())

@@ -269,7 +269,10 @@ TEST_F(SerialJobTest, PortsThatAreNoPrinterAreRefusedQuickly)
     QTemporaryDir dir;
     const QString plainFile = dir.filePath(QStringLiteral("file"));
     QFile(plainFile).open(QIODevice::WriteOnly);
-    for (const QString& port : {QStringLiteral("/dev/null"), plainFile, dir.filePath(QStringLiteral("missing"))}) {
+    // A pty multiplexer opens as a terminal but no printer answers on it:
+    // without the check the job waited for a cassette forever.
+    for (const QString& port : {QStringLiteral("/dev/null"), plainFile, dir.filePath(QStringLiteral("missing")),
+                                QStringLiteral("/dev/ptmx")}) {
         m_ui.clear();
         m_connection->setRememberedPort(port);
         m_connection->setScanner(SerialPortScanner(dir.filePath(QStringLiteral("no-sys"))));
