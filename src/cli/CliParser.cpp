@@ -2,6 +2,7 @@
 
 #include "cli/CliOutput.h"
 #include "cli/CliText.h"
+#include "cli/PrintSettingsArgument.h"
 
 #include <cstdio>
 
@@ -112,6 +113,10 @@ CliParser::Result CliParser::parse(const CliCommand& command, const QStringList&
     for (const CliOption& option : command.options) {
         if (option.required && !out.isSet(option.name))
             return usageError(cliText("缺少必需的选项：") + optionText(option));
+    }
+    if (findOption(command, QStringLiteral("settings"))) {
+        if (const QString why = PrintSettingsArgument::apply(out); !why.isEmpty())
+            return usageError(why);
     }
     return result;
 }

@@ -10,7 +10,9 @@ namespace tessaryn {
 // arguments and its options, in any order: "--name VALUE", "--name=VALUE",
 // switches as "--name"; "--" ends the options (for data that starts with
 // "-"); "--help" or "-h" asks for the usage; "--yes" is accepted by every
-// command. The last of a repeated option wins.
+// command. The last of a repeated option wins. A command that takes
+// --settings gets it checked here, with its switches merged in (see
+// PrintSettingsArgument), so every such command is equally strict.
 class CliParser {
 public:
     enum class Outcome { Run, Help, UsageError };

@@ -3,6 +3,7 @@
 #include "cli/CliLabel.h"
 #include "cli/CliOutput.h"
 #include "cli/CliText.h"
+#include "cli/PrintSettingsArgument.h"
 #include "document/CTessarynDoc.h"
 #include "platform/FileHelpers.h"
 #include "platform/Folders.h"
@@ -45,8 +46,8 @@ QString defaultPrintSettings()
 QList<const char*> printSettingsNotes()
 {
     return {"打印设置的键：copycount 份数（至少 1）、AutoCut 自动切纸、HFlip 水平翻转、PrintDesignMode 按设计模式打印、"
-            "onlySelectedData 只打印选中的数据记录；开关取 true/false。",
-            "例如：--settings '{\"copycount\":2,\"AutoCut\":true}'"};
+            "onlySelectedData 只打印选中的数据记录；开关取 true/false。其他的键或类型不对都是用法错误。",
+            "例如：--settings '{\"copycount\":2,\"AutoCut\":true}'，与 --copies 2 --auto-cut 相同"};
 }
 
 int writeRaster(PrintLabelSource& source, const QString& out, const QString& settings)
@@ -63,7 +64,11 @@ int writeRaster(PrintLabelSource& source, const QString& out, const QString& set
         return kExitFailed;
 
     const PrintTimings timings = PrintTimings::fromConfig();
-    const RenderWorker::Job job = RenderWorker::jobFromState(state, timings.blockWidth);
+    RenderWorker::Job job = RenderWorker::jobFromState(state, timings.blockWidth);
+    // The print cache holds the pictures the preview page shows of a job;
+    // nothing reads back what a raster file was made from, and a job of
+    // many records would leave a file per label there.
+    job.writeCache = false;
     RenderWorker worker(source);
 
     // Each label goes to the file as soon as it is drawn, so a long job
@@ -106,8 +111,8 @@ CliCommand rasterCommand()
     return {QStringLiteral("raster"),
             "把串口打印任务发给打印机的字节写入文件",
             {"标签"},
-            {{QStringLiteral("out"), "文件", "输出文件", true},
-             {QStringLiteral("settings"), "JSON", "打印设置（JSON），默认 {\"copycount\":1}"}},
+            QList<CliOption>{{QStringLiteral("out"), "文件", "输出文件", true}}
+                + PrintSettingsArgument::options("打印设置（JSON），默认 {\"copycount\":1}"),
             printSettingsNotes(),
             run};
 }

@@ -141,6 +141,31 @@ TEST(CommandLine, RecordsPicturesAndReadableListings)
         EXPECT_TRUE(summary.out.contains(QString::fromUtf8(word))) << word << summary.out.toStdString();
 }
 
+TEST(CommandLine, EnglishLinesReadAsEnglish)
+{
+    struct Row {
+        int line;
+        QStringList args;
+        QStringList mentions;
+        QStringList never;
+    };
+    const Row rows[] = {
+        {__LINE__, {"check", kSample},
+         {"All labels Object 3 (Barcode): ", "Label 1 (record 0) Object 4", "Labels checked: 4; problems found: 5"},
+         {"：", "1 dots", "record 4"}},
+        {__LINE__, {"values", kSample, "--record", "9"}, {"the label has 4 records, numbered 0 to 3"}, {}},
+        {__LINE__, {"check", "--help"}, {"3 the check could not run", "count from 0"}, {}},
+    };
+    for (const Row& row : rows) {
+        const CliRun run = cli(row.args);
+        const QString all = run.out + run.err;
+        for (const QString& word : row.mentions)
+            EXPECT_TRUE(all.contains(word)) << row.line << " lacks " << word.toStdString() << "\n" << all.toStdString();
+        for (const QString& word : row.never)
+            EXPECT_FALSE(all.contains(word)) << row.line << " has " << word.toStdString() << "\n" << all.toStdString();
+    }
+}
+
 TEST(CommandLine, GroupSaysWhatItWroteAndKeepsAnExistingGroup)
 {
     QTemporaryDir dir;
@@ -187,10 +212,12 @@ namespace {
 // The simulator as a test drives it: control lines on stdin.
 class Simulator {
 public:
-    explicit Simulator(const QStringList& extra = {})
+    // `out` defaults to a folder of its own.
+    explicit Simulator(const QStringList& extra = {}, const QString& out = {})
+        : m_out(out.isEmpty() ? m_dir.filePath(QStringLiteral("out")) : out)
     {
         m_process.start(QStringLiteral(TESSARYN_PRINTER_SIM),
-                        QStringList{"--link", link(), "--out", out(), "--stdin", "--instant"} + extra);
+                        QStringList{"--link", link(), "--out", m_out, "--stdin", "--instant"} + extra);
         m_process.waitForStarted(5000);
         while (m_process.waitForReadyRead(5000)) {
             if (m_process.readLine().startsWith("ready"))
@@ -205,17 +232,19 @@ public:
         m_process.waitForFinished(3000);
     }
     QString link() const { return m_dir.filePath(QStringLiteral("printer")); }
-    QString out() const { return m_dir.filePath(QStringLiteral("out")); }
+    QString out() const { return m_out; }
+    QStringList pieceNames() const { return QDir(out()).entryList({QStringLiteral("label_*.png")}, QDir::Files); }
     QStringList log() const
     {
         QFile file(out() + QStringLiteral("/commands.log"));
         file.open(QIODevice::ReadOnly);
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    int pieces() const { return QDir(out()).entryList({QStringLiteral("label_*.png")}, QDir::Files).size(); }
+    int pieces() const { return int(pieceNames().size()); }
 
 private:
     QTemporaryDir m_dir;
+    QString m_out;
     QProcess m_process;
 };
 
@@ -230,6 +259,31 @@ TEST(CommandLine, PrintReportsProgressAndWhatWasPrinted)
     EXPECT_TRUE(run.err.contains(QStringLiteral("label 4 of 4, copy 2 of 2"))) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("printed 8 labels (4 records × 2 copies)"))) << run.out.toStdString();
     EXPECT_EQ(sim.pieces(), 1); // no AutoCut: one strip
+
+    const CliRun one = cli({"print", kSample, "--port", sim.link(), "--copies", "1"});
+    EXPECT_EQ(one.exitCode, 0) << one.err.toStdString();
+    EXPECT_TRUE(one.out.contains(QStringLiteral("printed 4 labels (4 records × 1 copy)"))) << one.out.toStdString();
+}
+
+TEST(PrinterSimulator, NumbersOnAfterARestart)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("labels"));
+    QByteArray first;
+    {
+        Simulator sim({}, out);
+        EXPECT_EQ(cli({"print", kSample, "--port", sim.link()}).exitCode, 0);
+        QFile file(out + QStringLiteral("/label_0001.png"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        first = file.readAll();
+    }
+    Simulator sim({}, out);
+    const CliRun run = cli({"print", kSample, "--port", sim.link(), "--mirror"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(sim.pieceNames(), (QStringList{"label_0001.png", "label_0002.png"}));
+    QFile file(out + QStringLiteral("/label_0001.png"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), first); // the earlier run's piece is kept
 }
 
 TEST(CommandLine, InterruptedJobFeedsOutAndABusyPortIsRefused)
@@ -256,6 +310,8 @@ TEST(CommandLine, InterruptedJobFeedsOutAndABusyPortIsRefused)
     err += first.readAllStandardError();
     EXPECT_EQ(first.exitCode(), 1) << err.toStdString();
     EXPECT_TRUE(err.contains("cancelled")) << err.toStdString();
+    // Labels are counted with their copies: 4 records of 50 copies.
+    EXPECT_TRUE(err.contains(" of 200 labels printed")) << err.toStdString();
     // The printer was told: the tape was fed out, so the unfinished labels
     // left as their own piece and the next job starts on clean tape.
     EXPECT_EQ(sim.log().last(), QStringLiteral("ZZ"));
