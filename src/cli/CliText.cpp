@@ -28,6 +28,7 @@ constexpr Row kRows[] = {
     {"“tessaryn-cli 命令 --help”显示该命令的用法。", "\"tessaryn-cli COMMAND --help\" shows the usage of one command."},
     {"退出码：0 成功，1 操作失败（原因写在标准错误），2 用法错误。",
      "exit status: 0 success, 1 the operation failed (the reason on stderr), 2 usage error."},
+    {"check 另有自己的退出码（见 check --help）。", "check has exit statuses of its own (see check --help)."},
     {"记录号从 0 开始；--zoom 是百分比（100 为一个像素对应一个打印点）。",
      "records count from 0; --zoom is a percentage (100: one pixel per printed dot)."},
     {"标签", "LABEL"},
@@ -61,9 +62,9 @@ constexpr Row kRows[] = {
     {"把串口打印任务发给打印机的字节写入文件", "write the bytes a serial print job sends to the printer"},
     {"输出文件", "file to write"},
     {"打印设置（JSON），默认 {\"copycount\":1}", "print settings (JSON), default {\"copycount\":1}"},
-    {"打印设置的键：copycount 份数（至少 1）、AutoCut 自动切纸、HFlip 水平翻转、PrintDesignMode 按设计模式打印、"
+    {"打印设置的键：copycount 份数（1 到 32767 的整数）、AutoCut 自动切纸、HFlip 水平翻转、PrintDesignMode 按设计模式打印、"
      "onlySelectedData 只打印选中的数据记录；开关取 true/false。其他的键或类型不对都是用法错误。",
-     "settings keys: copycount copies (a whole number from 1), AutoCut cut after each label, HFlip mirror, "
+     "settings keys: copycount copies (a whole number from 1 to 32767), AutoCut cut after each label, HFlip mirror, "
      "PrintDesignMode print as design mode shows, onlySelectedData only the selected data records; switches take "
      "true/false. Any other key, or a value of the wrong type, is a usage error."},
     {"例如：--settings '{\"copycount\":2,\"AutoCut\":true}'，与 --copies 2 --auto-cut 相同",

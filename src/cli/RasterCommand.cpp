@@ -45,7 +45,7 @@ QString defaultPrintSettings()
 
 QList<const char*> printSettingsNotes()
 {
-    return {"打印设置的键：copycount 份数（至少 1）、AutoCut 自动切纸、HFlip 水平翻转、PrintDesignMode 按设计模式打印、"
+    return {"打印设置的键：copycount 份数（1 到 32767 的整数）、AutoCut 自动切纸、HFlip 水平翻转、PrintDesignMode 按设计模式打印、"
             "onlySelectedData 只打印选中的数据记录；开关取 true/false。其他的键或类型不对都是用法错误。",
             "例如：--settings '{\"copycount\":2,\"AutoCut\":true}'，与 --copies 2 --auto-cut 相同"};
 }
