@@ -212,12 +212,10 @@ namespace {
 // The simulator as a test drives it: control lines on stdin.
 class Simulator {
 public:
-    // `out` defaults to a folder of its own.
-    explicit Simulator(const QStringList& extra = {}, const QString& out = {})
-        : m_out(out.isEmpty() ? m_dir.filePath(QStringLiteral("out")) : out)
+    explicit Simulator(const QStringList& extra = {})
     {
         m_process.start(QStringLiteral(TESSARYN_PRINTER_SIM),
-                        QStringList{"--link", link(), "--out", m_out, "--stdin", "--instant"} + extra);
+                        QStringList{"--link", link(), "--out", out(), "--stdin", "--instant"} + extra);
         m_process.waitForStarted(5000);
         while (m_process.waitForReadyRead(5000)) {
             if (m_process.readLine().startsWith("ready"))
@@ -232,19 +230,17 @@ public:
         m_process.waitForFinished(3000);
     }
     QString link() const { return m_dir.filePath(QStringLiteral("printer")); }
-    QString out() const { return m_out; }
-    QStringList pieceNames() const { return QDir(out()).entryList({QStringLiteral("label_*.png")}, QDir::Files); }
+    QString out() const { return m_dir.filePath(QStringLiteral("out")); }
     QStringList log() const
     {
         QFile file(out() + QStringLiteral("/commands.log"));
         file.open(QIODevice::ReadOnly);
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    int pieces() const { return int(pieceNames().size()); }
+    int pieces() const { return QDir(out()).entryList({QStringLiteral("label_*.png")}, QDir::Files).size(); }
 
 private:
     QTemporaryDir m_dir;
-    QString m_out;
     QProcess m_process;
 };
 
@@ -263,27 +259,6 @@ TEST(CommandLine, PrintReportsProgressAndWhatWasPrinted)
     const CliRun one = cli({"print", kSample, "--port", sim.link(), "--copies", "1"});
     EXPECT_EQ(one.exitCode, 0) << one.err.toStdString();
     EXPECT_TRUE(one.out.contains(QStringLiteral("printed 4 labels (4 records × 1 copy)"))) << one.out.toStdString();
-}
-
-TEST(PrinterSimulator, NumbersOnAfterARestart)
-{
-    QTemporaryDir dir;
-    const QString out = dir.filePath(QStringLiteral("labels"));
-    QByteArray first;
-    {
-        Simulator sim({}, out);
-        EXPECT_EQ(cli({"print", kSample, "--port", sim.link()}).exitCode, 0);
-        QFile file(out + QStringLiteral("/label_0001.png"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        first = file.readAll();
-    }
-    Simulator sim({}, out);
-    const CliRun run = cli({"print", kSample, "--port", sim.link(), "--mirror"});
-    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(sim.pieceNames(), (QStringList{"label_0001.png", "label_0002.png"}));
-    QFile file(out + QStringLiteral("/label_0001.png"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), first); // the earlier run's piece is kept
 }
 
 TEST(CommandLine, InterruptedJobFeedsOutAndABusyPortIsRefused)

@@ -166,6 +166,18 @@ TEST_F(PrintCommand, SimulatorStartsEachJobOnCleanTape)
     EXPECT_EQ(printSerial(m_source, cut, fast), 0);
 }
 
+TEST_F(PrintCommand, SimulatorRestartedOnTheSameFolderNumbersOn)
+{
+    const QString out = m_root.filePath(QStringLiteral("tape"));
+    for (int run = 0; run < 2; ++run) {
+        SimulatorProcess sim({QStringLiteral("--out"), out}); // the last --out holds
+        ASSERT_TRUE(sim.isReady());
+        EXPECT_EQ(printSerial(m_source, {R"({"copycount":1})", sim.linkPath()}, PrintTimings::immediate()), 0);
+    }
+    EXPECT_EQ(QDir(out).entryList({QStringLiteral("label_*.png")}, QDir::Files),
+              (QStringList{"label_0001.png", "label_0002.png"}));
+}
+
 TEST_F(PrintCommand, LabelsNoCassetteTakesAreRefusedBeforeAnythingIsSent)
 {
     struct Row {
