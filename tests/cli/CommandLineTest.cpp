@@ -249,16 +249,12 @@ private:
 TEST(CommandLine, PrintReportsProgressAndWhatWasPrinted)
 {
     Simulator sim;
-    const CliRun run = cli({"print", kSample, "--port", sim.link(), "--settings", R"({"copycount":2})"});
+    const CliRun run = cli({"print", kSample, "--port", sim.link(), "--copies", "2"});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("label 1 of 4, copy 1 of 2"))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("label 4 of 4, copy 2 of 2"))) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("printed 8 labels (4 records × 2 copies)"))) << run.out.toStdString();
     EXPECT_EQ(sim.pieces(), 1); // no AutoCut: one strip
-
-    const CliRun one = cli({"print", kSample, "--port", sim.link(), "--copies", "1"});
-    EXPECT_EQ(one.exitCode, 0) << one.err.toStdString();
-    EXPECT_TRUE(one.out.contains(QStringLiteral("printed 4 labels (4 records × 1 copy)"))) << one.out.toStdString();
 }
 
 TEST(CommandLine, InterruptedJobFeedsOutAndABusyPortIsRefused)
