@@ -4,7 +4,6 @@
 #include "cli/CliOutput.h"
 #include "cli/CliParser.h"
 #include "cli/CliText.h"
-#include "cli/PrintSettingsArgument.h"
 #include "cli/RasterCommand.h"
 #include "document/CTessarynDoc.h"
 #include "preflight/PreflightCheck.h"
@@ -57,8 +56,8 @@ CliCommand checkCommand()
     return {QStringLiteral("check"),
             "按打印的样子检查任务的每个标签：条码能否读出、文字是否被截断、数据和图片是否缺失",
             {"标签"},
-            PrintSettingsArgument::options("打印设置（JSON），默认 {\"copycount\":1}")
-                << CliOption{QStringLiteral("json"), nullptr, "以 JSON 输出发现的问题"},
+            {{QStringLiteral("settings"), "JSON", "打印设置（JSON），默认 {\"copycount\":1}"},
+             {QStringLiteral("json"), nullptr, "以 JSON 输出发现的问题"}},
             notes,
             run};
 }

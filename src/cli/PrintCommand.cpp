@@ -3,7 +3,6 @@
 #include "cli/CliLabel.h"
 #include "cli/CliOutput.h"
 #include "cli/CliText.h"
-#include "cli/PrintSettingsArgument.h"
 #include "cli/RasterCommand.h"
 #include "document/CTessarynDoc.h"
 #include "platform/UiHost.h"
@@ -245,8 +244,8 @@ CliCommand printCommand()
     return {QStringLiteral("print"),
             "打印标签：RM6420 走串口，其他打印机类型走同名的系统打印机",
             {"标签"},
-            PrintSettingsArgument::options("打印设置（JSON），默认 {\"copycount\":1}")
-                << CliOption{QStringLiteral("port"), "端口", "串口设备（默认：已记住的端口，否则自动查找）"},
+            {{QStringLiteral("settings"), "JSON", "打印设置（JSON），默认 {\"copycount\":1}"},
+             {QStringLiteral("port"), "端口", "串口设备（默认：已记住的端口，否则自动查找）"}},
             notes,
             run};
 }

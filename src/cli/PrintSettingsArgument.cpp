@@ -30,10 +30,9 @@ int copyCount(double value)
 
 } // namespace
 
-QList<CliOption> PrintSettingsArgument::options(const char* settingsHelp)
+QList<CliOption> PrintSettingsArgument::switches()
 {
-    return {{kSettings, "JSON", settingsHelp},
-            {kCopies, "数字", "份数（覆盖 JSON 中的 copycount）"},
+    return {{kCopies, "数字", "份数（覆盖 JSON 中的 copycount）"},
             {kAutoCut, nullptr, "每个标签后自动切纸（AutoCut）"},
             {kMirror, nullptr, "水平翻转打印（HFlip）"}};
 }

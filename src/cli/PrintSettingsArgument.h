@@ -11,9 +11,9 @@ namespace tessaryn {
 // a usage error naming it instead of a setting silently left at its default.
 class PrintSettingsArgument {
 public:
-    // --settings, --copies, --auto-cut and --mirror with their help;
-    // `settingsHelp` describes --settings for the command.
-    static QList<CliOption> options(const char* settingsHelp);
+    // --copies, --auto-cut and --mirror: the parser gives them to every
+    // command that takes --settings.
+    static QList<CliOption> switches();
 
     // Checks --settings and merges the switches into it (a switch wins over
     // the same key in the JSON), leaving the result as the "settings" value

@@ -3,7 +3,6 @@
 #include "cli/CliLabel.h"
 #include "cli/CliOutput.h"
 #include "cli/CliText.h"
-#include "cli/PrintSettingsArgument.h"
 #include "document/CTessarynDoc.h"
 #include "platform/FileHelpers.h"
 #include "platform/Folders.h"
@@ -111,8 +110,8 @@ CliCommand rasterCommand()
     return {QStringLiteral("raster"),
             "把串口打印任务发给打印机的字节写入文件",
             {"标签"},
-            QList<CliOption>{{QStringLiteral("out"), "文件", "输出文件", true}}
-                + PrintSettingsArgument::options("打印设置（JSON），默认 {\"copycount\":1}"),
+            {{QStringLiteral("out"), "文件", "输出文件", true},
+             {QStringLiteral("settings"), "JSON", "打印设置（JSON），默认 {\"copycount\":1}"}},
             printSettingsNotes(),
             run};
 }

@@ -1,6 +1,5 @@
 #include "cli/CliParser.h"
 #include "cli/CliText.h"
-#include "cli/PrintSettingsArgument.h"
 #include "platform/Settings.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +68,7 @@ TEST(CliParser, WordsOptionsAndTheirErrors)
 TEST(CliParser, PrintSettingsAreCheckedAndTheSwitchesMergedIn)
 {
     const CliCommand command{QStringLiteral("raster"), "", {"标签"},
-                             PrintSettingsArgument::options(""), {}, [](const CliArguments&) { return 0; }};
+                             {{QStringLiteral("settings"), "JSON", ""}}, {}, [](const CliArguments&) { return 0; }};
     struct Row {
         int line;
         QStringList words;
