@@ -13,18 +13,34 @@ namespace tessaryn {
 
 namespace {
 
+// The findings as JSON with every number counting from 0, as the rest of
+// the command line does (--record takes "record" as it stands); -1 where a
+// finding holds for every label, copy or record.
+Json::Value findingsJson(const PreflightReport& report)
+{
+    Json::Value json = PreflightReportFormat::toJson(report);
+    Json::Value& list = json["findings"];
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+        const PreflightFinding& f = report.findings[i];
+        list[i]["label"] = f.label - 1;
+        list[i]["copy"] = f.copy - 1;
+        list[i]["record"] = f.record;
+    }
+    return json;
+}
+
 int run(const CliArguments& args)
 {
     CTessarynDoc document;
     if (!openLabelArgument(document, args.positional[0]))
-        return kExitFailed;
+        return kExitCheckNotRun;
     const PreflightReport report = PreflightCheck::run(document, args.value(QStringLiteral("settings")));
     if (!report.checked) {
         printError(cliShownText(report.error));
-        return kExitFailed;
+        return kExitCheckNotRun;
     }
     if (args.isSet(QStringLiteral("json")))
-        printJson(PreflightReportFormat::toJson(report));
+        printJson(findingsJson(report));
     else
         printOut(PreflightReportFormat::toText(report));
     return report.clean() ? kExitOk : kExitFailed;
@@ -35,7 +51,8 @@ int run(const CliArguments& args)
 CliCommand checkCommand()
 {
     QList<const char*> notes = printSettingsNotes();
-    notes.append("发现问题时退出码为 1；标签文件不会被改变。");
+    notes.append("退出码：0 没有发现问题，1 发现了问题，2 用法错误，3 无法检查（标签打不开或画不出）；标签文件不会被改变。");
+    notes.append("JSON 中的 label、copy、record 从 0 开始（-1 表示所有），与 --record 相同。");
     return {QStringLiteral("check"),
             "按打印的样子检查任务的每个标签：条码能否读出、文字是否被截断、数据和图片是否缺失",
             {"标签"},

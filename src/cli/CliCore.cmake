@@ -5,6 +5,7 @@ add_library(tessaryn_cli_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/CliOutput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CliParser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CliText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrintSettingsArgument.cpp
 )
 target_include_directories(tessaryn_cli_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(tessaryn_cli_core PUBLIC tessaryn_platform Qt6::Core PkgConfig::JSONCPP)

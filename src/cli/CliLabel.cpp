@@ -48,7 +48,8 @@ bool labelHasRecord(const CTessarynDoc& document, int record)
     if (record < count)
         return true;
     printError(cliText("记录号超出范围：")
-               + cliText("%1（标签有 %2 条记录，记录号从 0 到 %3）").arg(record).arg(count).arg(count - 1));
+               + cliText("%1（标签有 %2 条记录，记录号从 0 到 %3）",
+                         {QString::number(record), QString::number(count), QString::number(count - 1)}));
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli/CliOutput.h"
 #include "cli/CliText.h"
+#include "cli/PrintSettingsArgument.h"
 
 #include <cstdio>
 
@@ -11,9 +12,20 @@ namespace {
 
 const QString kYes = QStringLiteral("yes");
 
-const CliOption* findOption(const CliCommand& command, const QString& name)
+// The command's options; one that takes --settings also takes the
+// switches for the common print settings.
+QList<CliOption> optionsOf(const CliCommand& command)
 {
     for (const CliOption& option : command.options) {
+        if (option.name == QLatin1String("settings"))
+            return command.options + PrintSettingsArgument::switches();
+    }
+    return command.options;
+}
+
+const CliOption* findOption(const QList<CliOption>& options, const QString& name)
+{
+    for (const CliOption& option : options) {
         if (option.name == name)
             return &option;
     }
@@ -60,6 +72,7 @@ CliParser::Result CliParser::parse(const CliCommand& command, const QStringList&
     Result result;
     CliArguments& out = result.arguments;
     out.command = &command;
+    const QList<CliOption> options = optionsOf(command);
     bool optionsEnded = false;
     for (int i = 0; i < words.size(); ++i) {
         const QString& word = words[i];
@@ -89,7 +102,7 @@ CliParser::Result CliParser::parse(const CliCommand& command, const QStringList&
             out.m_values.insert(kYes, QString());
             continue;
         }
-        const CliOption* option = findOption(command, name);
+        const CliOption* option = findOption(options, name);
         if (!option)
             return usageError(cliText("未知选项：") + QStringLiteral("--") + name);
         if (!option->valueName) {
@@ -112,6 +125,10 @@ CliParser::Result CliParser::parse(const CliCommand& command, const QStringList&
     for (const CliOption& option : command.options) {
         if (option.required && !out.isSet(option.name))
             return usageError(cliText("缺少必需的选项：") + optionText(option));
+    }
+    if (findOption(options, QStringLiteral("settings"))) {
+        if (const QString why = PrintSettingsArgument::apply(out); !why.isEmpty())
+            return usageError(why);
     }
     return result;
 }
@@ -139,7 +156,7 @@ QString CliParser::usage(const CliCommand& command)
     text += cliText(command.summary) + QLatin1Char('\n');
     if (!command.options.isEmpty()) {
         text += QLatin1Char('\n') + cliText("选项：") + QLatin1Char('\n');
-        for (const CliOption& option : command.options)
+        for (const CliOption& option : optionsOf(command))
             text += optionLine(optionText(option), cliText(option.help));
     }
     text += commonOptions();

@@ -10,7 +10,10 @@ namespace tessaryn {
 // arguments and its options, in any order: "--name VALUE", "--name=VALUE",
 // switches as "--name"; "--" ends the options (for data that starts with
 // "-"); "--help" or "-h" asks for the usage; "--yes" is accepted by every
-// command. The last of a repeated option wins.
+// command. The last of a repeated option wins. A command that takes
+// --settings also takes --copies, --auto-cut and --mirror, and gets them
+// checked and merged into its "settings" value here (PrintSettingsArgument),
+// so every such command is equally strict and has the same switches.
 class CliParser {
 public:
     enum class Outcome { Run, Help, UsageError };

@@ -3,6 +3,7 @@
 #include "platform/Settings.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace tessaryn {
 
@@ -27,6 +28,7 @@ constexpr Row kRows[] = {
     {"“tessaryn-cli 命令 --help”显示该命令的用法。", "\"tessaryn-cli COMMAND --help\" shows the usage of one command."},
     {"退出码：0 成功，1 操作失败（原因写在标准错误），2 用法错误。",
      "exit status: 0 success, 1 the operation failed (the reason on stderr), 2 usage error."},
+    {"check 另有自己的退出码（见 check --help）。", "check has exit statuses of its own (see check --help)."},
     {"记录号从 0 开始；--zoom 是百分比（100 为一个像素对应一个打印点）。",
      "records count from 0; --zoom is a percentage (100: one pixel per printed dot)."},
     {"标签", "LABEL"},
@@ -60,11 +62,21 @@ constexpr Row kRows[] = {
     {"把串口打印任务发给打印机的字节写入文件", "write the bytes a serial print job sends to the printer"},
     {"输出文件", "file to write"},
     {"打印设置（JSON），默认 {\"copycount\":1}", "print settings (JSON), default {\"copycount\":1}"},
-    {"打印设置的键：copycount 份数（至少 1）、AutoCut 自动切纸、HFlip 水平翻转、PrintDesignMode 按设计模式打印、"
-     "onlySelectedData 只打印选中的数据记录；开关取 true/false。",
-     "settings keys: copycount copies (at least 1), AutoCut cut after each label, HFlip mirror, PrintDesignMode "
-     "print as design mode shows, onlySelectedData only the selected data records; switches take true/false."},
-    {"例如：--settings '{\"copycount\":2,\"AutoCut\":true}'", "example: --settings '{\"copycount\":2,\"AutoCut\":true}'"},
+    {"打印设置的键：copycount 份数（1 到 32767 的整数）、AutoCut 自动切纸、HFlip 水平翻转、PrintDesignMode 按设计模式打印、"
+     "onlySelectedData 只打印选中的数据记录；开关取 true/false。其他的键或类型不对都是用法错误。",
+     "settings keys: copycount copies (a whole number from 1 to 32767), AutoCut cut after each label, HFlip mirror, "
+     "PrintDesignMode print as design mode shows, onlySelectedData only the selected data records; switches take "
+     "true/false. Any other key, or a value of the wrong type, is a usage error."},
+    {"例如：--settings '{\"copycount\":2,\"AutoCut\":true}'，与 --copies 2 --auto-cut 相同",
+     "example: --settings '{\"copycount\":2,\"AutoCut\":true}', the same as --copies 2 --auto-cut"},
+    {"份数（覆盖 JSON 中的 copycount）", "copies (overrides copycount in the JSON)"},
+    {"每个标签后自动切纸（AutoCut）", "cut after each label (AutoCut)"},
+    {"水平翻转打印（HFlip）", "print mirrored (HFlip)"},
+    {"--settings 需要一个 JSON 对象：", "--settings needs a JSON object: "},
+    {"打印设置需要 1 到 32767 之间的整数：", "this print setting needs a whole number from 1 to 32767: "},
+    {"打印设置需要 true 或 false：", "this print setting needs true or false: "},
+    {"未知的打印设置：", "unknown print setting: "},
+    {"--copies 需要 1 到 32767 之间的整数", "--copies needs a whole number from 1 to 32767"},
     // print
     {"打印标签：RM6420 走串口，其他打印机类型走同名的系统打印机",
      "print the label: printer type RM6420 over its serial port, any other type on the system printer of that name"},
@@ -81,7 +93,11 @@ constexpr Row kRows[] = {
      "check every label of the job as it would print: barcodes that do not read back, cut-off text, missing data and "
      "pictures"},
     {"以 JSON 输出发现的问题", "list the findings as JSON"},
-    {"发现问题时退出码为 1；标签文件不会被改变。", "exit status 1 when something was found; the label file is never changed."},
+    {"退出码：0 没有发现问题，1 发现了问题，2 用法错误，3 无法检查（标签打不开或画不出）；标签文件不会被改变。",
+     "exit status: 0 nothing found, 1 something found, 2 usage error, 3 the check could not run (the label cannot be "
+     "opened or drawn); the label file is never changed."},
+    {"JSON 中的 label、copy、record 从 0 开始（-1 表示所有），与 --record 相同。",
+     "in the JSON, label, copy and record count from 0 (-1: all of them), as --record does."},
     // import
     {"把表格、文本文件、另一个标签或数据库表的数据导入标签的数据记录",
      "import records into the label from a spreadsheet, a text file, another label or a database table"},
@@ -97,6 +113,8 @@ constexpr Row kRows[] = {
      "without --header/--no-header a first row that looks like column names is taken as them. An import is one "
      "transaction: a failure changes nothing."},
     {"--header 和 --no-header 不能同时使用", "--header and --no-header exclude each other"},
+    {"--sheet 只用于工作簿（.xlsx/.ods）和 SQLite 数据库，这个文件没有工作表：",
+     "--sheet is only for workbooks (.xlsx/.ods) and SQLite databases; this file has no sheets: "},
     // barcode
     {"把一个条码画成图片（黑白、每模块 N 像素、10 模块静区、不带文字）",
      "draw one barcode as a picture (black on white, N pixels per module, 10-module quiet zone, no text)"},
@@ -131,10 +149,12 @@ constexpr Row kRows[] = {
     {"这些数据无法编码：", "this data cannot be encoded: "},
     {"打印机端口正被另一个打印任务使用：", "the printer port is in use by another print job: "},
     {"标签 %1/%2，第 %3/%4 份", "label %1 of %2, copy %3 of %4"},
-    {"已打印 %1 个标签（%2 条记录 × %3 份），端口 %4", "printed %1 labels (%2 records × %3 copies) on %4"},
-    {"打印未完成：已打印 %1 个标签中的 %2 个", "printing stopped: %2 of %1 labels printed"},
+    {"已打印 %1 个标签（%2 条记录 × %3 份），端口 %4",
+     "printed %1 {label|labels} (%2 {record|records} × %3 {copy|copies}) on %4"},
+    {"打印未完成：已打印 %1 个标签中的 %2 个", "printing stopped: %2 of %1 {label|labels} printed"},
     {"已发送到系统打印机", "sent to the system printer"},
-    {"已发送全部 %1 个标签，但打印机报告了上面的问题", "all %1 labels were sent, but the printer reported the problem above"},
+    {"已发送全部 %1 个标签，但打印机报告了上面的问题",
+     "every label was sent (%1 in all), but the printer reported the problem above"},
     {"打印机暂停了任务，命令行无法继续，任务已取消", "the printer paused the job; the command line cannot resume it, so it was cancelled"},
     {"收到中断信号，正在取消打印…", "interrupted: cancelling the print job…"},
     {"标签组文件夹已存在（用 --force 覆盖）：", "the label group folder exists (use --force to replace it): "},
@@ -147,7 +167,7 @@ constexpr Row kRows[] = {
      "record's values written in, without the source's data rows, and with its configuration and preview picture, "
      "so it opens and prints on its own."},
     {"无法运行系统打印程序：", "cannot run the system printing program: "},
-    {"%1（标签有 %2 条记录，记录号从 0 到 %3）", "%1 (the label has %2 records, numbered 0 to %3)"},
+    {"%1（标签有 %2 条记录，记录号从 0 到 %3）", "%1 (the label has %2 {record|records}, numbered 0 to %3)"},
     // object kinds
     {"文字", "text"},
     {"线条", "line"},
@@ -246,6 +266,27 @@ QString cliText(const QString& chinese)
     if (cliIsChinese())
         return chinese;
     return table().value(chinese, chinese);
+}
+
+QString cliText(const char* chinese, const QStringList& args)
+{
+    QString text = cliText(chinese);
+    static const QRegularExpression number(QStringLiteral("%(\\d)( \\{([^|}]*)\\|([^}]*)\\})?"));
+    QString out;
+    qsizetype done = 0;
+    for (auto it = number.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const qsizetype index = match.captured(1).toInt() - 1;
+        if (index < 0 || index >= args.size())
+            continue;
+        out += QStringView(text).mid(done, match.capturedStart() - done);
+        out += args[index];
+        if (match.hasCaptured(2))
+            out += QLatin1Char(' ') + (args[index] == QLatin1String("1") ? match.captured(3) : match.captured(4));
+        done = match.capturedEnd();
+    }
+    out += QStringView(text).mid(done);
+    return out;
 }
 
 QString cliShownText(const QString& text)

@@ -12,6 +12,10 @@ namespace tessaryn {
 bool cliIsChinese();
 QString cliText(const char* chinese);
 QString cliText(const QString& chinese);
+// cliText with %1, %2, ... filled in at once. In English, "{one|more}"
+// after "%N " picks the word for that number: "%1 {copy|copies}" gives
+// "1 copy" and "2 copies".
+QString cliText(const char* chinese, const QStringList& args);
 // A message of the shared code (already through Translate) as shown on the
 // command line: known Chinese texts, also with a path or detail after them,
 // come out in English in an English session.

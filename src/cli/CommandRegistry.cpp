@@ -81,6 +81,9 @@ QString mainUsage()
 #endif
     text += QLatin1Char('\n') + cliText("“tessaryn-cli 命令 --help”显示该命令的用法。") + QLatin1Char('\n');
     text += cliText("退出码：0 成功，1 操作失败（原因写在标准错误），2 用法错误。") + QLatin1Char('\n');
+#ifdef TESSARYN_CLI_HAS_CHECK
+    text += cliText("check 另有自己的退出码（见 check --help）。") + QLatin1Char('\n');
+#endif
     return text;
 }
 

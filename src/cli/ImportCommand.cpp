@@ -8,6 +8,8 @@
 #include "document/import/DataImporter.h"
 #include "document/import/ImportSource.h"
 
+#include <QFileInfo>
+
 namespace tessaryn {
 
 namespace {
@@ -29,6 +31,10 @@ int run(const CliArguments& args)
 
     const QString label = args.positional[0];
     const QString file = args.positional[1];
+    // A sheet asked of a file that has none would be quietly ignored and
+    // import the whole file instead of what was meant.
+    if (args.isSet(QStringLiteral("sheet")) && QFileInfo(file).isFile() && !ImportSource::hasSheets(file))
+        return args.usageError(cliText("--sheet 只用于工作簿（.xlsx/.ods）和 SQLite 数据库，这个文件没有工作表：") + file);
     // The label must open as one before its file is written to.
     CTessarynDoc document;
     if (!openLabelArgument(document, label))

@@ -219,19 +219,21 @@ int printSerial(PrintLabelSource& source, const PrintRequest& request, std::opti
     }
     job.waitForEnd(1000);
     const bool done = job.lastResult() == SendWorker::Result::Done;
+    // Labels count every copy. The sender counts records whose copies all
+    // went out; copies of a record interrupted part-way are left out.
+    const int labels = pageCount * copyCount;
     if (done && !host.failureShown()) {
-        printOut(cliText("已打印 %1 个标签（%2 条记录 × %3 份），端口 %4")
-                     .arg(pageCount * copyCount)
-                     .arg(pageCount)
-                     .arg(copyCount)
-                     .arg(connection.rememberedPort())
+        printOut(cliText("已打印 %1 个标签（%2 条记录 × %3 份），端口 %4",
+                         {QString::number(labels), QString::number(pageCount), QString::number(copyCount),
+                          connection.rememberedPort()})
                  + QLatin1Char('\n'));
         return kExitOk;
     }
     if (done)
-        printError(cliText("已发送全部 %1 个标签，但打印机报告了上面的问题").arg(pageCount * copyCount));
+        printError(cliText("已发送全部 %1 个标签，但打印机报告了上面的问题", {QString::number(labels)}));
     else
-        printError(cliText("打印未完成：已打印 %1 个标签中的 %2 个").arg(pageCount).arg(job.lastLabelsSent()));
+        printError(cliText("打印未完成：已打印 %1 个标签中的 %2 个",
+                           {QString::number(labels), QString::number(job.lastLabelsSent() * copyCount)}));
     return kExitFailed;
 }
 

@@ -44,9 +44,9 @@ QString defaultPrintSettings()
 
 QList<const char*> printSettingsNotes()
 {
-    return {"打印设置的键：copycount 份数（至少 1）、AutoCut 自动切纸、HFlip 水平翻转、PrintDesignMode 按设计模式打印、"
-            "onlySelectedData 只打印选中的数据记录；开关取 true/false。",
-            "例如：--settings '{\"copycount\":2,\"AutoCut\":true}'"};
+    return {"打印设置的键：copycount 份数（1 到 32767 的整数）、AutoCut 自动切纸、HFlip 水平翻转、PrintDesignMode 按设计模式打印、"
+            "onlySelectedData 只打印选中的数据记录；开关取 true/false。其他的键或类型不对都是用法错误。",
+            "例如：--settings '{\"copycount\":2,\"AutoCut\":true}'，与 --copies 2 --auto-cut 相同"};
 }
 
 int writeRaster(PrintLabelSource& source, const QString& out, const QString& settings)
@@ -63,7 +63,11 @@ int writeRaster(PrintLabelSource& source, const QString& out, const QString& set
         return kExitFailed;
 
     const PrintTimings timings = PrintTimings::fromConfig();
-    const RenderWorker::Job job = RenderWorker::jobFromState(state, timings.blockWidth);
+    RenderWorker::Job job = RenderWorker::jobFromState(state, timings.blockWidth);
+    // The print cache holds the pictures the preview page shows of a job;
+    // nothing reads back what a raster file was made from, and a job of
+    // many records would leave a file per label there.
+    job.writeCache = false;
     RenderWorker worker(source);
 
     // Each label goes to the file as soon as it is drawn, so a long job

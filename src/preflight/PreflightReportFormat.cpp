@@ -56,13 +56,14 @@ Json::Value PreflightReportFormat::toJsonWithThumbnails(const PreflightReport& r
 
 QString PreflightReportFormat::describe(const PreflightFinding& f)
 {
-    QString where = f.label > 0 ? Translate(QStringLiteral("标签%1（记录%2）")).arg(f.label).arg(f.record + 1)
+    // The record as the command line's --record counts it, from 0.
+    QString where = f.label > 0 ? Translate(QStringLiteral("标签%1（记录%2）")).arg(f.label).arg(f.record)
                                 : Translate(QStringLiteral("所有标签"));
     QString object = f.objectIndex >= 0
         ? Translate(QStringLiteral("对象%1（%2）")).arg(f.objectIndex + 1).arg(Translate(kindName(f.objectKind)))
         : Translate(QStringLiteral("标签"));
-    return where + QLatin1Char(' ') + object + QStringLiteral("：") + f.message + QStringLiteral(" [") +
-           PreflightFinding::kindKey(f.kind) + QLatin1Char(']');
+    return Translate(QStringLiteral("%1 %2：%3 [%4]"))
+        .arg(where, object, f.message, PreflightFinding::kindKey(f.kind));
 }
 
 QString PreflightReportFormat::toText(const PreflightReport& report)

@@ -48,11 +48,15 @@ TEST(CheckCommand, CleanLabelExitsZeroAndFindingsExitOne)
     ASSERT_EQ(json["findings"].size(), 2u);
     const Json::Value& first = json["findings"][0];
     EXPECT_EQ(first["finding"].asString(), "textClippedByBox");
-    EXPECT_EQ(first["label"].asInt(), 1);
-    EXPECT_EQ(first["record"].asInt(), 1);
+    // Numbers count from 0 as on the rest of the command line: "record" is
+    // what --record takes.
+    EXPECT_EQ(first["label"].asInt(), 0);
+    EXPECT_EQ(first["record"].asInt(), 0);
+    EXPECT_EQ(first["copy"].asInt(), -1); // the same for every copy
     EXPECT_EQ(first["object"].asInt(), 2);
     EXPECT_EQ(first["rect"]["width"].asInt(), 40);
-    EXPECT_EQ(json["findings"][1]["label"].asInt(), 2);
+    EXPECT_EQ(json["findings"][1]["label"].asInt(), 1);
+    EXPECT_EQ(json["findings"][1]["record"].asInt(), 1);
 }
 
 TEST(CheckCommand, TheSampleIsCheckedWithoutBeingChanged)
@@ -75,8 +79,9 @@ TEST(CheckCommand, TheSampleIsCheckedWithoutBeingChanged)
 TEST(CheckCommand, BadInput)
 {
     TempRoot root;
+    // A check that could not run has its own status, apart from findings.
     const CliRun missing = runCheck({root.path(QStringLiteral("gone.kql"))});
-    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.exitCode, 3);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("gone.kql"))) << missing.err.toStdString();
 
     QFile junk(root.path(QStringLiteral("junk.kql")));
@@ -84,7 +89,7 @@ TEST(CheckCommand, BadInput)
     junk.write("this is not a label file at all");
     junk.close();
     const CliRun notLabel = runCheck({junk.fileName()});
-    EXPECT_EQ(notLabel.exitCode, 1);
+    EXPECT_EQ(notLabel.exitCode, 3);
     EXPECT_FALSE(notLabel.err.isEmpty());
 
     EXPECT_EQ(runCheck({}).exitCode, 2);

@@ -65,6 +65,60 @@ TEST(CliParser, WordsOptionsAndTheirErrors)
     }
 }
 
+TEST(CliParser, PrintSettingsAreCheckedAndTheSwitchesMergedIn)
+{
+    const CliCommand command{QStringLiteral("raster"), "", {"标签"},
+                             {{QStringLiteral("settings"), "JSON", ""}}, {}, [](const CliArguments&) { return 0; }};
+    struct Row {
+        int line;
+        QStringList words;
+        QString settings; // what the command gets; empty for a usage error
+        QString why;      // part of the reason given
+    };
+    const Row rows[] = {
+        {__LINE__, {}, {}, {}}, // nothing given: the command's default
+        {__LINE__, {"--settings", R"({"copycount":2,"AutoCut":true})"}, R"({"AutoCut":true,"copycount":2})", {}},
+        {__LINE__, {"--copies", "3", "--auto-cut", "--mirror"}, R"({"AutoCut":true,"HFlip":true,"copycount":3})", {}},
+        {__LINE__, {"--settings", R"({"copycount":2,"onlySelectedData":false})", "--copies", "5"},
+         R"({"copycount":5,"onlySelectedData":false})", {}},
+        {__LINE__, {"--settings", R"({"copies":2})"}, {}, "copies"},
+        {__LINE__, {"--settings", R"({"AutoCut":"true"})"}, {}, "AutoCut"},
+        {__LINE__, {"--settings", R"({"HFlip":1})"}, {}, "HFlip"},
+        {__LINE__, {"--settings", R"({"copycount":2.7})"}, {}, "copycount"},
+        {__LINE__, {"--settings", R"({"copycount":"2"})"}, {}, "copycount"},
+        {__LINE__, {"--settings", R"({"copycount":0})"}, {}, "copycount"},
+        {__LINE__, {"--settings", R"({"copycount":32768})"}, {}, "copycount"},
+        {__LINE__, {"--settings", ""}, {}, "--settings"},
+        {__LINE__, {"--settings", "[1]"}, {}, "--settings"},
+        {__LINE__, {"--settings", "{copycount:1}"}, {}, "--settings"},
+        {__LINE__, {"--copies", "two"}, {}, "--copies"},
+        {__LINE__, {"--copies", "0"}, {}, "--copies"},
+    };
+    SetCachedLanguage(QStringLiteral("English"));
+    for (const Row& row : rows) {
+        const CliParser::Result result = CliParser::parse(command, QStringList{"a.kql"} + row.words);
+        if (!row.why.isEmpty()) {
+            EXPECT_EQ(result.outcome, CliParser::Outcome::UsageError) << row.line;
+            EXPECT_TRUE(result.why.contains(row.why)) << row.line << " " << result.why.toStdString();
+            continue;
+        }
+        ASSERT_EQ(result.outcome, CliParser::Outcome::Run) << row.line << " " << result.why.toStdString();
+        EXPECT_EQ(result.arguments.value(QStringLiteral("settings")), row.settings) << row.line;
+    }
+    SetCachedLanguage(QString());
+}
+
+TEST(CliText, EnglishCountsTakeTheirSingular)
+{
+    SetCachedLanguage(QStringLiteral("English"));
+    const char* printed = "已打印 %1 个标签（%2 条记录 × %3 份），端口 %4";
+    EXPECT_EQ(cliText(printed, {"1", "1", "1", "/dev/x"}), QStringLiteral("printed 1 label (1 record × 1 copy) on /dev/x"));
+    EXPECT_EQ(cliText(printed, {"6", "2", "3", "%1"}), QStringLiteral("printed 6 labels (2 records × 3 copies) on %1"));
+    SetCachedLanguage(QStringLiteral("Chinese"));
+    EXPECT_EQ(cliText(printed, {"1", "1", "1", "/dev/x"}), QStringLiteral("已打印 1 个标签（1 条记录 × 1 份），端口 /dev/x"));
+    SetCachedLanguage(QString());
+}
+
 TEST(CliText, SharedMessagesComeOutInTheUsersLanguage)
 {
     SetCachedLanguage(QStringLiteral("English"));

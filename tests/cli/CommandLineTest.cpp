@@ -141,6 +141,31 @@ TEST(CommandLine, RecordsPicturesAndReadableListings)
         EXPECT_TRUE(summary.out.contains(QString::fromUtf8(word))) << word << summary.out.toStdString();
 }
 
+TEST(CommandLine, EnglishLinesReadAsEnglish)
+{
+    struct Row {
+        int line;
+        QStringList args;
+        QStringList mentions;
+        QStringList never;
+    };
+    const Row rows[] = {
+        {__LINE__, {"check", kSample},
+         {"All labels Object 3 (Barcode): ", "Label 1 (record 0) Object 4", "Labels checked: 4; problems found: 5"},
+         {"：", "1 dots", "record 4"}},
+        {__LINE__, {"values", kSample, "--record", "9"}, {"the label has 4 records, numbered 0 to 3"}, {}},
+        {__LINE__, {"check", "--help"}, {"3 the check could not run", "count from 0"}, {}},
+    };
+    for (const Row& row : rows) {
+        const CliRun run = cli(row.args);
+        const QString all = run.out + run.err;
+        for (const QString& word : row.mentions)
+            EXPECT_TRUE(all.contains(word)) << row.line << " lacks " << word.toStdString() << "\n" << all.toStdString();
+        for (const QString& word : row.never)
+            EXPECT_FALSE(all.contains(word)) << row.line << " has " << word.toStdString() << "\n" << all.toStdString();
+    }
+}
+
 TEST(CommandLine, GroupSaysWhatItWroteAndKeepsAnExistingGroup)
 {
     QTemporaryDir dir;
@@ -224,7 +249,7 @@ private:
 TEST(CommandLine, PrintReportsProgressAndWhatWasPrinted)
 {
     Simulator sim;
-    const CliRun run = cli({"print", kSample, "--port", sim.link(), "--settings", R"({"copycount":2})"});
+    const CliRun run = cli({"print", kSample, "--port", sim.link(), "--copies", "2"});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("label 1 of 4, copy 1 of 2"))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("label 4 of 4, copy 2 of 2"))) << run.err.toStdString();
@@ -256,6 +281,8 @@ TEST(CommandLine, InterruptedJobFeedsOutAndABusyPortIsRefused)
     err += first.readAllStandardError();
     EXPECT_EQ(first.exitCode(), 1) << err.toStdString();
     EXPECT_TRUE(err.contains("cancelled")) << err.toStdString();
+    // Labels are counted with their copies: 4 records of 50 copies.
+    EXPECT_TRUE(err.contains(" of 200 labels printed")) << err.toStdString();
     // The printer was told: the tape was fed out, so the unfinished labels
     // left as their own piece and the next job starts on clean tape.
     EXPECT_EQ(sim.log().last(), QStringLiteral("ZZ"));

@@ -34,11 +34,11 @@ TEST(GroupCommandTest, WritesTheGroupOrSaysWhyNot)
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
     notes.close();
     // An existing group is replaced only when asked, and only by a group
-    // that can be made: bad settings leave it as it was.
+    // that can be made: bad settings (a usage error) leave it as it was.
     EXPECT_EQ(runGroupCommand({path}), 1);
     EXPECT_EQ(runGroupCommand({path, QStringLiteral("--force"), QStringLiteral("--settings"),
                                QStringLiteral("{\"copycount\":0}")}),
-              1);
+              2);
     EXPECT_EQ(QDir(root.path(QStringLiteral("cable"))).entryList(QDir::Files).size(), 3);
     EXPECT_EQ(runGroupCommand({path, QStringLiteral("--force"), QStringLiteral("--settings"),
                                QStringLiteral("{\"PrintDesignMode\":false,\"onlySelectedData\":true}")}),

@@ -70,6 +70,9 @@ TEST_F(ImportCommandTest, FailuresLeaveTheLabelAlone)
         {__LINE__, {label}, kExitUsage},
         {__LINE__, {label, csv, QStringLiteral("--header"), QStringLiteral("--no-header")}, kExitUsage},
         {__LINE__, {label, csv, QStringLiteral("--bogus")}, kExitUsage},
+        // --sheet on a source without sheets is refused, not ignored.
+        {__LINE__, {label, csv, QStringLiteral("--sheet"), QStringLiteral("Wires")}, kExitUsage},
+        {__LINE__, {label, label, QStringLiteral("--sheet"), QStringLiteral("Wires")}, kExitUsage},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(runImportCommand(c.args), c.exit) << "line " << c.line;

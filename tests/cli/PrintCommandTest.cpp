@@ -6,6 +6,7 @@
 
 #include "platform/Folders.h"
 #include "print/JobSequence.h"
+#include "print/PrintCache.h"
 #include "print/PrintJobState.h"
 #include "print/PrintSettingsStep.h"
 #include "print/PrintTimings.h"
@@ -18,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 using namespace tessaryn;
@@ -81,6 +83,8 @@ TEST_F(PrintCommand, RasterWritesWhatTheJobSends)
     EXPECT_EQ(cut.count("{XT|}"), 3);
     EXPECT_TRUE(cut.endsWith(QByteArray("{SG;80,00,008,0104,1,") + QByteArray(104, '\0') + "|}{XT|}"));
     EXPECT_FALSE(cut.contains("{ZZ|}"));
+    // Nothing reads a raster's labels back: none stay in the print cache.
+    EXPECT_TRUE(QDir(PrintCache().folder()).entryList({QStringLiteral("print_*")}, QDir::Files).isEmpty());
 
     // Written label by label, the file is the very job the printer gets.
     EXPECT_EQ(strip, jobInMemory(R"({"copycount":2})"));
@@ -138,6 +142,40 @@ TEST_F(PrintCommand, PrintSendsEveryLabelOrFails)
     ASSERT_TRUE(sim.control(QStringLiteral("width-code 6")));
     EXPECT_EQ(printSerial(m_source, {R"({"copycount":1})", sim.linkPath()}, fast), 1);
     EXPECT_EQ(printSerial(m_source, {R"({"copycount":1})", sim.linkPath(), true}, fast), 0);
+}
+
+TEST_F(PrintCommand, SimulatorStartsEachJobOnCleanTape)
+{
+    SimulatorProcess sim;
+    ASSERT_TRUE(sim.isReady());
+    const PrintTimings fast = PrintTimings::immediate();
+    // A job after an auto-cut job: its own labels, and no blank piece left
+    // over from the tape the job before fed out.
+    const PrintRequest cut{R"({"copycount":1,"AutoCut":true})", sim.linkPath()};
+    EXPECT_EQ(printSerial(m_source, cut, fast), 0);
+    EXPECT_EQ(printSerial(m_source, cut, fast), 0);
+    const QStringList pieces = sim.pieces();
+    EXPECT_EQ(pieces.size(), 4);
+    for (const QString& piece : pieces)
+        EXPECT_EQ(QImage(piece).width(), 320) << piece.toStdString();
+
+    // A short tape stops the job; "clear" puts the whole tape back.
+    ASSERT_TRUE(sim.control(QStringLiteral("tape 100")));
+    EXPECT_EQ(printSerial(m_source, cut, fast), 1);
+    ASSERT_TRUE(sim.control(QStringLiteral("clear")));
+    EXPECT_EQ(printSerial(m_source, cut, fast), 0);
+}
+
+TEST_F(PrintCommand, SimulatorRestartedOnTheSameFolderNumbersOn)
+{
+    const QString out = m_root.filePath(QStringLiteral("tape"));
+    for (int run = 0; run < 2; ++run) {
+        SimulatorProcess sim({QStringLiteral("--out"), out}); // the last --out holds
+        ASSERT_TRUE(sim.isReady());
+        EXPECT_EQ(printSerial(m_source, {R"({"copycount":1})", sim.linkPath()}, PrintTimings::immediate()), 0);
+    }
+    EXPECT_EQ(QDir(out).entryList({QStringLiteral("label_*.png")}, QDir::Files),
+              (QStringList{"label_0001.png", "label_0002.png"}));
 }
 
 TEST_F(PrintCommand, LabelsNoCassetteTakesAreRefusedBeforeAnythingIsSent)

@@ -28,6 +28,7 @@ bool isBrace(quint8 byte)
 
 PrinterSimulator::PrinterSimulator(const Options& options)
     : m_options(options)
+    , m_fullTape(options.tapeDots)
     , m_tape(options.outputFolder, 13 * options.dotsPerMm, options.keepImages)
     , m_log(options.outputFolder + QStringLiteral("/commands.log"))
 {
@@ -173,6 +174,7 @@ bool PrinterSimulator::handleControl(const QByteArray& line)
         m_dropNext = m_cutterNext = m_disconnectNext = 0;
         m_options.cassetteStatus = 0;
         m_options.replyDelayMs = 0;
+        m_options.tapeDots = m_fullTape;
     } else {
         std::printf("unknown %s\n", line.constData());
         std::fflush(stdout);

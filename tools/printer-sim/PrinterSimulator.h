@@ -68,6 +68,7 @@ private:
     void runHead(int lines, qsizetype blockBytes);
 
     Options m_options;
+    quint32 m_fullTape; // the tape it started with; "clear" puts it back
     SimulatedTape m_tape;
     QFile m_log;
     int m_master = -1;

@@ -1,6 +1,8 @@
 #include "SimulatedTape.h"
 
+#include <QDir>
 #include <QImage>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace tessaryn {
@@ -10,6 +12,12 @@ SimulatedTape::SimulatedTape(QString outputFolder, int cutterOffsetLines, bool k
     , m_cutterOffset(cutterOffsetLines)
     , m_keepImages(keepImages)
 {
+    static const QRegularExpression numbered(QStringLiteral("^label_(\\d+)\\.png$"));
+    for (const QString& name : QDir(m_folder).entryList({QStringLiteral("label_*.png")}, QDir::Files)) {
+        const QRegularExpressionMatch match = numbered.match(name);
+        if (match.hasMatch())
+            m_pieces = std::max(m_pieces, match.captured(1).toInt());
+    }
 }
 
 void SimulatedTape::printLines(int dotsPerLine, int lineCount, const QByteArray& data)
@@ -24,16 +32,25 @@ void SimulatedTape::printLines(int dotsPerLine, int lineCount, const QByteArray&
     }
     if (!m_keepImages)
         m_firstLine = m_printed;
+    m_blankTail = 0;
 }
 
 void SimulatedTape::feedBlank(int lineCount)
 {
+    const long long blank = m_blankTail;
     printLines(0, lineCount, QByteArray());
+    m_blankTail = blank + lineCount;
 }
 
 void SimulatedTape::cut()
 {
     emitPiece(std::max(m_firstLine, m_printed - m_cutterOffset));
+    // What is left is the blank tape fed out to bring the last label to
+    // the cutter: the printer is as a fresh one, with nothing printed in
+    // front of the cutter. Keeping it would make the next job's first cut
+    // throw out a blank piece.
+    if (m_printed - m_firstLine <= m_blankTail)
+        dropUpTo(m_printed);
 }
 
 void SimulatedTape::tearOff()
@@ -61,10 +78,18 @@ void SimulatedTape::emitPiece(long long upTo)
         }
         ++m_pieces;
         image.save(m_folder + QStringLiteral("/label_%1.png").arg(m_pieces, 4, 10, QLatin1Char('0')));
-        m_lines.erase(m_lines.begin(), m_lines.begin() + count);
-        m_lineDots.erase(m_lineDots.begin(), m_lineDots.begin() + count);
     } else {
         ++m_pieces;
+    }
+    dropUpTo(upTo);
+}
+
+void SimulatedTape::dropUpTo(long long upTo)
+{
+    const long long count = upTo - m_firstLine;
+    if (m_keepImages && count > 0) {
+        m_lines.erase(m_lines.begin(), m_lines.begin() + count);
+        m_lineDots.erase(m_lineDots.begin(), m_lineDots.begin() + count);
     }
     m_firstLine = upTo;
 }

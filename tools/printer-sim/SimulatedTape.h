@@ -10,7 +10,8 @@ namespace tessaryn {
 // the cutter sits a fixed number of lines behind it, so a cut separates what
 // was printed up to that distance ago. Every piece that leaves the printer is
 // written as a PNG, one pixel per dot, lines running left to right and each
-// line's first dot at the bottom.
+// line's first dot at the bottom. Pieces are numbered after the ones already
+// in the folder, so a restarted printer adds to what an earlier run wrote.
 class SimulatedTape {
 public:
     SimulatedTape(QString outputFolder, int cutterOffsetLines, bool keepImages);
@@ -27,6 +28,8 @@ public:
 
 private:
     void emitPiece(long long upTo);
+    // Forgets the lines before `upTo`.
+    void dropUpTo(long long upTo);
 
     QString m_folder;
     int m_cutterOffset;
@@ -35,6 +38,9 @@ private:
     std::vector<int> m_lineDots;
     long long m_firstLine = 0;
     long long m_printed = 0;
+    // Lines fed blank since the last printed one: after a cut, blank tape
+    // between the cutter and the head is how every job finds the printer.
+    long long m_blankTail = 0;
     int m_pieces = 0;
 };
 

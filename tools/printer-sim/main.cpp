@@ -36,7 +36,8 @@ const char* const kUsage =
     "  --background       return once the printer is ready and keep serving in the background;\n"
     "                     its process id goes to simulator.pid in the --out folder\n"
     "  --stdin            also read control lines (the fault names, plus \"slow MS\", \"tape DOTS\",\n"
-    "                     \"width-code N\", \"clear\", \"quit\") from stdin, answering \"ok LINE\" on stdout\n"
+    "                     \"width-code N\", \"clear\", \"quit\") from stdin, answering \"ok LINE\" on stdout;\n"
+    "                     \"clear\" ends every fault and puts back the tape it started with\n"
     "  -h, --help         show this help\n"
     "\n"
     "faults:\n"
@@ -55,7 +56,8 @@ const char* const kUsage =
     "  tape DOTS          has only DOTS of tape left (as --fault \"tape 100\")\n"
     "  width-code N       reports another cassette width\n"
     "\n"
-    "Output: the tape leaves the printer in pieces, each written as label_NNNN.png (one pixel per dot).\n"
+    "Output: the tape leaves the printer in pieces, each written as label_NNNN.png (one pixel per dot),\n"
+    "numbered on from the pieces already in the --out folder.\n"
     "With automatic cutting every label is its own piece; without it the labels of a job stay joined on\n"
     "one strip until the job ends and the tape is torn off, so a job without AutoCut gives one PNG.\n";
 

@@ -56,6 +56,12 @@ Kind kindByContent(const QString& path)
 
 } // namespace
 
+bool ImportSource::hasSheets(const QString& path)
+{
+    const Kind kind = kindByName(path) == Kind::Unknown ? kindByContent(path) : kindByName(path);
+    return kind == Kind::Xlsx || kind == Kind::Ods || kind == Kind::Sqlite;
+}
+
 std::optional<ImportedTable> ImportSource::readFile(const QString& path, const QString& sheet, QString* error)
 {
     const QFileInfo info(path);

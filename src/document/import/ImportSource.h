@@ -19,6 +19,8 @@ namespace tessaryn {
 class ImportSource {
 public:
     static std::optional<ImportedTable> readFile(const QString& path, const QString& sheet, QString* error);
+    // True when the file holds sheets or tables to pick from (workbooks, SQLite).
+    static bool hasSheets(const QString& path);
 };
 
 } // namespace tessaryn
