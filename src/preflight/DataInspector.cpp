@@ -127,8 +127,9 @@ void DataInspector::checkSerial(const CheckedObject& object, const CheckedLabel&
                         .arg(*text, QString::number(kind <= 2 ? int(settings.sequenceLength) : int(before.size()))),
                     rect, &label);
     } else if (text->size() != before.size() && !m_widthReported.contains(object.index)) {
-        // "W-001" then "W-2", or "W-9" then "W-10": marks on one cable run
-        // should be as wide as each other. Told once, at the first change.
+        // "W-9" then "W-10", or "10" then "9" counting down: marks on one
+        // cable run should be as wide as each other. Told once, at the first
+        // change.
         m_widthReported.insert(object.index);
         m_scope.add(object, Kind::SerialWidthChanges,
                     Translate(QStringLiteral("序列号宽度在任务中改变：%1 之后是 %2，可设置序列号长度"))
