@@ -90,7 +90,13 @@
     set('printerType', ctl.printerType);
     set('Dither', String(ctl.Dither));
     set('Contrast', ctl.Contrast);
-    set('ColorMode', ctl.ColorMode || '');
+    // The label stores the mode's key; the options show it translated. A
+    // mode of the label's own that is not offered is shown as it stands.
+    var mode = document.getElementById('ColorMode');
+    var stored = ctl.ColorMode || '白底黑字';
+    if (!Array.prototype.some.call(mode.options, function (o) { return o.value === stored; }))
+      mode.append(ui.el('option', { value: stored, text: stored }));
+    set('ColorMode', stored);
     ['AutoWidth', 'HotThrink', 'autoMirror', 'printCutLine', 'ClipOutOfLabel'].forEach(function (m) {
       document.getElementById(m).checked = flag(ctl[m]);
     });

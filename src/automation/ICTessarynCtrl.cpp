@@ -17,7 +17,7 @@
 #include "document/DataRecords.h"
 #include "document/LabelDatabase.h"
 #include "document/TemplateFolders.h"
-#include "objects/CDrawRect.h"
+#include "objects/CDrawObj.h"
 #include "objects/KindCode.h"
 #include "objects/StyledJson.h"
 #include "objects/text/SerialNumber.h"
@@ -51,8 +51,6 @@ namespace tessaryn {
 namespace {
 
 constexpr int kConfigReadLimit = 99;
-constexpr short kDataBoundText = 4;
-constexpr short kNewDataFontSize = 16;
 void information(const QString& chineseText)
 {
     UiHost::current().messageBox(Translate(chineseText), Translate(QStringLiteral("提示信息")),
@@ -482,42 +480,6 @@ bool ICTessarynCtrl::MoveToAfter(const QString& guid, const QString& toGuid)
 {
     const BridgeCall call;
     return moveNextTo(guid, toGuid, true);
-}
-
-void ICTessarynCtrl::AddDBBindToLabel(const QString& column)
-{
-    const BridgeCall call;
-    if (column.trimmed().isEmpty())
-        return;
-    // The longest value of the column sizes the new field.
-    QString longest;
-    const QString path = NormalizeSeparators(m_document.PathName());
-    if (!path.isEmpty() && QFileInfo(path).isFile()) {
-        LabelDatabase db;
-        if (db.Open(path)) {
-            const QString q = LabelDatabase::quoteIdentifier(column);
-            SqliteStatement query(db.handle(),
-                                  QStringLiteral("select %1 from mirovel_data where length(%1) = "
-                                                 "(select max(length(%1)) from mirovel_data)").arg(q));
-            if (query.step())
-                longest = query.columnText(0);
-        }
-    }
-    auto object = std::make_unique<CDrawRect>(LogicalRect{}, kKindText);
-    DrawObjectFields& f = object->fields();
-    f.dbcol = column;
-    f.fontsize = kNewDataFontSize;
-    f.value = longest;
-    const QSize size = object->suggestedSize(m_designer.objectView());
-    f.value.clear();
-    f.position = LogicalRect{0, 0, size.width(), size.height()};
-    f.textType = kDataBoundText;
-    CDrawRect* added = object.release();
-    m_document.AddObject(added);
-    added->invalidate();
-    m_designer.clearSelection();
-    m_designer.select(added);
-    publish();
 }
 
 void ICTessarynCtrl::reCalcAllObjectSizeWithCurrentData()

@@ -336,6 +336,7 @@ private:
     void callPage(const QString& pane, const QString& function, const QStringList& args = {});
     int stepPreview(int index);
     void recordsChanged();
+    void selectBound(CDrawObj* added);
 
     CTessarynDoc& m_document;
     DesignerCommands& m_designer;

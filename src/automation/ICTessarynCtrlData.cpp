@@ -365,17 +365,29 @@ QVariantMap ICTessarynCtrl::DataGridFillSequence(const QString& column, const QV
     return outcome(values.has_value(), *grid, {{QStringLiteral("values"), values.value_or(QStringList())}});
 }
 
-void ICTessarynCtrl::AddDBBarcodeToLabel(const QString& column)
+// A column of the data becomes a field on the label through the one binding
+// routine, sized for the column's values; the new field is selected alone.
+void ICTessarynCtrl::selectBound(CDrawObj* added)
 {
-    const BridgeCall call;
-    if (column.trimmed().isEmpty())
-        return;
-    CDrawObj* added = BoundText::AddBoundBarcode(m_document, column);
     if (!added)
         return;
     m_designer.clearSelection();
     m_designer.select(added);
     publish();
+}
+
+void ICTessarynCtrl::AddDBBindToLabel(const QString& column)
+{
+    const BridgeCall call;
+    if (!column.trimmed().isEmpty())
+        selectBound(BoundText::AddBoundText(m_document, column));
+}
+
+void ICTessarynCtrl::AddDBBarcodeToLabel(const QString& column)
+{
+    const BridgeCall call;
+    if (!column.trimmed().isEmpty())
+        selectBound(BoundText::AddBoundBarcode(m_document, column));
 }
 
 // ---- record stepping -----------------------------------------------------------

@@ -3,6 +3,11 @@
 #include "automation/ScriptValue.h"
 #include "objects/CDrawObj.h"
 #include "objects/ObjectHost.h"
+#include "objects/text/SerialNumber.h"
+#include "platform/Translator.h"
+#include "platform/UiHost.h"
+
+#include <functional>
 
 namespace tessaryn {
 
@@ -34,6 +39,20 @@ void storeDegree(CDrawObj& o, const QVariant& v, const ObjectView* view)
     r.bottom = r.top + (across ? size.width() : size.height());
 }
 
+// A first value typed with leading zeros ("001") asks for that width: the
+// length follows it, so every label of the job prints as wide as the first.
+// (Stored labels keep their length: only this put changes it.)
+void storeFirstSequence(CDrawObj& o, const QVariant& v, const ObjectView*)
+{
+    DrawObjectFields& fields = f(o);
+    fields.firstSequence = v.toString();
+    const QString& first = fields.firstSequence;
+    const bool numeric = fields.sequenceType == 0 || fields.sequenceType == 1;
+    if (numeric && first.size() > 1 && first.size() <= SerialNumber::kLongCounterThreshold
+        && first.startsWith(QLatin1Char('0')))
+        fields.sequenceLength = short(first.size());
+}
+
 #define FIELD(field, type) [](const CDrawObj& o) { return QVariant::fromValue(type(f(o).field)); }, \
                            [](CDrawObj& o, const QVariant& v, const ObjectView*) { f(o).field = v.value<type>(); }
 // Positions travel in whole dots and are kept in hundredths.
@@ -44,7 +63,7 @@ const ObjectFieldPut kRows[] = {
     // member            key                   kind         get / set                        cmp    fit    react  serial summary
     {"Value",            "value",              Kind::Text,  [](const CDrawObj& o) { return QVariant(f(o).value); },
                                                             [](CDrawObj& o, const QVariant& v, const ObjectView*) { o.setValue(v.toString()); },
-                                                                                             true,  true,  false, false, "修改内容"},
+                                                                                             true,  true,  false, false, "修改内容", true},
     {"FontName",         "fontname",           Kind::Text,  FIELD(fontname, QString),        true,  true,  false, false, "字体名称改变"},
     {"FontSize",         "fontsize",           Kind::Short, FIELD(fontsize, int),            true,  true,  false, false, "字体大小改变"},
     {"FontBold",         "fontbold",           Kind::Bool,  FIELD(fontbold, bool),           true,  true,  false, false, "字体加粗改变"},
@@ -53,7 +72,7 @@ const ObjectFieldPut kRows[] = {
     {"Alignment",        "alignment",          Kind::Short, FIELD(alignment, int),           true,  true,  false, false, "对齐方式改变"},
     {"Direction",        "direction",          Kind::Short, FIELD(direction, int),           false, true,  false, false, "方向"},
     {"Shape",            "shape",              Kind::Short, FIELD(shape, int),               true,  true,  false, false, "形状改变"},
-    {"BarcodeType",      "barcodetype",        Kind::Text,  FIELD(barcodetype, QString),     true,  true,  false, false, "条码类型改变"},
+    {"BarcodeType",      "barcodetype",        Kind::Text,  FIELD(barcodetype, QString),     true,  true,  false, false, "条码类型改变", true},
     {"Left",             "position_left",      Kind::Int,   EDGE(left),                      true,  false, true,  false, "左坐标改变"},
     {"Top",              "position_top",       Kind::Int,   EDGE(top),                       true,  false, true,  false, "上坐标改变"},
     {"Right",            "position_right",     Kind::Int,   EDGE(right),                     true,  false, true,  false, "右坐标改变"},
@@ -67,22 +86,23 @@ const ObjectFieldPut kRows[] = {
                                                                                              true,  false, false, false, "线宽改变"},
     {"Box",              "box",                Kind::Text,  FIELD(box, QString),             true,  true,  false, false, "装饰框改变"},
     {"BarCodeTextVisible", "barCodeTextVisible", Kind::Bool, FIELD(barCodeTextVisible, bool), true, true,  false, false, "条码文字可见改变"},
-    {"BarCodeLineWidth", "barCodeLineWidth",   Kind::Short, FIELD(barCodeLineWidth, int),    true,  true,  true,  false, "条码线宽改变"},
+    {"BarCodeLineWidth", "barCodeLineWidth",   Kind::Short, FIELD(barCodeLineWidth, int),    true,  true,  true,  false, "条码线宽改变", true},
     {"Degree",           "degree",             Kind::Short, [](const CDrawObj& o) { return QVariant(int(f(o).degree)); }, storeDegree,
                                                                                              true,  false, false, false, "旋转角度改变"},
-    {"Ratio",            "ratio",              Kind::Float, FIELD(ratio, float),             false, true,  false, false, "PDF417长宽比改变"},
+    {"Ratio",            "ratio",              Kind::Float, FIELD(ratio, float),             false, true,  false, false, "PDF417长宽比改变", true},
     {"TextType",         "textType",           Kind::Short, FIELD(textType, int),            false, false, false, false, "文本类型改变"},
-    {"Prefix",           "prefix",             Kind::Text,  FIELD(prefix, QString),          false, true,  false, true,  "前缀改变"},
-    {"Suffix",           "suffix",             Kind::Text,  FIELD(suffix, QString),          false, true,  false, true,  "后缀改变"},
-    {"SequenceType",     "sequenceType",       Kind::Short, FIELD(sequenceType, int),        true,  false, false, false, "序列号类型改变"},
-    {"SequenceLength",   "sequenceLength",     Kind::Short, FIELD(sequenceLength, int),      true,  false, false, false, "序列号长度改变"},
-    {"FirstSequence",    "firstSequence",      Kind::Text,  FIELD(firstSequence, QString),   false, true,  false, true,  "序列号起始号改变"},
+    {"Prefix",           "prefix",             Kind::Text,  FIELD(prefix, QString),          false, true,  false, true,  "前缀改变", true},
+    {"Suffix",           "suffix",             Kind::Text,  FIELD(suffix, QString),          false, true,  false, true,  "后缀改变", true},
+    {"SequenceType",     "sequenceType",       Kind::Short, FIELD(sequenceType, int),        true,  false, false, true,  "序列号类型改变", true},
+    {"SequenceLength",   "sequenceLength",     Kind::Short, FIELD(sequenceLength, int),      true,  false, false, true,  "序列号长度改变", true},
+    {"FirstSequence",    "firstSequence",      Kind::Text,  [](const CDrawObj& o) { return QVariant(f(o).firstSequence); }, storeFirstSequence,
+                                                                                             false, true,  false, true,  "序列号起始号改变", true},
     {"Format",           "format",             Kind::Text,  FIELD(format, QString),          false, true,  false, false, "格式改变"},
-    {"SequenceStep",     "sequenceStep",       Kind::Short, FIELD(sequenceStep, int),        true,  false, false, false, "序列号步进值改变"},
-    {"DBCol",            "dbcol",              Kind::Text,  FIELD(dbcol, QString),           false, false, false, false, "数据绑定改变"},
+    {"SequenceStep",     "sequenceStep",       Kind::Short, FIELD(sequenceStep, int),        true,  false, false, false, "序列号步进值改变", true},
+    {"DBCol",            "dbcol",              Kind::Text,  FIELD(dbcol, QString),           false, false, false, false, "数据绑定改变", true},
     {"Dither",           "dither",             Kind::Short, FIELD(dither, int),              true,  false, false, false, "图像抖动方式改变"},
     {"Flip",             "flip",               Kind::Short, FIELD(flip, int),                true,  false, false, false, "翻转方式改变"},
-    {"SequenceCount",    "sequenceCount",      Kind::Short, FIELD(sequenceCount, int),       true,  false, false, false, nullptr},
+    {"SequenceCount",    "sequenceCount",      Kind::Short, FIELD(sequenceCount, int),       true,  false, false, false, nullptr, true},
     {"Printable",        "printable",          Kind::Bool,  FIELD(printable, bool),          true,  false, false, false, "对象可视属性改变"},
     {"Locked",           "locked",             Kind::Bool,  FIELD(locked, bool),             false, false, false, false, "对象锁定属性改变"},
     {"BackGround",       "background",         Kind::Text,  FIELD(background, QString),      true,  false, false, false, "底纹发生改变"},
@@ -120,28 +140,61 @@ QVariant empty(Kind kind)
     return {};
 }
 
-// A serial text shows its first number between prefix and suffix.
+// A serial text shows its first number between prefix and suffix, as the
+// first label prints it (padded to the length).
 void rebuildSerialValue(CDrawObj& object)
 {
     DrawObjectFields& fields = f(object);
     if (fields.textType != kSerialText)
         return;
-    object.setValue(fields.prefix + fields.firstSequence + fields.suffix);
+    SerialSettings serial;
+    serial.sequenceType = fields.sequenceType;
+    serial.firstSequence = fields.firstSequence;
+    serial.sequenceStep = fields.sequenceStep;
+    serial.sequenceLength = fields.sequenceLength;
+    const QString first = SerialNumber::serialText(serial, 0).value_or(fields.firstSequence);
+    object.setValue(fields.prefix + first + fields.suffix);
     if (ObjectHost* document = object.document())
         document->notifyPages(QStringLiteral("callback_TextChanged"));
 }
 
-void finish(CDrawObj& object, bool autoSize, bool afterChange, const char* summary, const ObjectView* view)
+// What a put does after storing, and whether the mirror copy follows.
+struct Effects {
+    bool autoSize = false;
+    bool afterChange = false;
+    bool mirrored = false;
+    const char* summary = nullptr;
+};
+
+void refit(CDrawObj& object, const Effects& effects, const ObjectView* view)
 {
-    if (autoSize)
+    if (effects.autoSize)
         object.autoSize(view);
-    if (afterChange)
+    if (effects.afterChange)
         object.afterPropertyChange();
     object.invalidate();
+}
+
+// The one path every put ends in: the change is made on the object and, for
+// content, on its mirror copy (the second half of a heat-shrink tube must
+// print the same text), then both are refitted and the document records a
+// single history entry for the two.
+void applyChange(CDrawObj& object, const std::function<void(CDrawObj&)>& change, const Effects& effects,
+                 const ObjectView* view)
+{
+    change(object);
+    refit(object, effects, view);
+    if (effects.mirrored) {
+        CDrawObj* copy = object.findMirrorTarget();
+        if (copy && copy != &object) {
+            change(*copy);
+            refit(*copy, effects, view);
+        }
+    }
     if (ObjectHost* document = object.document()) {
         document->setModified(true);
-        if (summary)
-            document->requestSnapshot(QString::fromUtf8(summary));
+        if (effects.summary)
+            document->requestSnapshot(QString::fromUtf8(effects.summary));
     }
 }
 
@@ -181,22 +234,34 @@ bool ObjectFieldPuts::put(CDrawObj& object, const QString& member, const QVarian
     const QVariant converted = convert(row->kind, value);
     if (row->compareFirst && row->get(object) == converted)
         return false;
-    row->set(object, converted, view);
-    if (row->rebuildSerial)
-        rebuildSerialValue(object);
-    finish(object, row->autoSize, row->afterChange, row->summary, view);
+    const short lengthBefore = f(object).sequenceLength;
+    applyChange(
+        object,
+        [&](CDrawObj& target) {
+            row->set(target, converted, view);
+            if (row->rebuildSerial)
+                rebuildSerialValue(target);
+        },
+        {row->autoSize, row->afterChange, row->mirrored, row->summary}, view);
+    if (f(object).sequenceLength != lengthBefore && QLatin1String(row->key) == QLatin1String("firstSequence"))
+        UiHost::current().statusText(Translate(QStringLiteral("起始值带前导零：序列号长度已设为%1"))
+                                         .arg(f(object).sequenceLength));
     return true;
 }
 
 void ObjectFieldPuts::setSequence(CDrawObj& object, const QString& prefix, const QString& suffix,
                                   const QString& first, const QString& text, const ObjectView* view)
 {
-    DrawObjectFields& fields = f(object);
-    fields.prefix = prefix;
-    fields.suffix = suffix;
-    fields.firstSequence = first;
-    object.setValue(text);
-    finish(object, true, false, "序列号设置改变", view);
+    applyChange(
+        object,
+        [&](CDrawObj& target) {
+            DrawObjectFields& fields = f(target);
+            fields.prefix = prefix;
+            fields.suffix = suffix;
+            fields.firstSequence = first;
+            target.setValue(text);
+        },
+        {true, false, true, "序列号设置改变"}, view);
 }
 
 } // namespace tessaryn

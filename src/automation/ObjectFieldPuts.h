@@ -26,6 +26,7 @@ struct ObjectFieldPut {
     bool afterChange;         // the object's own reaction to a property change
     bool rebuildSerial;       // a serial text shows prefix + first number + suffix again
     const char* summary;      // nullptr: no history entry
+    bool mirrored = false;    // content: the object's mirror copy follows
 };
 
 class ObjectFieldPuts {
@@ -41,7 +42,7 @@ public:
     static QVariant emptyValue(const QString& member);
 
     // Prefix, suffix, first number and shown value of a serial text in one
-    // step, with one history entry.
+    // step, with one history entry; the mirror copy follows.
     static void setSequence(CDrawObj& object, const QString& prefix, const QString& suffix,
                             const QString& first, const QString& text, const ObjectView* view);
 };

@@ -5,38 +5,95 @@
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
 namespace tessaryn {
 
 namespace {
 
-constexpr short kStaticValue = 0;
 constexpr short kDataValue = 4;
 constexpr int kBarcodeHeight = 6400;
+constexpr short kNewTextFontSize = 16;
 
-} // namespace
+// Sizing asks on every resize of a bound field: the answer is kept until the
+// label file changes.
+struct CachedValues {
+    QDateTime modified;
+    qint64 size = -1;
+    QStringList values;
+};
 
-QString BoundText::longestValue(const CTessarynDoc& document, const QString& column)
+QMutex& cacheLock()
 {
-    if (document.PathName().isEmpty())
-        return {};
+    static QMutex lock;
+    return lock;
+}
+
+QHash<QString, CachedValues>& cache()
+{
+    static QHash<QString, CachedValues> values;
+    return values;
+}
+
+QStringList queryLongest(const QString& path, const QString& column, int count)
+{
     LabelDatabase db;
-    if (!db.Open(document.PathName()))
+    if (!db.Open(path))
         return {};
-    // The column name comes from the page: it only ever reaches SQL quoted
-    // as an identifier, and only when the table has it (SQLite would read an
-    // unknown quoted name as a text literal).
+    // The column name comes from a page or a label file: it only ever
+    // reaches SQL quoted as an identifier, and only when the table has it
+    // (SQLite would read an unknown quoted name as a text literal).
     if (!db.Execute(QStringLiteral("select * from mirovel_data limit 0"))
         || !db.columnNames().contains(column.trimmed())) {
         db.Close();
         return {};
     }
     const QString c = LabelDatabase::quoteIdentifier(column);
-    const bool ok = db.Execute(QStringLiteral(" select ") + c + QStringLiteral(" from mirovel_data where length(") + c
-                               + QStringLiteral(" ) = (select max(length ( ") + c
-                               + QStringLiteral("))  from mirovel_data) "));
-    const QString value = ok && !db.columnNames().isEmpty() ? db.Value(0, db.columnNames().first()) : QString();
+    QStringList values;
+    if (db.Execute(QStringLiteral("select distinct %1 from mirovel_data order by length(%1) desc limit %2")
+                       .arg(c)
+                       .arg(count))
+        && !db.columnNames().isEmpty()) {
+        const QString name = db.columnNames().first();
+        for (int row = 0; row < db.RowCount(); ++row)
+            values << db.Value(row, name);
+    }
     db.Close();
-    return value;
+    return values;
+}
+
+} // namespace
+
+QString BoundText::longestValue(const CTessarynDoc& document, const QString& column)
+{
+    return longestValues(document, column, 1).value(0);
+}
+
+QStringList BoundText::longestValues(const CTessarynDoc& document, const QString& column, int count)
+{
+    const QString path = document.PathName();
+    if (path.isEmpty() || count < 1)
+        return {};
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return {};
+    const QString key = path + QLatin1Char('\n') + QString::number(count) + QLatin1Char('\n') + column;
+    QMutexLocker locker(&cacheLock());
+    auto found = cache().find(key);
+    if (found != cache().end() && found->modified == file.lastModified() && found->size == file.size())
+        return found->values;
+    CachedValues fresh{file.lastModified(), file.size(), queryLongest(path, column, count)};
+    // Reading leaves the file as it was; should it not, the next ask reads
+    // again rather than trust a stamp taken before.
+    const QFileInfo after(path);
+    if (after.lastModified() != fresh.modified || after.size() != fresh.size)
+        fresh.size = -1;
+    cache().insert(key, fresh);
+    return fresh.values;
 }
 
 CDrawObj* BoundText::AddBoundText(CTessarynDoc& document, const QString& column)
@@ -51,7 +108,6 @@ CDrawObj* BoundText::AddBoundBarcode(CTessarynDoc& document, const QString& colu
 
 CDrawObj* BoundText::addBound(CTessarynDoc& document, const QString& column, short kind)
 {
-    const QString longest = longestValue(document, column);
     auto* object = new CDrawRect({0, 0, 0, 0}, kind);
     DrawObjectFields& f = object->fields();
     if (kind == kKindBarcode) {
@@ -60,16 +116,18 @@ CDrawObj* BoundText::addBound(CTessarynDoc& document, const QString& column, sho
         // 8 mm at 203 dpi, or the label's printable height when that is less.
         const int printable = document.labelSettings().printableHeight();
         f.position.bottom = printable > 0 ? std::min(kBarcodeHeight, printable) : kBarcodeHeight;
+    } else {
+        // A plain text: no outline, as a text drawn with the text tool.
+        f.fontsize = kNewTextFontSize;
+        f.penWidth = QPoint(0, 0);
     }
     f.dbcol = column;
-    // Measured as a static text holding the longest value, then bound.
-    f.textType = kStaticValue;
-    f.value = longest;
-    object->autoSize(nullptr, &longest);
-    f.value.clear();
     f.textType = kDataValue;
+    f.value.clear();
     document.AddObject(object);
-    object->invalidate();
+    // Sized as its values print (the placeholder while the label has none).
+    object->autoSize(nullptr);
+    document.requestSnapshot(QStringLiteral("新建") + object->kindName());
     return object;
 }
 

@@ -1,5 +1,6 @@
 #include "document/CTessarynDoc.h"
 
+#include "document/BoundText.h"
 #include "document/CompactJson.h"
 #include "document/DocumentObserver.h"
 #include "document/LabelFile.h"
@@ -7,6 +8,7 @@
 #include "document/LabelRenderer.h"
 #include "objects/CDrawObj.h"
 #include "objects/CDrawRect.h"
+#include "objects/ColourMode.h"
 #include "objects/JsonRules.h"
 #include "objects/KindCode.h"
 #include "objects/LabelSettingsRecord.h"
@@ -78,17 +80,11 @@ QImage previewAtItsDepth(const QImage& image)
     return rgb.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
 }
 
-QString defaultColourMode()
-{
-    return CurrentLanguage() == QStringLiteral("Chinese") ? QStringLiteral("白底黑字")
-                                                          : QStringLiteral("white on black");
-}
-
 } // namespace
 
 CTessarynDoc::CTessarynDoc()
 {
-    m_label.colormode = defaultColourMode();
+    m_label.colormode = ColourMode::blackOnWhite(); // stored by key; pages translate it
 }
 
 CTessarynDoc::~CTessarynDoc()
@@ -195,6 +191,11 @@ void CTessarynDoc::loadSnapshot(const QByteArray& definition)
 QString CTessarynDoc::recordValue(int record, const QString& column) const
 {
     return const_cast<LabelDatabase&>(m_records).Value(record, column);
+}
+
+QStringList CTessarynDoc::columnSizingValues(const QString& column) const
+{
+    return BoundText::longestValues(*this, column);
 }
 
 void CTessarynDoc::notifyPages(const QString& callback)

@@ -39,6 +39,7 @@ public:
     void addObject(CDrawObj* object) override { AddObject(object); }
     void removeObject(CDrawObj* object) override { RemoveObject(object); }
     QString recordValue(int record, const QString& column) const override;
+    QStringList columnSizingValues(const QString& column) const override;
     QString labelPath() const override { return m_path; }
     void notifyPages(const QString& callback) override;
     std::optional<QString> panelColumnValue(const QString& column) const override;

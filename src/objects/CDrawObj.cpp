@@ -2,10 +2,12 @@
 
 #include "objects/KindCode.h"
 #include "objects/ObjectHost.h"
+#include "objects/ObjectPen.h"
 #include "objects/ObjectRecord.h"
 #include "objects/ObjectView.h"
 #include "platform/Settings.h"
 
+#include <QMargins>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -22,6 +24,39 @@ constexpr int kHandleInnerOffset = 20000;
 constexpr int kEditFrameLeadingEdge = 70000;
 constexpr int kEditFrameTrailingEdge = 80000;
 constexpr int kHandleHitRadius = 3; // device pixels
+constexpr int kDotUnits = 100;
+
+// How far an object's outline reaches past its rectangle: the pen is drawn
+// centred on the edge, so the outer half of a thick frame lies outside. The
+// right and bottom edges of a frame are exclusive: its outline there runs
+// one dot further in.
+QMargins outlineReach(const DrawObjectFields& f)
+{
+    switch (f.shape) {
+    case kKindText:
+    case kKindLine:
+    case kKindRectangle:
+    case kKindRoundRect:
+    case kKindEllipse:
+    case kKindPolygon:
+    case kKindTable:
+        break;
+    case kKindBox:
+        if (f.box.isEmpty()) // a plain frame; named boxes draw their pieces inside
+            break;
+        return {};
+    default:
+        return {};
+    }
+    const int width = f.penWidth.x();
+    if (!f.penEnabled || width < ObjectPen::kMinimumWidth || ObjectPen::style(f.penStyle) == Qt::NoPen)
+        return {};
+    const int leading = (width + 1) / 2;
+    // Lines and polygons are stroked on their points, with nothing moved in.
+    const bool onPoints = f.shape == kKindLine || f.shape == kKindPolygon;
+    const int trailing = onPoints ? leading : std::max(0, leading - kDotUnits);
+    return {leading, leading, trailing, trailing};
+}
 
 int safeZoom(int zoom)
 {
@@ -182,8 +217,13 @@ int CDrawObj::hitTest(QPoint point, const ObjectView* view, bool selected) const
 {
     if (!m_fields.visible)
         return 0;
-    if (!selected)
-        return m_fields.position.contains(point) ? 1 : 0;
+    if (!selected) {
+        // The whole stroke counts, and a line drawn leftward or upward too.
+        const QMargins reach = outlineReach(m_fields);
+        const LogicalRect area =
+            m_fields.position.normalized().inflated(reach.left(), reach.top(), reach.right(), reach.bottom());
+        return area.contains(point) ? 1 : 0;
+    }
     if (!view)
         return 0;
     const QPoint devicePoint = view->toDevice(point);

@@ -36,6 +36,7 @@ constexpr int kDefaultNewHeight = 3000;
 constexpr int kNewBarcodeHeight = 7000;
 constexpr int kMaxBarcodeFontSize = 36;
 constexpr int kMaxModuleFit = 5;
+constexpr short kDataColumnText = 4;
 } // namespace
 
 CDrawRect::CDrawRect(const LogicalRect& position, short shape)
@@ -360,8 +361,20 @@ QSize CDrawRect::suggestedSizeFor(const ObjectView*, const QString& text, bool) 
 
 QSize CDrawRect::suggestedSize(const ObjectView* view) const
 {
-    if (m_fields.shape == kKindText || m_fields.shape == kKindBarcode)
+    if (m_fields.shape == kKindText || m_fields.shape == kKindBarcode) {
+        // A field bound to a data column is as big as its values print, not
+        // as its "@column" placeholder: every label must fit.
+        if (m_fields.textType == kDataColumnText && m_document) {
+            const QStringList values = m_document->columnSizingValues(m_fields.dbcol);
+            if (!values.isEmpty()) {
+                QSize size;
+                for (const QString& value : values)
+                    size = size.expandedTo(suggestedSizeFor(view, m_fields.prefix + value + m_fields.suffix, false));
+                return size;
+            }
+        }
         return suggestedSizeFor(view, resolvedValue(0, true), false);
+    }
     if (m_fields.shape == kKindImage || m_fields.shape == kKindSymbol || m_fields.shape == kKindBuiltinImage)
         return suggestedPictureSize();
     return {};

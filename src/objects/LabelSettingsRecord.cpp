@@ -1,7 +1,7 @@
 #include "objects/LabelSettingsRecord.h"
 
+#include "objects/ColourMode.h"
 #include "objects/JsonRules.h"
-#include "platform/Translator.h"
 
 namespace tessaryn {
 
@@ -52,7 +52,7 @@ const LabelSettingsKey kKeys[] = {
     pageText("bkcolor", &L::bkcolor, "#ffffff"),
     pageText("color", &L::color, "#000000"),
     {.key = "colormode", .kind = Kind::Text, .text = &L::colormode, .whenEmpty = "白底黑字",
-     .translateWhenEmpty = true, .onNewLabelPage = true},
+     .readAs = &ColourMode::key, .onNewLabelPage = true},
     pageText("background", &L::background),
     {.key = "datafile", .kind = Kind::Text, .text = &L::datafile},
 };
@@ -119,10 +119,10 @@ bool LabelSettingsRecord::read(const Json::Value& root, LabelSettings& label, Js
         case Kind::Flag: label.*row.flag = rules.toBool(value); break;
         case Kind::Text: {
             QString text = rules.toText(value);
-            if (text.isEmpty() && row.whenEmpty) {
-                const QString fallback = QString::fromUtf8(row.whenEmpty);
-                text = row.translateWhenEmpty ? Translate(fallback) : fallback;
-            }
+            if (text.isEmpty() && row.whenEmpty)
+                text = QString::fromUtf8(row.whenEmpty);
+            if (row.readAs)
+                text = row.readAs(text);
             label.*row.text = text;
             break;
         }

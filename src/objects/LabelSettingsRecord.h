@@ -30,10 +30,10 @@ struct LabelSettingsKey {
     // refused before they are scaled, so none can overflow.
     int min = std::numeric_limits<int>::min();
     int max = std::numeric_limits<int>::max();
-    // Text read in place of an empty value; nullptr keeps it empty. A
-    // translated fallback follows the user's language.
+    // Text read in place of an empty value; nullptr keeps it empty.
     const char* whenEmpty = nullptr;
-    bool translateWhenEmpty = false;
+    // How a stored text is read when older files wrote it otherwise.
+    QString (*readAs)(const QString&) = nullptr;
     // Every label definition names it; text without these is not a label.
     bool required = false;
     // A new label starts from the default rather than keep the last label's.

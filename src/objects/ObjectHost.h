@@ -3,6 +3,7 @@
 #include "objects/LabelSettings.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,13 @@ public:
     virtual void removeObject(CDrawObj* object) = 0;
     // Value of a data column for a record; empty when missing.
     virtual QString recordValue(int record, const QString& column) const = 0;
+    // The values a field bound to `column` is sized for: the longest of
+    // the label's data; none when the label has no data or no such column.
+    virtual QStringList columnSizingValues(const QString& column) const
+    {
+        (void)column;
+        return {};
+    }
     // While designing: the data panel's current value of a column; none
     // when the panel is hidden or has no value.
     virtual std::optional<QString> panelColumnValue(const QString& column) const

@@ -126,6 +126,15 @@ void DataInspector::checkSerial(const CheckedObject& object, const CheckedLabel&
                     Translate(QStringLiteral("序列号%1超出%2位长度"))
                         .arg(*text, QString::number(kind <= 2 ? int(settings.sequenceLength) : int(before.size()))),
                     rect, &label);
+    } else if (text->size() != before.size() && !m_widthReported.contains(object.index)) {
+        // "W-9" then "W-10", or "10" then "9" counting down: marks on one
+        // cable run should be as wide as each other. Told once, at the first
+        // change.
+        m_widthReported.insert(object.index);
+        m_scope.add(object, Kind::SerialWidthChanges,
+                    Translate(QStringLiteral("序列号宽度在任务中改变：%1 之后是 %2，可设置序列号长度"))
+                        .arg(before, *text),
+                    rect, &label);
     }
 }
 

@@ -3,12 +3,13 @@
 #include "preflight/CheckedLabel.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace tessaryn {
 
 // Checks what texts and barcodes take from outside the label: data columns
-// that are missing or empty in a record, and serial numbers that wrap round
-// or grow past their length during the job.
+// that are missing or empty in a record, and serial numbers that wrap round,
+// grow past their length or change their width during the job.
 class DataInspector {
 public:
     // `dataRecords` is false when the job prints no data records (design
@@ -30,6 +31,7 @@ private:
     const CheckScope& m_scope;
     bool m_dataRecords;
     QHash<int, QString> m_lastSerial; // by object index
+    QSet<int> m_widthReported;        // objects whose change of width was told once
 };
 
 } // namespace tessaryn

@@ -24,6 +24,7 @@ QString PreflightFinding::kindKey(Kind kind)
     case Kind::DataValueEmpty: return QStringLiteral("dataValueEmpty");
     case Kind::SerialWraps: return QStringLiteral("serialWraps");
     case Kind::SerialOverflows: return QStringLiteral("serialOverflows");
+    case Kind::SerialWidthChanges: return QStringLiteral("serialWidthChanges");
     case Kind::PictureMissing: return QStringLiteral("pictureMissing");
     case Kind::BoxPiecesMissing: return QStringLiteral("boxPiecesMissing");
     case Kind::OutsidePrintableArea: return QStringLiteral("outsidePrintableArea");

@@ -31,6 +31,7 @@ struct PreflightFinding {
         DataValueEmpty,
         SerialWraps,
         SerialOverflows,
+        SerialWidthChanges,      // labels of one job print serial numbers of different widths
         // pictures and placement
         PictureMissing,
         BoxPiecesMissing,

@@ -15,6 +15,7 @@
 #include "document/LabelDatabase.h"
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
+#include "objects/TextRenderer.h"
 #include "platform/Settings.h"
 #include "support/TempRoot.h"
 #include "support/ScriptedUiHost.h"
@@ -210,6 +211,7 @@ TEST_F(ControlObjectTest, ASerialTextShowsItsPrefixFirstNumberAndSuffixAgain)
     CDrawRect* serial = addObject(kKindText, {0, 0, 3000, 1000}, QStringLiteral("old"));
     serial->fields().textType = 3;
     serial->fields().firstSequence = QStringLiteral("001");
+    serial->fields().sequenceLength = 3;
     auto wrapper = item(0);
     wrapper->setProperty("Prefix", QStringLiteral("A-"));
     wrapper->setProperty("Suffix", QStringLiteral("-Z"));
@@ -222,6 +224,125 @@ TEST_F(ControlObjectTest, ASerialTextShowsItsPrefixFirstNumberAndSuffixAgain)
     EXPECT_EQ(serial->fields().firstSequence, QStringLiteral("9"));
     EXPECT_EQ(serial->fields().value, QStringLiteral("P9S"));
     EXPECT_EQ(doc.pendingSnapshotSummary(), QStringLiteral("序列号设置改变"));
+}
+
+// The text shown while designing is the first label's, and a first value
+// typed with leading zeros sets the width every label prints with.
+TEST_F(ControlObjectTest, ASerialTextShowsTheFirstLabelAndTypedZerosSetItsLength)
+{
+    struct Row {
+        int line;
+        short length;
+        const char* member;
+        QVariant value;
+        short lengthAfter;
+        const char* shown;
+        bool said; // the status line tells of the new length
+    };
+    const Row rows[] = {
+        {__LINE__, 3, "FirstSequence", QStringLiteral("1"), 3, "W-001", false},
+        {__LINE__, 1, "FirstSequence", QStringLiteral("001"), 3, "W-001", true},
+        {__LINE__, 5, "FirstSequence", QStringLiteral("07"), 2, "W-07", true},
+        {__LINE__, 1, "FirstSequence", QStringLiteral("10"), 1, "W-10", false},
+        {__LINE__, 1, "SequenceLength", 3, 3, "W-001", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        doc.ClearObjects();
+        ui.clear();
+        CDrawRect* serial = addObject(kKindText, {0, 0, 3000, 1000}, QStringLiteral("W-1"));
+        DrawObjectFields& f = serial->fields();
+        f.textType = 3;
+        f.prefix = QStringLiteral("W-");
+        f.firstSequence = QStringLiteral("1");
+        f.sequenceLength = row.length;
+        ASSERT_TRUE(item(0)->setProperty(row.member, row.value));
+        EXPECT_EQ(f.sequenceLength, row.lengthAfter);
+        EXPECT_EQ(f.value, QString::fromLatin1(row.shown));
+        EXPECT_EQ(serial->resolvedValue(0, false), QString::fromLatin1(row.shown)); // as it prints
+        EXPECT_EQ(ui.statusTexts().size(), row.said ? 1 : 0) << ui.statusTexts().join(u'|').toStdString();
+        if (row.said) {
+            EXPECT_TRUE(ui.statusTexts().front().contains(QString::number(row.lengthAfter)));
+        }
+    }
+}
+
+// A mirror copy prints the second half of a heat-shrink tube: every put of
+// content reaches it too, within the same undo step; its looks and place
+// stay its own.
+TEST_F(ControlObjectTest, ContentPutsReachTheMirrorCopy)
+{
+    struct Row {
+        int line;
+        short kind;
+        const char* member;
+        QVariant value;
+        bool follows;
+    };
+    const Row rows[] = {
+        {__LINE__, kKindText, "Value", QStringLiteral("W-17"), true},
+        {__LINE__, kKindBarcode, "Value", QStringLiteral("W-17"), true},
+        {__LINE__, kKindBarcode, "BarcodeType", QStringLiteral("CODE39"), true},
+        {__LINE__, kKindBarcode, "BarCodeLineWidth", 3, true},
+        {__LINE__, kKindBarcode, "Ratio", 2.5, true},
+        {__LINE__, kKindText, "Prefix", QStringLiteral("X-"), true},
+        {__LINE__, kKindText, "Suffix", QStringLiteral("/A"), true},
+        {__LINE__, kKindText, "SequenceType", 1, true},
+        {__LINE__, kKindText, "SequenceLength", 4, true},
+        {__LINE__, kKindText, "FirstSequence", QStringLiteral("17"), true},
+        {__LINE__, kKindText, "SequenceStep", 2, true},
+        {__LINE__, kKindText, "SequenceCount", 9, true},
+        {__LINE__, kKindText, "DBCol", QStringLiteral("wire"), true},
+        {__LINE__, kKindText, "FontSize", 30, false},
+        {__LINE__, kKindText, "Left", 70, false},
+        {__LINE__, kKindText, "Locked", true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        doc.ClearObjects();
+        CDrawRect* source = addObject(row.kind, {1000, 1000, 16000, 4000}, QStringLiteral("W-1"));
+        CDrawRect* copy = addObject(row.kind, {1000, 4000, 16000, 7000}, QStringLiteral("W-1"));
+        for (CDrawRect* o : {source, copy}) {
+            o->fields().textType = 3;
+            o->fields().prefix = QStringLiteral("W-");
+            o->fields().firstSequence = QStringLiteral("1");
+            o->fields().barcodetype = QStringLiteral("CODE128");
+        }
+        source->fields().guid_mirror_to = copy->fields().guid;
+        copy->fields().guid_mirror_from = source->fields().guid;
+        copy->fields().degree = 180;
+        const QString member = QString::fromLatin1(row.member);
+        const QVariant before = ObjectFieldPuts::get(*copy, member);
+        ASSERT_TRUE(item(source->fields().guid)->setProperty(row.member, row.value));
+        const QVariant now = ObjectFieldPuts::get(*source, member);
+        if (row.follows) {
+            EXPECT_EQ(ObjectFieldPuts::get(*copy, member), now);
+            EXPECT_EQ(copy->fields().value, source->fields().value);
+        } else {
+            EXPECT_NE(now, before);
+            EXPECT_EQ(ObjectFieldPuts::get(*copy, member), before);
+        }
+        EXPECT_EQ(copy->fields().degree, 180);
+    }
+
+    // Several serial fields at once, and one undo step takes back both.
+    doc.ClearObjects();
+    CDrawRect* source = addObject(kKindText, {1000, 1000, 6000, 3000}, QStringLiteral("W-1"));
+    CDrawRect* copy = addObject(kKindText, {1000, 3000, 6000, 5000}, QStringLiteral("W-1"));
+    source->fields().guid_mirror_to = copy->fields().guid;
+    copy->fields().guid_mirror_from = source->fields().guid;
+    doc.ResetHistory();
+    doc.TakeSnapshot(QString());
+    item(source->fields().guid)->setMoreSequenceProperty(QStringLiteral("T-"), QString(), QStringLiteral("5"),
+                                                         QStringLiteral("T-5"));
+    EXPECT_EQ(copy->fields().prefix, QStringLiteral("T-"));
+    EXPECT_EQ(copy->fields().firstSequence, QStringLiteral("5"));
+    EXPECT_EQ(copy->fields().value, QStringLiteral("T-5"));
+    settle();
+    EXPECT_TRUE(ctl.Undo());
+    ASSERT_EQ(doc.objectList().size(), 2u);
+    for (const CDrawObj* o : doc.objectList())
+        EXPECT_EQ(o->fields().value, QStringLiteral("W-1"));
 }
 
 TEST_F(ControlObjectTest, ItemFindsByPositionFromTheTopOrByIdentifier)
@@ -456,6 +577,23 @@ TEST_F(ControlObjectTest, ADataFieldIsSizedByTheLongestValueWhateverTheColumnIsC
     ASSERT_TRUE(db.Open(path));
     EXPECT_TRUE(db.Execute(QStringLiteral("select * from mirovel_data")));
     EXPECT_EQ(db.RowCount(), 2);
+
+    // A plain text: no outline prints around it, a click picks it, it is one
+    // undo step and Delete takes it away.
+    EXPECT_EQ(field->fields().penWidth, QPoint(0, 0));
+    EXPECT_EQ(doc.pendingSnapshotSummary(), QStringLiteral("新建文字"));
+    const LogicalRect box = field->position();
+    EXPECT_EQ(field->hitTest({(box.left + box.right) / 2, (box.top + box.bottom) / 2}, nullptr, false), 1);
+    ctl.Delete();
+    EXPECT_TRUE(doc.objectList().empty());
+
+    // A column the data lacks is never read as a text: the field shows and
+    // is sized for its placeholder.
+    ctl.AddDBBindToLabel(QStringLiteral("no such column"));
+    ASSERT_EQ(doc.objectList().size(), 1u);
+    const CDrawObj* unknown = doc.objectList().front();
+    EXPECT_EQ(unknown->position().width(),
+              TextRenderer::suggestedSize(unknown->fields(), QStringLiteral("@no such column"), {}).width());
 }
 
 TEST_F(ControlObjectTest, MembersOfAnotherPlatformGiveNoObjectAndSaySo)

@@ -333,4 +333,22 @@ TEST(EnglishRows, EveryChineseTextShownHasItsEnglishRow)
                                    << missing.join(QLatin1Char('\n')).toStdString();
 }
 
+// The colour modes name the colour of the text first in Chinese and last in
+// English: "白底黑字" is black text on white.
+TEST(EnglishRows, ColourModesSayWhatPrints)
+{
+    const QStringList lines = readText(kRoot + QStringLiteral("/html/language/english.tsv")).split(QLatin1Char('\n'));
+    QHash<QString, QString> english; // session + Chinese -> English
+    for (const QString& line : lines) {
+        const QStringList f = line.split(QLatin1Char('\t'));
+        if (f.size() == 4)
+            english.insert(f[0] + QLatin1Char('|') + f[2], f[3]);
+    }
+    for (const QString session : {QStringLiteral("static"), QStringLiteral("html")}) {
+        SCOPED_TRACE(session.toStdString());
+        EXPECT_EQ(english.value(session + QStringLiteral("|白底黑字")), QStringLiteral("black on white"));
+        EXPECT_EQ(english.value(session + QStringLiteral("|黑底白字")), QStringLiteral("white on black"));
+    }
+}
+
 } // namespace

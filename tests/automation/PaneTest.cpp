@@ -572,6 +572,17 @@ TEST_F(PaneTest, PagesSwitchToEnglish)
     EXPECT_EQ(js(page("property"), leftOver).toString(), QString());
     EXPECT_EQ(js(page("toolbar"), leftOver).toString(), QString());
 
+    // The colour mode reads as it prints and is stored by its key.
+    b().doc.settings().colormode = QStringLiteral("白底黑字");
+    js(page("property"), QStringLiteral("showTab('tab2'); reloadLabelsizeSetting(); 0"));
+    EXPECT_TRUE(waitFor(page("property"), QStringLiteral(
+        "(e => e.options[e.selectedIndex].textContent)(document.getElementById('ColorMode')) === 'black on white'")));
+    js(page("property"), QStringLiteral("var e = document.getElementById('ColorMode'); e.value = '黑底白字';"
+                                        "e.dispatchEvent(new Event('change')); 0"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b().doc.labelSettings().colormode == QStringLiteral("黑底白字"); }, kWaitMs))
+        << b().doc.labelSettings().colormode.toStdString();
+    b().doc.settings().colormode = QStringLiteral("白底黑字");
+
     SetCachedLanguage(QStringLiteral("Chinese"));
     ClearTranslations();
     b().panes.value(QStringLiteral("property"))->reload();

@@ -2,6 +2,7 @@
 #include "objects/JsonRules.h"
 #include "objects/LabelSettingsRecord.h"
 #include "support/ScriptedUiHost.h"
+#include "support/TempRoot.h"
 
 #include <gtest/gtest.h>
 #include <utility>
@@ -108,6 +109,35 @@ TEST(LabelSettingsRecord, EmptyColoursReadAsTheDefaults)
     EXPECT_EQ(read.color, QStringLiteral("#000000"));
     EXPECT_FALSE(read.colormode.isEmpty());
     EXPECT_TRUE(read.background.isEmpty());
+}
+
+// The colour mode is stored by its key whatever language the designer
+// shows; older files saved in English hold the default's shown text.
+TEST(LabelSettingsRecord, ColourModeIsKeptByItsKey)
+{
+    test::TempRoot root(QStringLiteral("English"));
+    EXPECT_EQ(CTessarynDoc().labelSettings().colormode, QStringLiteral("白底黑字"));
+    struct Row {
+        int line;
+        const char* stored;
+        const char* read;
+    };
+    const Row rows[] = {
+        {__LINE__, "", "白底黑字"},
+        {__LINE__, "white on black", "白底黑字"},
+        {__LINE__, "白底黑字", "白底黑字"},
+        {__LINE__, "黑底白字", "黑底白字"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        Json::Value stored(Json::objectValue);
+        LabelSettingsRecord::write(unusualSettings(), stored);
+        stored["colormode"] = row.stored;
+        LabelSettings read;
+        JsonRules rules;
+        ASSERT_TRUE(LabelSettingsRecord::read(stored, read, rules));
+        EXPECT_EQ(read.colormode, QString::fromUtf8(row.read));
+    }
 }
 
 TEST(LabelSettingsRecord, SettingsBeyondALabelAreRefused)

@@ -63,6 +63,44 @@ TEST(ObjectGeometry, HitTestsRespectVisibilityAndHandles)
     EXPECT_FALSE(rect.hitEditFrame({400, 2000}, &view));
 }
 
+// A click on any part of an outline picks the object: the pen is drawn
+// centred on the edge, so half of a thick frame lies outside the rectangle.
+TEST(ObjectGeometry, ClicksOnTheWholeStrokeHit)
+{
+    struct Row {
+        int line;
+        short kind;
+        LogicalRect position;
+        int penWidth;
+        int penStyle;
+        QPoint point;
+        int expected;
+    };
+    const LogicalRect frame{1000, 1000, 5000, 3000};
+    const Row rows[] = {
+        {__LINE__, kKindRectangle, frame, 800, 0, {700, 2000}, 1},  // outer half, left
+        {__LINE__, kKindRectangle, frame, 800, 0, {2000, 650}, 1},  // outer half, top
+        {__LINE__, kKindRectangle, frame, 800, 0, {5250, 2000}, 1}, // right: one dot further in
+        {__LINE__, kKindRectangle, frame, 800, 0, {5300, 2000}, 0},
+        {__LINE__, kKindRectangle, frame, 800, 0, {550, 2000}, 0},
+        {__LINE__, kKindEllipse, frame, 800, 0, {3000, 3200}, 1},
+        {__LINE__, kKindText, frame, 600, 0, {800, 2000}, 1},
+        {__LINE__, kKindRectangle, frame, 800, 5, {700, 2000}, 0},  // no pen drawn
+        {__LINE__, kKindBarcode, frame, 800, 0, {700, 2000}, 0},    // barcodes draw no outline
+        {__LINE__, kKindRectangle, frame, 100, 0, {5000, 3000}, 0}, // a 1-dot pen stays inside there
+        // A horizontal line drawn from right to left.
+        {__LINE__, kKindLine, {5000, 1000, 1000, 1000}, 200, 0, {3000, 1050}, 1},
+    };
+    FakeView view(100);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        CDrawRect object(row.position, row.kind);
+        object.fields().penWidth = QPoint(row.penWidth, row.penWidth);
+        object.fields().penStyle = row.penStyle;
+        EXPECT_EQ(object.hitTest(row.point, &view, false), row.expected);
+    }
+}
+
 TEST(ObjectGeometry, BandSelectionUsesRealShapes)
 {
     const LogicalRect corner{0, 0, 1000, 1000};

@@ -1,10 +1,12 @@
 // Texts, data, serial numbers, pictures and placement checked over a whole
 // job as it would print; a clean label stays clean and is never changed.
 #include "PreflightFixture.h"
+#include "document/BoundText.h"
 #include "document/DataRecords.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <functional>
 
 using namespace tessaryn;
 using namespace tessaryn::test;
@@ -183,7 +185,7 @@ TEST(LabelCheck, DataRecordsAndColumns)
         EXPECT_TRUE(f.label == 0 || f.record == 1) << listed(report);
 }
 
-TEST(LabelCheck, SerialNumbersThatWrapOrOutgrowTheirLength)
+TEST(LabelCheck, SerialNumbersThatWrapOutgrowTheirLengthOrChangeWidth)
 {
     struct Row {
         int line;
@@ -200,6 +202,11 @@ TEST(LabelCheck, SerialNumbersThatWrapOrOutgrowTheirLength)
         {__LINE__, 0, "1", -1, 1, 3, Kind::SerialWraps},
         {__LINE__, 3, "01", -1, 0, 3, Kind::SerialWraps},
         {__LINE__, 3, "A-98", 1, 0, 3, Kind::SerialOverflows},
+        // Marks of one job that change their width.
+        {__LINE__, 0, "8", 1, 1, 3, Kind::SerialWidthChanges},
+        {__LINE__, 0, "11", -1, 0, 3, Kind::SerialWidthChanges},
+        {__LINE__, 2, "Y", 1, 0, 3, Kind::SerialWidthChanges},
+        {__LINE__, 0, "8", 1, 2, 3, std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
@@ -220,6 +227,42 @@ TEST(LabelCheck, SerialNumbersThatWrapOrOutgrowTheirLength)
         const auto found = findingsOf(report, *row.expected);
         ASSERT_EQ(found.size(), 1u) << listed(report);
         EXPECT_EQ(found[0]->label, 3);
+    }
+}
+
+// A field bound to a column fits every record's value, also after what
+// sizes it again: a click on a handle, a put that refits it.
+TEST(LabelCheck, BoundFieldsFitEveryRecord)
+{
+    struct Row {
+        int line;
+        short kind;
+        std::function<void(CDrawObj&)> then;
+    };
+    const Row rows[] = {
+        {__LINE__, kKindBarcode, [](CDrawObj&) {}},
+        {__LINE__, kKindBarcode, [](CDrawObj& o) { o.afterPropertyChange(); }},
+        {__LINE__, kKindBarcode, [](CDrawObj& o) { o.autoSize(nullptr); }},
+        {__LINE__, kKindBarcode, [](CDrawObj& o) { o.afterResize(false); }},
+        {__LINE__, kKindText, [](CDrawObj& o) { o.autoSize(nullptr); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        PreflightLabel label;
+        label.saveWithRows({{"W-7", ""}, {"W-1001-XL", ""}, {"W-100", ""}});
+        CDrawObj* field = row.kind == kKindBarcode ? BoundText::AddBoundBarcode(label.doc, QStringLiteral("A"))
+                                                   : BoundText::AddBoundText(label.doc, QStringLiteral("A"));
+        ASSERT_NE(field, nullptr);
+        DrawObjectFields& f = field->fields();
+        f.fontname = QStringLiteral("Liberation Sans");
+        f.barCodeTextVisible = false;
+        f.position = f.position.translated(20 * kDot, 4 * kDot);
+        row.then(*field);
+        const PreflightReport report = label.check(kDataSettings);
+        EXPECT_EQ(report.records, 3);
+        for (const Kind overflow : {Kind::BarcodeExceedsBox, Kind::TextClippedByBox, Kind::BarcodeUnreadable,
+                                    Kind::BarcodeOtherText})
+            EXPECT_FALSE(has(report, overflow)) << listed(report);
     }
 }
 

@@ -24,6 +24,7 @@ struct Step {
 };
 
 const Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
+const Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
 
 // Runs mouse events through the tools; Drag is a move with the button held.
 void play(test::FakeToolView& view, const std::vector<Step>& steps)
@@ -92,6 +93,9 @@ TEST(SelectTool, PressMoveReleaseRows)
         // Shift-click adds; a plain click on another object replaces.
         {__LINE__, {0}, false, {{Ev::Down, {35, 35}, kShift}, {Ev::Up, {35, 35}, kShift}}, kA, kB, {0, 1}, {}},
         {__LINE__, {0}, false, {{Ev::Down, {35, 35}}, {Ev::Up, {35, 35}}}, kA, kB, {1}, {}},
+        // Ctrl adds as Shift does, on an object and on empty canvas.
+        {__LINE__, {0}, false, {{Ev::Down, {35, 35}, kCtrl}, {Ev::Up, {35, 35}, kCtrl}}, kA, kB, {0, 1}, {}},
+        {__LINE__, {0}, false, {{Ev::Down, {100, 80}, kCtrl}, {Ev::Up, {100, 80}, kCtrl}}, kA, kB, {0}, {}},
         // A click on empty canvas clears; with Shift it keeps the selection.
         {__LINE__, {0}, false, {{Ev::Down, {100, 80}}, {Ev::Up, {100, 80}}}, kA, kB, {}, {}},
         {__LINE__, {0}, false, {{Ev::Down, {100, 80}, kShift}, {Ev::Up, {100, 80}, kShift}}, kA, kB, {0}, {}},

@@ -32,7 +32,8 @@ void CSelectTool::mouseDown(ToolView& view, const ToolInput& input)
     DragState& s = state();
     s.selectMode = Mode::None;
     const QPoint p = view.toLogical(input.point);
-    const bool shift = input.modifiers & Qt::ShiftModifier;
+    // Shift and Ctrl both add to the selection.
+    const bool add = input.modifiers & (Qt::ShiftModifier | Qt::ControlModifier);
 
     if (CDrawObj* only = view.selectionModel().single()) {
         if (const int handle = only->hitTest(p, &view, true)) {
@@ -46,14 +47,14 @@ void CSelectTool::mouseDown(ToolView& view, const ToolInput& input)
         if (CDrawObj* object = objectUnder(view, p)) {
             s.selectMode = Mode::Move;
             if (!view.selectionModel().contains(object)) {
-                select(view, object, shift);
+                select(view, object, add);
                 if (CDrawTable* table = asTable(view.selectionModel().single()); table && !s.downOnBody)
                     m_box.tableTool().startTableDrag(view, *table, p);
             }
         }
     }
     if (s.selectMode == Mode::None) {
-        if (!shift)
+        if (!add)
             select(view, nullptr, false);
         s.selectMode = Mode::NetSelect;
         view.setRubberBand(QRect(input.point, QSize(0, 0)));

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace tessaryn {
+
+// The label's colour mode is stored by its key, the mode's Chinese name,
+// whatever language the designer shows it in; pages translate it for show.
+class ColourMode {
+public:
+    static QString blackOnWhite() { return QStringLiteral("白底黑字"); }
+    static QString whiteOnBlack() { return QStringLiteral("黑底白字"); }
+
+    // The key of a stored mode. Older label files saved in English hold the
+    // shown text of the default mode, which read "white on black" although
+    // the mode prints black text on white; empty reads as that default too.
+    static QString key(const QString& stored);
+};
+
+} // namespace tessaryn
