@@ -4,15 +4,16 @@
 #include "objects/BitmapCache.h"
 #include "objects/PicturePainter.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 
 using namespace tessaryn;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString folder = fuzz::setUp();
+    fuzz::setUp();
     if (size < 4)
         return 0;
     // Four leading bytes choose how it is drawn; the rest is the file.
@@ -20,15 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int contrast = int(static_cast<int8_t>(data[1]));
     const std::uint32_t recolour = data[2] % 2 ? 0x0000ff : 0;
     const bool printing = data[3] % 2;
-    const QString file = folder + QStringLiteral("picture");
-    {
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly))
-            return 0;
-        out.write(reinterpret_cast<const char*>(data + 4), qint64(size - 4));
-    }
-    BitmapCache::removeEntries(file);
-    const QImage picture = BitmapCache::loadBitmap(file, false, recolour);
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data + 4), qsizetype(size - 4));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QImage picture = BitmapCache::decode(reader, recolour);
     if (picture.isNull())
         return 0;
     QImage surface(64, 48, QImage::Format_RGB32);
