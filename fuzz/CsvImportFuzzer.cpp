@@ -1,6 +1,6 @@
 // A delimited text file to import: decoded (UTF-8, UTF-16, GB18030), its
-// dialect detected and its records split, as a comma and as a tab file, then
-// imported into a new label.
+// dialect detected and its records split, as a comma and as a tab file,
+// then imported into a new label (one input in four, see ImportSupport.h).
 #include "ImportSupport.h"
 
 #include "document/import/CsvReader.h"
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::optional<ImportedTable> table = CsvReader::parse(*text, preferTab, &error);
         if (!table)
             continue;
-        if (!preferTab)
+        if (!preferTab && fuzz::importsIntoLabel(data, size))
             fuzz::importIntoNewLabel(*table);
     }
     return 0;

@@ -7,6 +7,7 @@
 #include "print/RasterEncoder.h"
 #include "print/RenderWorker.h"
 #include "platform/Folders.h"
+#include "platform/Settings.h"
 #include "platform/SqliteGuard.h"
 #include "platform/UiHost.h"
 
@@ -27,16 +28,17 @@
 // process, and no input touches the disk.
 namespace tessaryn::fuzz {
 
-// Labels are drawn and encoded only up to this many dots. Every pixel loop
-// runs the same code on a small label as on a long one, and a long label
-// costs seconds under the sanitizers, so a target that met one would spend
-// its run on a handful of inputs.
-constexpr qint64 kMaxEncodedDots = 200'000;
+// Labels are drawn and encoded only up to this many dots (a 12 mm tape label
+// some 65 mm long at 8 dots per mm). Every pixel loop runs the same code on a
+// small label as on a long one, and a long label costs seconds under the
+// sanitizers, so a target that met one would spend its run on a handful of
+// inputs.
+constexpr qint64 kMaxEncodedDots = 60'000;
 
-// The raster block width printing uses when a label is fed in blocks; the
-// printer's own (1360 lines) is never reached by a label within
-// kMaxEncodedDots, so the auto-cut pass uses a short block instead, as a
-// user's "blockWidth" in config.ini may.
+// The raster block width of the auto-cut pass. Few labels within
+// kMaxEncodedDots are longer than the printer's own block (1360 lines), so
+// that pass uses a short one, as a user's "blockWidth" in config.ini may, and
+// long labels' block splitting runs on small ones.
 constexpr int kShortBlockWidth = 96;
 
 namespace detail {
@@ -49,6 +51,11 @@ inline void quietMessages(QtMsgType, const QMessageLogContext&, const QString&) 
 // the program opens (label files, caches) an in-memory database.
 inline void keepDatabasesInMemory()
 {
+    // Opening a label parses its schema and every statement anew: a larger
+    // per-connection lookaside serves those many small allocations without
+    // a trip through the sanitizer's allocator each.
+    sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 1024, 512);
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     if (sqlite3_initialize() != SQLITE_OK)
         std::abort();
     sqlite3_vfs* memory = sqlite3_vfs_find("memdb");
@@ -60,7 +67,7 @@ inline void keepDatabasesInMemory()
 
 // Everything a target needs once per process: databases in memory, an
 // application for fonts and painting on the offscreen platform, a private
-// folder to work in, Qt's warnings silenced (thousands of inputs a second
+// folder to work in, the language chosen, Qt's warnings silenced (thousands of inputs a second
 // would flood the log), and a short statement time limit so a slow input is
 // reported as slow, not hung, and costs little.
 inline QString setUp()
@@ -77,6 +84,10 @@ inline QString setUp()
         static QTemporaryDir* dir = new QTemporaryDir;
         const QString path = dir->path() + QLatin1Char('/');
         OverrideInstallationRoot(path);
+        // Messages stay in the program's own words, looked up once, as the
+        // programs do at start-up (otherwise every message reads the
+        // settings file again).
+        SetCachedLanguage(QStringLiteral("Chinese"));
         SqliteGuard::setTimeLimit(std::chrono::milliseconds(100));
         return path;
     }();
@@ -214,10 +225,10 @@ private:
     std::FILE* m_saved;
 };
 
-// What printing does with a label that opened: up to three records drawn,
-// then encoded as raster commands without auto cut in the printer's blocks
-// and with auto cut, mirrored, in short blocks, when the serial printer can
-// take the label at all. Nothing goes to the print cache on disk.
+// What printing does with a label that opened: its first two records drawn
+// and encoded as raster commands in the printer's blocks, the first also
+// with auto cut, mirrored, in short blocks, when the serial printer can take
+// the label at all. Nothing goes to the print cache on disk.
 inline void printEveryWay(CTessarynDoc& document)
 {
     DocumentPrintSource source(document);
@@ -228,21 +239,23 @@ inline void printEveryWay(CTessarynDoc& document)
         return;
     RenderWorker worker(source);
     RenderWorker::Job job;
-    job.pageCount = std::min(std::max(DataCount(document), 1), 3);
+    job.pageCount = std::min(std::max(DataCount(document), 1), 2);
     job.copyCount = 2;
     job.writeCache = false;
     for (int i = 0; i < job.pageCount; ++i) {
         const QImage bitmap = worker.drawForPrint(i, job, label);
         if (bitmap.isNull())
             continue;
-        for (const bool autoCut : {false, true}) {
-            RasterOptions options;
-            options.direction = label.direction;
-            options.hotThrink = label.hotThrink;
-            options.hflip = autoCut;
-            options.autoCut = autoCut;
-            options.dotsPerMm = label.dotsPerMm();
-            options.blockWidth = autoCut ? kShortBlockWidth : job.blockWidth;
+        RasterOptions options;
+        options.direction = label.direction;
+        options.hotThrink = label.hotThrink;
+        options.dotsPerMm = label.dotsPerMm();
+        options.blockWidth = job.blockWidth;
+        (void)RasterEncoder::encode(bitmap, options);
+        if (i == 0) {
+            options.autoCut = true;
+            options.hflip = true;
+            options.blockWidth = kShortBlockWidth;
             (void)RasterEncoder::encode(bitmap, options);
         }
         for (const JobPass& pass : JobSequence::passesFor(i, job.pageCount, job.copyCount))

@@ -7,6 +7,19 @@
 
 namespace tessaryn::fuzz {
 
+// Whether this input's rows also go into a label. Writing a label costs
+// several times what reading the source does (a database opened, its schema
+// checked, tables made), and its code is soon covered, so one input in four
+// takes that path: chosen by the input's bytes, so an input that was written
+// into a label is written again every time it runs.
+inline bool importsIntoLabel(const uint8_t* data, size_t size)
+{
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ data[i]) * 16777619u;
+    return hash % 4 == 0;
+}
+
 // What importing does with the rows a reader gave: written into a new label
 // (held in memory), header detected, columns named and created from the
 // source's own names. When the import reports success, the label's records

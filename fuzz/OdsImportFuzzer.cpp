@@ -1,7 +1,7 @@
 // The content of an OpenDocument spreadsheet to import, given unpacked: the
 // input is content.xml, optionally followed by a NUL byte and the name of
 // the sheet to read (the first sheet without one). The rows read are
-// imported into a new label.
+// imported into a new label (one input in four, see ImportSupport.h).
 #include "ImportSupport.h"
 
 #include "document/import/OdsReader.h"
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ZipEntryReader archive(std::move(parts));
     QString error;
     const std::optional<ImportedTable> table = OdsReader::read(archive, sheet, &error);
-    if (table)
+    if (table && fuzz::importsIntoLabel(data, size))
         fuzz::importIntoNewLabel(*table);
     return 0;
 }

@@ -28,11 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QImage picture = BitmapCache::decode(reader, recolour);
     if (picture.isNull())
         return 0;
-    QImage surface(64, 48, QImage::Format_RGB32);
+    // Drawn small: resampling, contrast and dithering run the same code on
+    // a few hundred pixels as on a page, at a fraction of the time.
+    QImage surface(32, 24, QImage::Format_RGB32);
     surface.fill(Qt::white);
     QPainter painter(&surface);
     painter.scale(0.01, 0.01);
-    PicturePainter::drawBitmap(painter, QRect(), picture, {0, 0, 6400, 4800}, dither, contrast, recolour, printing);
-    PicturePainter::drawBitmap(painter, QRect(), picture, {100, 100, 0, 0}, dither, contrast, recolour, printing);
+    PicturePainter::drawBitmap(painter, QRect(), picture, {0, 0, 3200, 2400}, dither, contrast, recolour, printing);
+    // At its own size only while small: a picture of millions of pixels
+    // takes seconds here and finds nothing more.
+    if (qint64(picture.width()) * picture.height() <= 128 * 128)
+        PicturePainter::drawBitmap(painter, QRect(), picture, {100, 100, 0, 0}, dither, contrast, recolour, printing);
     return 0;
 }

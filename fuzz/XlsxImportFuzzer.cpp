@@ -2,7 +2,8 @@
 // worksheet's XML, then, each after a NUL byte, the shared strings, the
 // styles, the workbook and the workbook's relationships. A part left out is
 // a plain one that points at the worksheet (the shared strings and styles:
-// none). The rows read are imported into a new label.
+// none). The rows read are imported into a new label (one input in four, see
+// ImportSupport.h).
 #include "ImportSupport.h"
 
 #include "document/import/XlsxReader.h"
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ZipEntryReader archive(std::move(parts));
     QString error;
     const std::optional<ImportedTable> table = XlsxReader::read(archive, QString(), &error);
-    if (table)
+    if (table && fuzz::importsIntoLabel(data, size))
         fuzz::importIntoNewLabel(*table);
     return 0;
 }
