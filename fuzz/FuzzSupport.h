@@ -51,10 +51,8 @@ inline void quietMessages(QtMsgType, const QMessageLogContext&, const QString&) 
 // the program opens (label files, caches) an in-memory database.
 inline void keepDatabasesInMemory()
 {
-    // Opening a label parses its schema and every statement anew: a larger
-    // per-connection lookaside serves those many small allocations without
-    // a trip through the sanitizer's allocator each.
-    sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 1024, 512);
+    // No allocation statistics: they take a lock on every allocation, and
+    // opening a label allocates thousands of times.
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     if (sqlite3_initialize() != SQLITE_OK)
         std::abort();
@@ -226,10 +224,11 @@ private:
 };
 
 // What printing does with a label that opened: its first two records drawn
-// and encoded as raster commands in the printer's blocks, the first also
-// with auto cut, mirrored, in short blocks, when the serial printer can take
-// the label at all. Nothing goes to the print cache on disk.
-inline void printEveryWay(CTessarynDoc& document)
+// as the printer gets them and, with `encode`, encoded as raster commands in
+// the printer's blocks, the first also with auto cut, mirrored, in short
+// blocks; only when the serial printer can take the label at all. Nothing
+// goes to the print cache on disk.
+inline void printEveryWay(CTessarynDoc& document, bool encode = true)
 {
     DocumentPrintSource source(document);
     const PrintLabelSettings label = source.labelSettings();
@@ -244,7 +243,7 @@ inline void printEveryWay(CTessarynDoc& document)
     job.writeCache = false;
     for (int i = 0; i < job.pageCount; ++i) {
         const QImage bitmap = worker.drawForPrint(i, job, label);
-        if (bitmap.isNull())
+        if (bitmap.isNull() || !encode)
             continue;
         RasterOptions options;
         options.direction = label.direction;
