@@ -23,9 +23,9 @@
 #include <cstring>
 #include <sqlite3.h>
 
-// The targets run thousands of inputs a second: everything that costs time
-// once (the application, fonts, folders, SQLite's set-up) is done once per
-// process, and no input touches the disk.
+// The targets run a thousand inputs a second or more: everything that costs
+// time once (the application, fonts, folders, SQLite's set-up) is done once
+// per process, and no input touches the disk.
 namespace tessaryn::fuzz {
 
 // Labels are drawn and encoded only up to this many dots (a 12 mm tape label
@@ -65,9 +65,10 @@ inline void keepDatabasesInMemory()
 
 // Everything a target needs once per process: databases in memory, an
 // application for fonts and painting on the offscreen platform, a private
-// folder to work in, the language chosen, Qt's warnings silenced (thousands of inputs a second
-// would flood the log), and a short statement time limit so a slow input is
-// reported as slow, not hung, and costs little.
+// folder to work in (removed when the run ends), the language chosen, Qt's
+// warnings silenced (thousands of inputs a second would flood the log), and
+// a short statement time limit so a slow input is reported as slow, not
+// hung, and costs little.
 inline QString setUp()
 {
     static const QString folder = [] {
@@ -79,8 +80,8 @@ inline QString setUp()
         static QGuiApplication* app = new QGuiApplication(argc, argv);
         (void)app;
         qInstallMessageHandler(detail::quietMessages);
-        static QTemporaryDir* dir = new QTemporaryDir;
-        const QString path = dir->path() + QLatin1Char('/');
+        static QTemporaryDir dir;
+        const QString path = dir.path() + QLatin1Char('/');
         OverrideInstallationRoot(path);
         // Messages stay in the program's own words, looked up once, as the
         // programs do at start-up (otherwise every message reads the
