@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of build-asan/ (see check-build.sh) for SECONDS
 # seconds each (default 20), starting from its seed corpus in
-# fuzz/corpus/<target>/. New inputs go to a scratch folder, so the committed
-# corpus stays as it is; a crash leaves its input in build-asan/fuzz-crashes/.
+# fuzz/corpus/<target>/, and says how many inputs each ran. New inputs go to
+# a scratch folder, so the committed corpus stays as it is; a crash leaves
+# its input in build-asan/fuzz-crashes/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
@@ -18,12 +19,17 @@ for corpus in fuzz/corpus/*/; do
   name=$(basename "$corpus")
   target=build-asan/bin/fuzz_$name
   mkdir -p "$scratch/$name"
-  echo "fuzz_$name: ${seconds}s"
   if ! TMPDIR="$scratch" "$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 \
-      -artifact_prefix="$root/build-asan/fuzz-crashes/${name}-" -print_final_stats=0 \
+      -artifact_prefix="$root/build-asan/fuzz-crashes/${name}-" -print_final_stats=1 \
       "$scratch/$name" "$corpus" >"$scratch/$name.log" 2>&1; then
+    echo "fuzz_$name: ${seconds}s: FAILED"
     tail -n 60 "$scratch/$name.log"
     status=1
+  else
+    # How many inputs it ran: a target that slows down finds less.
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$scratch/$name.log")
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$scratch/$name.log")
+    echo "fuzz_$name: ${seconds}s, ${runs:-?} inputs, ${rate:-?} a second"
   fi
 done
 exit $status

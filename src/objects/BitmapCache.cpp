@@ -64,6 +64,18 @@ QImage BitmapCache::loadBitmap(const QString& path, bool useCache, std::uint32_t
     if (!QFileInfo(file).isFile())
         return {};
     QImageReader reader(file);
+    const QImage picture = decode(reader, recolour);
+    if (picture.isNull())
+        return {};
+    if (useCache) {
+        QMutexLocker locker(&cacheLock());
+        cache().insert(key, picture);
+    }
+    return picture;
+}
+
+QImage BitmapCache::decode(QImageReader& reader, std::uint32_t recolour)
+{
     const QSize size = reader.size();
     if (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)
         return {};
@@ -72,10 +84,6 @@ QImage BitmapCache::loadBitmap(const QString& path, bool useCache, std::uint32_t
         return {};
     if (recolour)
         picture = ImageRecolour::recolourBlack(picture, ImageRecolour::fromColorRef(recolour));
-    if (useCache) {
-        QMutexLocker locker(&cacheLock());
-        cache().insert(key, picture);
-    }
     return picture;
 }
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+class QImageReader;
+
 namespace tessaryn {
 
 // Pictures of images, symbols and box pieces, decoded once and kept for the
@@ -15,6 +17,10 @@ public:
     // recolour (0x00BBGGRR, 0 for none) every pure black pixel takes that
     // colour. A null image when the file is missing or undecodable.
     static QImage loadBitmap(const QString& path, bool useCache, std::uint32_t recolour);
+
+    // Decodes what `reader` reads (the picture loadBitmap reads from a file),
+    // with the same size bound and recolour, and without the cache.
+    static QImage decode(QImageReader& reader, std::uint32_t recolour);
 
     // Forgets the entries of one path (plain and recoloured).
     static void removeEntries(const QString& path);

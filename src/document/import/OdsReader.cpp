@@ -84,12 +84,17 @@ QStringList OdsReader::sheetNames(const QString& path)
 
 std::optional<ImportedTable> OdsReader::read(const QString& path, const QString& sheetName, QString* error)
 {
+    ZipEntryReader zip(path);
+    return read(zip, sheetName, error);
+}
+
+std::optional<ImportedTable> OdsReader::read(ZipEntryReader& zip, const QString& sheetName, QString* error)
+{
     const auto fail = [error](const QString& message) -> std::optional<ImportedTable> {
         if (error)
             *error = message;
         return std::nullopt;
     };
-    ZipEntryReader zip(path);
     if (!isSpreadsheet(zip))
         return fail(notSpreadsheet());
     QString message;

@@ -204,12 +204,17 @@ QStringList XlsxReader::sheetNames(const QString& path)
 
 std::optional<ImportedTable> XlsxReader::read(const QString& path, const QString& sheetName, QString* error)
 {
+    ZipEntryReader zip(path);
+    return read(zip, sheetName, error);
+}
+
+std::optional<ImportedTable> XlsxReader::read(ZipEntryReader& zip, const QString& sheetName, QString* error)
+{
     const auto fail = [error](const QString& message) -> std::optional<ImportedTable> {
         if (error)
             *error = message;
         return std::nullopt;
     };
-    ZipEntryReader zip(path);
     if (!zip.isOpen() || !zip.contains(QStringLiteral("xl/workbook.xml")))
         return fail(notWorkbook());
     QString message;

@@ -21,9 +21,14 @@ ZipEntryReader::ZipEntryReader(const QString& path) : m_zip(std::make_unique<Qua
         m_names = m_zip->getFileNameList();
 }
 
+ZipEntryReader::ZipEntryReader(QHash<QString, QByteArray> parts) : m_parts(std::move(parts)), m_open(true)
+{
+    m_names = m_parts.keys();
+}
+
 ZipEntryReader::~ZipEntryReader()
 {
-    if (m_open)
+    if (m_open && m_zip)
         m_zip->close();
 }
 
@@ -40,13 +45,24 @@ std::optional<QByteArray> ZipEntryReader::read(const QString& name, QString* err
         return std::nullopt;
     };
     const QString damaged = Translate(QStringLiteral("文件已损坏，无法读取其中的 ")) + name;
+    const qint64 limit = ImportLimits::kMaxFileBytes;
+    const QString tooLarge = Translate(QStringLiteral("文件解压后太大，无法导入"));
+    if (!m_zip) {
+        for (auto it = m_parts.cbegin(); it != m_parts.cend(); ++it) {
+            if (it.key().compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            if (it->size() > limit || m_totalRead + it->size() > 2 * limit)
+                return fail(tooLarge);
+            m_totalRead += it->size();
+            return *it;
+        }
+        return fail(damaged);
+    }
     if (!m_open || !m_zip->setCurrentFile(name, QuaZip::csInsensitive))
         return fail(damaged);
     QuaZipFile part(m_zip.get());
     if (!part.open(QIODevice::ReadOnly))
         return fail(damaged);
-    const qint64 limit = ImportLimits::kMaxFileBytes;
-    const QString tooLarge = Translate(QStringLiteral("文件解压后太大，无法导入"));
     QByteArray bytes;
     // The declared size only chooses the first allocation; reading stops at
     // the limit however much the archive really holds.

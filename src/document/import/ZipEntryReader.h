@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -17,6 +18,9 @@ namespace tessaryn {
 class ZipEntryReader {
 public:
     explicit ZipEntryReader(const QString& path);
+    // Parts already unpacked, by name: read under the same bounds as an
+    // archive's, so a reader can be given a document's parts from memory.
+    explicit ZipEntryReader(QHash<QString, QByteArray> parts);
     ~ZipEntryReader();
     ZipEntryReader(const ZipEntryReader&) = delete;
     ZipEntryReader& operator=(const ZipEntryReader&) = delete;
@@ -30,6 +34,7 @@ public:
 
 private:
     std::unique_ptr<QuaZip> m_zip;
+    QHash<QString, QByteArray> m_parts; // used when there is no archive
     QStringList m_names;
     qint64 m_totalRead = 0;
     bool m_open = false;

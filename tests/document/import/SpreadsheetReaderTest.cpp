@@ -1,6 +1,7 @@
 #include "document/import/ImportSource.h"
 #include "document/import/OdsReader.h"
 #include "document/import/XlsxReader.h"
+#include "document/import/ZipEntryReader.h"
 #include "ImportFixture.h"
 #include "ZipFixture.h"
 
@@ -68,6 +69,40 @@ TEST_P(SpreadsheetReaderTest, ChosenSheetByName)
 
     EXPECT_FALSE(ImportSource::readFile(file(), QStringLiteral("Missing"), &error));
     EXPECT_EQ(error, QStringLiteral("工作簿中没有名为“Missing”的工作表，可选：Wires、Second、Empty"));
+}
+
+// The parts of a workbook handed over unpacked read exactly as the archive.
+TEST_P(SpreadsheetReaderTest, PartsFromMemoryReadAsTheArchive)
+{
+    QHash<QString, QByteArray> parts;
+    {
+        QuaZip zip(file());
+        ASSERT_TRUE(zip.open(QuaZip::mdUnzip));
+        for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+            QuaZipFile part(&zip);
+            ASSERT_TRUE(part.open(QIODevice::ReadOnly));
+            parts.insert(zip.getCurrentFileName(), part.readAll());
+        }
+    }
+    const bool xlsx = GetParam() == "xlsx";
+    for (const QString& sheet : {QString(), QStringLiteral("SECOND"), QStringLiteral("Missing")}) {
+        QString fromFile;
+        QString fromMemory;
+        ZipEntryReader memory(parts);
+        const std::optional<ImportedTable> expected =
+            xlsx ? XlsxReader::read(file(), sheet, &fromFile) : OdsReader::read(file(), sheet, &fromFile);
+        const std::optional<ImportedTable> got =
+            xlsx ? XlsxReader::read(memory, sheet, &fromMemory) : OdsReader::read(memory, sheet, &fromMemory);
+        ASSERT_EQ(bool(got), bool(expected)) << sheet.toStdString();
+        if (expected)
+            EXPECT_EQ(got->rows, expected->rows) << sheet.toStdString();
+        EXPECT_EQ(fromMemory, fromFile) << sheet.toStdString();
+    }
+    // A part that is not there is a damaged file, as in an archive.
+    ZipEntryReader memory(parts);
+    QString error;
+    EXPECT_FALSE(memory.read(QStringLiteral("missing.xml"), &error));
+    EXPECT_EQ(error, QStringLiteral("文件已损坏，无法读取其中的 missing.xml"));
 }
 
 INSTANTIATE_TEST_SUITE_P(XlsxAndOds, SpreadsheetReaderTest, ::testing::Values("xlsx", "ods"),
