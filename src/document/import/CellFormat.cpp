@@ -112,6 +112,12 @@ QList<Piece> tokenize(const QString& section)
                 ++j;
             if (c == u'@')
                 j = i + 1;
+            if (j == i) {
+                // An "e" that starts no exponent ("e" alone, "e0") is
+                // text; taking nothing here would read it again forever.
+                literal(QString(c));
+                continue;
+            }
             pieces.append({false, section.mid(i, j - i)});
             i = j - 1;
         } else {

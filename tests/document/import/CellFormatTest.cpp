@@ -28,6 +28,9 @@ TEST(CellFormatTest, NumbersDatesAndTimesShowAsTheSheetShowsThem)
         {__LINE__, 0.25, "0%", "25%"},
         {__LINE__, 0.125, "0.0%", "12.5%"},
         {__LINE__, 42, "00000", "00042"},
+        // An "e" that starts no exponent is text (once read forever).
+        {__LINE__, 7, "e", "e"},
+        {__LINE__, 7, "0 e", "7 e"},
         {__LINE__, 3, "\"No. \"0", "No. 3"},
         {__LINE__, 5, "[$¥-804]#,##0.00", "¥5.00"},
         {__LINE__, 45366, "yyyy\\-mm\\-dd", "2024-03-15"},
