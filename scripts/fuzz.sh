@@ -4,6 +4,10 @@
 # fuzz/corpus/<target>/, and says how many inputs each ran. New inputs go to
 # a scratch folder, so the committed corpus stays as it is; a crash leaves
 # its input in build-asan/fuzz-crashes/.
+# A single large allocation the kernel grants lazily (a raster header may
+# claim 4 GB lines, which the CUPS library reserves before our checks see
+# the page) is not taken as a fault: -malloc_limit_mb is above it, while the
+# RSS limit still stops memory that is really used.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
@@ -19,7 +23,7 @@ for corpus in fuzz/corpus/*/; do
   name=$(basename "$corpus")
   target=build-asan/bin/fuzz_$name
   mkdir -p "$scratch/$name"
-  if ! TMPDIR="$scratch" "$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 \
+  if ! TMPDIR="$scratch" "$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 -malloc_limit_mb=8192 \
       -artifact_prefix="$root/build-asan/fuzz-crashes/${name}-" -print_final_stats=1 \
       "$scratch/$name" "$corpus" >"$scratch/$name.log" 2>&1; then
     echo "fuzz_$name: ${seconds}s: FAILED"

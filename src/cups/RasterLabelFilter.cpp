@@ -10,6 +10,8 @@
 #include <cups/raster.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace tessaryn {
@@ -21,9 +23,12 @@ namespace {
 class PixelReader {
 public:
     explicit PixelReader(const cups_page_header2_t& header)
-        : m_space(header.cupsColorSpace)
-        , m_bits(header.cupsBitsPerPixel)
+        : m_bits(header.cupsBitsPerPixel)
     {
+        // The header may hold any number here, not only the colour spaces
+        // the enumeration names: read it as the number it is.
+        static_assert(sizeof header.cupsColorSpace == sizeof m_space);
+        std::memcpy(&m_space, &header.cupsColorSpace, sizeof m_space);
     }
 
     bool supported() const
@@ -57,7 +62,7 @@ public:
     }
 
 private:
-    unsigned m_space;
+    std::uint32_t m_space = 0;
     unsigned m_bits;
 };
 
