@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -665,8 +666,11 @@ void CTessarynView::paintCaptions(QPainter& painter)
         QFont bold(QStringLiteral("黑体"));
         bold.setPixelSize(16);
         painter.setFont(bold);
-        const QPoint a = m_geometry.logicalToClient({r.left, r.top - 3000});
-        const QPoint b = m_geometry.logicalToClient({r.right, r.top - 1000});
+        // On the size caption's line, after it: the two never overlap,
+        // whatever the zoom or the caption's language.
+        const int afterSize = sizeTopLeft.x() + QFontMetrics(font).horizontalAdvance(caption) + 12;
+        const QPoint a(std::max(m_geometry.logicalToClient({r.left, 0}).x(), afterSize), sizeTopLeft.y());
+        const QPoint b(std::max(right, a.x() + 1), labelBottom.y());
         painter.drawText(QRect(a, b), Qt::AlignLeft | Qt::AlignTop,
                          Translate(QStringLiteral("预览")) + QStringLiteral("：") + QString::number(m_previewIndex + 1)
                              + QStringLiteral(" / ") + QString::number(records));
