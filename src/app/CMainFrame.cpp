@@ -5,6 +5,7 @@
 #include "app/ManualWindow.h"
 #include "automation/NewLabelFlow.h"
 #include "document/CTessarynDoc.h"
+#include "document/DataCommands.h"
 #include "document/LabelFileCommands.h"
 #include "platform/FileHelpers.h"
 #include "platform/Folders.h"
@@ -329,6 +330,21 @@ void CMainFrame::setPrintHost(AppControlHost* host)
             }
         }
     }
+
+    // The data commands, as the data pane's own buttons run them.
+    auto* data = new QMenu(Translate(QStringLiteral("数据(&D)")), this);
+    menuBar()->insertMenu(m_helpMenu->menuAction(), data);
+    data->menuAction()->setProperty("translatableText", QStringLiteral("数据(&D)"));
+    m_printActions << data->menuAction();
+    add(data, nullptr, QStringLiteral("数据导入"), [this] {
+        DataCommands::ImportData(m_document, *m_printHost);
+    })->setData(32826);
+    add(data, nullptr, QStringLiteral("数据编辑"), [this] {
+        DataCommands::EditData(m_document, *m_printHost);
+    })->setData(32827);
+    add(data, nullptr, QStringLiteral("批量生成序列号或条码"), [this] {
+        DataCommands::CreateSequence(m_document, *m_printHost);
+    })->setData(32858);
 
     auto* printer = new QMenu(Translate(QStringLiteral("打印机(&R)")), this);
     menuBar()->insertMenu(m_helpMenu->menuAction(), printer);
