@@ -12,6 +12,7 @@
 #include "platform/Settings.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
+#include "objects/CDrawObj.h"
 #include "objects/KindCode.h"
 #include "view/CTessarynView.h"
 #include "view/editing/EditCommands.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
 
@@ -52,6 +54,7 @@ CMainFrame::CMainFrame(CTessarynDoc& document, QWidget* parent)
         m_shownLanguage = language;
     }
     m_document.addObserver(this);
+    m_view->installEventFilter(this);
     setWindowTitle(m_document.titleText());
     resize(1100, 700);
     m_view->setFocus(); // the editing keys work from the start
@@ -361,6 +364,28 @@ void CMainFrame::setPrintHost(AppControlHost* host)
         UiHost::current().htmlDialog(QStringLiteral("printerSettings.htm"), QString(),
                                      Translate(QStringLiteral("打印机设置")), 560, 480);
     });
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // The view acts on the double click first (editor, dialog, tool).
+    if (watched == m_view && event->type() == QEvent::MouseButtonDblClick)
+        QTimer::singleShot(0, this, &CMainFrame::showPropertiesOfSelection);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::showPropertiesOfSelection()
+{
+    if (!m_printHost || m_view->selection().size() != 1)
+        return;
+    const short kind = m_view->selection().front()->shape();
+    const bool edited = kind == kKindText || kind == kKindBarcode || (kind >= kKindLine && kind <= kKindPolygon);
+    if (!edited)
+        return;
+    if (!m_printHost->paneVisible(ControlHost::Pane::Property))
+        m_printHost->setPaneVisible(ControlHost::Pane::Property, true);
+    m_printHost->setPropertyPanelVisible(true);
+    UiHost::current().callPageFunction(QStringLiteral("property"), QStringLiteral("showTab"), {QStringLiteral("tab1")});
 }
 
 void CMainFrame::showAbout()

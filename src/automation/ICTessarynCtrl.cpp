@@ -218,11 +218,14 @@ void ICTessarynCtrl::labelSizeChanged()
 void ICTessarynCtrl::labelOpening()
 {
     setDataPanelVisible(false);
+    // Another label: the property pane shows its settings first.
+    callPage(QStringLiteral("property"), QStringLiteral("showTab"), {QStringLiteral("tab2")});
 }
 
 void ICTessarynCtrl::labelCreated()
 {
     setGroupPanelVisible(false);
+    callPage(QStringLiteral("property"), QStringLiteral("showTab"), {QStringLiteral("tab2")});
 }
 
 void ICTessarynCtrl::labelSaved()

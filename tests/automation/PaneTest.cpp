@@ -957,6 +957,70 @@ TEST_F(PaneTest, BoundFieldsDrawTheDataPanesCurrentRow)
     EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join(QLatin1Char('\n')).toStdString();
 }
 
+// A new or opened label shows its settings in the property pane; a double
+// click on a text, barcode or shape brings the hidden pane back.
+TEST_F(PaneTest, NewLabelsShowTheLabelTabAndADoubleClickBringsThePaneBack)
+{
+    Window w;
+    b().ui.showPagesIn(w.pages);
+    ASSERT_TRUE(w.ready("property"));
+    QWebEnginePage* property = w.page("property");
+    const auto onTab = [&](const char* tab) {
+        return waitFor(property, QStringLiteral("document.getElementById('%1').getAttribute('aria-selected') === 'true'")
+                                     .arg(QLatin1String(tab)));
+    };
+    const QString file = bench->root.path(QStringLiteral("tabs.kql"));
+    const struct {
+        int line;
+        std::function<void()> replace;
+    } labels[] = {
+        {__LINE__, [&] { w.doc.NewLabel(); }},
+        {__LINE__, [&] { ASSERT_TRUE(w.doc.SaveLabelAs(file)); ASSERT_TRUE(w.doc.OpenLabel(file)); }},
+    };
+    for (const auto& row : labels) {
+        SCOPED_TRACE(row.line);
+        auto* shape = new CDrawRect({1000, 1000, 20000, 4000}, kKindRectangle);
+        w.doc.AddObject(shape);
+        w.frame.view()->selectOnly(shape);
+        ASSERT_TRUE(onTab("tab1"));
+        row.replace();
+        EXPECT_TRUE(onTab("tab2"));
+    }
+
+    const struct {
+        int line;
+        short kind;
+        bool brought;
+    } clicks[] = {
+        {__LINE__, kKindRectangle, true},
+        {__LINE__, kKindImage, false}, // a picture asks for its file instead
+        {__LINE__, kKindText, true},
+        {__LINE__, kKindBarcode, true},
+    };
+    int y = 1000;
+    for (const auto& row : clicks) {
+        SCOPED_TRACE(row.line);
+        w.ctl.setPropertyPanelVisible(false);
+        ASSERT_TRUE(w.dock("property")->isHidden());
+        auto* o = new CDrawRect({1000, y, 20000, y + 3000}, row.kind);
+        o->fields().value = QStringLiteral("12345");
+        y += 4000;
+        w.doc.AddObject(o);
+        w.frame.view()->selectOnly(o);
+        const LogicalRect r = o->position();
+        QTest::mouseDClick(w.frame.view(), Qt::LeftButton, {},
+                           w.frame.view()->toDevice({(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
+        if (row.brought) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !w.dock("property")->isHidden(); }, kWaitMs));
+            EXPECT_TRUE(w.ctl.PropertyPanelVisible());
+        } else {
+            QTest::qWait(200);
+            EXPECT_TRUE(w.dock("property")->isHidden());
+        }
+    }
+    EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join(QLatin1Char('\n')).toStdString();
+}
+
 // The new panes in English: no text of theirs is left in Chinese, the
 // texts the group pane writes itself included.
 TEST_F(PaneTest, TheStripsAndTheGroupPaneShowInEnglish)
