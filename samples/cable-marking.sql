@@ -1,64 +1,20 @@
 -- The bundled sample: a 40 x 12 mm cable marker with the cable name from the
 -- data table, a running wire number, a Code 128 of the wire number and a QR
--- code of the cable name. Rebuild with:
+-- code of the cable name, laid out so that `tessaryn-cli check` finds nothing
+-- (2-dot barcode modules, quiet zones inside the label). The label file is
+-- written by the program; this text is its dump. Rebuild with:
 --   rm -f cable-marking.kql && sqlite3 cable-marking.kql < cable-marking.sql
+PRAGMA foreign_keys=OFF;
+BEGIN TRANSACTION;
 CREATE TABLE label_define(define text);
+INSERT INTO label_define VALUES(replace('{\n   "autoMirror" : 0,\n   "autoWidth" : 0,\n   "background" : "",\n   "bkcolor" : "#ffffff",\n   "bottom_margin" : 8,\n   "color" : "#000000",\n   "colormode" : "白底黑字",\n   "contrast" : 0,\n   "dataSourceDefine" : null,\n   "datafile" : "cable-marking.json",\n   "define" : [\n      {\n         "alignment" : 0,\n         "background" : "",\n         "barCodeLineWidth" : 1,\n         "barCodeTextVisible" : -1,\n         "barcodetype" : "EAN13",\n         "bkColor" : 16777215,\n         "box" : "B8/8X8/001",\n         "colorreverse" : 0,\n         "contrast" : 0,\n         "dbcol" : "A",\n         "degree" : 0,\n         "direction" : 0,\n         "dither" : -1,\n         "firstSequence" : "",\n         "flip" : 0,\n         "fontbold" : -1,\n         "fontitalic" : 0,\n         "fontname" : "黑体",\n         "fontsize" : 24,\n         "fontunderline" : 0,\n         "fontwidth" : 0,\n         "fontwordwrap" : 0,\n         "format" : "",\n         "guid" : "6E1D6A34-0C1B-4F55-9A51-2B7F0E7A1C01",\n         "guid_mirror_from" : "",\n         "guid_mirror_to" : "",\n         "locked" : 0,\n         "penColor" : 0,\n         "penStyle" : 0,\n         "penWidth" : 0,\n         "position_bottom" : 28,\n         "position_left" : 0,\n         "position_right" : 150,\n         "position_top" : 0,\n         "prefix" : "",\n         "printable" : -1,\n         "ratio" : 1.0,\n         "roundness_x" : 0,\n         "roundness_y" : 0,\n         "sequenceCount" : 1,\n         "sequenceLength" : 0,\n         "sequenceStep" : 1,\n         "sequenceType" : 0,\n         "shape" : 2,\n         "suffix" : "",\n         "textType" : 4,\n         "usedefaultdither" : -1,\n         "value" : "",\n         "visible" : -1\n      },\n      {\n         "alignment" : 0,\n         "background" : "",\n         "barCodeLineWidth" : 1,\n         "barCodeTextVisible" : -1,\n         "barcodetype" : "EAN13",\n         "bkColor" : 16777215,\n         "box" : "B8/8X8/001",\n         "colorreverse" : 0,\n         "contrast" : 0,\n         "dbcol" : "",\n         "degree" : 0,\n         "direction" : 0,\n         "dither" : -1,\n         "firstSequence" : "001",\n         "flip" : 0,\n         "fontbold" : 0,\n         "fontitalic" : 0,\n         "fontname" : "Arial",\n         "fontsize" : 18,\n         "fontunderline" : 0,\n         "fontwidth" : 0,\n         "fontwordwrap" : 0,\n         "format" : "",\n         "guid" : "6E1D6A34-0C1B-4F55-9A51-2B7F0E7A1C02",\n         "guid_mirror_from" : "",\n         "guid_mirror_to" : "",\n         "locked" : 0,\n         "penColor" : 0,\n         "penStyle" : 0,\n         "penWidth" : 0,\n         "position_bottom" : 26,\n         "position_left" : 152,\n         "position_right" : 232,\n         "position_top" : 2,\n         "prefix" : "W-",\n         "printable" : -1,\n         "ratio" : 1.0,\n         "roundness_x" : 0,\n         "roundness_y" : 0,\n         "sequenceCount" : 4,\n         "sequenceLength" : 3,\n         "sequenceStep" : 1,\n         "sequenceType" : 0,\n         "shape" : 2,\n         "suffix" : "",\n         "textType" : 3,\n         "usedefaultdither" : -1,\n         "value" : "W-001",\n         "visible" : -1\n      },\n      {\n         "alignment" : 0,\n         "background" : "",\n         "barCodeLineWidth" : 2,\n         "barCodeTextVisible" : 0,\n         "barcodetype" : "CODE128",\n         "bkColor" : 16777215,\n         "box" : "B8/8X8/001",\n         "colorreverse" : 0,\n         "contrast" : 0,\n         "dbcol" : "",\n         "degree" : 0,\n         "direction" : 0,\n         "dither" : -1,\n         "firstSequence" : "001",\n         "flip" : 0,\n         "fontbold" : 0,\n         "fontitalic" : 0,\n         "fontname" : "Arial",\n         "fontsize" : 10,\n         "fontunderline" : 0,\n         "fontwidth" : 0,\n         "fontwordwrap" : 0,\n         "format" : "",\n         "guid" : "6E1D6A34-0C1B-4F55-9A51-2B7F0E7A1C03",\n         "guid_mirror_from" : "",\n         "guid_mirror_to" : "",\n         "locked" : 0,\n         "penColor" : 0,\n         "penStyle" : 0,\n         "penWidth" : 0,\n         "position_bottom" : 80,\n         "position_left" : 20,\n         "position_right" : 200,\n         "position_top" : 32,\n         "prefix" : "W-",\n         "printable" : -1,\n         "ratio" : 1.0,\n         "roundness_x" : 0,\n         "roundness_y" : 0,\n         "sequenceCount" : 4,\n         "sequenceLength" : 3,\n         "sequenceStep" : 1,\n         "sequenceType" : 0,\n         "shape" : 8,\n         "suffix" : "",\n         "textType" : 3,\n         "usedefaultdither" : -1,\n         "value" : "W-001",\n         "visible" : -1\n      },\n      {\n         "alignment" : 0,\n         "background" : "",\n         "barCodeLineWidth" : 2,\n         "barCodeTextVisible" : 0,\n         "barcodetype" : "QR",\n         "bkColor" : 16777215,\n         "box" : "B8/8X8/001",\n         "colorreverse" : 0,\n         "contrast" : 0,\n         "dbcol" : "A",\n         "degree" : 0,\n         "direction" : 0,\n         "dither" : -1,\n         "firstSequence" : "",\n         "flip" : 0,\n         "fontbold" : 0,\n         "fontitalic" : 0,\n         "fontname" : "Arial",\n         "fontsize" : 10,\n         "fontunderline" : 0,\n         "fontwidth" : 0,\n         "fontwordwrap" : 0,\n         "format" : "",\n         "guid" : "6E1D6A34-0C1B-4F55-9A51-2B7F0E7A1C04",\n         "guid_mirror_from" : "",\n         "guid_mirror_to" : "",\n         "locked" : 0,\n         "penColor" : 0,\n         "penStyle" : 0,\n         "penWidth" : 0,\n         "position_bottom" : 61,\n         "position_left" : 240,\n         "position_right" : 282,\n         "position_top" : 19,\n         "prefix" : "",\n         "printable" : -1,\n         "ratio" : 1.0,\n         "roundness_x" : 0,\n         "roundness_y" : 0,\n         "sequenceCount" : 1,\n         "sequenceLength" : 0,\n         "sequenceStep" : 1,\n         "sequenceType" : 0,\n         "shape" : 8,\n         "suffix" : "",\n         "textType" : 4,\n         "usedefaultdither" : -1,\n         "value" : "",\n         "visible" : -1\n      }\n   ],\n   "direction" : 0,\n   "dither" : -1,\n   "dpi" : 8,\n   "height" : 96,\n   "hotThrink" : 0,\n   "left_margin" : 16,\n   "printCutLine" : 0,\n   "printerType" : "RM6420",\n   "right_margin" : 16,\n   "top_margin" : 8,\n   "width" : 320\n}\n','\n',char(10)));
 CREATE TABLE mirovel_config ( key text not null, value text null );
+INSERT INTO mirovel_config VALUES('metadata','[{"name":"mirovel_selected","label":"选择","datatype":"boolean","editable":true},{"name":"A","label":"A","datatype":"string","editable":true},{"name":"B","label":"B","datatype":"string","editable":true},{"name":"C","label":"C","datatype":"string","editable":true},{"name":"D","label":"D","datatype":"string","editable":true},{"name":"E","label":"E","datatype":"string","editable":true}]');
 CREATE TABLE mirovel_data ( mirovel_id  varchar(40) not null , mirovel_selected varchar(10) null  ,A text null,B text null,C text null,D text null,E text null);
-INSERT INTO mirovel_config VALUES ('metadata', '[{"name":"mirovel_selected","label":"选择","datatype":"boolean","editable":true},{"name":"A","label":"A","datatype":"string","editable":true},{"name":"B","label":"B","datatype":"string","editable":true},{"name":"C","label":"C","datatype":"string","editable":true},{"name":"D","label":"D","datatype":"string","editable":true},{"name":"E","label":"E","datatype":"string","editable":true}]');
-INSERT INTO mirovel_data VALUES ('1', '1', 'PWR-L1-01', 'Panel A', '3x2.5', '', '');
-INSERT INTO mirovel_data VALUES ('2', '1', 'PWR-L2-02', 'Panel A', '3x2.5', '', '');
-INSERT INTO mirovel_data VALUES ('3', '1', 'NET-CAT6-03', 'Rack 1', 'Cat6', '', '');
-INSERT INTO mirovel_data VALUES ('4', '0', 'CTRL-24V-04', 'Rack 1', '2x0.75', '', '');
-INSERT INTO label_define VALUES ('{
-   "autoMirror" : 0,
-   "autoWidth" : 0,
-   "background" : "",
-   "bkcolor" : "#ffffff",
-   "bottom_margin" : 8,
-   "color" : "#000000",
-   "colormode" : "白底黑字",
-   "contrast" : 0,
-   "dataSourceDefine" : null,
-   "datafile" : "cable-marking.json",
-   "define" : [
-      { "shape" : 2, "textType" : 4, "dbcol" : "A", "value" : "", "guid" : "6E1D6A34-0C1B-4F55-9A51-2B7F0E7A1C01",
-        "position_left" : 0, "position_top" : 0, "position_right" : 150, "position_bottom" : 28,
-        "fontname" : "黑体", "fontsize" : 24, "fontbold" : -1, "visible" : -1, "printable" : -1, "locked" : 0,
-        "barCodeTextVisible" : -1, "barCodeLineWidth" : 1, "barcodetype" : "EAN13", "ratio" : 1.0,
-        "box" : "B8/8X8/001", "usedefaultdither" : -1, "dither" : -1, "sequenceStep" : 1, "sequenceCount" : 1,
-        "penWidth" : 0, "bkColor" : 16777215 },
-      { "shape" : 2, "textType" : 3, "prefix" : "W-", "firstSequence" : "001", "sequenceType" : 0,
-        "sequenceLength" : 3, "sequenceStep" : 1, "sequenceCount" : 4, "value" : "W-001",
-        "guid" : "6E1D6A34-0C1B-4F55-9A51-2B7F0E7A1C02",
-        "position_left" : 0, "position_top" : 30, "position_right" : 110, "position_bottom" : 52,
-        "fontname" : "Arial", "fontsize" : 18, "visible" : -1, "printable" : -1, "locked" : 0,
-        "barCodeTextVisible" : -1, "barCodeLineWidth" : 1, "barcodetype" : "EAN13", "ratio" : 1.0,
-        "box" : "B8/8X8/001", "usedefaultdither" : -1, "dither" : -1, "penWidth" : 0, "bkColor" : 16777215 },
-      { "shape" : 8, "textType" : 3, "firstSequence" : "001", "prefix" : "W-", "sequenceType" : 0,
-        "sequenceLength" : 3, "sequenceStep" : 1, "sequenceCount" : 4, "value" : "W-001",
-        "guid" : "6E1D6A34-0C1B-4F55-9A51-2B7F0E7A1C03", "barcodetype" : "CODE128",
-        "position_left" : 110, "position_top" : 30, "position_right" : 210, "position_bottom" : 78,
-        "fontname" : "Arial", "fontsize" : 10, "barCodeTextVisible" : 0, "barCodeLineWidth" : 1,
-        "visible" : -1, "printable" : -1, "locked" : 0, "ratio" : 1.0, "box" : "B8/8X8/001",
-        "usedefaultdither" : -1, "dither" : -1, "penWidth" : 0, "bkColor" : 16777215 },
-      { "shape" : 8, "textType" : 4, "dbcol" : "A", "value" : "", "barcodetype" : "QR",
-        "guid" : "6E1D6A34-0C1B-4F55-9A51-2B7F0E7A1C04",
-        "position_left" : 216, "position_top" : 0, "position_right" : 288, "position_bottom" : 72,
-        "fontname" : "Arial", "fontsize" : 10, "barCodeTextVisible" : 0, "barCodeLineWidth" : 3,
-        "visible" : -1, "printable" : -1, "locked" : 0, "ratio" : 1.0, "box" : "B8/8X8/001",
-        "usedefaultdither" : -1, "dither" : -1, "sequenceStep" : 1, "sequenceCount" : 1, "penWidth" : 0,
-        "bkColor" : 16777215 }
-   ],
-   "direction" : 0,
-   "dither" : -1,
-   "dpi" : 8,
-   "height" : 96,
-   "hotThrink" : 0,
-   "left_margin" : 16,
-   "printCutLine" : 0,
-   "printerType" : "RM6420",
-   "right_margin" : 16,
-   "top_margin" : 8,
-   "width" : 320
-}');
+INSERT INTO mirovel_data VALUES('1','1','PWR-L1-01','Panel A','3x2.5','','');
+INSERT INTO mirovel_data VALUES('2','1','PWR-L2-02','Panel A','3x2.5','','');
+INSERT INTO mirovel_data VALUES('3','1','NET-CAT6-03','Rack 1','Cat6','','');
+INSERT INTO mirovel_data VALUES('4','0','CTRL-24V-04','Rack 1','2x0.75','','');
+CREATE TABLE label_resource(name  text , data  blob);
+INSERT INTO label_resource VALUES('label_image',X'89504e470d0a1a0a0000000d49484452000001400000006001030000005685396b00000006504c5445ffffff00000055c2d37e000000097048597300000ec400000ec401952b0e1b0000010a494441544889edd53f8a42311006f0f807b11808e816221616cbd6b364cbc02bb6f1085b8aa7f000e2b9465e1bc815de115c6219789b4a77bb4f9c62917c6d7e64c8244c8ca9a981729a0cbaf316809fc7e1fba243e061329fae01b83b8c67180c207cdb8c9784c0d7cd05dbf1e30b2cfdb2074fbde2d24706e08207dd7706e0ff489f53ec45130a7932aa30864459193a75e8832e14ca681f41d8e770bb42cbd4b06f636b23359eb36fc5498ef7c1b27adb5e0506eb5a424ac3b031649c2a24ffebe1aa4039b3400d8761b93f7248c361684cf28c3d0a10969192a22a2c47f15615c630eab186e390cdf523518242092b0d42219211521a8665a45874f660f04f2aacf0b961cdc3f9012aa285616434e8540000000049454e44ae426082');
+COMMIT;

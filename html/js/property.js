@@ -6,6 +6,7 @@
   var current = null;     // the wrapper of the selected object
   var refreshes = 0;      // object tab refreshes begun
   var fonts = null;       // font names, recently used first
+  var patterns = null;    // background pattern file names
 
   var DITHER = [[-1, '不处理'], [0, 'Floyd-Steinberg'], [1, '有序 4×4'], [2, 'Burkes'], [3, 'Stucki'],
     [4, 'Jarvis-Judice-Ninke'], [5, 'Sierra'], [6, 'Stevenson-Arce'], [7, 'Bayer 8×8'], [8, '阈值']];
@@ -195,10 +196,19 @@
       f.push({ m: 'FontSize', label: '字号', input: 'number', min: 1, step: 0.5 });
       f.push({ input: 'styles' });
     }
-    if (isText) {
+    if (isText || isBarcode)
       f.push({ m: 'Alignment', label: '对齐', input: 'select', rows: ALIGNMENTS });
+    if (isText)
       f.push({ m: 'WordWrap', label: '自动换行', input: 'check' });
+    if (isText || isBarcode || kind === 13) {
+      var rows = [['', '无']];
+      (patterns || []).forEach(function (n) { rows.push([n, n.replace(/\.[^.]*$/, '')]); });
+      if (o.BackGround && !rows.some(function (r) { return r[0] === o.BackGround; }))
+        rows.push([o.BackGround, o.BackGround]);
+      f.push({ m: 'BackGround', label: '背景图案', input: 'select', rows: rows });
     }
+    if (isText || isBarcode)
+      f.push({ m: 'ColorReverse', label: '反色', input: 'check' });
     if (kind >= 3 && kind <= 7 || kind === 10 || kind === 13) {
       f.push({ m: 'LineStyle', label: '线型', input: 'select', rows: LINE_STYLES });
       f.push({ m: 'LineWidth', label: '线宽', input: 'number', min: 0, unit: 'dots' });
@@ -218,6 +228,7 @@
       f.push({ input: 'cells' });
     f.push({ m: 'Degree', label: '旋转', input: 'select', rows: DEGREES });
     f.push({ m: 'Flip', label: '翻转', input: 'select', rows: FLIPS });
+    f.push({ m: 'Visible', label: '显示此对象', input: 'check' });
     f.push({ m: 'Printable', label: '打印此对象', input: 'check' });
     f.push({ m: 'Locked', label: '锁定', input: 'check' });
     return f;
@@ -426,11 +437,14 @@
     if (!current) {
       empty.textContent = await ui.t(ctl, count > 1 ? '选中了多个对象：用工具栏对齐或排列它们' : '选择一个对象以编辑它的属性');
       empty.classList.remove('hidden');
+      await fillChooser(mine);
       return;
     }
     empty.classList.add('hidden');
     if (!fonts)
       await loadFonts(false);
+    if (!patterns && window.choosers)
+      patterns = await window.choosers.backgrounds(ctl);
     if (mine !== refreshes || !current)
       return;
     var o = current;
@@ -465,6 +479,32 @@
     await ui.translate(ctl, form);
     if (focusedId && document.getElementById(focusedId))
       document.getElementById(focusedId).focus();
+    await fillChooser(mine);
+  }
+
+  // Every object of the label, hidden ones too (the canvas cannot pick an
+  // object it does not draw): choosing one selects it.
+  async function fillChooser(mine) {
+    var chooser = document.getElementById('objectChooser');
+    if (!chooser)
+      return;
+    var hidden = await ui.t(ctl, '（隐藏）');
+    var options = [ui.el('option', { value: '', text: await ui.t(ctl, '选择对象…') })];
+    var n = ctl.Count;
+    for (var i = n - 1; i >= 0; --i) {
+      var item = await ctl.Item(i);
+      if (mine !== refreshes)
+        return;
+      if (!item)
+        continue;
+      var kind = await ui.t(ctl, KIND_NAMES[Number(item.Shape)] || '对象');
+      var value = String(item.Value || item.DBCol || '').split('\n')[0].slice(0, 24);
+      var text = (n - i) + '. ' + kind + (value ? ' ' + value : '') + (flag(item.Visible) ? '' : ' ' + hidden);
+      options.push(ui.el('option', { value: item.guid, text: text }));
+    }
+    chooser.textContent = '';
+    options.forEach(function (opt) { chooser.append(opt); });
+    chooser.value = current ? current.guid : '';
   }
 
   function refreshLater() { if (ctl) refreshObject(true); }
@@ -502,6 +542,10 @@
     }
     setupTabs();
     setupLabelTab();
+    document.getElementById('objectChooser').addEventListener('change', async function (e) {
+      if (e.target.value)
+        await ctl.Selection.SelectObject(e.target.value);
+    });
     await ui.translate(ctl, document.getElementById('Dither'));
     // The installed printers are looked up when the list is first opened.
     var printers = document.getElementById('printerType');

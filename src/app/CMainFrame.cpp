@@ -5,12 +5,14 @@
 #include "app/ManualWindow.h"
 #include "automation/NewLabelFlow.h"
 #include "document/CTessarynDoc.h"
+#include "document/DataCommands.h"
 #include "document/LabelFileCommands.h"
 #include "platform/FileHelpers.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
+#include "objects/CDrawObj.h"
 #include "objects/KindCode.h"
 #include "view/CTessarynView.h"
 #include "view/editing/EditCommands.h"
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
 
@@ -51,6 +54,7 @@ CMainFrame::CMainFrame(CTessarynDoc& document, QWidget* parent)
         m_shownLanguage = language;
     }
     m_document.addObserver(this);
+    m_view->installEventFilter(this);
     setWindowTitle(m_document.titleText());
     resize(1100, 700);
     m_view->setFocus(); // the editing keys work from the start
@@ -330,6 +334,21 @@ void CMainFrame::setPrintHost(AppControlHost* host)
         }
     }
 
+    // The data commands, as the data pane's own buttons run them.
+    auto* data = new QMenu(Translate(QStringLiteral("数据(&D)")), this);
+    menuBar()->insertMenu(m_helpMenu->menuAction(), data);
+    data->menuAction()->setProperty("translatableText", QStringLiteral("数据(&D)"));
+    m_printActions << data->menuAction();
+    add(data, nullptr, QStringLiteral("数据导入"), [this] {
+        DataCommands::ImportData(m_document, *m_printHost);
+    })->setData(32826);
+    add(data, nullptr, QStringLiteral("数据编辑"), [this] {
+        DataCommands::EditData(m_document, *m_printHost);
+    })->setData(32827);
+    add(data, nullptr, QStringLiteral("批量生成序列号或条码"), [this] {
+        DataCommands::CreateSequence(m_document, *m_printHost);
+    })->setData(32858);
+
     auto* printer = new QMenu(Translate(QStringLiteral("打印机(&R)")), this);
     menuBar()->insertMenu(m_helpMenu->menuAction(), printer);
     printer->menuAction()->setProperty("translatableText", QStringLiteral("打印机(&R)"));
@@ -345,6 +364,28 @@ void CMainFrame::setPrintHost(AppControlHost* host)
         UiHost::current().htmlDialog(QStringLiteral("printerSettings.htm"), QString(),
                                      Translate(QStringLiteral("打印机设置")), 560, 480);
     });
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // The view acts on the double click first (editor, dialog, tool).
+    if (watched == m_view && event->type() == QEvent::MouseButtonDblClick)
+        QTimer::singleShot(0, this, &CMainFrame::showPropertiesOfSelection);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::showPropertiesOfSelection()
+{
+    if (!m_printHost || m_view->selection().size() != 1)
+        return;
+    const short kind = m_view->selection().front()->shape();
+    const bool edited = kind == kKindText || kind == kKindBarcode || (kind >= kKindLine && kind <= kKindPolygon);
+    if (!edited)
+        return;
+    if (!m_printHost->paneVisible(ControlHost::Pane::Property))
+        m_printHost->setPaneVisible(ControlHost::Pane::Property, true);
+    m_printHost->setPropertyPanelVisible(true);
+    UiHost::current().callPageFunction(QStringLiteral("property"), QStringLiteral("showTab"), {QStringLiteral("tab1")});
 }
 
 void CMainFrame::showAbout()

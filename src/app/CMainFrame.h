@@ -63,6 +63,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A double click on the canvas brings the property pane back.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
@@ -78,6 +80,8 @@ private:
     QAction* insertAction(QMenu* menu, int id, const QString& text, short shape, short textType);
     // Enables each command's action by its rule.
     void updateCommandStates();
+    // Shows the property pane when one text, barcode or shape is selected.
+    void showPropertiesOfSelection();
 
     CTessarynDoc& m_document;
     CTessarynView* m_view = nullptr;

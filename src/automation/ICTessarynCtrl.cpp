@@ -101,6 +101,12 @@ void ICTessarynCtrl::publish()
     if (m_publishing)
         return;
     m_publishing = true;
+    if (m_panelRowShown && !m_host.paneVisible(ControlHost::Pane::Data)) {
+        // The pane went away: bound fields name their columns again.
+        m_panelRowShown = false;
+        m_document.setDataPanelValues(std::nullopt);
+        m_designer.repaint();
+    }
     emit changed();
     BridgeCall::markStale([control = QPointer<ICTessarynCtrl>(this)] {
         if (control)
@@ -212,11 +218,14 @@ void ICTessarynCtrl::labelSizeChanged()
 void ICTessarynCtrl::labelOpening()
 {
     setDataPanelVisible(false);
+    // Another label: the property pane shows its settings first.
+    callPage(QStringLiteral("property"), QStringLiteral("showTab"), {QStringLiteral("tab2")});
 }
 
 void ICTessarynCtrl::labelCreated()
 {
     setGroupPanelVisible(false);
+    callPage(QStringLiteral("property"), QStringLiteral("showTab"), {QStringLiteral("tab2")});
 }
 
 void ICTessarynCtrl::labelSaved()

@@ -289,6 +289,12 @@ public:
     // Serial numbers into a column: sequence holds kind, prefix, first,
     // suffix, step, count and startRow as the serial-number object counts.
     Q_INVOKABLE QVariantMap DataGridFillSequence(const QString& column, const QVariantMap& sequence);
+    // The data pane's current row (column -> value), sent whenever the pane
+    // shows a row or its current row changes: bound fields draw these values
+    // while designing, and the pane hears which columns they are through
+    // callback_currentValueOfSomeCol(column). null: no row (fields show
+    // "@column"); so does hiding the pane.
+    Q_INVOKABLE void DataPanelRow(const QVariant& row);
     // A new Code 128 barcode bound to the column, selected.
     Q_INVOKABLE void AddDBBarcodeToLabel(const QString& column);
     // Record stepping in preview (switching to preview first); each answers
@@ -349,6 +355,7 @@ private:
     QString m_printMoreConfig;
     bool m_publishing = false;
     bool m_progressShowing = false;
+    bool m_panelRowShown = false; // the document draws the data pane's row
 };
 
 } // namespace tessaryn

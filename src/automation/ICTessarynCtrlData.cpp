@@ -383,6 +383,35 @@ void ICTessarynCtrl::AddDBBindToLabel(const QString& column)
         selectBound(BoundText::AddBoundText(m_document, column));
 }
 
+void ICTessarynCtrl::DataPanelRow(const QVariant& row)
+{
+    const BridgeCall call;
+    const QVariantMap values = row.toMap();
+    if (values.isEmpty() || !m_host.paneVisible(ControlHost::Pane::Data)) {
+        if (m_panelRowShown) {
+            m_panelRowShown = false;
+            m_document.setDataPanelValues(std::nullopt);
+            m_designer.repaint();
+        }
+        return;
+    }
+    QHash<QString, QString> texts;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        texts.insert(it.key(), it.value().isNull() ? QString() : it.value().toString());
+    m_document.setDataPanelValues(texts);
+    m_panelRowShown = true;
+    m_designer.repaint();
+    // The pane hears which of its columns the label's bound fields draw.
+    QStringList drawn;
+    for (const CDrawObj* object : m_document.objectList()) {
+        const QString& column = object->fields().dbcol;
+        if (object->fields().textType == 4 && texts.contains(column) && !drawn.contains(column))
+            drawn << column;
+    }
+    for (const QString& column : std::as_const(drawn))
+        callPage(QStringLiteral("data"), QStringLiteral("callback_currentValueOfSomeCol"), {column});
+}
+
 void ICTessarynCtrl::AddDBBarcodeToLabel(const QString& column)
 {
     const BridgeCall call;

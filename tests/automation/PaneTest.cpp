@@ -36,6 +36,7 @@
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
 #include <memory>
 
@@ -195,12 +196,17 @@ TEST_F(PaneTest, TheObjectTabShowsWhatTheKindAndTextTypeHave)
         QStringList hidden;
     };
     const Row rows[] = {
-        {__LINE__, kKindText, 0, {"f_Value", "f_FontName", "f_WordWrap"}, {"f_BarcodeType", "f_Format", "f_DBCol"}},
+        {__LINE__, kKindText, 0, {"f_Value", "f_FontName", "f_WordWrap", "f_BackGround", "f_ColorReverse", "f_Visible"},
+         {"f_BarcodeType", "f_Format", "f_DBCol"}},
         {__LINE__, kKindText, 1, {"f_Format", "f_Prefix"}, {"f_SequenceStep"}},
         {__LINE__, kKindText, 3, {"f_SequenceType", "f_FirstSequence", "f_SequenceStep", "f_SequenceCount"}, {"f_Format"}},
         {__LINE__, kKindText, 4, {"f_DBCol", "f_Suffix"}, {"f_Value"}},
-        {__LINE__, kKindBarcode, 0, {"f_BarcodeType", "f_BarCodeLineWidth", "f_BarCodeTextVisible"}, {"f_WordWrap"}},
-        {__LINE__, kKindRectangle, 0, {"f_LineStyle", "f_LineWidth", "f_Degree"}, {"f_Value", "f_FontName"}},
+        {__LINE__, kKindBarcode, 0,
+         {"f_BarcodeType", "f_BarCodeLineWidth", "f_BarCodeTextVisible", "f_Alignment", "f_BackGround", "f_ColorReverse"},
+         {"f_WordWrap"}},
+        {__LINE__, kKindRectangle, 0, {"f_LineStyle", "f_LineWidth", "f_Degree", "f_Visible"},
+         {"f_Value", "f_FontName", "f_BackGround", "f_ColorReverse"}},
+        {__LINE__, kKindTable, 0, {"f_BackGround"}, {"f_ColorReverse"}},
         {__LINE__, kKindImage, 0, {"f_Value", "f_Dither", "f_ColorReverse"}, {"f_LineStyle"}},
     };
     for (const Row& row : rows) {
@@ -215,6 +221,49 @@ TEST_F(PaneTest, TheObjectTabShowsWhatTheKindAndTextTypeHave)
             EXPECT_TRUE(js(page("property"), QStringLiteral("!!document.getElementById('%1')").arg(id)).toBool()) << id.toStdString();
         for (const QString& id : row.hidden)
             EXPECT_FALSE(js(page("property"), QStringLiteral("!!document.getElementById('%1')").arg(id)).toBool()) << id.toStdString();
+    }
+}
+
+// A hidden object is listed in the object tab's chooser: choosing it
+// selects it, and its Visible box shows it again. Patterns and inverse
+// colours reach a text from the tab too.
+TEST_F(PaneTest, AHiddenObjectIsChosenInTheObjectTabAndShownAgain)
+{
+    CDrawRect* shown = add(kKindText, {1000, 1000, 20000, 4000}, QStringLiteral("Shown"));
+    CDrawRect* hidden = add(kKindText, {1000, 5000, 20000, 8000}, QStringLiteral("Gone"));
+    hidden->fields().visible = false;
+    b().view.selectOnly(shown);
+    QWebEnginePage* property = page("property");
+    const QString listed = QStringLiteral("[...document.querySelectorAll('#objectChooser option')]"
+                                          ".some(o => o.value === '%1' && o.textContent.includes('Gone') && o.textContent.includes('（隐藏）'))")
+                               .arg(hidden->fields().guid);
+    ASSERT_TRUE(waitFor(property, listed));
+
+    js(property, QStringLiteral("var c = document.getElementById('objectChooser'); c.value = '%1';"
+                                "c.dispatchEvent(new Event('change')); 0").arg(hidden->fields().guid));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b().view.selection() == std::vector<CDrawObj*>{hidden}; }, kWaitMs));
+    ASSERT_TRUE(waitFor(property, QStringLiteral("document.getElementById('f_Value') && document.getElementById('f_Value').value === 'Gone'"
+                                                 " && !document.getElementById('f_Visible').checked")));
+    js(property, QStringLiteral("document.getElementById('f_Visible').click(); 0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hidden->fields().visible; }, kWaitMs));
+    EXPECT_TRUE(waitFor(property, QStringLiteral("!document.getElementById('objectChooser').selectedOptions[0].textContent.includes('（隐藏）')")));
+
+    const struct {
+        int line;
+        const char* script;
+        std::function<bool()> done;
+    } rows[] = {
+        {__LINE__, "var e = document.getElementById('f_BackGround'); e.value = 'brick.bmp'; e.dispatchEvent(new Event('change'))",
+         [&] { return hidden->fields().background == QStringLiteral("brick.bmp"); }},
+        {__LINE__, "document.getElementById('f_ColorReverse').click()", [&] { return hidden->fields().colorreverse; }},
+        {__LINE__, "var e = document.getElementById('f_BackGround'); e.value = ''; e.dispatchEvent(new Event('change'))",
+         [&] { return hidden->fields().background.isEmpty(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        ASSERT_TRUE(waitFor(property, QStringLiteral("!!document.getElementById('f_BackGround')")));
+        js(property, QString::fromLatin1(row.script) + QStringLiteral("; 0"));
+        EXPECT_TRUE(QTest::qWaitFor(row.done, kWaitMs));
     }
 }
 
@@ -804,6 +853,171 @@ TEST_F(PaneTest, TheWindowDocksEveryPaneAndTheStripsShowAndHideThem)
 
     for (const char* name : {"leftTabBar", "rightTabBar", "groupTabBar", "group"})
         EXPECT_EQ(w.pageErrors(name), QString()) << name;
+    EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// The data commands are in the Data menu and do what the data pane's own
+// members do: the source dialog, the record grid, the serial numbers.
+TEST_F(PaneTest, TheDataMenuRunsTheDataCommands)
+{
+    Window w;
+    b().ui.clear();
+    b().ui.answerDialogsWith([](const QString&, const QString&, const QString&, int, int) { return QString(); });
+    QMenu* data = nullptr;
+    for (QAction* top : w.frame.menuBar()->actions())
+        if (top->property("translatableText").toString() == QStringLiteral("数据(&D)"))
+            data = top->menu();
+    ASSERT_TRUE(data);
+    const auto command = [&](int id) -> QAction* {
+        for (QAction* a : data->actions())
+            if (a->data().toInt() == id)
+                return a;
+        return nullptr;
+    };
+    const struct {
+        int line;
+        int id;
+        const char* dialog;  // the dialog it opened, or ""
+        bool paneShown;
+        const char* page;    // what the data pane shows afterwards, or ""
+        const char* message; // what the user was told, or ""
+    } rows[] = {
+        {__LINE__, 32826, "selectDBType.htm", false, "", ""}, // the source dialog cancelled
+        {__LINE__, 32858, "", true, "action=createBarCode", ""},
+        {__LINE__, 32858, "", true, "action=createBarCode", "请直接点击数据编辑界面工具栏上的“批量生成条码”"},
+        {__LINE__, 32827, "", true, "dataEdit.htm", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        b().ui.clear();
+        QAction* action = command(row.id);
+        ASSERT_TRUE(action);
+        action->trigger();
+        EXPECT_EQ(b().ui.dialogs(), row.dialog[0] ? QStringList{QString::fromUtf8(row.dialog)} : QStringList());
+        EXPECT_EQ(b().ui.messages(), row.message[0] ? QStringList{QString::fromUtf8(row.message)} : QStringList());
+        EXPECT_EQ(!w.dock("data")->isHidden(), row.paneShown);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return w.pages.pane(QStringLiteral("data"))->url().toString().contains(QLatin1String(row.page));
+        }, kWaitMs)) << w.pages.pane(QStringLiteral("data"))->url().toString().toStdString();
+    }
+    // The label got a file for its records.
+    EXPECT_FALSE(w.doc.PathName().isEmpty());
+}
+
+// While designing with the data pane open, a bound field draws the pane's
+// current row; hiding the pane brings "@column" back.
+TEST_F(PaneTest, BoundFieldsDrawTheDataPanesCurrentRow)
+{
+    Window w;
+    b().ui.showPagesIn(w.pages);
+    ASSERT_TRUE(w.doc.SaveLabelAs(bench->root.path(QStringLiteral("bound.kql"))));
+    const QStringList ids = w.ctl.DataGridAddRows(2).value(QStringLiteral("ids")).toStringList();
+    ASSERT_EQ(ids.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(w.ctl.DataGridSetValue(ids[i], QStringLiteral("A"), QStringLiteral("PWR-%1").arg(i)).value(QStringLiteral("ok")).toBool());
+    auto* bound = new CDrawRect({1000, 1000, 20000, 4000}, kKindText);
+    bound->fields().textType = 4;
+    bound->fields().dbcol = QStringLiteral("A");
+    w.doc.AddObject(bound);
+    const auto drawn = [&] { return bound->resolvedValue(0, true); };
+    EXPECT_EQ(drawn(), QStringLiteral("@A"));
+
+    b().ui.clear();
+    w.ctl.EditData();
+    QWebEnginePage* data = w.page("data");
+    ASSERT_TRUE(waitFor(data, QStringLiteral("document.body && document.body.dataset.ready === '1'")));
+    const auto rowValue = [&](int row) {
+        return js(data, QStringLiteral("document.querySelectorAll('#grid tbody tr')[%1].querySelector('[data-column=A]').value")
+                            .arg(row)).toString();
+    };
+    const QString first = rowValue(0);
+    ASSERT_TRUE(first.startsWith(QStringLiteral("PWR-")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn() == first; }, kWaitMs)) << drawn().toStdString();
+    EXPECT_TRUE(b().ui.pageCalls().contains(QStringLiteral("data:callback_currentValueOfSomeCol(A)")))
+        << b().ui.pageCalls().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(waitFor(data, QStringLiteral("document.querySelector('#grid th[data-column=A]').classList.contains('bound')")));
+
+    // Another row becomes current; an edit of it shows at once.
+    const QString second = rowValue(1);
+    js(data, QStringLiteral("document.querySelectorAll('#grid tbody td.rowno')[1].click(); 0"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn() == second; }, kWaitMs)) << drawn().toStdString();
+    js(data, QStringLiteral("var e = document.querySelectorAll('#grid tbody tr')[1].querySelector('[data-column=A]');"
+                            "e.value = 'NET-9'; e.dispatchEvent(new Event('change')); 0"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn() == QStringLiteral("NET-9"); }, kWaitMs)) << drawn().toStdString();
+
+    // The pane closed by its own button: the field names its column again,
+    // and the row comes back with the pane.
+    w.dock("data")->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn() == QStringLiteral("@A"); }, kWaitMs)) << drawn().toStdString();
+    w.ctl.setDataPanelVisible(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn() == QStringLiteral("NET-9"); }, kWaitMs)) << drawn().toStdString();
+    w.ctl.setDataPanelVisible(false);
+    EXPECT_EQ(drawn(), QStringLiteral("@A"));
+    EXPECT_EQ(w.pageErrors("data"), QString());
+    EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// A new or opened label shows its settings in the property pane; a double
+// click on a text, barcode or shape brings the hidden pane back.
+TEST_F(PaneTest, NewLabelsShowTheLabelTabAndADoubleClickBringsThePaneBack)
+{
+    Window w;
+    b().ui.showPagesIn(w.pages);
+    ASSERT_TRUE(w.ready("property"));
+    QWebEnginePage* property = w.page("property");
+    const auto onTab = [&](const char* tab) {
+        return waitFor(property, QStringLiteral("document.getElementById('%1').getAttribute('aria-selected') === 'true'")
+                                     .arg(QLatin1String(tab)));
+    };
+    const QString file = bench->root.path(QStringLiteral("tabs.kql"));
+    const struct {
+        int line;
+        std::function<void()> replace;
+    } labels[] = {
+        {__LINE__, [&] { w.doc.NewLabel(); }},
+        {__LINE__, [&] { ASSERT_TRUE(w.doc.SaveLabelAs(file)); ASSERT_TRUE(w.doc.OpenLabel(file)); }},
+    };
+    for (const auto& row : labels) {
+        SCOPED_TRACE(row.line);
+        auto* shape = new CDrawRect({1000, 1000, 20000, 4000}, kKindRectangle);
+        w.doc.AddObject(shape);
+        w.frame.view()->selectOnly(shape);
+        ASSERT_TRUE(onTab("tab1"));
+        row.replace();
+        EXPECT_TRUE(onTab("tab2"));
+    }
+
+    const struct {
+        int line;
+        short kind;
+        bool brought;
+    } clicks[] = {
+        {__LINE__, kKindRectangle, true},
+        {__LINE__, kKindImage, false}, // a picture asks for its file instead
+        {__LINE__, kKindText, true},
+        {__LINE__, kKindBarcode, true},
+    };
+    int y = 1000;
+    for (const auto& row : clicks) {
+        SCOPED_TRACE(row.line);
+        w.ctl.setPropertyPanelVisible(false);
+        ASSERT_TRUE(w.dock("property")->isHidden());
+        auto* o = new CDrawRect({1000, y, 20000, y + 3000}, row.kind);
+        o->fields().value = QStringLiteral("12345");
+        y += 4000;
+        w.doc.AddObject(o);
+        w.frame.view()->selectOnly(o);
+        const LogicalRect r = o->position();
+        QTest::mouseDClick(w.frame.view(), Qt::LeftButton, {},
+                           w.frame.view()->toDevice({(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
+        if (row.brought) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !w.dock("property")->isHidden(); }, kWaitMs));
+            EXPECT_TRUE(w.ctl.PropertyPanelVisible());
+        } else {
+            QTest::qWait(200);
+            EXPECT_TRUE(w.dock("property")->isHidden());
+        }
+    }
     EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join(QLatin1Char('\n')).toStdString();
 }
 

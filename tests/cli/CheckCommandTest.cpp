@@ -59,7 +59,8 @@ TEST(CheckCommand, CleanLabelExitsZeroAndFindingsExitOne)
     EXPECT_EQ(json["findings"][1]["record"].asInt(), 1);
 }
 
-TEST(CheckCommand, TheSampleIsCheckedWithoutBeingChanged)
+// The first label a new user opens is a model label: nothing to find.
+TEST(CheckCommand, TheSampleIsCleanAndCheckedWithoutBeingChanged)
 {
     TempRoot root;
     const QString copy = root.path(QStringLiteral("cable.kql"));
@@ -70,8 +71,8 @@ TEST(CheckCommand, TheSampleIsCheckedWithoutBeingChanged)
     file.close();
 
     const CliRun run = runCheck({copy});
-    EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.err.toStdString();
-    EXPECT_FALSE(run.out.isEmpty());
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Labels checked: 4; no problems found"))) << run.out.toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
 }

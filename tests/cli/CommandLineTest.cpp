@@ -150,9 +150,7 @@ TEST(CommandLine, EnglishLinesReadAsEnglish)
         QStringList never;
     };
     const Row rows[] = {
-        {__LINE__, {"check", kSample},
-         {"All labels Object 3 (Barcode): ", "Label 1 (record 0) Object 4", "Labels checked: 4; problems found: 5"},
-         {"：", "1 dots", "record 4"}},
+        {__LINE__, {"check", kSample}, {"Labels checked: 4; no problems found"}, {"：", "problems found:"}},
         {__LINE__, {"values", kSample, "--record", "9"}, {"the label has 4 records, numbered 0 to 3"}, {}},
         {__LINE__, {"check", "--help"}, {"3 the check could not run", "count from 0"}, {}},
     };

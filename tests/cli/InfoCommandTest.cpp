@@ -56,7 +56,7 @@ TEST(InfoCommand, LabelWrittenByTheProgram)
     EXPECT_EQ(run.json["dataRecords"].asInt(), 0);
 }
 
-TEST(InfoCommand, HandWrittenSampleWithData)
+TEST(InfoCommand, BundledSampleWithData)
 {
     const CliRun run = runCli({QStringLiteral("info"), QStringLiteral(TESSARYN_SAMPLES "/cable-marking.kql")});
     ASSERT_EQ(run.exitCode, 0) << run.stderrText.toStdString();

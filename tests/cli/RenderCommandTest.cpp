@@ -75,8 +75,8 @@ TEST_F(RenderCommand, EachRecordPrintsItsOwnSymbols)
         const QImage image(png);
         ASSERT_EQ(image.size(), QSize(320, 96)); // one pixel per dot
         // Positions in dots plus the 16-dot left and 8-dot top margins.
-        EXPECT_EQ(decodeArea(image, QRect(16 + 216, 8 + 0, 72, 72)), r.cable);
-        EXPECT_EQ(decodeArea(image, QRect(16 + 110, 8 + 30, 100, 48)), r.wire);
+        EXPECT_EQ(decodeArea(image, QRect(16 + 240, 8 + 19, 42, 42)), r.cable);
+        EXPECT_EQ(decodeArea(image, QRect(16 + 20, 8 + 32, 180, 48)), r.wire);
     }
 
     ASSERT_EQ(runRenderCommand({label(), QStringLiteral("--out"), out(QStringLiteral("z.png")), QStringLiteral("--zoom"),
