@@ -690,9 +690,11 @@ TEST_F(ControlObjectTest, SavingATemporaryLabelAsksForANameAndKeepsItsData)
         ASSERT_TRUE(db.Execute(QStringLiteral("create table mirovel_data (mirovel_id text, A text)")));
         ASSERT_TRUE(db.Execute(QStringLiteral("insert into mirovel_data values ('1', 'kept')")));
     }
-    // Cancelling the name saves nothing.
+    // Cancelling the name saves nothing; the working copy is never the
+    // name the pages show.
     EXPECT_FALSE(ctl.Save());
-    EXPECT_EQ(ctl.CurrentFileName(), temporary);
+    EXPECT_EQ(doc.PathName(), temporary);
+    EXPECT_TRUE(ctl.CurrentFileName().isEmpty());
 
     ui.answerFiles({root.path(QStringLiteral("kept"))});
     EXPECT_TRUE(ctl.Save());
