@@ -33,6 +33,10 @@ TEST(CommandLine, SwitchesAndLabelPaths)
         {__LINE__, {QStringLiteral("/Embedding")}, A::Embedding, ""},
         {__LINE__, {QStringLiteral("-automation")}, A::Embedding, ""},
         {__LINE__, {QStringLiteral("-verbose"), QStringLiteral("a.kql")}, A::Run, "a.kql"},
+        {__LINE__, {QStringLiteral("--help")}, A::Help, ""},
+        {__LINE__, {QStringLiteral("-h")}, A::Help, ""},
+        {__LINE__, {QStringLiteral("--version")}, A::Version, ""},
+        {__LINE__, {QStringLiteral("/help")}, A::Run, "/help"},
     };
     for (const Case& c : cases) {
         const CommandLine line = CommandLine::parse(c.args);
