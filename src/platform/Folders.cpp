@@ -69,8 +69,9 @@ void carryOverOldConfig(const QString& folder)
 {
     const QString target = folder + QStringLiteral("config.ini");
     const QString old = ProgramFolder() + QStringLiteral("config.ini");
-    if (!QFileInfo::exists(target) && QFileInfo(old).isFile())
-        QFile::copy(old, target);
+    // The copy is the user's own to change, whatever the old file allowed.
+    if (!QFileInfo::exists(target) && QFileInfo(old).isFile() && QFile::copy(old, target))
+        QFile::setPermissions(target, QFile::permissions(target) | QFile::ReadOwner | QFile::WriteOwner);
 }
 
 } // namespace

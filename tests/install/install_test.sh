@@ -68,6 +68,17 @@ rc=$?
 set -e
 [ "$rc" -eq 124 ] || { cat "$stage/designer.log"; fail "the designer ended by itself (exit $rc)"; }
 
+# The print server's label filter writes only into the temporary folder it
+# is given, never into its home or the installation.
+filter=$root/lib/cups/filter/kqltotessaryn
+[ -x "$filter" ] || fail "the CUPS label filter is not installed"
+mkdir -p "$stage/cups/tmp" "$stage/cups/home"
+HOME=$stage/cups/home TMPDIR=$stage/cups/tmp XDG_CONFIG_HOME= XDG_DATA_HOME= XDG_CACHE_HOME= XDG_STATE_HOME= \
+  "$filter" 1 user title 1 "" "$sample" > "$stage/cups/stream" 2> "$stage/cups/log" ||
+  { cat "$stage/cups/log"; fail "the label filter failed"; }
+[ -s "$stage/cups/stream" ] || fail "the label filter printed nothing"
+[ -z "$(ls -A "$stage/cups/home")" ] || fail "the label filter wrote into its home"
+
 listing > "$stage/after"
 diff "$stage/before" "$stage/after" || fail "something was written inside the installation"
 [ -n "$(find "$home" -path "$home/tmp" -prune -o -type f -path '*tessaryn*' -print)" ] ||

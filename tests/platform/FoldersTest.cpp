@@ -100,11 +100,14 @@ TEST_F(FolderLayout, PortableMarkerKeepsEverythingInTheRoot)
 TEST_F(FolderLayout, OlderConfigBesideTheProgramIsCarriedOverOnce)
 {
     touch(QStringLiteral("prefix/bin/config.ini"), "[Setting]\nlanguage=English\n");
+    QFile::setPermissions(path(QStringLiteral("prefix/bin/config.ini")), QFile::ReadOwner);
     const QString carried = WritableConfigFolder() + QStringLiteral("config.ini");
     EXPECT_EQ(ReadTextFile(carried).value_or(QString()), QStringLiteral("[Setting]\nlanguage=English\n"));
+    EXPECT_TRUE(QFile::permissions(carried) & QFile::WriteOwner);
 
     // From then on the user's copy is the one that counts.
     touch(QStringLiteral("xdg/config/tessaryn/config.ini"), "[Setting]\nlanguage=Chinese\n");
+    QFile::setPermissions(path(QStringLiteral("prefix/bin/config.ini")), QFile::ReadOwner | QFile::WriteOwner);
     touch(QStringLiteral("prefix/bin/config.ini"), "[Setting]\nserialPort=/dev/ttyUSB9\n");
     EXPECT_EQ(ReadTextFile(WritableConfigFolder() + QStringLiteral("config.ini")).value_or(QString()),
               QStringLiteral("[Setting]\nlanguage=Chinese\n"));
