@@ -25,7 +25,8 @@ done
 [ ! -e "$root/bin/portable" ] || fail "an installation must not be portable"
 # The desktop entry, the label file type and the icon.
 for f in applications/tessaryn.desktop mime/packages/tessaryn.xml icons/hicolor/scalable/apps/tessaryn.svg \
-         icons/hicolor/48x48/apps/tessaryn.png; do
+         icons/hicolor/48x48/apps/tessaryn.png man/man1/tessaryn.1 man/man1/tessaryn-cli.1 \
+         man/man1/tessaryn-printer-sim.1; do
   [ -f "$root/share/$f" ] || fail "share/$f is not installed"
 done
 if command -v desktop-file-validate > /dev/null; then
