@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-webengine-dev qt6-webchannel-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev qt6-webengine-dev qt6-webchannel-dev qt6-translations-l10n
   libgl-dev
   libjsoncpp-dev libsqlite3-dev sqlite3
   libquazip1-qt6-dev unixodbc-dev libqt6sql6-odbc libsqliteodbc
@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev libzint-dev
   xvfb xauth x11-apps
   cups cups-client cups-filters cups-ipp-utils libcups2-dev
+  desktop-file-utils
 )
 
 missing=()

@@ -82,6 +82,9 @@ int CTessarynApp::start(const QStringList& arguments)
         // No component runtime here: the pages reach the objects through
         // the window's web host, so there is nothing to serve headless.
         return 0;
+    case CommandLine::Action::Help:
+    case CommandLine::Action::Version:
+        return 0; // answered by main() before any window
     case CommandLine::Action::Run:
         break;
     }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -38,6 +39,35 @@ void refreshCaches(const QString& dataHome)
         QProcess::execute(desktopTool, {dataHome + QStringLiteral("/applications")});
 }
 
+// The program's icons in a hicolor tree: <size>/apps/tessaryn.{png,svg}.
+QStringList iconFiles(const QString& hicolor)
+{
+    QStringList files;
+    const QDir tree(hicolor);
+    for (const QString& size : tree.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const char* name : {"tessaryn.png", "tessaryn.svg"}) {
+            const QString file = tree.filePath(size + QStringLiteral("/apps/") + QString::fromLatin1(name));
+            if (QFile::exists(file))
+                files << file;
+        }
+    }
+    return files;
+}
+
+// The icons an installation or a build tree keeps beside its bin folder
+// (share/icons/hicolor) go to the user's icon theme folder.
+void copyIcons(const QString& executable, const QString& dataHome)
+{
+    const QString source = QDir::cleanPath(QFileInfo(executable).absolutePath() + QStringLiteral("/../share/icons/hicolor"));
+    const QString target = dataHome + QStringLiteral("/icons/hicolor");
+    for (const QString& icon : iconFiles(source)) {
+        const QString copy = target + icon.mid(source.size());
+        QDir().mkpath(QFileInfo(copy).absolutePath());
+        QFile::remove(copy);
+        QFile::copy(icon, copy);
+    }
+}
+
 } // namespace
 
 QString DesktopRegistration::desktopFilePath(const QString& dataHome)
@@ -50,32 +80,57 @@ QString DesktopRegistration::mimeFilePath(const QString& dataHome)
     return home(dataHome) + QStringLiteral("/mime/packages/tessaryn.xml");
 }
 
+QByteArray DesktopRegistration::desktopEntry(const QString& executable)
+{
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Name=Tessaryn\n"
+                          "GenericName=Label Designer\n"
+                          "Comment=Design labels and print them on thermal label printers\n"
+                          "Exec=%1 %f\n"
+                          "Icon=tessaryn\n"
+                          "Terminal=false\n"
+                          "StartupNotify=true\n"
+                          "Categories=Office;\n"
+                          "Keywords=label;printer;barcode;cable;\n"
+                          "MimeType=%2;\n")
+        .arg(quoteExec(executable), QString::fromLatin1(kMimeType))
+        .toUtf8();
+}
+
+QByteArray DesktopRegistration::mimeInfo()
+{
+    // Saved label files carry 0x54535259 as the SQLite application id;
+    // older ones are known by their name alone.
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                          "  <mime-type type=\"%1\">\n"
+                          "    <comment>Tessaryn label</comment>\n"
+                          "    <sub-class-of type=\"application/vnd.sqlite3\"/>\n"
+                          "    <generic-icon name=\"x-office-document\"/>\n"
+                          "    <glob pattern=\"*.kql\"/>\n"
+                          "    <magic priority=\"60\">\n"
+                          "      <match type=\"string\" value=\"SQLite format 3\" offset=\"0\">\n"
+                          "        <match type=\"big32\" value=\"0x54535259\" offset=\"68\"/>\n"
+                          "      </match>\n"
+                          "    </magic>\n"
+                          "  </mime-type>\n"
+                          "</mime-info>\n")
+        .arg(QString::fromLatin1(kMimeType))
+        .toUtf8();
+}
+
 bool DesktopRegistration::install(const QString& executable, const QString& dataHome)
 {
     const QString root = home(dataHome);
     QDir().mkpath(root + QStringLiteral("/applications"));
     QDir().mkpath(root + QStringLiteral("/mime/packages"));
-    const QString entry = QStringLiteral("[Desktop Entry]\n"
-                                         "Type=Application\n"
-                                         "Name=Tessaryn\n"
-                                         "Comment=Label designer for thermal label printers\n"
-                                         "Exec=%1 %f\n"
-                                         "MimeType=%2;\n"
-                                         "Categories=Office;Graphics;\n"
-                                         "Terminal=false\n")
-                              .arg(quoteExec(executable), QString::fromLatin1(kMimeType));
-    const QString mime = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                                        "  <mime-type type=\"%1\">\n"
-                                        "    <comment>Tessaryn label</comment>\n"
-                                        "    <glob pattern=\"*.kql\"/>\n"
-                                        "  </mime-type>\n"
-                                        "</mime-info>\n")
-                             .arg(QString::fromLatin1(kMimeType));
-    const bool ok = WriteFileAtomically(desktopFilePath(dataHome), entry.toUtf8())
-                    && WriteFileAtomically(mimeFilePath(dataHome), mime.toUtf8());
-    if (ok)
+    const bool ok = WriteFileAtomically(desktopFilePath(dataHome), desktopEntry(executable))
+                    && WriteFileAtomically(mimeFilePath(dataHome), mimeInfo());
+    if (ok) {
+        copyIcons(executable, root);
         refreshCaches(root);
+    }
     return ok;
 }
 
@@ -83,6 +138,8 @@ bool DesktopRegistration::remove(const QString& dataHome)
 {
     QFile::remove(desktopFilePath(dataHome));
     QFile::remove(mimeFilePath(dataHome));
+    for (const QString& icon : iconFiles(home(dataHome) + QStringLiteral("/icons/hicolor")))
+        QFile::remove(icon);
     refreshCaches(home(dataHome));
     return !QFile::exists(desktopFilePath(dataHome)) && !QFile::exists(mimeFilePath(dataHome));
 }

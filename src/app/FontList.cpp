@@ -79,7 +79,7 @@ QHash<QString, QString> usageOf(LabelDatabase& db)
 
 QString FontList::cachePath()
 {
-    return WritableConfigFolder() + QStringLiteral("appCache.db");
+    return WritableCacheFolder() + QStringLiteral("appCache.db");
 }
 
 QString FontList::AllFontNames(bool forceRefresh)

@@ -1,11 +1,26 @@
 #include "app/CTessarynApp.h"
+#include "app/CommandLine.h"
 #include "platform/RuntimeFolder.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <unistd.h>
 
 int main(int argc, char** argv)
 {
+    // Answered without a display: scripts and package checks ask these.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const tessaryn::CommandLine line = tessaryn::CommandLine::parse(arguments);
+    if (line.action == tessaryn::CommandLine::Action::Version) {
+        std::printf("tessaryn %s\n", TESSARYN_VERSION);
+        return 0;
+    }
+    if (line.action == tessaryn::CommandLine::Action::Help) {
+        std::fputs(tessaryn::CommandLine::usage(QStringLiteral("tessaryn")).toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     // Before Qt looks for it: locks and the hand-over socket live there.
     tessaryn::EnsureRuntimeFolder();
     // The page panes share the window's graphics context.

@@ -651,7 +651,7 @@ QString ICTessarynCtrl::CurrentFileName() const
 
 QString ICTessarynCtrl::RootPath() const
 {
-    return InstallationRoot();
+    return AssetRoot();
 }
 
 QObject* ICTessarynCtrl::FileNames(const QString& path)

@@ -18,6 +18,8 @@
 #include "print/system/SystemPrinterOutput.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstring>
 
 using namespace tessaryn;
 
@@ -43,6 +45,10 @@ int run(const CliArguments& args)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("tessaryn-system-print %s\n", TESSARYN_VERSION);
+        return 0;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     EnsureRuntimeFolder();

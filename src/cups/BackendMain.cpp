@@ -9,6 +9,7 @@
 #include "cups/CupsStatus.h"
 #include "cups/DeviceDiscovery.h"
 #include "cups/LabelBackend.h"
+#include "platform/Folders.h"
 #include "platform/Translator.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,9 @@ int main(int argc, char** argv)
     sigaction(SIGTERM, &action, nullptr);
 
     QCoreApplication app(argc, argv);
+    // The print server lets its programs write only into the temporary
+    // folder it gives them.
+    tessaryn::ConfineWritableFolders(tessaryn::PrivateTempFolder());
 
     // Test runs point the scanner at folders of their own.
     const QByteArray sysTty = qgetenv("TESSARYN_SYSFS_TTY");

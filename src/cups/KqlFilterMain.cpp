@@ -51,6 +51,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // The print server lets its programs write only into the temporary
+    // folder it gives them.
+    tessaryn::ConfineWritableFolders(tessaryn::PrivateTempFolder());
     findAssets(QCoreApplication::applicationDirPath());
     // Fonts named in labels made elsewhere draw with the same stand-ins as
     // in the designer.

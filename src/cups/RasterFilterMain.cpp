@@ -5,6 +5,7 @@
 
 #include "cups/CupsStatus.h"
 #include "cups/QueueOptions.h"
+#include "platform/Folders.h"
 #include "platform/Translator.h"
 #include "cups/RasterLabelFilter.h"
 
@@ -24,6 +25,9 @@ int main(int argc, char** argv)
         return 1;
     }
     QCoreApplication app(argc, argv);
+    // The print server lets its programs write only into the temporary
+    // folder it gives them.
+    tessaryn::ConfineWritableFolders(tessaryn::PrivateTempFolder());
     tessaryn::CupsStatus status;
     int input = 0;
     if (argc == 7) {

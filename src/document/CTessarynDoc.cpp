@@ -591,7 +591,7 @@ bool CTessarynDoc::SaveLabel(const QString& target, bool toFile, int recordIndex
             }
             request.pictures.push_back({name, file});
         }
-        const QString cacheFolder = WritableDataFolder() + QStringLiteral("printCache/");
+        const QString cacheFolder = WritableCacheFolder() + QStringLiteral("printCache/");
         MakeFolders(cacheFolder);
         // PNG rather than an uncompressed bitmap: every label file carries
         // this preview, and a label group carries one per record.

@@ -5,11 +5,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QStandardPaths>
 
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdlib>
+
+// Where an installation keeps its shipped files, seen from its bin folder
+// (set by the build from the install folders).
+#ifndef TESSARYN_DATA_FROM_BIN
+#define TESSARYN_DATA_FROM_BIN "../share/tessaryn"
+#endif
 
 namespace tessaryn {
 
@@ -17,6 +22,7 @@ namespace {
 
 QMutex g_rootMutex;
 QString g_overrideRoot;
+QString g_overrideProgram;
 
 QString withSlash(QString path)
 {
@@ -32,18 +38,40 @@ QString executablePath()
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 
-bool rootIsWritable()
+// $XDG_<NAME>_HOME/tessaryn/, or HOME/<fallback>/tessaryn/ when the
+// variable is unset or not an absolute path, as the base directory rules say.
+QString xdgFolder(const char* variable, const QString& fallback)
 {
-    const QFileInfo info(InstallationRoot());
-    return info.isDir() && info.isWritable();
+    QString base = qEnvironmentVariable(variable);
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QLatin1Char('/') + fallback;
+    return withSlash(QDir::cleanPath(base)) + QStringLiteral("tessaryn/");
 }
 
-QString xdgFolder(QStandardPaths::StandardLocation location)
+QMutex g_confineMutex;
+QString g_confined; // guarded by g_confineMutex
+
+QString confinedFolder()
 {
-    QString base = QStandardPaths::writableLocation(location);
-    if (base.isEmpty())
-        base = QDir::homePath();
-    return withSlash(base + QStringLiteral("/tessaryn"));
+    QMutexLocker lock(&g_confineMutex);
+    return g_confined;
+}
+
+QString made(const QString& folder)
+{
+    MakeFolders(folder);
+    return folder;
+}
+
+// An installed program started for the first time takes over the settings
+// an older copy kept beside it; the copy left there is never read again.
+void carryOverOldConfig(const QString& folder)
+{
+    const QString target = folder + QStringLiteral("config.ini");
+    const QString old = ProgramFolder() + QStringLiteral("config.ini");
+    // The copy is the user's own to change, whatever the old file allowed.
+    if (!QFileInfo::exists(target) && QFileInfo(old).isFile() && QFile::copy(old, target))
+        QFile::setPermissions(target, QFile::permissions(target) | QFile::ReadOwner | QFile::WriteOwner);
 }
 
 } // namespace
@@ -54,12 +82,20 @@ void OverrideInstallationRoot(const QString& root)
     g_overrideRoot = root.isEmpty() ? QString() : withSlash(QDir::cleanPath(root));
 }
 
+void OverrideProgramFolder(const QString& folder)
+{
+    QMutexLocker lock(&g_rootMutex);
+    g_overrideProgram = folder.isEmpty() ? QString() : withSlash(QDir::cleanPath(folder));
+}
+
 QString ProgramFolder()
 {
     {
         QMutexLocker lock(&g_rootMutex);
         if (!g_overrideRoot.isEmpty())
             return g_overrideRoot + QStringLiteral("bin/");
+        if (!g_overrideProgram.isEmpty())
+            return g_overrideProgram;
     }
     return withSlash(QFileInfo(executablePath()).absolutePath());
 }
@@ -126,32 +162,83 @@ QString TempLabelCache()
     return folder;
 }
 
+bool IsPortableLayout()
+{
+    if (!confinedFolder().isEmpty())
+        return false;
+    {
+        QMutexLocker lock(&g_rootMutex);
+        if (!g_overrideRoot.isEmpty())
+            return true;
+    }
+    return QFileInfo(ProgramFolder() + QStringLiteral("portable")).isFile();
+}
+
+QString AssetRoot()
+{
+    const QString root = InstallationRoot();
+    {
+        QMutexLocker lock(&g_rootMutex);
+        if (!g_overrideRoot.isEmpty())
+            return root;
+    }
+    if (QFileInfo(ProgramFolder() + QStringLiteral("portable")).isFile())
+        return root;
+    const QString shared = withSlash(QDir::cleanPath(ProgramFolder() + QStringLiteral(TESSARYN_DATA_FROM_BIN)));
+    return QFileInfo(shared).isDir() ? shared : root;
+}
+
+void ConfineWritableFolders(const QString& folder)
+{
+    QMutexLocker lock(&g_confineMutex);
+    g_confined = folder.isEmpty() ? QString() : withSlash(QDir::cleanPath(folder));
+}
+
 QString WritableConfigFolder()
 {
-    if (rootIsWritable())
+    const QString confined = confinedFolder();
+    if (!confined.isEmpty())
+        return made(confined);
+    if (IsPortableLayout())
         return ProgramFolder();
-    const QString folder = xdgFolder(QStandardPaths::GenericConfigLocation);
-    MakeFolders(folder);
+    const QString folder = made(xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")));
+    carryOverOldConfig(folder);
     return folder;
 }
 
 QString WritableDataFolder()
 {
-    if (rootIsWritable())
+    const QString confined = confinedFolder();
+    if (!confined.isEmpty())
+        return made(confined);
+    if (IsPortableLayout())
         return InstallationRoot();
-    const QString folder = xdgFolder(QStandardPaths::GenericDataLocation);
-    MakeFolders(folder);
-    return folder;
+    return made(xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")));
+}
+
+QString WritableCacheFolder()
+{
+    const QString confined = confinedFolder();
+    if (!confined.isEmpty())
+        return made(confined);
+    if (IsPortableLayout())
+        return InstallationRoot();
+    return made(xdgFolder("XDG_CACHE_HOME", QStringLiteral(".cache")));
+}
+
+QString WritableStateFolder()
+{
+    const QString confined = confinedFolder();
+    if (!confined.isEmpty())
+        return made(confined);
+    if (IsPortableLayout())
+        return InstallationRoot();
+    return made(xdgFolder("XDG_STATE_HOME", QStringLiteral(".local/state")));
 }
 
 QString AssetFolder(const QString& name)
 {
-    const QString local = InstallationRoot() + name + QLatin1Char('/');
-    if (QFileInfo(local).isDir())
-        return local;
-    // A system install keeps the shipped assets under share/tessaryn.
-    const QString shared = InstallationRoot() + QStringLiteral("share/tessaryn/") + name + QLatin1Char('/');
-    return QFileInfo(shared).isDir() ? shared : local;
+    return AssetRoot() + name + QLatin1Char('/');
 }
 
 bool MakeFolders(const QString& path)

@@ -114,9 +114,11 @@ bool isFrameworkMenuCommand(const QString& group, const QString& resourceId)
 QString LanguageDatabasePath()
 {
     const QString html = AssetFolder(QStringLiteral("html"));
-    // A build tree links html/ to the sources: what a run adds stays in
-    // the build tree and the sources stay as they were checked out.
-    if (QFileInfo(QDir::cleanPath(html)).isSymLink())
+    // An installation is never written to: the rows a run adds go to the
+    // user's data folder. A build tree links html/ to the sources: what a
+    // run adds stays in the build tree and the sources stay as they were
+    // checked out.
+    if (!IsPortableLayout() || QFileInfo(QDir::cleanPath(html)).isSymLink())
         return WritableDataFolder() + QStringLiteral("language.db");
     const QString shipped = html + QStringLiteral("language/language.db");
     const QFileInfo info(shipped);

@@ -46,7 +46,7 @@ PrintCache::PrintCache(QString folder)
 
 QString PrintCache::defaultFolder()
 {
-    return WritableDataFolder() + QStringLiteral("printCache/");
+    return WritableCacheFolder() + QStringLiteral("printCache/");
 }
 
 QString PrintCache::pathFor(int index) const

@@ -3,6 +3,8 @@
 #include "app/SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
@@ -33,6 +35,10 @@ TEST(CommandLine, SwitchesAndLabelPaths)
         {__LINE__, {QStringLiteral("/Embedding")}, A::Embedding, ""},
         {__LINE__, {QStringLiteral("-automation")}, A::Embedding, ""},
         {__LINE__, {QStringLiteral("-verbose"), QStringLiteral("a.kql")}, A::Run, "a.kql"},
+        {__LINE__, {QStringLiteral("--help")}, A::Help, ""},
+        {__LINE__, {QStringLiteral("-h")}, A::Help, ""},
+        {__LINE__, {QStringLiteral("--version")}, A::Version, ""},
+        {__LINE__, {QStringLiteral("/help")}, A::Run, "/help"},
     };
     for (const Case& c : cases) {
         const CommandLine line = CommandLine::parse(c.args);
@@ -125,20 +131,55 @@ TEST(SingleInstance, SilentConnectionsAreBoundedAndDropped)
     EXPECT_EQ(count(QLocalSocket::ConnectedState), 0);
 }
 
-TEST(DesktopRegistration, InstallsAndRemovesEntryAndMimeType)
+TEST(DesktopRegistration, InstallsAndRemovesEntryMimeTypeAndIcons)
 {
     QTemporaryDir data;
-    ASSERT_TRUE(DesktopRegistration::install(QStringLiteral("/opt/tess $1/bin/tessaryn"), data.path()));
+    QTemporaryDir prefix;
+    const QString icon = prefix.path() + QStringLiteral("/share/icons/hicolor/48x48/apps/tessaryn.png");
+    QDir().mkpath(QFileInfo(icon).absolutePath());
+    QFile(icon).open(QIODevice::WriteOnly);
+    QDir().mkpath(prefix.path() + QStringLiteral("/tess $1/bin"));
+    const QString program = prefix.path() + QStringLiteral("/tess $1/bin/tessaryn");
+    // The icons sit beside the bin folder of the program being registered.
+    QDir().mkpath(prefix.path() + QStringLiteral("/tess $1/share/icons"));
+    QFile::link(prefix.path() + QStringLiteral("/share/icons/hicolor"),
+                prefix.path() + QStringLiteral("/tess $1/share/icons/hicolor"));
+
+    ASSERT_TRUE(DesktopRegistration::install(program, data.path()));
     QFile entry(DesktopRegistration::desktopFilePath(data.path()));
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(entry.readAll());
-    EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"/opt/tess \\$1/bin/tessaryn\" %f")));
-    EXPECT_TRUE(text.contains(QStringLiteral("MimeType=application/x-tessaryn-label;")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"") + prefix.path() + QStringLiteral("/tess \\$1/bin/tessaryn\" %f")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("MimeType=application/vnd.tessaryn-label;")));
     QFile mime(DesktopRegistration::mimeFilePath(data.path()));
     ASSERT_TRUE(mime.open(QIODevice::ReadOnly));
     EXPECT_TRUE(mime.readAll().contains("<glob pattern=\"*.kql\"/>"));
+    const QString userIcon = data.path() + QStringLiteral("/icons/hicolor/48x48/apps/tessaryn.png");
+    EXPECT_TRUE(QFile::exists(userIcon));
 
     EXPECT_TRUE(DesktopRegistration::remove(data.path()));
     EXPECT_FALSE(QFile::exists(DesktopRegistration::desktopFilePath(data.path())));
     EXPECT_FALSE(QFile::exists(DesktopRegistration::mimeFilePath(data.path())));
+    EXPECT_FALSE(QFile::exists(userIcon));
+}
+
+// A per-user registration and an installation describe the program the
+// same way: one MIME type, one entry.
+TEST(DesktopRegistration, MatchesTheInstalledFiles)
+{
+    auto read = [](const char* name) {
+        QFile file(QStringLiteral(TESSARYN_SOURCE_DIR "/dist/") + QString::fromLatin1(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        return file.readAll();
+    };
+    EXPECT_EQ(DesktopRegistration::mimeInfo(), read("tessaryn-mime.xml"));
+    auto withoutExec = [](const QByteArray& entry) {
+        QList<QByteArray> lines = entry.split('\n');
+        lines.removeIf([](const QByteArray& line) { return line.startsWith("Exec=") || line.startsWith("TryExec="); });
+        return lines;
+    };
+    EXPECT_EQ(withoutExec(DesktopRegistration::desktopEntry(QStringLiteral("/x/tessaryn"))),
+              withoutExec(read("tessaryn.desktop")));
+    EXPECT_TRUE(read("tessaryn-mime.xml").contains(DesktopRegistration::kMimeType));
 }

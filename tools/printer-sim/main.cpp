@@ -39,6 +39,7 @@ const char* const kUsage =
     "                     \"width-code N\", \"clear\", \"quit\") from stdin, answering \"ok LINE\" on stdout;\n"
     "                     \"clear\" ends every fault and puts back the tape it started with\n"
     "  -h, --help         show this help\n"
+    "  --version          show the version\n"
     "\n"
     "faults:\n"
     "  silent             never answers\n"
@@ -101,6 +102,10 @@ int main(int argc, char** argv)
         else if (word == QLatin1String("--fault")) faults << value();
         else if (word == QLatin1String("--stdin")) controlFromStdin = true;
         else if (word == QLatin1String("--background")) background = true;
+        else if (word == QLatin1String("--version")) {
+            std::printf("tessaryn-printer-sim %s\n", TESSARYN_VERSION);
+            return 0;
+        }
         else if (word == QLatin1String("--help") || word == QLatin1String("-h")) {
             std::fputs(kUsage, stdout);
             return 0;
