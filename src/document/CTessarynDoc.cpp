@@ -639,6 +639,14 @@ bool CTessarynDoc::saveWholeLabel(const QString& target)
         info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".") + NewGuidText();
     const QString source = NormalizeSeparators(m_path);
     QString error;
+    // A file in the way that is not a label (notes, another program's
+    // database) is never replaced by one.
+    if (info.exists() && !LabelFile::readDefinition(normal)) {
+        UiHost::current().messageBox(Translate(QStringLiteral("保存失败：")) + QLatin1Char('\n')
+                                         + Translate(QStringLiteral("不是标签文件")),
+                                     Translate(QStringLiteral("提示")), UiHost::Icon::Warning);
+        return false;
+    }
     bool written = true;
     if (!source.isEmpty() && QFileInfo(source).isFile())
         written = LabelFile::copy(source, building, &error);

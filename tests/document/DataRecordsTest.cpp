@@ -84,13 +84,16 @@ TEST_F(DataRecordsTest, BadOrderingLeavesNoRecordsAndSaysWhy)
     EXPECT_EQ(DataCount(doc), 0);
 }
 
-TEST_F(DataRecordsTest, UnsavedLabelKeepsPreviousRecords)
+// Records belong to a label's file: a label never saved shows none, not
+// those of the label before it (a new label once previewed and printed the
+// previous label's records).
+TEST_F(DataRecordsTest, UnsavedLabelHasNoRecords)
 {
     ASSERT_TRUE(LoadDataRecords(doc, false));
     CTessarynDoc unsaved;
     unsaved.records().MakeEmptyRows(2);
     EXPECT_FALSE(LoadDataRecords(unsaved, false));
-    EXPECT_EQ(DataCount(unsaved), 2);
+    EXPECT_EQ(DataCount(unsaved), 0);
 
     // A label whose file has gone: no empty database appears in its place.
     const QString gone = root.path(QStringLiteral("gone.kql"));
