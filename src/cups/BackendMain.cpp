@@ -6,6 +6,7 @@
 //                                              stdin holds the labels the
 //                                              queue's filter made)
 
+#include "cups/CupsProgramSetup.h"
 #include "cups/CupsStatus.h"
 #include "cups/DeviceDiscovery.h"
 #include "cups/LabelBackend.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
         return CUPS_BACKEND_FAILED;
     }
 
+    tessaryn::CupsProgramSetup::prepare(QCoreApplication::applicationDirPath());
     tessaryn::CupsStatus status;
     const char* uri = std::getenv("DEVICE_URI");
     const QString deviceUri = QString::fromUtf8(uri ? uri : argv[0]);

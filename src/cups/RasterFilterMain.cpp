@@ -3,6 +3,7 @@
 //
 //   rastertotessaryn job-id user title copies options [file]
 
+#include "cups/CupsProgramSetup.h"
 #include "cups/CupsStatus.h"
 #include "cups/QueueOptions.h"
 #include "platform/Translator.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
         return 1;
     }
     QCoreApplication app(argc, argv);
+    tessaryn::CupsProgramSetup::prepare(QCoreApplication::applicationDirPath());
     tessaryn::CupsStatus status;
     int input = 0;
     if (argc == 7) {
