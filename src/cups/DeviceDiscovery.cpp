@@ -53,9 +53,12 @@ QStringList DeviceDiscovery::deviceLines(const QList<Found>& found)
         lines << QStringLiteral("direct %1 \"Tessaryn %2\" \"Tessaryn %2 (%3)\" \"MFG:Tessaryn;MDL:%2;CMD:TESSARYN;\" \"\"")
                      .arg(DeviceUri::forPort(printer.port), model, port);
     }
+    // The automatic URI finds the first printer: its model is the one the
+    // queue's driver is chosen for.
     if (!found.isEmpty())
         lines << QStringLiteral("direct tessaryn://auto \"Tessaryn label printer\" "
-                                "\"Tessaryn label printer (first one found)\" \"MFG:Tessaryn;CMD:TESSARYN;\" \"\"");
+                                "\"Tessaryn label printer (first one found)\" \"MFG:Tessaryn;MDL:%1;CMD:TESSARYN;\" \"\"")
+                     .arg(quotedField(found.front().model));
     return lines;
 }
 
