@@ -2,11 +2,14 @@
 // the tessaryn backend and the printer simulator on a pseudo-terminal.
 
 #include "PrivateCupsServer.h"
+#include "cups/DeviceDiscovery.h"
 #include "print/SimulatorProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -483,4 +486,100 @@ TEST_F(CupsQueue, APageLargerThanTheLabelIsFittedToIt)
     ASSERT_FALSE(pieces.isEmpty());
     EXPECT_EQ(QImage(pieces.last()).size(), QSize(kLabelDots, kTapeDots));
     EXPECT_EQ(readQr(pieces.last()).text, QStringLiteral("FITTED-A4"));
+}
+
+TEST_F(CupsQueue, MessagesSpeakTheJobsLanguage)
+{
+    const auto printer = startPrinter(link());
+    ASSERT_TRUE(printer);
+    const QString queue = addQueue();
+    ASSERT_TRUE(s_server->addQueue(QStringLiteral("lost"), QStringLiteral("tessaryn://lost")));
+    const QString junk = file(QStringLiteral("damaged.kql"));
+    {
+        QFile damaged(junk);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray("SQLite format 3") + QByteArray(2000, '\x5a'));
+    }
+    const QString png = writeQrPng(file(QStringLiteral("label.png")), "ANY");
+    const QFileInfo buildStore(QStringLiteral(TESSARYN_CUPS_TREE "/language.db"));
+    const bool storeWas = buildStore.exists();
+    const QDateTime storeTime = buildStore.lastModified();
+
+    const struct {
+        int line;
+        const char* locale;
+        QString queue;
+        QString document;
+        const char* message;
+    } rows[] = {
+        // The backend's messages, then the label filter's.
+        {__LINE__, "en_US.UTF-8", QStringLiteral("lost"), png, "Unknown printer address: tessaryn://lost"},
+        {__LINE__, "zh_CN.UTF-8", QStringLiteral("lost"), png, "无法识别的打印机地址：tessaryn://lost"},
+        {__LINE__, "de_DE.UTF-8", QStringLiteral("lost"), png, "Unknown printer address: tessaryn://lost"},
+        {__LINE__, "en_GB.UTF-8", queue, junk, "Not a label file"},
+        {__LINE__, "zh_CN.UTF-8", queue, junk, "不是标签文件"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        const int id = s_server->print(row.queue, row.document, {}, QString::fromLatin1(row.locale));
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(s_server->waitForJob(id, {QStringLiteral("canceled"), QStringLiteral("aborted")}))
+            << s_server->job(id).state.toStdString();
+        EXPECT_EQ(s_server->job(id).message, QString::fromUtf8(row.message));
+    }
+
+    // Only the shipped rows are read: no translation store appears where the
+    // queue's programs ran.
+    QDirIterator stores(s_server->root(), {QStringLiteral("language.db")}, QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_FALSE(stores.hasNext()) << stores.next().toStdString();
+    const QFileInfo after(buildStore.filePath());
+    EXPECT_EQ(after.exists(), storeWas);
+    EXPECT_EQ(after.lastModified(), storeTime);
+}
+
+TEST_F(CupsQueue, LpinfoFindsTheDriverForWhatDiscoveryReports)
+{
+    const QStringList lines = DeviceDiscovery::deviceLines({{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("RM6420")}});
+    ASSERT_EQ(lines.size(), 2);
+    for (const QString& line : lines) {
+        SCOPED_TRACE(line.toStdString());
+        // direct URI "make and model" "info" "device ID" "location"
+        const QStringList fields = line.split(QLatin1Char('"'));
+        ASSERT_GE(fields.size(), 8);
+        const QString deviceId = fields[5];
+        const PrivateCupsServer::Output found =
+            s_server->client(QStringLiteral("lpinfo"), {"--device-id", deviceId, "-m"});
+        EXPECT_EQ(found.code, 0) << found.text.toStdString();
+        EXPECT_TRUE(found.text.startsWith(QStringLiteral("tessaryn/tessaryn.ppd "))) << found.text.toStdString();
+    }
+}
+
+TEST_F(CupsQueue, ImagesPrintAtTheChosenLabelLength)
+{
+    const auto printer = startPrinter(link());
+    ASSERT_TRUE(printer);
+    const QString queue = addQueue();
+    const QString png = writeQrPng(file(QStringLiteral("label.png")), "LENGTH");
+    const struct {
+        int line;
+        QStringList options;
+        int lengthDots;
+    } rows[] = {
+        {__LINE__, {QStringLiteral("PageSize=80x24mm")}, 640},
+        {__LINE__, {QStringLiteral("PageSize=30x24mm")}, 240},
+        {__LINE__, {QStringLiteral("media=Custom.60x24mm")}, 480},
+        {__LINE__, {QStringLiteral("PageSize=100x24mm"), QStringLiteral("fit-to-page")}, 800},
+        {__LINE__, {}, 400}, // the queue's 50 x 24 mm
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        const int before = int(printer->pieces().size());
+        const int id = s_server->print(queue, png, row.options);
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(s_server->waitForJob(id, {QStringLiteral("completed")})) << s_server->job(id).message.toStdString();
+        const QStringList pieces = finishedPieces(*printer, before + 1);
+        ASSERT_EQ(pieces.size(), before + 1);
+        EXPECT_EQ(QImage(pieces.last()).size(), QSize(row.lengthDots, kTapeDots));
+        EXPECT_EQ(readQr(pieces.last()).text, QStringLiteral("LENGTH"));
+    }
 }
