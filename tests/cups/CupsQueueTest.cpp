@@ -583,3 +583,34 @@ TEST_F(CupsQueue, ImagesPrintAtTheChosenLabelLength)
         EXPECT_EQ(readQr(pieces.last()).text, QStringLiteral("LENGTH"));
     }
 }
+
+TEST_F(CupsQueue, IppClientsChooseTubeAndCutterByTheirStandardNames)
+{
+    const auto printer = startPrinter(link());
+    ASSERT_TRUE(printer);
+    const QString queue = addQueue();
+    EXPECT_TRUE(s_server->printerAttribute(queue, QStringLiteral("media-type-supported"))
+                    .contains(QStringLiteral("heat-shrink-tube")));
+    EXPECT_TRUE(s_server->printerAttribute(queue, QStringLiteral("finishings-supported")).contains(QStringLiteral("trim")));
+
+    const QString png = writeQrPng(file(QStringLiteral("label.png")), "STANDARD-NAMES");
+    const struct {
+        int line;
+        QStringList options;
+        const char* command; // what the printer must be sent
+        int times;
+    } rows[] = {
+        {__LINE__, {QStringLiteral("media-type=heat-shrink-tube")}, "SG 0 384 400", 1},
+        {__LINE__, {QStringLiteral("finishings=11")}, "XT", 2},
+        {__LINE__, {QStringLiteral("CutMedia=EndOfPage")}, "XT", 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        const int before = countCommands(printer->commands(), QString::fromLatin1(row.command));
+        const int id = s_server->print(queue, png, row.options);
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(s_server->waitForJob(id, {QStringLiteral("completed")})) << s_server->job(id).message.toStdString();
+        EXPECT_EQ(countCommands(printer->commands(), QString::fromLatin1(row.command)) - before, row.times)
+            << printer->commands().join(QLatin1Char('|')).toStdString();
+    }
+}
