@@ -317,6 +317,8 @@ TEST_F(CupsQueue, CassetteFaultIsTheJobsStateMessageUntilTheCassetteIsIn)
     EXPECT_EQ(s_server->job(id).state, QStringLiteral("processing"));
     EXPECT_TRUE(s_server->printerReasons(queue).contains(QStringLiteral("media-needed-error")));
     EXPECT_EQ(countCommands(printer->commands(), QStringLiteral("SG")), 0);
+    // No cassette, no supply.
+    EXPECT_EQ(s_server->printerAttribute(queue, QStringLiteral("marker-names")), QStringLiteral("none"));
 
     // The cassette goes in: the job prints by itself and the reason goes.
     ASSERT_TRUE(printer->control(QStringLiteral("clear")));
@@ -325,6 +327,7 @@ TEST_F(CupsQueue, CassetteFaultIsTheJobsStateMessageUntilTheCassetteIsIn)
     ASSERT_FALSE(pieces.isEmpty());
     EXPECT_EQ(readQr(pieces.last()).text, QStringLiteral("AFTER-THE-CASSETTE"));
     EXPECT_EQ(s_server->printerReasons(queue), QStringLiteral("none"));
+    EXPECT_EQ(s_server->printerAttribute(queue, QStringLiteral("marker-names")), QStringLiteral("tape-24mm"));
 }
 
 TEST_F(CupsQueue, CancelStopsThePrinterCleanlyAndTheNextJobPrints)
@@ -612,5 +615,42 @@ TEST_F(CupsQueue, IppClientsChooseTubeAndCutterByTheirStandardNames)
         ASSERT_TRUE(s_server->waitForJob(id, {QStringLiteral("completed")})) << s_server->job(id).message.toStdString();
         EXPECT_EQ(countCommands(printer->commands(), QString::fromLatin1(row.command)) - before, row.times)
             << printer->commands().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+TEST_F(CupsQueue, LabelsAreCountedAsTheyLeaveThePrinterAndACancelIsNoFault)
+{
+    // Slow replies: the second job is still printing when it is cancelled.
+    const auto printer = startPrinter(link(), kTape24 + QStringList{"--delay", "150"});
+    ASSERT_TRUE(printer);
+    const QString queue = addQueue();
+    const QString png = writeQrPng(file(QStringLiteral("label.png")), "COUNTED");
+    const int id = s_server->print(queue, png, {QStringLiteral("copies=3")});
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(s_server->waitForJob(id, {QStringLiteral("completed")})) << s_server->job(id).message.toStdString();
+    EXPECT_EQ(s_server->job(id).impressions, 3);
+
+    const int before = countCommands(printer->commands(), QStringLiteral("SG 0 192 400"));
+    const int cancelled = s_server->print(queue, png, {QStringLiteral("copies=40")});
+    ASSERT_GT(cancelled, 0);
+    ASSERT_TRUE(waitUntil(
+        [&] { return countCommands(printer->commands(), QStringLiteral("SG 0 192 400")) - before >= 5; }, 60000));
+    ASSERT_EQ(s_server->client(QStringLiteral("cancel"), {QString::number(cancelled)}).code, 0);
+    ASSERT_TRUE(s_server->waitForJob(cancelled, {QStringLiteral("canceled")}));
+    ASSERT_TRUE(waitUntil([&] { return s_server->printerState(queue) == QStringLiteral("idle"); }));
+    // Every label body sent was finished and counted; nothing more.
+    const int printed = countCommands(printer->commands(), QStringLiteral("SG 0 192 400")) - before;
+    EXPECT_GE(printed, 5);
+    EXPECT_EQ(s_server->job(cancelled).impressions, printed);
+
+    // The cancel is news in the log, not an error.
+    QFile log(s_server->root() + QStringLiteral("/error_log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logText = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logText.contains(QStringLiteral("打印任务被删除")));
+    for (const QString& line : logText.split(QLatin1Char('\n'))) {
+        if (line.contains(QStringLiteral("打印任务被删除"))) {
+            EXPECT_FALSE(line.startsWith(QStringLiteral("E "))) << line.toStdString();
+        }
     }
 }
