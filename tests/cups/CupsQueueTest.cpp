@@ -440,24 +440,47 @@ TEST_F(CupsQueue, BadInputShowsItsMessageAndTheNextJobPrints)
     expectNextJobPrints(QStringLiteral("nowhere"), *printer, "NEXT-AFTER-URI");
 }
 
-TEST_F(CupsQueue, BackendListsThePrintersItFinds)
+TEST_F(CupsQueue, BackendListsUsbSerialPortsWithoutWritingToThem)
 {
     const auto printer = startPrinter(link());
     ASSERT_TRUE(printer);
-    // A system folder with one USB serial adapter whose device node is the
-    // simulator, and one port where nothing answers.
+    const auto onBoard = startPrinter(file(QStringLiteral("onboard")));
+    ASSERT_TRUE(onBoard);
+    // A system folder with the printer's own USB interface, another USB
+    // serial adapter and an on-board port; udev's stable name for the first.
     const QString sys = file(QStringLiteral("sys"));
     const QString dev = file(QStringLiteral("dev"));
-    QDir().mkpath(sys + QStringLiteral("/devices/usb1/ttyUSB0"));
-    QDir().mkpath(sys + QStringLiteral("/devices/usb1/ttyUSB1"));
-    QDir().mkpath(dev);
-    for (const char* name : {"ttyUSB0", "ttyUSB1"}) {
-        QDir().mkpath(sys + QStringLiteral("/class/tty/") + QString::fromLatin1(name));
-        QFile::link(sys + QStringLiteral("/devices/usb1/") + QString::fromLatin1(name),
-                    sys + QStringLiteral("/class/tty/") + QString::fromLatin1(name) + QStringLiteral("/device"));
+    const struct {
+        const char* name;
+        const char* device; // under sys/devices
+        const char* manufacturer;
+        const char* product;
+        QString node; // what the device node is
+    } ports[] = {
+        {"ttyUSB0", "pci0/usb1/1-1", "Tessaryn", "RM6420", link()},
+        {"ttyUSB1", "pci0/usb2/2-1", "FTDI", "FT232R USB UART", QStringLiteral("/dev/null")},
+        {"ttyS0", "platform/serial8250", nullptr, nullptr, file(QStringLiteral("onboard"))},
+    };
+    QDir().mkpath(dev + QStringLiteral("/serial/by-id"));
+    for (const auto& port : ports) {
+        const QString name = QString::fromLatin1(port.name);
+        const QString usb = sys + QStringLiteral("/devices/") + QString::fromLatin1(port.device);
+        const QString device = usb + QStringLiteral("/1.0/") + name;
+        QDir().mkpath(device);
+        if (port.manufacturer) {
+            for (const auto& [key, value] : {std::pair{"idVendor", "1a86"}, std::pair{"manufacturer", port.manufacturer},
+                                             std::pair{"product", port.product}}) {
+                QFile out(usb + QLatin1Char('/') + QString::fromLatin1(key));
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+                out.write(QByteArray(value) + '\n');
+            }
+        }
+        QDir().mkpath(sys + QStringLiteral("/class/tty/") + name);
+        QFile::link(device, sys + QStringLiteral("/class/tty/") + name + QStringLiteral("/device"));
+        QFile::link(port.node, dev + QLatin1Char('/') + name);
     }
-    QFile::link(link(), dev + QStringLiteral("/ttyUSB0"));
-    QFile::link(QStringLiteral("/dev/null"), dev + QStringLiteral("/ttyUSB1"));
+    const QString stable = dev + QStringLiteral("/serial/by-id/usb-Tessaryn_RM6420_0042-if00-port0");
+    QFile::link(dev + QStringLiteral("/ttyUSB0"), stable);
 
     QProcess backend;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -468,11 +491,17 @@ TEST_F(CupsQueue, BackendListsThePrintersItFinds)
     ASSERT_TRUE(backend.waitForFinished(30000));
     EXPECT_EQ(backend.exitCode(), 0);
     const QStringList lines = QString::fromUtf8(backend.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(lines[0], QStringLiteral("direct tessaryn:%1/ttyUSB0 \"Tessaryn RM6420\" \"Tessaryn RM6420 (%1/ttyUSB0)\" "
-                                       "\"MFG:Tessaryn;MDL:RM6420;CMD:TESSARYN;\" \"\"")
-                            .arg(dev));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("direct tessaryn://auto ")));
+    const QStringList expected{
+        QStringLiteral("direct tessaryn:%1 \"Tessaryn RM6420\" \"Tessaryn RM6420 (%1)\" "
+                       "\"MFG:Tessaryn;MDL:RM6420;CMD:TESSARYN;\" \"\"").arg(stable),
+        QStringLiteral("direct tessaryn:%1/ttyUSB1 \"Tessaryn label printer\" "
+                       "\"Tessaryn label printer on FT232R USB UART (%1/ttyUSB1)\" \"\" \"\"").arg(dev),
+    };
+    EXPECT_EQ(lines, expected) << lines.join(QLatin1Char('|')).toStdString();
+    // Nothing was written to any port.
+    QThread::msleep(300);
+    EXPECT_TRUE(printer->commands().isEmpty()) << printer->commands().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(onBoard->commands().isEmpty()) << onBoard->commands().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(CupsQueue, APageLargerThanTheLabelIsFittedToIt)
@@ -542,8 +571,9 @@ TEST_F(CupsQueue, MessagesSpeakTheJobsLanguage)
 
 TEST_F(CupsQueue, LpinfoFindsTheDriverForWhatDiscoveryReports)
 {
-    const QStringList lines = DeviceDiscovery::deviceLines({{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("RM6420")}});
-    ASSERT_EQ(lines.size(), 2);
+    const QStringList lines = DeviceDiscovery::deviceLines(
+        {{QStringLiteral("/dev/serial/by-id/usb-Tessaryn_RM6420_0042-if00-port0"), QStringLiteral("RM6420"), QString()}});
+    ASSERT_EQ(lines.size(), 1);
     for (const QString& line : lines) {
         SCOPED_TRACE(line.toStdString());
         // direct URI "make and model" "info" "device ID" "location"
