@@ -1,11 +1,13 @@
 // tessaryn: the CUPS backend of the serial label printer.
 //
-//   tessaryn                                   lists the printers it finds
+//   tessaryn                                   lists the USB serial ports a
+//                                              printer may hang on
 //   tessaryn job-id user title copies options [file]
 //                                              prints one job (the file or
 //                                              stdin holds the labels the
 //                                              queue's filter made)
 
+#include "cups/CupsProgramSetup.h"
 #include "cups/CupsStatus.h"
 #include "cups/DeviceDiscovery.h"
 #include "cups/LabelBackend.h"
@@ -53,7 +55,11 @@ int main(int argc, char** argv)
         devices.isEmpty() ? QStringLiteral("/dev") : QString::fromLocal8Bit(devices));
 
     if (argc == 1) {
-        const tessaryn::DeviceDiscovery discovery(scanner);
+        // Listing writes to no port: a port is only opened for a job whose
+        // queue names it.
+        const tessaryn::DeviceDiscovery discovery(
+            sysTty.isEmpty() ? QStringLiteral("/sys/class/tty") : QString::fromLocal8Bit(sysTty),
+            devices.isEmpty() ? QStringLiteral("/dev") : QString::fromLocal8Bit(devices));
         for (const QString& line : tessaryn::DeviceDiscovery::deviceLines(discovery.find()))
             std::printf("%s\n", line.toUtf8().constData());
         std::fflush(stdout);
@@ -64,6 +70,7 @@ int main(int argc, char** argv)
         return CUPS_BACKEND_FAILED;
     }
 
+    tessaryn::CupsProgramSetup::prepare(QCoreApplication::applicationDirPath());
     tessaryn::CupsStatus status;
     const char* uri = std::getenv("DEVICE_URI");
     const QString deviceUri = QString::fromUtf8(uri ? uri : argv[0]);

@@ -6,7 +6,7 @@ namespace tessaryn {
 
 void CupsUiHost::messageBox(const QString& text, const QString&, Icon icon)
 {
-    if (icon == Icon::Information)
+    if (icon == Icon::Information || (isNotice && isNotice(text)))
         m_status.info(text);
     else
         m_status.error(text);

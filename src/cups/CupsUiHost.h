@@ -17,6 +17,8 @@ public:
 
     // Answers questions; without it every question is answered No.
     std::function<Answer(const QString& text)> answer;
+    // Messages that are only news (an "INFO:" line) whatever their icon.
+    std::function<bool(const QString& text)> isNotice;
 
     void messageBox(const QString& text, const QString& caption, Icon icon) override;
     Answer question(const QString& text, const QString& caption, Buttons buttons) override;

@@ -3,13 +3,14 @@
 //
 //   kqltotessaryn job-id user title copies options [file]
 
+#include "cups/CupsProgramSetup.h"
 #include "cups/CupsStatus.h"
 #include "cups/CupsUiHost.h"
 #include "cups/KqlLabelFilter.h"
 #include "cups/QueueOptions.h"
+#include "platform/Folders.h"
 #include "platform/Translator.h"
 #include "objects/FontSubstitutions.h"
-#include "platform/Folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,26 +19,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-// Filters live in CUPS's folder (<prefix>/lib/cups/filter); the label's
-// pictures, symbols and boxes are where the program keeps them: share/tessaryn
-// of an installation, or the root of a build tree.
-void findAssets(const QString& programFolder)
-{
-    QDir prefix(programFolder);
-    if (!prefix.cd(QStringLiteral("../../..")))
-        return;
-    for (const QString& root : {prefix.filePath(QStringLiteral("share/tessaryn")), prefix.path()}) {
-        if (QDir(root + QStringLiteral("/symbol")).exists() || QDir(root + QStringLiteral("/html")).exists()) {
-            tessaryn::OverrideInstallationRoot(root);
-            return;
-        }
-    }
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -54,7 +35,7 @@ int main(int argc, char** argv)
     // The print server lets its programs write only into the temporary
     // folder it gives them.
     tessaryn::ConfineWritableFolders(tessaryn::PrivateTempFolder());
-    findAssets(QCoreApplication::applicationDirPath());
+    tessaryn::CupsProgramSetup::prepare(QCoreApplication::applicationDirPath());
     // Fonts named in labels made elsewhere draw with the same stand-ins as
     // in the designer.
     tessaryn::installFontSubstitutions();

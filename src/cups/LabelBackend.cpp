@@ -90,6 +90,23 @@ bool LabelBackend::readPages(std::FILE* input, std::vector<LabelPage>& pages)
     }
 }
 
+void LabelBackend::reportSupply(const CassetteInfo& cassette)
+{
+    // The cassette as the queue's supply: its width names it; how much tape
+    // a fresh cassette holds is unknown, so the level says "some left" or
+    // "empty". No cassette, no supply.
+    const bool fitted = cassette.width > 0 && cassette.width <= PrinterLimits::kWidestCassetteMm;
+    const QString name = fitted ? QStringLiteral("tape-%1mm").arg(cassette.width) : QStringLiteral("none");
+    const QString level = !fitted ? QStringLiteral("-1") : cassette.length > 0 ? QStringLiteral("-3") : QStringLiteral("0");
+    if (name + level == m_supplyShown)
+        return;
+    m_supplyShown = name + level;
+    m_status.attribute(QStringLiteral("marker-names"), name);
+    m_status.attribute(QStringLiteral("marker-colors"), fitted ? QStringLiteral("#000000") : QStringLiteral("none"));
+    m_status.attribute(QStringLiteral("marker-types"), QStringLiteral("other"));
+    m_status.attribute(QStringLiteral("marker-levels"), level);
+}
+
 std::optional<CassetteInfo> LabelBackend::waitForCassette(PrinterConnection& connection, PrinterProtocol& protocol,
                                                           int& exitCode)
 {
@@ -114,6 +131,7 @@ std::optional<CassetteInfo> LabelBackend::waitForCassette(PrinterConnection& con
             m_status.removeReason("connecting-to-device");
             ready = protocol.readyCassette();
         }
+        reportSupply(ready.value_or(CassetteInfo{}));
         if (ready) {
             m_status.removeReason("media-needed-error");
             return ready;
@@ -208,6 +226,11 @@ int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
         return connection.rememberedCassetteWidth() * dotsPerMm >= widest ? UiHost::Answer::Yes
                                                                             : UiHost::Answer::No;
     };
+    // The print code's "job cancelled" is news, not a fault, when the user
+    // cancelled the job.
+    host.isNotice = [&](const QString& message) {
+        return m_terminate && message == text(printmsg::kCancelled);
+    };
     HostScope hostScope(&host);
 
     // The backend runs as root to reach serial ports, and opening some
@@ -239,12 +262,6 @@ int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
         }
     }
     connection.rememberedCassetteWidth() = cassette.width;
-    // The cassette as the queue's supply: its width names it; how much tape
-    // a fresh cassette holds is unknown, so the level only says "some left".
-    m_status.attribute(QStringLiteral("marker-names"), QStringLiteral("tape-%1mm").arg(cassette.width));
-    m_status.attribute(QStringLiteral("marker-colors"), QStringLiteral("#000000"));
-    m_status.attribute(QStringLiteral("marker-types"), QStringLiteral("other"));
-    m_status.attribute(QStringLiteral("marker-levels"), QStringLiteral("-3"));
 
     // Everything the job prints must fit the tape that is left: a job cut
     // short half way wastes the labels printed before.
@@ -271,6 +288,7 @@ int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
     state.pageCount = pageCount;
     state.autoCut = pages.front().options.autoCut;
     state.hflip = pages.front().options.hflip;
+    state.copiesSent = 0;
 
     m_status.info(Translate(QStringLiteral("正在打印")));
     LabelQueue queue;
@@ -298,10 +316,16 @@ int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
         finished = true;
     });
 
+    // One "PAGE:" line for each label copy as it leaves the printer, so the
+    // job's impressions count what was printed, also when it is cancelled.
+    int reported = 0;
+    const auto reportPrinted = [&](int printed) {
+        for (; reported < printed; ++reported)
+            m_status.page(reported / copies + 1, 1);
+    };
     bool userCancelled = false;
     bool printerLost = false;
     bool pauseShown = false;
-    int reported = 0;
     int shownLabel = 0;
     int shownPercent = -1;
     int sinceCheck = 0;
@@ -310,15 +334,13 @@ int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
             userCancelled = true;
             state.requestCancel();
         }
-        const int done = state.isPrinting ? state.currentPage + 1 : reported;
-        for (; reported < done; ++reported)
-            m_status.page(reported + 1, copies);
+        reportPrinted(state.copiesSent);
         if (state.isPrinting && state.percent != shownPercent) {
             shownPercent = state.percent;
             m_status.attribute(QStringLiteral("job-media-progress"), QString::number(shownPercent));
         }
-        if (state.isPrinting && !state.isPaused && shownLabel != std::min(reported + 1, pageCount)) {
-            shownLabel = std::min(reported + 1, pageCount);
+        if (state.isPrinting && !state.isPaused && shownLabel != std::min(reported / copies + 1, pageCount)) {
+            shownLabel = std::min(reported / copies + 1, pageCount);
             m_status.info(Translate(QStringLiteral("正在打印")) + QStringLiteral(" %1/%2").arg(shownLabel).arg(pageCount));
         }
 
@@ -334,6 +356,8 @@ int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
             if (sinceCheck >= m_recheckMs) {
                 sinceCheck = 0;
                 const CassetteInfo now = protocol.queryCassette(true);
+                if (!connection.lost())
+                    reportSupply(now);
                 if (connection.lost() || !connection.isOpen()) {
                     printerLost = true;
                     state.requestCancel();
@@ -353,8 +377,7 @@ int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
     sender.join();
     queue.close();
     producer.join();
-    for (; reported < labelsSent; ++reported)
-        m_status.page(reported + 1, copies);
+    reportPrinted(std::max<int>(state.copiesSent, labelsSent * copies));
 
     switch (result) {
     case SendWorker::Result::Done:

@@ -41,6 +41,8 @@ public:
 private:
     int runJob(const QString& deviceUri, std::FILE* input, int copies);
     bool readPages(std::FILE* input, std::vector<LabelPage>& pages);
+    // The marker attributes of the cassette last read, written when they change.
+    void reportSupply(const CassetteInfo& cassette);
     // Opens the printer and waits until its cassette is ready; nothing with
     // `exitCode` set when the job ends here.
     std::optional<CassetteInfo> waitForCassette(PrinterConnection& connection, PrinterProtocol& protocol,
@@ -58,6 +60,7 @@ private:
     // How often a waiting job asks the printer again (cassette missing,
     // paused for tape).
     int m_recheckMs = 3000;
+    QString m_supplyShown;
 };
 
 } // namespace tessaryn

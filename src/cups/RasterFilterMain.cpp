@@ -3,6 +3,7 @@
 //
 //   rastertotessaryn job-id user title copies options [file]
 
+#include "cups/CupsProgramSetup.h"
 #include "cups/CupsStatus.h"
 #include "cups/QueueOptions.h"
 #include "platform/Folders.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     // The print server lets its programs write only into the temporary
     // folder it gives them.
     tessaryn::ConfineWritableFolders(tessaryn::PrivateTempFolder());
+    tessaryn::CupsProgramSetup::prepare(QCoreApplication::applicationDirPath());
     tessaryn::CupsStatus status;
     int input = 0;
     if (argc == 7) {

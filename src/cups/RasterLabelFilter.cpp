@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace tessaryn {
@@ -66,15 +67,26 @@ private:
     unsigned m_bits;
 };
 
-// The page side in whole dots at dotsPerMm; the rasterised count when the
-// page size is missing or far from it (then the raster is what it is).
-int fullDots(float points, int dotsPerMm, unsigned rasterDots)
+// The page side in whole dots at dotsPerMm; nothing when the header's page
+// size is missing or beyond the printer (then the raster is what it is).
+std::optional<int> pageDots(float points, int dotsPerMm, int mostDots)
 {
     const double dots = double(points) / 72.0 * 25.4 * dotsPerMm;
-    if (!std::isfinite(dots) || dots <= double(rasterDots) || dots > double(rasterDots) + 2.5)
-        return int(rasterDots);
-    const long whole = std::lround(dots);
-    return whole > long(rasterDots) ? int(whole) : int(rasterDots);
+    if (!std::isfinite(dots) || dots < 1.0 || dots > double(mostDots))
+        return std::nullopt;
+    return int(std::lround(dots));
+}
+
+// Where a raster of `rasterDots` starts on a label side of `labelDots`: the
+// dot or two a rasteriser drops from the page size are blank at the end; a
+// raster well short of the page (an image at its own size) is centred, as
+// CUPS places images on a page.
+int rasterOffset(int labelDots, int rasterDots)
+{
+    const int missing = labelDots - rasterDots;
+    if (missing <= 0)
+        return 0;
+    return missing <= 2 ? 0 : missing / 2;
 }
 
 // Dots per mm from a resolution in dots per inch; 0 when the printer has no
@@ -129,13 +141,23 @@ int RasterLabelFilter::run(int inputFd, std::FILE* out, const QueueOptions& opti
         PrintLabelSettings label;
         label.dpi = dotsPerMm;
         label.direction = 0;
-        // The rasteriser works at 203 dots per inch, a hair under 8 dots per
-        // mm, and drops the fraction of a dot: a 50 × 24 mm page comes as
-        // 399 × 191 dots. The label gets its full size in dots back with
-        // blank dots at its end and its top edge.
-        const int fullWidth = std::max(int(width), fullDots(header.cupsPageSize[0], dotsPerMm, width));
-        const int fullHeight = std::max(int(height), fullDots(header.cupsPageSize[1], dotsPerMm, height));
-        const int top = fullHeight - int(height);
+        // The page size the user chose is the label: its width is the
+        // label's length along the tape, its height the tape's width,
+        // whatever the rasteriser made of the document (an image comes at
+        // its own size, and at 203 dots per inch, a hair under 8 dots per
+        // mm, a 50 mm page comes as 399 dots). What the raster lacks is
+        // blank; along the tape, what lies beyond the length is not printed.
+        const int fullWidth = pageDots(header.cupsPageSize[0], dotsPerMm, PrinterLimits::kMostLabelLines)
+                                  .value_or(int(width));
+        const int fullHeight = std::max(int(height), pageDots(header.cupsPageSize[1], dotsPerMm,
+                                                              PrinterLimits::kWidestCassetteMm * dotsPerMm)
+                                                         .value_or(int(height)));
+        const int left = rasterOffset(fullWidth, int(width));
+        // Across the tape a dot or two short are blank at the label's top
+        // edge, where the rasteriser drops them; a raster well short of the
+        // tape's width is centred.
+        const int missingAcross = fullHeight - int(height);
+        const int top = missingAcross <= 2 ? missingAcross : missingAcross / 2;
         m_status.debug(QStringLiteral("raster page %1 x %2 dots, %3 x %4 points, label %5 x %6 dots")
                            .arg(width).arg(height)
                            .arg(double(header.cupsPageSize[0])).arg(double(header.cupsPageSize[1]))
@@ -178,9 +200,10 @@ int RasterLabelFilter::run(int inputFd, std::FILE* out, const QueueOptions& opti
                 return 1;
             }
             uchar* row = image.scanLine(top + int(y));
-            for (unsigned x = 0; x < width; ++x) {
+            for (unsigned x = 0; x < width && left + int(x) < fullWidth; ++x) {
+                const int at = left + int(x);
                 if (pixels.dark(line.data(), x))
-                    row[x / 8] |= uchar(0x80u >> (x % 8));
+                    row[at / 8] |= uchar(0x80u >> (at % 8));
             }
         }
 

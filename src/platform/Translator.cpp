@@ -22,6 +22,7 @@ constexpr int kFirstFrameworkCommand = 57617;
 
 QMutex g_mutex;
 QHash<QString, QString> g_map;
+bool g_shippedOnly = false;
 
 QString lookupKey(const QString& group, const QString& resourceId, const QString& text,
                   const QString& language)
@@ -142,9 +143,13 @@ QString LookupString(const QString& group, const QString& resourceId, const QStr
     SqliteConnection db;
     if (g_map.isEmpty()) {
         loadShippedRows();
-        db = openDatabase();
-        if (db.isOpen())
-            loadAll(db);
+        if (g_shippedOnly) {
+            g_map.insert(QString(), QString()); // loaded, even when nothing shipped
+        } else {
+            db = openDatabase();
+            if (db.isOpen())
+                loadAll(db);
+        }
     }
 
     const QString key = lookupKey(group, resourceId, text, language);
@@ -152,7 +157,7 @@ QString LookupString(const QString& group, const QString& resourceId, const QStr
     if (found != g_map.constEnd())
         return found->isEmpty() ? text : *found;
 
-    if (!isFrameworkMenuCommand(group, resourceId)) {
+    if (!g_shippedOnly && !isFrameworkMenuCommand(group, resourceId)) {
         if (!db.isOpen())
             db = openDatabase();
         if (db.isOpen()) {
@@ -167,6 +172,13 @@ QString LookupString(const QString& group, const QString& resourceId, const QStr
         g_map.insert(key, text);
     }
     return text;
+}
+
+void UseShippedTranslationsOnly()
+{
+    QMutexLocker lock(&g_mutex);
+    g_shippedOnly = true;
+    g_map.clear();
 }
 
 void ClearTranslations()

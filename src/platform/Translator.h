@@ -12,6 +12,10 @@ QString Translate(const QString& text);
 QString LookupString(const QString& group, const QString& resourceId, const QString& text,
                      const QString& language);
 
+// Programs that run for others (the print queue's) read the shipped rows
+// only: they never create or add to a translation store.
+void UseShippedTranslationsOnly();
+
 // Forgets the loaded table so that the next lookup reads language.db again.
 void ClearTranslations();
 

@@ -27,6 +27,9 @@ public:
     std::atomic<int> currentPage{-1};
     std::atomic<int> currentCopy{0};
     std::atomic<int> percent{0};
+    // Label copies whose body the printer has taken, counted up as they
+    // print; kept by reset() so a job's count can be read after it ends.
+    std::atomic<int> copiesSent{0};
 
     // Back to the idle state. batchContinue, needPrintZZ, labelCount,
     // currentLabelIndex and paperLength keep their values.

@@ -131,6 +131,8 @@ SendWorker::Step SendWorker::sendLabel(int index, LabelRaster& label, int reserv
             if (const Step s = sendBlock(block, k, n); s != Step::Next)
                 return s;
         }
+        if (!pass.trailer)
+            ++m_state.copiesSent;
     }
     return Step::Next;
 }

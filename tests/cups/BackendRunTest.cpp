@@ -80,6 +80,10 @@ BackendRun runBackend(const QString& uri, const QString& labels, const QProcessE
     QProcess backend;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DEVICE_URI"), uri);
+    // A job sent from a Chinese desktop: the scheduler gives its language.
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
     env.insert(extra);
     backend.setProcessEnvironment(env);
     backend.start(kBackend, {"7", "user", "title", "1", "", labels});
@@ -209,6 +213,9 @@ TEST(CupsBackend, CancelWhileWaitingForTheCassetteEndsCleanly)
     QProcess backend;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DEVICE_URI"), QStringLiteral("tessaryn:") + link);
+    env.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
     backend.setProcessEnvironment(env);
     backend.setReadChannel(QProcess::StandardError);
     backend.start(kBackend, {"8", "user", "title", "1", "", labels});
@@ -239,6 +246,9 @@ TEST(CupsBackend, ATapeRunningOutMidJobPausesUntilANewCassetteIsIn)
     QProcess backend;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DEVICE_URI"), QStringLiteral("tessaryn:") + link);
+    env.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
     backend.setProcessEnvironment(env);
     backend.setReadChannel(QProcess::StandardError);
     backend.start(kBackend, {"9", "user", "title", "1", "", labels});

@@ -2,11 +2,14 @@
 // the tessaryn backend and the printer simulator on a pseudo-terminal.
 
 #include "PrivateCupsServer.h"
+#include "cups/DeviceDiscovery.h"
 #include "print/SimulatorProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -314,6 +317,8 @@ TEST_F(CupsQueue, CassetteFaultIsTheJobsStateMessageUntilTheCassetteIsIn)
     EXPECT_EQ(s_server->job(id).state, QStringLiteral("processing"));
     EXPECT_TRUE(s_server->printerReasons(queue).contains(QStringLiteral("media-needed-error")));
     EXPECT_EQ(countCommands(printer->commands(), QStringLiteral("SG")), 0);
+    // No cassette, no supply.
+    EXPECT_EQ(s_server->printerAttribute(queue, QStringLiteral("marker-names")), QStringLiteral("none"));
 
     // The cassette goes in: the job prints by itself and the reason goes.
     ASSERT_TRUE(printer->control(QStringLiteral("clear")));
@@ -322,6 +327,7 @@ TEST_F(CupsQueue, CassetteFaultIsTheJobsStateMessageUntilTheCassetteIsIn)
     ASSERT_FALSE(pieces.isEmpty());
     EXPECT_EQ(readQr(pieces.last()).text, QStringLiteral("AFTER-THE-CASSETTE"));
     EXPECT_EQ(s_server->printerReasons(queue), QStringLiteral("none"));
+    EXPECT_EQ(s_server->printerAttribute(queue, QStringLiteral("marker-names")), QStringLiteral("tape-24mm"));
 }
 
 TEST_F(CupsQueue, CancelStopsThePrinterCleanlyAndTheNextJobPrints)
@@ -434,24 +440,47 @@ TEST_F(CupsQueue, BadInputShowsItsMessageAndTheNextJobPrints)
     expectNextJobPrints(QStringLiteral("nowhere"), *printer, "NEXT-AFTER-URI");
 }
 
-TEST_F(CupsQueue, BackendListsThePrintersItFinds)
+TEST_F(CupsQueue, BackendListsUsbSerialPortsWithoutWritingToThem)
 {
     const auto printer = startPrinter(link());
     ASSERT_TRUE(printer);
-    // A system folder with one USB serial adapter whose device node is the
-    // simulator, and one port where nothing answers.
+    const auto onBoard = startPrinter(file(QStringLiteral("onboard")));
+    ASSERT_TRUE(onBoard);
+    // A system folder with the printer's own USB interface, another USB
+    // serial adapter and an on-board port; udev's stable name for the first.
     const QString sys = file(QStringLiteral("sys"));
     const QString dev = file(QStringLiteral("dev"));
-    QDir().mkpath(sys + QStringLiteral("/devices/usb1/ttyUSB0"));
-    QDir().mkpath(sys + QStringLiteral("/devices/usb1/ttyUSB1"));
-    QDir().mkpath(dev);
-    for (const char* name : {"ttyUSB0", "ttyUSB1"}) {
-        QDir().mkpath(sys + QStringLiteral("/class/tty/") + QString::fromLatin1(name));
-        QFile::link(sys + QStringLiteral("/devices/usb1/") + QString::fromLatin1(name),
-                    sys + QStringLiteral("/class/tty/") + QString::fromLatin1(name) + QStringLiteral("/device"));
+    const struct {
+        const char* name;
+        const char* device; // under sys/devices
+        const char* manufacturer;
+        const char* product;
+        QString node; // what the device node is
+    } ports[] = {
+        {"ttyUSB0", "pci0/usb1/1-1", "Tessaryn", "RM6420", link()},
+        {"ttyUSB1", "pci0/usb2/2-1", "FTDI", "FT232R USB UART", QStringLiteral("/dev/null")},
+        {"ttyS0", "platform/serial8250", nullptr, nullptr, file(QStringLiteral("onboard"))},
+    };
+    QDir().mkpath(dev + QStringLiteral("/serial/by-id"));
+    for (const auto& port : ports) {
+        const QString name = QString::fromLatin1(port.name);
+        const QString usb = sys + QStringLiteral("/devices/") + QString::fromLatin1(port.device);
+        const QString device = usb + QStringLiteral("/1.0/") + name;
+        QDir().mkpath(device);
+        if (port.manufacturer) {
+            for (const auto& [key, value] : {std::pair{"idVendor", "1a86"}, std::pair{"manufacturer", port.manufacturer},
+                                             std::pair{"product", port.product}}) {
+                QFile out(usb + QLatin1Char('/') + QString::fromLatin1(key));
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+                out.write(QByteArray(value) + '\n');
+            }
+        }
+        QDir().mkpath(sys + QStringLiteral("/class/tty/") + name);
+        QFile::link(device, sys + QStringLiteral("/class/tty/") + name + QStringLiteral("/device"));
+        QFile::link(port.node, dev + QLatin1Char('/') + name);
     }
-    QFile::link(link(), dev + QStringLiteral("/ttyUSB0"));
-    QFile::link(QStringLiteral("/dev/null"), dev + QStringLiteral("/ttyUSB1"));
+    const QString stable = dev + QStringLiteral("/serial/by-id/usb-Tessaryn_RM6420_0042-if00-port0");
+    QFile::link(dev + QStringLiteral("/ttyUSB0"), stable);
 
     QProcess backend;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -462,11 +491,17 @@ TEST_F(CupsQueue, BackendListsThePrintersItFinds)
     ASSERT_TRUE(backend.waitForFinished(30000));
     EXPECT_EQ(backend.exitCode(), 0);
     const QStringList lines = QString::fromUtf8(backend.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(lines[0], QStringLiteral("direct tessaryn:%1/ttyUSB0 \"Tessaryn RM6420\" \"Tessaryn RM6420 (%1/ttyUSB0)\" "
-                                       "\"MFG:Tessaryn;MDL:RM6420;CMD:TESSARYN;\" \"\"")
-                            .arg(dev));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("direct tessaryn://auto ")));
+    const QStringList expected{
+        QStringLiteral("direct tessaryn:%1 \"Tessaryn RM6420\" \"Tessaryn RM6420 (%1)\" "
+                       "\"MFG:Tessaryn;MDL:RM6420;CMD:TESSARYN;\" \"\"").arg(stable),
+        QStringLiteral("direct tessaryn:%1/ttyUSB1 \"Tessaryn label printer\" "
+                       "\"Tessaryn label printer on FT232R USB UART (%1/ttyUSB1)\" \"\" \"\"").arg(dev),
+    };
+    EXPECT_EQ(lines, expected) << lines.join(QLatin1Char('|')).toStdString();
+    // Nothing was written to any port.
+    QThread::msleep(300);
+    EXPECT_TRUE(printer->commands().isEmpty()) << printer->commands().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(onBoard->commands().isEmpty()) << onBoard->commands().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(CupsQueue, APageLargerThanTheLabelIsFittedToIt)
@@ -483,4 +518,169 @@ TEST_F(CupsQueue, APageLargerThanTheLabelIsFittedToIt)
     ASSERT_FALSE(pieces.isEmpty());
     EXPECT_EQ(QImage(pieces.last()).size(), QSize(kLabelDots, kTapeDots));
     EXPECT_EQ(readQr(pieces.last()).text, QStringLiteral("FITTED-A4"));
+}
+
+TEST_F(CupsQueue, MessagesSpeakTheJobsLanguage)
+{
+    const auto printer = startPrinter(link());
+    ASSERT_TRUE(printer);
+    const QString queue = addQueue();
+    ASSERT_TRUE(s_server->addQueue(QStringLiteral("lost"), QStringLiteral("tessaryn://lost")));
+    const QString junk = file(QStringLiteral("damaged.kql"));
+    {
+        QFile damaged(junk);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray("SQLite format 3") + QByteArray(2000, '\x5a'));
+    }
+    const QString png = writeQrPng(file(QStringLiteral("label.png")), "ANY");
+    const QFileInfo buildStore(QStringLiteral(TESSARYN_CUPS_TREE "/language.db"));
+    const bool storeWas = buildStore.exists();
+    const QDateTime storeTime = buildStore.lastModified();
+
+    const struct {
+        int line;
+        const char* locale;
+        QString queue;
+        QString document;
+        const char* message;
+    } rows[] = {
+        // The backend's messages, then the label filter's.
+        {__LINE__, "en_US.UTF-8", QStringLiteral("lost"), png, "Unknown printer address: tessaryn://lost"},
+        {__LINE__, "zh_CN.UTF-8", QStringLiteral("lost"), png, "无法识别的打印机地址：tessaryn://lost"},
+        {__LINE__, "de_DE.UTF-8", QStringLiteral("lost"), png, "Unknown printer address: tessaryn://lost"},
+        {__LINE__, "en_GB.UTF-8", queue, junk, "Not a label file"},
+        {__LINE__, "zh_CN.UTF-8", queue, junk, "不是标签文件"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        const int id = s_server->print(row.queue, row.document, {}, QString::fromLatin1(row.locale));
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(s_server->waitForJob(id, {QStringLiteral("canceled"), QStringLiteral("aborted")}))
+            << s_server->job(id).state.toStdString();
+        EXPECT_EQ(s_server->job(id).message, QString::fromUtf8(row.message));
+    }
+
+    // Only the shipped rows are read: no translation store appears where the
+    // queue's programs ran.
+    QDirIterator stores(s_server->root(), {QStringLiteral("language.db")}, QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_FALSE(stores.hasNext()) << stores.next().toStdString();
+    const QFileInfo after(buildStore.filePath());
+    EXPECT_EQ(after.exists(), storeWas);
+    EXPECT_EQ(after.lastModified(), storeTime);
+}
+
+TEST_F(CupsQueue, LpinfoFindsTheDriverForWhatDiscoveryReports)
+{
+    const QStringList lines = DeviceDiscovery::deviceLines(
+        {{QStringLiteral("/dev/serial/by-id/usb-Tessaryn_RM6420_0042-if00-port0"), QStringLiteral("RM6420"), QString()}});
+    ASSERT_EQ(lines.size(), 1);
+    for (const QString& line : lines) {
+        SCOPED_TRACE(line.toStdString());
+        // direct URI "make and model" "info" "device ID" "location"
+        const QStringList fields = line.split(QLatin1Char('"'));
+        ASSERT_GE(fields.size(), 8);
+        const QString deviceId = fields[5];
+        const PrivateCupsServer::Output found =
+            s_server->client(QStringLiteral("lpinfo"), {"--device-id", deviceId, "-m"});
+        EXPECT_EQ(found.code, 0) << found.text.toStdString();
+        EXPECT_TRUE(found.text.startsWith(QStringLiteral("tessaryn/tessaryn.ppd "))) << found.text.toStdString();
+    }
+}
+
+TEST_F(CupsQueue, ImagesPrintAtTheChosenLabelLength)
+{
+    const auto printer = startPrinter(link());
+    ASSERT_TRUE(printer);
+    const QString queue = addQueue();
+    const QString png = writeQrPng(file(QStringLiteral("label.png")), "LENGTH");
+    const struct {
+        int line;
+        QStringList options;
+        int lengthDots;
+    } rows[] = {
+        {__LINE__, {QStringLiteral("PageSize=80x24mm")}, 640},
+        {__LINE__, {QStringLiteral("PageSize=30x24mm")}, 240},
+        {__LINE__, {QStringLiteral("media=Custom.60x24mm")}, 480},
+        {__LINE__, {QStringLiteral("PageSize=100x24mm"), QStringLiteral("fit-to-page")}, 800},
+        {__LINE__, {}, 400}, // the queue's 50 x 24 mm
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        const int before = int(printer->pieces().size());
+        const int id = s_server->print(queue, png, row.options);
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(s_server->waitForJob(id, {QStringLiteral("completed")})) << s_server->job(id).message.toStdString();
+        const QStringList pieces = finishedPieces(*printer, before + 1);
+        ASSERT_EQ(pieces.size(), before + 1);
+        EXPECT_EQ(QImage(pieces.last()).size(), QSize(row.lengthDots, kTapeDots));
+        EXPECT_EQ(readQr(pieces.last()).text, QStringLiteral("LENGTH"));
+    }
+}
+
+TEST_F(CupsQueue, IppClientsChooseTubeAndCutterByTheirStandardNames)
+{
+    const auto printer = startPrinter(link());
+    ASSERT_TRUE(printer);
+    const QString queue = addQueue();
+    EXPECT_TRUE(s_server->printerAttribute(queue, QStringLiteral("media-type-supported"))
+                    .contains(QStringLiteral("heat-shrink-tube")));
+    EXPECT_TRUE(s_server->printerAttribute(queue, QStringLiteral("finishings-supported")).contains(QStringLiteral("trim")));
+
+    const QString png = writeQrPng(file(QStringLiteral("label.png")), "STANDARD-NAMES");
+    const struct {
+        int line;
+        QStringList options;
+        const char* command; // what the printer must be sent
+        int times;
+    } rows[] = {
+        {__LINE__, {QStringLiteral("media-type=heat-shrink-tube")}, "SG 0 384 400", 1},
+        {__LINE__, {QStringLiteral("finishings=11")}, "XT", 2},
+        {__LINE__, {QStringLiteral("CutMedia=EndOfPage")}, "XT", 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        const int before = countCommands(printer->commands(), QString::fromLatin1(row.command));
+        const int id = s_server->print(queue, png, row.options);
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(s_server->waitForJob(id, {QStringLiteral("completed")})) << s_server->job(id).message.toStdString();
+        EXPECT_EQ(countCommands(printer->commands(), QString::fromLatin1(row.command)) - before, row.times)
+            << printer->commands().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+TEST_F(CupsQueue, LabelsAreCountedAsTheyLeaveThePrinterAndACancelIsNoFault)
+{
+    // Slow replies: the second job is still printing when it is cancelled.
+    const auto printer = startPrinter(link(), kTape24 + QStringList{"--delay", "150"});
+    ASSERT_TRUE(printer);
+    const QString queue = addQueue();
+    const QString png = writeQrPng(file(QStringLiteral("label.png")), "COUNTED");
+    const int id = s_server->print(queue, png, {QStringLiteral("copies=3")});
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(s_server->waitForJob(id, {QStringLiteral("completed")})) << s_server->job(id).message.toStdString();
+    EXPECT_EQ(s_server->job(id).impressions, 3);
+
+    const int before = countCommands(printer->commands(), QStringLiteral("SG 0 192 400"));
+    const int cancelled = s_server->print(queue, png, {QStringLiteral("copies=40")});
+    ASSERT_GT(cancelled, 0);
+    ASSERT_TRUE(waitUntil(
+        [&] { return countCommands(printer->commands(), QStringLiteral("SG 0 192 400")) - before >= 5; }, 60000));
+    ASSERT_EQ(s_server->client(QStringLiteral("cancel"), {QString::number(cancelled)}).code, 0);
+    ASSERT_TRUE(s_server->waitForJob(cancelled, {QStringLiteral("canceled")}));
+    ASSERT_TRUE(waitUntil([&] { return s_server->printerState(queue) == QStringLiteral("idle"); }));
+    // Every label body sent was finished and counted; nothing more.
+    const int printed = countCommands(printer->commands(), QStringLiteral("SG 0 192 400")) - before;
+    EXPECT_GE(printed, 5);
+    EXPECT_EQ(s_server->job(cancelled).impressions, printed);
+
+    // The cancel is news in the log, not an error.
+    QFile log(s_server->root() + QStringLiteral("/error_log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logText = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logText.contains(QStringLiteral("打印任务被删除")));
+    for (const QString& line : logText.split(QLatin1Char('\n'))) {
+        if (line.contains(QStringLiteral("打印任务被删除"))) {
+            EXPECT_FALSE(line.startsWith(QStringLiteral("E "))) << line.toStdString();
+        }
+    }
 }

@@ -36,6 +36,12 @@ struct FilterRun {
 FilterRun runFilter(const QString& name, const QString& file)
 {
     QProcess filter;
+    // A job sent from a Chinese desktop: the scheduler gives its language.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
+    filter.setProcessEnvironment(env);
     filter.start(kFilters + name, {"7", "user", "title", "1", "", file});
     FilterRun run;
     if (!filter.waitForFinished(60000)) {

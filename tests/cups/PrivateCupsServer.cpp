@@ -52,6 +52,10 @@ bool copyProgram(const QString& from, const QString& to, QFile::Permissions perm
 PrivateCupsServer::PrivateCupsServer()
 {
     m_env = QProcessEnvironment::systemEnvironment();
+    // Jobs speak Chinese unless a test asks for another language.
+    m_env.remove(QStringLiteral("LC_ALL"));
+    m_env.remove(QStringLiteral("LC_MESSAGES"));
+    m_env.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
 }
 
 PrivateCupsServer::~PrivateCupsServer()
@@ -85,12 +89,12 @@ QString PrivateCupsServer::start()
 
     const QString root = m_dir.path();
     QDir dir(root);
-    for (const char* sub : {"spool", "tmp", "cache", "state", "bin/backend", "bin/filter"})
+    for (const char* sub : {"spool", "tmp", "cache", "state", "lib/cups/backend", "lib/cups/filter", "share/cups/model"})
         dir.mkpath(QString::fromLatin1(sub));
     // The scheduler's helpers run as lp and must reach their folders.
     const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
         | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-    for (const char* sub : {"", "/bin", "/bin/backend", "/bin/filter"})
+    for (const char* sub : {"", "/lib", "/lib/cups", "/lib/cups/backend", "/lib/cups/filter", "/share", "/share/cups", "/share/cups/model"})
         QFile::setPermissions(root + QString::fromLatin1(sub), open);
     // Filters write their temporary files there as lp.
     ::chmod(QFile::encodeName(root + QStringLiteral("/tmp")).constData(), 01777);
@@ -100,22 +104,32 @@ QString PrivateCupsServer::start()
     const QDir system(QStringLiteral("/usr/lib/cups"));
     for (const QString& name : system.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
         if (name != QLatin1String("backend") && name != QLatin1String("filter"))
-            QFile::link(system.filePath(name), root + QStringLiteral("/bin/") + name);
+            QFile::link(system.filePath(name), root + QStringLiteral("/lib/cups/") + name);
     }
     const QDir filters(QStringLiteral("/usr/lib/cups/filter"));
     for (const QString& name : filters.entryList(QDir::Files | QDir::NoDotAndDotDot))
-        QFile::link(filters.filePath(name), root + QStringLiteral("/bin/filter/") + name);
+        QFile::link(filters.filePath(name), root + QStringLiteral("/lib/cups/filter/") + name);
     const QFile::Permissions backendMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
         | QFile::ReadOther;
-    if (!copyProgram(kTree + QStringLiteral("/lib/cups/backend/tessaryn"), root + QStringLiteral("/bin/backend/tessaryn"),
+    if (!copyProgram(kTree + QStringLiteral("/lib/cups/backend/tessaryn"), root + QStringLiteral("/lib/cups/backend/tessaryn"),
                      backendMode))
         return QStringLiteral("the tessaryn backend is not built");
     for (const char* filter : {"rastertotessaryn", "kqltotessaryn"}) {
         const QString name = QString::fromLatin1(filter);
-        if (!copyProgram(kTree + QStringLiteral("/lib/cups/filter/") + name, root + QStringLiteral("/bin/filter/") + name,
+        if (!copyProgram(kTree + QStringLiteral("/lib/cups/filter/") + name, root + QStringLiteral("/lib/cups/filter/") + name,
                          open))
             return QStringLiteral("the filter %1 is not built").arg(name);
     }
+    // The programs sit where an installation puts them, so they find the
+    // shipped files (pages, the English rows) as an installed queue does.
+    QFile::link(kTree, root + QStringLiteral("/share/tessaryn"));
+    // CUPS's data folder with our PPD among the models, so lpinfo -m finds it.
+    const QDir data(QStringLiteral("/usr/share/cups"));
+    for (const QString& name : data.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (name != QLatin1String("model"))
+            QFile::link(data.filePath(name), root + QStringLiteral("/share/cups/") + name);
+    }
+    QFile::link(kTree + QStringLiteral("/share/cups/model/tessaryn"), root + QStringLiteral("/share/cups/model/tessaryn"));
     if (!QFile::copy(kTree + QStringLiteral("/share/cups/mime/tessaryn.types"), root + QStringLiteral("/tessaryn.types")))
         return QStringLiteral("tessaryn.types is not in the build tree");
 
@@ -129,7 +143,7 @@ QString PrivateCupsServer::start()
               "ServerRoot " + r + "\nRequestRoot " + r + "/spool\nTempDir " + r + "/tmp\nCacheDir " + r
                   + "/cache\nStateDir " + r + "/state\nErrorLog " + r + "/error_log\nAccessLog " + r
                   + "/access_log\nPageLog " + r + "/page_log\nServerBin " + r
-                  + "/bin\nDataDir /usr/share/cups\nSandboxing Relaxed\n");
+                  + "/lib/cups\nDataDir " + r + "/share/cups\nSandboxing Relaxed\n");
 
     m_env.insert(QStringLiteral("CUPS_SERVER"), socketPath());
     m_cupsd.start(cupsd, {"-f", "-c", root + "/cupsd.conf", "-s", root + "/cups-files.conf"});
@@ -148,10 +162,16 @@ QString PrivateCupsServer::start()
 }
 
 PrivateCupsServer::Output PrivateCupsServer::client(const QString& program, const QStringList& args,
-                                                    int timeoutMs) const
+                                                    int timeoutMs, const QString& locale) const
 {
     QProcess process;
-    process.setProcessEnvironment(m_env);
+    QProcessEnvironment env = m_env;
+    if (!locale.isEmpty()) {
+        env.remove(QStringLiteral("LC_ALL"));
+        env.remove(QStringLiteral("LC_MESSAGES"));
+        env.insert(QStringLiteral("LANG"), locale);
+    }
+    process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, args);
     Output output;
@@ -174,15 +194,21 @@ bool PrivateCupsServer::addQueue(const QString& name, const QString& deviceUri, 
     return client(QStringLiteral("lpadmin"), args).code == 0;
 }
 
-int PrivateCupsServer::print(const QString& queue, const QString& file, const QStringList& options) const
+int PrivateCupsServer::print(const QString& queue, const QString& file, const QStringList& options,
+                             const QString& locale) const
 {
     QStringList args{"-d", queue};
     for (const QString& option : options)
         args << "-o" << option;
     args << file;
-    const Output output = client(QStringLiteral("lp"), args);
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("request id is \\S+-(\\d+)")).match(output.text);
-    return output.code == 0 && match.hasMatch() ? match.captured(1).toInt() : 0;
+    // lp speaks the locale's language: the job id is the part that stays.
+    const Output output = client(QStringLiteral("lp"), args, 60000, locale);
+    const QRegularExpressionMatch match = QRegularExpression(QRegularExpression::escape(queue) + QStringLiteral("-(\\d+)")).match(output.text);
+    if (output.code != 0 || !match.hasMatch()) {
+        qWarning("lp failed: %s", qPrintable(output.text));
+        return 0;
+    }
+    return match.captured(1).toInt();
 }
 
 QStringList PrivateCupsServer::ippAttributes(const QString& resource, const QString& test) const

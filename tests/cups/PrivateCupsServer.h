@@ -35,13 +35,17 @@ public:
     QString socketPath() const { return m_dir.path() + QStringLiteral("/cups.sock"); }
     int port() const { return m_port; }
     QString ppdPath() const;
+    QString root() const { return m_dir.path(); }
 
     // A CUPS command-line client run against this server.
-    Output client(const QString& program, const QStringList& args, int timeoutMs = 60000) const;
+    Output client(const QString& program, const QStringList& args, int timeoutMs = 60000,
+                  const QString& locale = QString()) const;
     // lpadmin -p NAME -E -v URI -P tessaryn.ppd, plus options.
     bool addQueue(const QString& name, const QString& deviceUri, const QStringList& options = {}) const;
-    // lp; the job id, 0 on failure.
-    int print(const QString& queue, const QString& file, const QStringList& options = {}) const;
+    // lp, run in `locale` when one is given (the job's language); the job
+    // id, 0 on failure.
+    int print(const QString& queue, const QString& file, const QStringList& options = {},
+              const QString& locale = QString()) const;
     Job job(int id) const;
     // Waits until the job reaches one of the states; false on time-out.
     bool waitForJob(int id, const QStringList& states, int timeoutMs = 60000) const;

@@ -26,6 +26,9 @@ struct RasterPage {
     float tapeMm;   // across the tape: its height
     // Whether the pixel at (x, y) of the rasterised page is dark.
     std::function<bool(unsigned, unsigned)> dark;
+    // Dots along the tape when the rasteriser did not fill the page (an
+    // image at its own size); 0: the page's width at 203 dots per inch.
+    unsigned rasterWidth = 0;
 };
 
 // Writes pages the way CUPS's rasterisers do at 203 dots per inch.
@@ -41,7 +44,7 @@ QString writeRaster(const QString& path, const std::vector<RasterPage>& pages)
         header.cupsPageSize[1] = page.tapeMm / 25.4f * 72;
         header.PageSize[0] = unsigned(header.cupsPageSize[0]);
         header.PageSize[1] = unsigned(header.cupsPageSize[1]);
-        header.cupsWidth = unsigned(header.cupsPageSize[0] / 72 * 203);
+        header.cupsWidth = page.rasterWidth ? page.rasterWidth : unsigned(header.cupsPageSize[0] / 72 * 203);
         header.cupsHeight = unsigned(header.cupsPageSize[1] / 72 * 203);
         header.cupsColorSpace = page.space;
         header.cupsBitsPerPixel = page.bitsPerPixel;
@@ -162,6 +165,44 @@ TEST(RasterLabelFilter, EveryKindOfRasterPageBecomesTheLabelAtItsFullSize)
         EXPECT_FALSE(darkAt(page.image, row.label.width() - 1, top + 5));
         for (int y = row.label.height(); y < page.image.height(); ++y)
             EXPECT_FALSE(darkAt(page.image, 5, y)) << "padding row " << y;
+    }
+}
+
+TEST(RasterLabelFilter, ThePageSizeIsTheLabelsLength)
+{
+    QTemporaryDir dir;
+    const struct {
+        int line;
+        float length;
+        unsigned rasterWidth;
+        int labelDots;
+        int firstDot; // where the raster starts on the label
+    } rows[] = {
+        {__LINE__, 80, 320, 640, 160}, // a 40 mm image on an 80 mm label: centred
+        {__LINE__, 30, 400, 240, 0},   // longer than the label: cut at its end
+        {__LINE__, 50, 398, 400, 0},   // the dots a rasteriser drops: blank at the end
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        // A dark first and last column of the raster.
+        const unsigned last = row.rasterWidth - 1;
+        const QString path = writeRaster(dir.filePath(QStringLiteral("page.ras")),
+                                         {{CUPS_CSPACE_SW, 8, row.length, 24,
+                                           [last](unsigned x, unsigned) { return x == 0 || x == last; },
+                                           row.rasterWidth}});
+        const Filtered out = filter(path, {});
+        ASSERT_EQ(out.code, 0);
+        ASSERT_EQ(out.pages.size(), 1u);
+        const QImage& image = out.pages.front().image;
+        EXPECT_EQ(image.width(), row.labelDots);
+        EXPECT_TRUE(darkAt(image, row.firstDot, 100));
+        if (row.firstDot > 0) {
+            EXPECT_FALSE(darkAt(image, row.firstDot - 1, 100));
+        }
+        if (row.firstDot + int(last) < row.labelDots) {
+            EXPECT_TRUE(darkAt(image, row.firstDot + int(last), 100));
+        }
+        EXPECT_FALSE(darkAt(image, row.labelDots - 1, 100));
     }
 }
 
