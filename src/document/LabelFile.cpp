@@ -57,10 +57,11 @@ bool LabelFile::isPictureFile(const QString& file)
 
 QStringList LabelFile::resourceNames(const QString& path)
 {
-    LabelDatabase db;
-    if (!db.Open(path))
+    // Only reads: asking what a file holds never creates one.
+    const SqliteConnection db(path, SqliteConnection::Mode::ReadOnly);
+    if (!db.isOpen())
         return {};
-    return namesIn(db.handle(), db.encoding());
+    return namesIn(db.handle(), LabelFileEncoding::detect(db.handle()));
 }
 
 bool LabelFile::copy(const QString& from, const QString& to, QString* error)
