@@ -7,6 +7,7 @@
 #include "support/PageScript.h"
 #include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
+#include "support/WindowDialogs.h"
 #include "support/ZxingDecode.h"
 #include "print/SimulatorProcess.h"
 
@@ -84,13 +85,9 @@ protected:
     }
     bool configure()
     {
-        const QString html = m_root.path(QStringLiteral("html"));
-        for (const char* file : {"js/bridge.js", "js/ui.js", "js/printcheck.js", "css/print.css", "printset.htm",
-                                 "printprogress.htm", "printerSettings.htm", "js/printerSettings.js"}) {
-            const QString to = html + QLatin1Char('/') + QLatin1String(file);
-            QDir().mkpath(QFileInfo(to).path());
-            QFile::copy(QStringLiteral(TESSARYN_SOURCE_DIR "/html/") + QLatin1String(file), to);
-        }
+        test::copyPages(m_root.path(QStringLiteral("html")),
+                        {"js/bridge.js", "js/ui.js", "js/printcheck.js", "css/print.css", "printset.htm",
+                         "printprogress.htm", "printerSettings.htm", "js/printerSettings.js"});
         // Only the printer's own pauses are shortened; the port is chosen
         // in the window.
         for (const char* pause : {"sleepBeforePrint", "sleepBeforeZZ", "beforeBlankFeed", "beforeFinalCut",
@@ -102,36 +99,6 @@ protected:
     {
         m_ui.stopShowingPages();
         frame.setPrintHost(nullptr);
-    }
-
-    void drive(const std::function<void()>& call, const std::function<bool()>& done,
-               const std::function<void(const QString&, QWebEnginePage*)>& act)
-    {
-        QTimer tick;
-        tick.setInterval(30);
-        bool busy = false;
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<CHtmlDialog*>(QApplication::activeModalWidget());
-            if (busy || !dialog)
-                return;
-            busy = true;
-            QWebEnginePage* page = dialog->view()->page();
-            if (js(page, QStringLiteral("!!(document.body && document.body.dataset.ready === '1')")).toBool())
-                act(dialog->view()->url().fileName(), page);
-            busy = false;
-        });
-        tick.start();
-        call();
-        EXPECT_TRUE(QTest::qWaitFor(done, kWaitMs));
-        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, kWaitMs));
-    }
-
-    QAction* menuAction(const QString& text)
-    {
-        for (QAction* a : frame.findChildren<QAction*>())
-            if (a->text() == text)
-                return a;
-        return nullptr;
     }
 
     test::TempRoot m_root;
@@ -201,10 +168,10 @@ TEST_F(CableLabelJourneyTest, DesignBindPrintSaveReopen)
     ctl.setDesignMode(true);
 
     // The printer: the simulator's link typed on the printer settings page.
-    QAction* settings = menuAction(QStringLiteral("打印机设置..."));
+    QAction* settings = test::menuAction(frame, QStringLiteral("打印机设置..."));
     ASSERT_NE(settings, nullptr);
     bool closed = false, chosen = false;
-    drive([&] { settings->trigger(); closed = true; }, [&] { return closed; },
+    test::driveDialogs([&] { settings->trigger(); closed = true; }, [&] { return closed; },
           [&](const QString& page, QWebEnginePage* p) {
               if (page != QStringLiteral("printerSettings.htm") || chosen)
                   return;
@@ -216,12 +183,13 @@ TEST_F(CableLabelJourneyTest, DesignBindPrintSaveReopen)
                         .arg(m_sim.linkPath()));
               EXPECT_TRUE(test::waitFor(p, QStringLiteral("document.body.dataset.found === '1'")));
               js(p, QStringLiteral("document.getElementById('ButtonOK').click(); 0"));
-          });
+          },
+          kWaitMs);
     ASSERT_EQ(host.printerConnection()->rememberedPort(), m_sim.linkPath());
 
     // Print all 20, each cut off.
     bool settingsShown = false;
-    drive([&] { ctl.Print(); },
+    test::driveDialogs([&] { ctl.Print(); },
           [&] { return settingsShown && host.job().workersRunning() == 0 && !host.isPrinting(); },
           [&](const QString& page, QWebEnginePage* p) {
               if (page != QStringLiteral("printset.htm") || settingsShown)
@@ -232,7 +200,8 @@ TEST_F(CableLabelJourneyTest, DesignBindPrintSaveReopen)
                                    "document.getElementById('PrintDesignMode').checked = false;"
                                    "document.getElementById('onlySelectedData').checked = false;"
                                    "document.getElementById('ButtonOK').click(); 0"));
-          });
+          },
+          kWaitMs);
     EXPECT_EQ(host.job().lastResult(), SendWorker::Result::Done) << m_ui.messages().join(QLatin1Char('|')).toStdString();
     const QStringList pieces = m_sim.pieces();
     ASSERT_EQ(pieces.size(), kWires) << m_ui.messages().join(QLatin1Char('|')).toStdString();

@@ -14,6 +14,7 @@
 #include "print/PrinterProtocol.h"
 #include "print/system/SystemPrinterOutput.h"
 #include "support/TempRoot.h"
+#include "support/WindowDialogs.h"
 #include "support/ZxingDecode.h"
 #include "view/CTessarynView.h"
 
@@ -56,11 +57,6 @@ QString readQr(const QString& png)
     return decoded ? QString::fromStdString(decoded->text) : QString();
 }
 
-bool pageReady(QWebEnginePage* page)
-{
-    return js(page, QStringLiteral("!!(document.body && document.body.dataset.ready === '1')")).toBool();
-}
-
 // The window as the program builds it: document, main window, its print
 // stack, the control object and the page host, printing to a simulated
 // printer through the print pages.
@@ -80,27 +76,11 @@ struct Window {
     }
 
     // Works on each page shown as a dialog while `call` runs and until
-    // `done` holds: `act` is called every tick with the page's file name.
+    // `done` holds: `act` is called with the page's file name.
     void drive(const std::function<void()>& call, const std::function<bool()>& done,
                const std::function<void(const QString&, QWebEnginePage*)>& act)
     {
-        QTimer tick;
-        tick.setInterval(30);
-        bool busy = false;
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<CHtmlDialog*>(QApplication::activeModalWidget());
-            if (busy || !dialog)
-                return;
-            busy = true;
-            QWebEnginePage* page = dialog->view()->page();
-            if (pageReady(page))
-                act(dialog->view()->url().fileName(), page);
-            busy = false;
-        });
-        tick.start();
-        call();
-        EXPECT_TRUE(QTest::qWaitFor(done, kWaitMs));
-        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, kWaitMs));
+        test::driveDialogs(call, done, act, kWaitMs);
     }
 
     CTessarynDoc doc;

@@ -5,6 +5,7 @@
 #include "support/PageScript.h"
 #include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
+#include "support/WindowDialogs.h"
 #include "print/SimulatorProcess.h"
 
 #include "app/AppControlHost.h"
@@ -48,13 +49,9 @@ protected:
     // Before the window's print stack reads them.
     bool configure()
     {
-        const QString html = m_root.path(QStringLiteral("html"));
-        for (const char* file : {"js/bridge.js", "js/ui.js", "js/printcheck.js", "css/print.css", "printset.htm",
-                                 "printprogress.htm", "printerSettings.htm", "js/printerSettings.js"}) {
-            const QString to = html + QLatin1Char('/') + QLatin1String(file);
-            QDir().mkpath(QFileInfo(to).path());
-            QFile::copy(QStringLiteral(TESSARYN_SOURCE_DIR "/html/") + QLatin1String(file), to);
-        }
+        test::copyPages(m_root.path(QStringLiteral("html")),
+                        {"js/bridge.js", "js/ui.js", "js/printcheck.js", "css/print.css", "printset.htm",
+                         "printprogress.htm", "printerSettings.htm", "js/printerSettings.js"});
         // The port the program starts with is gone.
         WriteConfig(QStringLiteral("serialPort"), m_root.path(QStringLiteral("unplugged")));
         for (const char* pause : {"sleepBeforePrint", "sleepBeforeZZ", "beforeBlankFeed", "beforeFinalCut",
@@ -69,37 +66,12 @@ protected:
         frame.setPrintHost(nullptr);
     }
 
-    // Runs `call`; `act` works on the page of each dialog it shows, once
-    // the page is filled in, until `done` holds.
     void drive(const std::function<void()>& call, const std::function<bool()>& done,
                const std::function<void(const QString&, QWebEnginePage*)>& act)
     {
-        QTimer tick;
-        tick.setInterval(30);
-        bool busy = false;
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<CHtmlDialog*>(QApplication::activeModalWidget());
-            if (busy || !dialog)
-                return;
-            busy = true;
-            QWebEnginePage* page = dialog->view()->page();
-            if (js(page, QStringLiteral("!!(document.body && document.body.dataset.ready === '1')")).toBool())
-                act(dialog->view()->url().fileName(), page);
-            busy = false;
-        });
-        tick.start();
-        call();
-        EXPECT_TRUE(QTest::qWaitFor(done, kWaitMs));
-        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, kWaitMs));
+        test::driveDialogs(call, done, act, kWaitMs);
     }
-
-    QAction* menuAction(const QString& text)
-    {
-        for (QAction* a : frame.findChildren<QAction*>())
-            if (a->text() == text)
-                return a;
-        return nullptr;
-    }
+    QAction* menuAction(const QString& text) { return test::menuAction(frame, text); }
 
     test::TempRoot m_root;
     test::ScriptedUiHost m_ui;
