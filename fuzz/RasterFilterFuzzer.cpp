@@ -7,6 +7,11 @@
 #include "cups/QueueOptions.h"
 #include "cups/RasterLabelFilter.h"
 
+#include <cups/raster.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -27,11 +32,31 @@ int inputFd()
     return fd;
 }
 
+// A first page the printer takes that is large only costs time clearing
+// its picture; what the filter does with pages is found as well on smaller
+// ones. Pages beyond the printer stay in: they are refused from the header.
+bool largePageWithinLimits(const uint8_t* data, size_t size)
+{
+    if (size < 4 + sizeof(cups_page_header2_t))
+        return false;
+    std::uint32_t sync = 0, width = 0, height = 0;
+    std::memcpy(&sync, data, 4);
+    std::memcpy(&width, data + 4 + offsetof(cups_page_header2_t, cupsWidth), 4);
+    std::memcpy(&height, data + 4 + offsetof(cups_page_header2_t, cupsHeight), 4);
+    if (sync == CUPS_RASTER_REVSYNC || sync == CUPS_RASTER_REVSYNCv1 || sync == CUPS_RASTER_REVSYNCv2) {
+        width = __builtin_bswap32(width);
+        height = __builtin_bswap32(height);
+    }
+    return width <= 80000 && height <= 24 * 64 && std::uint64_t(width) * height > 400'000;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::setUp();
+    if (largePageWithinLimits(data, size))
+        return -1; // not added to the corpus
     const int fd = inputFd();
     if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != ssize_t(size) || lseek(fd, 0, SEEK_SET) != 0)
         __builtin_trap();

@@ -4,10 +4,10 @@
 # fuzz/corpus/<target>/, and says how many inputs each ran. New inputs go to
 # a scratch folder, so the committed corpus stays as it is; a crash leaves
 # its input in build-asan/fuzz-crashes/.
-# A single large allocation the kernel grants lazily (a raster header may
-# claim 4 GB lines, which the CUPS library reserves before our checks see
-# the page) is not taken as a fault: -malloc_limit_mb is above it, while the
-# RSS limit still stops memory that is really used.
+# A single large reservation the kernel grants lazily is not taken as a
+# fault (the CUPS library reserves the line a later page's header claims,
+# up to 4 GB, before our checks see that page): -malloc_limit_mb is above
+# it, while the RSS limit still stops memory that is really used.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
