@@ -40,6 +40,9 @@ QString CupsProgramSetup::jobLanguage()
 
 void CupsProgramSetup::prepare(const QString& programFolder)
 {
+    // The print server lets its programs write only into the temporary
+    // folder it gives them.
+    ConfineWritableFolders(PrivateTempFolder());
     findAssets(programFolder);
     UseShippedTranslationsOnly();
     SetCachedLanguage(jobLanguage());

@@ -8,7 +8,6 @@
 #include "cups/CupsUiHost.h"
 #include "cups/KqlLabelFilter.h"
 #include "cups/QueueOptions.h"
-#include "platform/Folders.h"
 #include "platform/Translator.h"
 #include "objects/FontSubstitutions.h"
 
@@ -32,9 +31,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    // The print server lets its programs write only into the temporary
-    // folder it gives them.
-    tessaryn::ConfineWritableFolders(tessaryn::PrivateTempFolder());
     tessaryn::CupsProgramSetup::prepare(QCoreApplication::applicationDirPath());
     // Fonts named in labels made elsewhere draw with the same stand-ins as
     // in the designer.

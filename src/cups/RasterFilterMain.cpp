@@ -6,7 +6,6 @@
 #include "cups/CupsProgramSetup.h"
 #include "cups/CupsStatus.h"
 #include "cups/QueueOptions.h"
-#include "platform/Folders.h"
 #include "platform/Translator.h"
 #include "cups/RasterLabelFilter.h"
 
@@ -26,9 +25,6 @@ int main(int argc, char** argv)
         return 1;
     }
     QCoreApplication app(argc, argv);
-    // The print server lets its programs write only into the temporary
-    // folder it gives them.
-    tessaryn::ConfineWritableFolders(tessaryn::PrivateTempFolder());
     tessaryn::CupsProgramSetup::prepare(QCoreApplication::applicationDirPath());
     tessaryn::CupsStatus status;
     int input = 0;

@@ -40,6 +40,13 @@ const QString kResourceTable = QStringLiteral("label_resource");
 // An auto-width label never gets shorter than 30 mm.
 constexpr int kMinAutoLengthPerDpi = 3000;
 
+// A save that did not happen: a warning, with the reason below.
+void saveFailed(const QString& reason)
+{
+    UiHost::current().messageBox(Translate(QStringLiteral("保存失败：")) + QLatin1Char('\n') + reason,
+                                 Translate(QStringLiteral("提示")), UiHost::Icon::Warning);
+}
+
 // Whether two paths name one file (either may not exist yet).
 bool sameFile(const QString& a, const QString& b)
 {
@@ -603,8 +610,7 @@ bool CTessarynDoc::SaveLabel(const QString& target, bool toFile, int recordIndex
 
         QString error;
         if (!LabelFile::save(target, request, &error)) {
-            UiHost::current().messageBox(Translate(QStringLiteral("保存失败：")) + QLatin1Char('\n') + error, Translate(QStringLiteral("提示")),
-                                         UiHost::Icon::Warning);
+            saveFailed(error);
             return false;
         }
     }
@@ -635,30 +641,25 @@ bool CTessarynDoc::saveWholeLabel(const QString& target)
     // label file it replaces keeps none of its own records.
     const QString normal = NormalizeSeparators(target);
     const QFileInfo info(normal);
+    // A file in the way that is not a label (notes, another program's
+    // database) is never replaced by one.
+    if (info.exists() && !LabelFile::readDefinition(normal)) {
+        saveFailed(Translate(QStringLiteral("不是标签文件")));
+        return false;
+    }
     const QString building =
         info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".") + NewGuidText();
     const QString source = NormalizeSeparators(m_path);
     QString error;
-    // A file in the way that is not a label (notes, another program's
-    // database) is never replaced by one.
-    if (info.exists() && !LabelFile::readDefinition(normal)) {
-        UiHost::current().messageBox(Translate(QStringLiteral("保存失败：")) + QLatin1Char('\n')
-                                         + Translate(QStringLiteral("不是标签文件")),
-                                     Translate(QStringLiteral("提示")), UiHost::Icon::Warning);
-        return false;
-    }
     bool written = true;
-    if (!source.isEmpty() && QFileInfo(source).isFile())
-        written = LabelFile::copy(source, building, &error);
-    if (written)
-        written = SaveLabel(building, true, -1);
-    else
-        UiHost::current().messageBox(Translate(QStringLiteral("保存失败：")) + QLatin1Char('\n') + error, Translate(QStringLiteral("提示")),
-                                     UiHost::Icon::Warning);
-    if (written && ::rename(QFile::encodeName(building).constData(), QFile::encodeName(normal).constData()) != 0) {
+    if (!source.isEmpty() && QFileInfo(source).isFile() && !LabelFile::copy(source, building, &error)) {
+        saveFailed(error);
         written = false;
-        UiHost::current().messageBox(Translate(QStringLiteral("保存失败：")) + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(errno)),
-                                     Translate(QStringLiteral("提示")), UiHost::Icon::Warning);
+    }
+    written = written && SaveLabel(building, true, -1); // says why itself
+    if (written && ::rename(QFile::encodeName(building).constData(), QFile::encodeName(normal).constData()) != 0) {
+        saveFailed(QString::fromLocal8Bit(std::strerror(errno)));
+        written = false;
     }
     if (!written) {
         QFile::remove(building);

@@ -8,7 +8,7 @@
 #include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 #include "support/WindowDialogs.h"
-#include "support/ZxingDecode.h"
+#include "support/ReadSymbol.h"
 #include "print/SimulatorProcess.h"
 
 #include "app/AppControlHost.h"
@@ -31,7 +31,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPainter>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -47,18 +46,6 @@ constexpr int kWires = 20;
 QString wireId(int i)
 {
     return QStringLiteral("W-%1").arg(i, 3, 10, QLatin1Char('0'));
-}
-
-// The Code 128 symbol of a printed label, read with a quiet zone added.
-QString readCode128(const QString& png)
-{
-    const QImage printed = QImage(png).convertToFormat(QImage::Format_Grayscale8);
-    QImage padded(printed.width() + 40, printed.height() + 40, QImage::Format_Grayscale8);
-    padded.fill(255);
-    QPainter(&padded).drawImage(20, 20, printed);
-    const auto decoded = test::decodeGrey(padded.constBits(), padded.width(), padded.height(),
-                                          int(padded.bytesPerLine()), ZXing::BarcodeFormat::Code128);
-    return decoded ? QString::fromStdString(decoded->text) : QString();
 }
 
 CDrawRect* addText(CTessarynDoc& doc, QRect at, short textType, const QString& value)
@@ -206,7 +193,7 @@ TEST_F(CableLabelJourneyTest, DesignBindPrintSaveReopen)
     const QStringList pieces = m_sim.pieces();
     ASSERT_EQ(pieces.size(), kWires) << m_ui.messages().join(QLatin1Char('|')).toStdString();
     for (int i = 0; i < kWires; ++i)
-        EXPECT_EQ(readCode128(pieces[i]), wireId(i + 1)) << pieces[i].toStdString();
+        EXPECT_EQ(test::readPrinted(pieces[i], ZXing::BarcodeFormat::Code128), wireId(i + 1)) << pieces[i].toStdString();
 
     // Save As, then open the file again: the label and its 20 records.
     const QString saved = m_root.path(QStringLiteral("cables.kql"));

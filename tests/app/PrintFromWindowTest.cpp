@@ -15,7 +15,7 @@
 #include "print/system/SystemPrinterOutput.h"
 #include "support/TempRoot.h"
 #include "support/WindowDialogs.h"
-#include "support/ZxingDecode.h"
+#include "support/ReadSymbol.h"
 #include "view/CTessarynView.h"
 
 #include <QAction>
@@ -44,17 +44,10 @@ QVariant js(QWebEnginePage* page, const QString& code)
     return state->second;
 }
 
-// The QR code of a printed piece; the label runs to its edge, so the piece
-// gets a quiet zone first.
+// The QR code of a printed piece.
 QString readQr(const QString& png)
 {
-    const QImage printed = QImage(png).convertToFormat(QImage::Format_Grayscale8);
-    QImage padded(printed.width() + 40, printed.height() + 40, QImage::Format_Grayscale8);
-    padded.fill(255);
-    QPainter(&padded).drawImage(20, 20, printed);
-    const auto decoded = test::decodeGrey(padded.constBits(), padded.width(), padded.height(),
-                                          int(padded.bytesPerLine()), ZXing::BarcodeFormat::QRCode);
-    return decoded ? QString::fromStdString(decoded->text) : QString();
+    return test::readPrinted(png, ZXing::BarcodeFormat::QRCode);
 }
 
 // The window as the program builds it: document, main window, its print

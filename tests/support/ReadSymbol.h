@@ -3,6 +3,8 @@
 #include "support/ZxingDecode.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QString>
 #include <optional>
 #include <string>
 
@@ -18,6 +20,20 @@ inline std::optional<std::string> readSymbol(const QImage& image)
     if (!decoded)
         return std::nullopt;
     return decoded->text;
+}
+
+// Reads a symbol of `format` in a printed piece (a PNG the printer
+// simulator wrote): a label runs to the tape's edge, so the piece gets a
+// quiet zone first. Empty when nothing is read.
+inline QString readPrinted(const QString& png, ZXing::BarcodeFormat format)
+{
+    const QImage printed = QImage(png).convertToFormat(QImage::Format_Grayscale8);
+    QImage padded(printed.width() + 40, printed.height() + 40, QImage::Format_Grayscale8);
+    padded.fill(255);
+    QPainter(&padded).drawImage(20, 20, printed);
+    const auto decoded =
+        decodeGrey(padded.constBits(), padded.width(), padded.height(), int(padded.bytesPerLine()), format);
+    return decoded ? QString::fromStdString(decoded->text) : QString();
 }
 
 } // namespace tessaryn::test
