@@ -449,6 +449,11 @@
       return;
     var o = current;
     var kind = Number(o.Shape);
+    // A table's cells are fetched before its buttons are shown: a button
+    // pressed in between would reach no cells.
+    var tableCells = kind === 13 ? await o.Cells() : null;
+    if (mine !== refreshes || current !== o)
+      return;
     form.append(ui.el('div', { class: 'kind', 'data-t': KIND_NAMES[kind] || '对象', text: KIND_NAMES[kind] || '对象' }));
     var grid = ui.el('div', { class: 'form' });
     positionFields(o, grid);
@@ -468,7 +473,7 @@
       }
     });
     form.append(grid);
-    cells = kind === 13 ? await o.Cells() : null;
+    cells = tableCells;
     if (cells && !cells.watched) {
       // Changes made after a call has returned (the cell dialog) come as
       // the object's signal.

@@ -573,7 +573,7 @@ TEST_F(PaneTest, ThePropertyPaneEditsTheSelectedCellsWithUndo)
         const DialogDriver driver(QStringLiteral("cellproperty_pop.htm"), QStringLiteral(
             "while (!document.querySelector('#grid button')) await new Promise(r => setTimeout(r, 50));"
             "document.querySelector('#grid button').click(); document.getElementById('ok').click();"), errors);
-        js(property, QStringLiteral("document.getElementById('c_CellProperties').click(); 0"));
+        ASSERT_TRUE(test::click(property, QStringLiteral("#c_CellProperties")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return table->cellAt(0, 1)->background == QStringLiteral("brick.bmp"); }, kWaitMs))
             << errors.join(QLatin1Char('\n')).toStdString();
     }

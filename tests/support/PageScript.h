@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QString>
 #include <QTest>
 #include <QVariant>
@@ -25,20 +28,39 @@ inline QVariant js(QWebEnginePage* page, const QString& code, int waitMs = kPage
     return state->second;
 }
 
-// Waits until `condition` (a script expression) is true in the page. A page
-// still loading may drop a question, so each look waits a moment only and
-// is asked again.
+// Waits until `condition` (a script expression) is true in the page. One
+// question is out at a time; one a page dropped while it navigated is asked
+// again after a while. The wait is a plain loop: a wait nested inside
+// another starves the engine's own work and pages then load many times
+// slower.
 inline bool waitFor(QWebEnginePage* page, const QString& condition, int waitMs = kPageWaitMs)
 {
     const QString code = QStringLiteral("!!(%1)").arg(condition);
-    return QTest::qWaitFor(
-        [&] {
-            auto answer = std::make_shared<std::optional<bool>>();
-            page->runJavaScript(code, [answer](const QVariant& v) { *answer = v.toBool(); });
-            (void)QTest::qWaitFor([&] { return answer->has_value(); }, 1000);
-            return answer->value_or(false);
-        },
-        waitMs);
+    const QDeadlineTimer deadline(waitMs);
+    auto met = std::make_shared<bool>(false);
+    while (!deadline.hasExpired()) {
+        auto answered = std::make_shared<bool>(false);
+        page->runJavaScript(code, [met, answered](const QVariant& v) {
+            *answered = true;
+            *met = *met || v.toBool();
+        });
+        const QDeadlineTimer look(5000);
+        while (!*answered && !*met && !look.hasExpired() && !deadline.hasExpired())
+            QTest::qWait(5);
+        if (*met)
+            return true;
+    }
+    return false;
+}
+
+// Clicks the element `selector` names once it is shown and enabled (a pane
+// rebuilds its form after a change); false when it never is.
+inline bool click(QWebEnginePage* page, const QString& selector, int waitMs = kPageWaitMs)
+{
+    const QString quoted = QString::fromUtf8(QJsonDocument(QJsonArray{selector}).toJson(QJsonDocument::Compact));
+    return waitFor(page,
+                   QStringLiteral("(e => !!e && !e.disabled && (e.click(), true))(document.querySelector(%1[0]))").arg(quoted),
+                   waitMs);
 }
 
 } // namespace tessaryn::test
