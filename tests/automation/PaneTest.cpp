@@ -209,6 +209,12 @@ TEST_F(PaneTest, TheObjectTabShowsWhatTheKindAndTextTypeHave)
         {__LINE__, kKindTable, 0, {"f_BackGround"}, {"f_ColorReverse"}},
         {__LINE__, kKindImage, 0, {"f_Value", "f_Dither", "f_ColorReverse"}, {"f_LineStyle"}},
     };
+    // In a pane narrower than its longest choices the fields get shorter
+    // and stay inside it.
+    CActionView* pane = b().panes.value(QStringLiteral("property"));
+    const QSize paneSize = pane->size();
+    pane->resize(250, paneSize.height());
+    const std::unique_ptr<void, std::function<void(void*)>> restore(pane, [&](void*) { pane->resize(paneSize); });
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
         b().view.clearSelection();
@@ -217,6 +223,9 @@ TEST_F(PaneTest, TheObjectTabShowsWhatTheKindAndTextTypeHave)
         o->fields().textType = row.textType;
         b().view.selectOnly(o);
         ASSERT_TRUE(waitFor(page("property"), QStringLiteral("!!document.getElementById('f_Degree')")));
+        EXPECT_TRUE(waitFor(page("property"), QStringLiteral(
+            "document.documentElement.clientWidth < 260 && [...document.querySelectorAll('#objectForm input, #objectForm select')]"
+            ".every(e => e.getBoundingClientRect().right <= document.documentElement.clientWidth)"), 3000));
         for (const QString& id : row.shown)
             EXPECT_TRUE(js(page("property"), QStringLiteral("!!document.getElementById('%1')").arg(id)).toBool()) << id.toStdString();
         for (const QString& id : row.hidden)
