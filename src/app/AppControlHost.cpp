@@ -27,6 +27,7 @@
 #include <QHash>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <mutex>
 
 namespace tessaryn {
@@ -290,23 +291,37 @@ void AppControlHost::applyPane(Pane pane)
     const bool shown = ControlHost::paneVisible(pane) && ControlHost::paneExpanded(pane);
     if (d->isHidden() == !shown)
         return;
+    if (!shown)
+        rememberWidth(d);
     m_applying = true;
     d->setVisible(shown);
     m_applying = false;
     if (shown)
-        giveStartingSize(d);
+        giveWidth(d);
     if (m_panesChanged)
         m_panesChanged();
 }
 
-// A pane docked while hidden has had no room yet: the first time it shows
-// it gets its starting width.
-void AppControlHost::giveStartingSize(QDockWidget* d)
+// A side pane shown again gets the width it had when it was hidden, or its
+// starting width the first time: the dock layout alone would give it its
+// least width, too narrow to read its fields. The width is set once the
+// layout has taken the pane in.
+void AppControlHost::giveWidth(QDockWidget* d)
 {
     const PaneEntry* entry = paneEntry(d->objectName());
-    if (!entry || across(entry->area) != Qt::Horizontal || d->width() >= entry->size * 2 / 3)
+    if (!entry || across(entry->area) != Qt::Horizontal)
         return;
-    m_frame.resizeDocks({d}, {entry->size}, Qt::Horizontal);
+    const int width = m_paneWidths.value(d->objectName(), entry->size);
+    QTimer::singleShot(0, d, [this, d, width] {
+        if (!d->isHidden() && d->width() != width)
+            m_frame.resizeDocks({d}, {width}, Qt::Horizontal);
+    });
+}
+
+void AppControlHost::rememberWidth(const QDockWidget* d)
+{
+    if (!d->isHidden() && d->width() >= kPanelMinWidth)
+        m_paneWidths.insert(d->objectName(), d->width());
 }
 
 void AppControlHost::dockVisibilityChanged(Pane pane)
@@ -318,6 +333,8 @@ void AppControlHost::dockVisibilityChanged(Pane pane)
     // The property pane is shown and hidden by its expansion alone
     // (`PropertyPanelVisible`); the others by their visibility.
     const bool shown = !d->isHidden();
+    if (shown)
+        giveWidth(d);
     if (shown) {
         ControlHost::setPaneVisible(pane, true);
         ControlHost::setPaneExpanded(pane, true);
@@ -525,6 +542,18 @@ void AppControlHost::openDataPanel(const QString& page)
         if (CActionView* view = m_pages->pane(QStringLiteral("data")))
             view->loadPage(page);
     }
+}
+
+// The property pane stays open beside the data or group pane (binding a
+// field to a column needs both) while the label keeps a readable width; in
+// a narrower window it folds away and its strip brings it back.
+void AppControlHost::giveSidePanelRoom()
+{
+    constexpr int kLabelRoom = 400;
+    const PaneEntry* property = paneEntry(QStringLiteral("property"));
+    const PaneEntry* data = paneEntry(QStringLiteral("data"));
+    if (m_frame.width() < property->size + data->size + kLabelRoom)
+        setPaneExpanded(Pane::Property, false);
 }
 
 void AppControlHost::expandDataPanel()

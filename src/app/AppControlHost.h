@@ -13,6 +13,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -108,6 +109,7 @@ public:
     void expandDataPanel() override;
     // The same switch as the pages' `PropertyPanelVisible`.
     void setPropertyPanelVisible(bool visible) override { setPaneExpanded(Pane::Property, visible); }
+    void giveSidePanelRoom() override;
     void showGroupPanel(const QString& page) override;
 
     // The dock of a pane or tab strip by its page name ("property",
@@ -125,7 +127,8 @@ private:
     void groupFinished(const QString& folder, bool ok, const QString& error);
     void setWindowInputEnabled(bool enabled);
     void applyPane(Pane pane);
-    void giveStartingSize(QDockWidget* d);
+    void giveWidth(QDockWidget* d);
+    void rememberWidth(const QDockWidget* d);
     void dockVisibilityChanged(Pane pane);
     void leaveBlankDataPage();
 
@@ -137,6 +140,8 @@ private:
     std::function<void()> m_panesChanged;
     // Context of the connections to the docks, which may outlive us.
     QObject m_connections;
+    // The width each side pane had when it was last hidden.
+    QHash<QString, int> m_paneWidths;
     QPointer<GroupProgressBox> m_groupBox;
     std::unique_ptr<GroupProgressRelay> m_groupRelay;
     bool m_groupRunning = false;

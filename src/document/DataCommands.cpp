@@ -51,7 +51,7 @@ bool DataCommands::ImportData(CTessarynDoc& document, PanelHost& panels)
     if (!document.SaveLabelAs(path))
         return false;
     panels.openDataPanel(QString::fromLatin1(kDataEditPage));
-    panels.setPropertyPanelVisible(false);
+    panels.giveSidePanelRoom();
     return true;
 }
 
@@ -65,7 +65,7 @@ bool DataCommands::EditData(CTessarynDoc& document, PanelHost& panels)
         else
             panels.openDataPanel(QString::fromLatin1(kDataEditPage));
     }
-    panels.setPropertyPanelVisible(false);
+    panels.giveSidePanelRoom();
     return true;
 }
 

@@ -19,7 +19,7 @@ void LabelGroupFolder::OpenGroupFolder(const QString& folder)
     if (folder.isEmpty())
         return;
     m_folder = folder;
-    m_panels.setPropertyPanelVisible(false);
+    m_panels.giveSidePanelRoom();
     m_panels.showGroupPanel(QString::fromLatin1(kGroupPanelPage));
 }
 

@@ -18,6 +18,10 @@ public:
     // Shows the existing data pane expanded without reloading it.
     virtual void expandDataPanel() = 0;
     virtual void setPropertyPanelVisible(bool visible) = 0;
+    // The data or group pane opened beside the property pane: the window
+    // folds the property pane away only when both would leave the label
+    // too little room.
+    virtual void giveSidePanelRoom() = 0;
     // Shows the label-group pane (expanded when collapsed) on `page`.
     virtual void showGroupPanel(const QString& page) = 0;
 };

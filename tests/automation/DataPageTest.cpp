@@ -39,6 +39,7 @@ struct Panels final : PanelHost {
     void openDataPanel(const QString& page) override { opened << page; }
     void expandDataPanel() override {}
     void setPropertyPanelVisible(bool) override {}
+    void giveSidePanelRoom() override {}
     void showGroupPanel(const QString&) override {}
 };
 

@@ -769,6 +769,44 @@ struct Window {
     QStringList errors;
 };
 
+// Side panes hidden and shown again, from the View menu or by the program,
+// come back at the width they had, not squeezed to their least.
+TEST_F(PaneTest, PanesShownAgainGetTheirWidthBack)
+{
+    Window w;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.dock("property")->width() >= 300; }, kWaitMs));
+    const int property = w.dock("property")->width();
+    // Hidden and shown from the View menu, then the data pane opened.
+    w.dock("property")->toggleViewAction()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.dock("property")->isHidden(); }, kWaitMs));
+    w.dock("property")->toggleViewAction()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.dock("property")->isHidden(); }, kWaitMs));
+    w.dock("data")->toggleViewAction()->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return std::abs(w.dock("property")->width() - property) <= 2 && w.dock("data")->width() >= 500;
+    }, 3000)) << w.dock("property")->width() << " " << w.dock("data")->width();
+    // Closed and opened by the program: the width it had.
+    const int data = w.dock("data")->width();
+    w.ctl.setDataPanelVisible(false);
+    w.ctl.setDataPanelVisible(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return std::abs(w.dock("property")->width() - property) <= 2 && std::abs(w.dock("data")->width() - data) <= 2;
+    }, 3000)) << w.dock("property")->width() << " " << w.dock("data")->width();
+
+    // Editing the data keeps the property pane beside it while the label
+    // has room, and folds it away in a narrow window.
+    ASSERT_TRUE(w.doc.SaveLabelAs(b().root.path(QStringLiteral("room.kql"))));
+    for (const auto& row : {std::pair{1400, true}, std::pair{900, false}}) {
+        SCOPED_TRACE(row.first);
+        w.ctl.setDataPanelVisible(false);
+        w.ctl.setPropertyPanelVisible(true);
+        w.frame.resize(row.first, 800);
+        w.ctl.EditData();
+        EXPECT_EQ(w.ctl.PropertyPanelVisible(), row.second);
+        EXPECT_FALSE(w.dock("data")->isHidden());
+    }
+}
+
 TEST_F(PaneTest, AMissingPageShowsTheEnginesErrorInItsPaneAndTheWindowGoesOn)
 {
     const QString page = bench->root.path(QStringLiteral("html/groupPanel.htm"));
@@ -1085,7 +1123,7 @@ TEST_F(PaneTest, TheGroupPaneGeneratesAGroupAndOpensItsFiles)
     EXPECT_EQ(w.host.groupProgressBox()->text(), QStringLiteral("正在生成2/  2"));
     EXPECT_FALSE(w.host.groupProgressBox()->isVisible());
     EXPECT_TRUE(w.frame.centralWidget()->isEnabled());
-    EXPECT_TRUE(w.dock("property")->isHidden());
+    EXPECT_FALSE(w.dock("property")->isHidden()); // the window has room for both
     EXPECT_FALSE(w.dock("group")->isHidden());
 
     // The pane lists the two files in order and opens the one clicked.

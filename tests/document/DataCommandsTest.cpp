@@ -35,7 +35,7 @@ TEST_F(DataCommandsTest, ImportIntoAnUnsavedLabelUsesATemporaryFile)
     EXPECT_EQ(doc.settings().datafile, QFileInfo(path).completeBaseName() + QStringLiteral(".json"));
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(panels.calls, (QStringList{QStringLiteral("data:../html/dataEdit.htm?unused=1"),
-                                         QStringLiteral("property:0")}));
+                                         QStringLiteral("room")}));
     // The saved file carries the grid description and the empty table.
     EXPECT_EQ(column0(path, QStringLiteral("select count(*) from mirovel_data")), QStringList{QStringLiteral("0")});
 }
@@ -64,11 +64,11 @@ TEST_F(DataCommandsTest, EditAndSequenceOpenTheDataPane)
 
     panels.calls.clear();
     ASSERT_TRUE(DataCommands::EditData(doc, panels));
-    EXPECT_EQ(panels.calls, QStringList{QStringLiteral("property:0")});
+    EXPECT_EQ(panels.calls, QStringList{QStringLiteral("room")});
     panels.dataVisible = false;
     panels.dataExists = true;
     ASSERT_TRUE(DataCommands::EditData(doc, panels));
-    EXPECT_EQ(panels.calls.mid(1), (QStringList{QStringLiteral("expand"), QStringLiteral("property:0")}));
+    EXPECT_EQ(panels.calls.mid(1), (QStringList{QStringLiteral("expand"), QStringLiteral("room")}));
 }
 
 } // namespace

@@ -17,6 +17,7 @@ public:
     void openDataPanel(const QString& page) override { calls << QStringLiteral("data:") + page; }
     void expandDataPanel() override { calls << QStringLiteral("expand"); }
     void setPropertyPanelVisible(bool visible) override { calls << QStringLiteral("property:%1").arg(visible); }
+    void giveSidePanelRoom() override { calls << QStringLiteral("room"); }
     void showGroupPanel(const QString& page) override { calls << QStringLiteral("group:") + page; }
 };
 
