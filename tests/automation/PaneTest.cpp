@@ -222,7 +222,14 @@ TEST_F(PaneTest, TheObjectTabShowsWhatTheKindAndTextTypeHave)
         CDrawRect* o = add(row.kind, {1000, 1000, 20000, 4000}, QStringLiteral("X"));
         o->fields().textType = row.textType;
         b().view.selectOnly(o);
-        ASSERT_TRUE(waitFor(page("property"), QStringLiteral("!!document.getElementById('f_Degree')")));
+        // The form of this object, not the one before: every field it
+        // shows is there and none it hides.
+        QStringList condition;
+        for (const QString& id : row.shown)
+            condition << QStringLiteral("!!document.getElementById('%1')").arg(id);
+        for (const QString& id : row.hidden)
+            condition << QStringLiteral("!document.getElementById('%1')").arg(id);
+        EXPECT_TRUE(waitFor(page("property"), condition.join(QStringLiteral(" && ")))); // the lines below say which
         EXPECT_TRUE(waitFor(page("property"), QStringLiteral(
             "document.documentElement.clientWidth < 260 && [...document.querySelectorAll('#objectForm input, #objectForm select')]"
             ".every(e => e.getBoundingClientRect().right <= document.documentElement.clientWidth)"), 3000));
@@ -315,8 +322,10 @@ TEST_F(PaneTest, TheLabelTabPutsSizesInDotsAndTheToolbarAlignsAndRemembersItsGro
     b().view.cancelTool();
     b().view.drawShapeChanged();
     EXPECT_TRUE(waitFor(toolbar, QStringLiteral("document.querySelector('button[data-shape=\"1\"]').getAttribute('aria-pressed') === 'true'")));
+    // The page loaded again (the old one is marked, so its state is not read).
+    js(toolbar, QStringLiteral("window.oldPage = true; 0"));
     b().panes.value(QStringLiteral("toolbar"))->loadPage(QStringLiteral("../html/toolbar.htm"));
-    ASSERT_TRUE(waitFor(toolbar, QStringLiteral("(document.documentElement && document.documentElement.dataset.ready) === '1'")));
+    ASSERT_TRUE(waitFor(toolbar, QStringLiteral("!window.oldPage && document.documentElement && document.documentElement.dataset.ready === '1'")));
     EXPECT_EQ(js(toolbar, QStringLiteral("document.querySelector('.split[data-group=text] button').dataset.type")).toString(),
               QStringLiteral("1"));
 }
