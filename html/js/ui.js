@@ -82,17 +82,25 @@
 
   // A page started by the program gets its control object; any failure is
   // shown in the page.
+  // The page is hidden by its style sheet until its words are translated;
+  // a failure, or a program that never answers, shows it all the same.
+  function show() { document.documentElement.dataset.shown = '1'; }
+  setTimeout(show, 3000);
+
   ui.start = function (main) {
     window.tessaryn.ready.then(async function (ctl) {
       try {
         await ui.translate(ctl);
+        show();
         await main(ctl);
         document.documentElement.dataset.ready = '1';
       } catch (e) {
+        show();
         ui.say(String(e && e.message || e), true);
         document.documentElement.dataset.ready = 'error';
       }
     }, function (e) {
+      show();
       ui.say(String(e && e.message || e), true);
     });
   };

@@ -28,6 +28,8 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTextBrowser>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 
 #include <QApplication>
 #include <QDirIterator>
@@ -625,12 +627,27 @@ TEST_F(PaneTest, PagesSwitchToEnglish)
 {
     SetCachedLanguage(QStringLiteral("English"));
     ClearTranslations();
+    // The toolbar is hidden while it loads and first seen in English.
+    QWebEngineScript watch;
+    watch.setName(QStringLiteral("watchShown"));
+    watch.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    watch.setWorldId(QWebEngineScript::MainWorld);
+    watch.setSourceCode(QStringLiteral(R"js(
+        document.addEventListener('DOMContentLoaded', () => { window.atLoad = getComputedStyle(document.body).visibility; });
+        new MutationObserver((changes, observer) => {
+          if (!document.documentElement.dataset.shown) return;
+          window.firstSeen = document.getElementById('undo').title;
+          observer.disconnect();
+        }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-shown'] });)js"));
+    page("toolbar")->scripts().insert(watch);
     for (const char* name : {"toolbar", "property"})
         b().panes.value(QString::fromLatin1(name))->reload();
     ASSERT_TRUE(waitFor(page("property"), QStringLiteral("(document.documentElement && document.documentElement.dataset.ready) === '1' && "
                                                          "document.getElementById('tab1').textContent === 'Object'")));
     ASSERT_TRUE(waitFor(page("toolbar"), QStringLiteral("(document.documentElement && document.documentElement.dataset.ready) === '1' && "
                                                         "document.getElementById('undo').title === 'Undo'")));
+    EXPECT_EQ(js(page("toolbar"), QStringLiteral("window.atLoad + ' ' + window.firstSeen")).toString(), QStringLiteral("hidden Undo"));
+    page("toolbar")->scripts().remove(watch);
     // No text of either page is left in Chinese.
     const QString leftOver = QStringLiteral(
         "Array.from(document.querySelectorAll('[data-t]')).map(e => e.textContent)"
