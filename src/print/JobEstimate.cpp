@@ -52,7 +52,9 @@ bool JobEstimate::compute(const PrintJobState& state, int dotsPerMm, const Print
 
     PassTotals body;     // every measured label, once
     PassTotals trailer;  // the last label's trailer pass
-    qint64 delays = 0;   // pauses the sender makes, in ms
+    // Pauses the job makes, in ms. Before it starts: the port settles once
+    // opened, the cassette is asked about, and the sender starts.
+    qint64 delays = qint64(timings.discoverySettle) + timings.cassettePause + timings.startSenderDelay;
     for (int i = 0; i < measured; ++i) {
         LabelRaster label;
         if (!raster(i, label))
@@ -79,8 +81,13 @@ bool JobEstimate::compute(const PrintJobState& state, int dotsPerMm, const Print
     out.cuts = int(scaled(body.cuts));
     out.bytes = scaled(body.bytes) + trailer.bytes;
     out.blocks = scaled(body.blocks) + trailer.blocks;
-    // The sender pauses before every block and every cut.
-    delays += (out.blocks + out.cuts) * qint64(timings.sleepBeforePrint);
+    // Before every block and every cut the sender asks about the cassette
+    // and pauses; each then waits once more before it is written.
+    delays += (out.blocks + out.cuts) * qint64(timings.cassettePause + timings.sleepBeforePrint)
+              + out.blocks * qint64(timings.blockWritePause) + out.cuts * qint64(timings.commandRetryPause);
+    // A command that waits for the printer's answer (the feeds at the end)
+    // pauses before it is written and after the answer.
+    const qint64 answeredCommand = qint64(timings.sleepBeforeZZ) + timings.commandRetryPause + timings.afterFeedReply;
 
     if (state.needPrintZZ) {
         if (state.autoCut) {
@@ -90,14 +97,18 @@ bool JobEstimate::compute(const PrintJobState& state, int dotsPerMm, const Print
             out.bytes += feed.commandLength();
             ++out.blocks;
             ++out.cuts;
-            delays += timings.beforeBlankFeed + timings.beforeFinalCut + timings.afterFinalCut;
+            delays += timings.beforeBlankFeed + answeredCommand + timings.beforeFinalCut + timings.commandRetryPause
+                      + timings.afterFinalCut;
         } else {
             // The feed command moves the printed tape out past the cutter.
             out.feedLines = qint64(RasterEncoder::kLeadingMm) * out.dotsPerMm;
-            delays += timings.sleepBeforeZZ;
+            delays += answeredCommand + timings.afterFeed;
         }
     }
-    out.seconds = double(out.bytes) * kBitsPerByte / kLinkBaud + double(delays) / 1000.0;
+    out.linkSeconds = double(out.bytes) * kBitsPerByte / kLinkBaud;
+    out.headSeconds = out.millimetres(out.totalLines()) / kHeadMmPerSecond;
+    out.waitSeconds = double(delays) / 1000.0;
+    out.seconds = out.linkSeconds + out.headSeconds + out.waitSeconds;
     return true;
 }
 
@@ -131,6 +142,9 @@ QString JobEstimate::toJson() const
         {QStringLiteral("cuts"), cuts},
         {QStringLiteral("bytes"), double(bytes)},
         {QStringLiteral("seconds"), std::round(seconds * 10.0) / 10.0},
+        {QStringLiteral("linkSeconds"), std::round(linkSeconds * 10.0) / 10.0},
+        {QStringLiteral("headSeconds"), std::round(headSeconds * 10.0) / 10.0},
+        {QStringLiteral("waitSeconds"), std::round(waitSeconds * 10.0) / 10.0},
         {QStringLiteral("extrapolated"), extrapolated},
     };
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));

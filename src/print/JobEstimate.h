@@ -21,6 +21,8 @@ struct JobEstimate {
     // Render at most this many records; a longer job is worked out from the
     // average of those (and says so).
     static constexpr int kMeasuredRecords = 500;
+    // The printer's head feeds about 50 mm of tape a second while printing.
+    static constexpr double kHeadMmPerSecond = 50.0;
 
     int labels = 0;          // printed labels: records × copies
     qint64 labelLines = 0;   // every copy of every label
@@ -29,7 +31,13 @@ struct JobEstimate {
     int cuts = 0;            // cuts the printer makes
     qint64 bytes = 0;        // what goes over the link
     qint64 blocks = 0;       // raster commands
+    // How long the job takes, and how that splits: the bytes on the link,
+    // the head printing the tape and the pauses the printer needs (each
+    // from the timing settings the job itself uses).
     double seconds = 0;
+    double linkSeconds = 0;
+    double headSeconds = 0;
+    double waitSeconds = 0;
     int dotsPerMm = 8;
     bool extrapolated = false;
 
@@ -47,7 +55,8 @@ struct JobEstimate {
                         JobEstimate& out);
 
     // {"labels":..,"lengthMm":..,"labelsMm":..,"trailerMm":..,"feedMm":..,
-    //  "cuts":..,"bytes":..,"seconds":..,"extrapolated":..}
+    //  "cuts":..,"bytes":..,"seconds":..,"linkSeconds":..,"headSeconds":..,
+    //  "waitSeconds":..,"extrapolated":..}
     QString toJson() const;
 };
 

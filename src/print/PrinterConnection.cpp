@@ -1,5 +1,6 @@
 #include "print/PrinterConnection.h"
 
+#include "print/PrinterPause.h"
 #include "print/SerialPortScanner.h"
 
 #include "platform/Settings.h"
@@ -18,8 +19,7 @@ namespace {
 
 void sleepMs(int ms)
 {
-    if (ms > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    PrinterPause::wait(ms);
 }
 
 } // namespace
@@ -73,7 +73,7 @@ std::unique_lock<std::recursive_mutex> PrinterConnection::lockIdlePrinter()
     for (int attempt = 0; attempt < 40 && !m_state.isPrinting; ++attempt) {
         if (lock.try_lock())
             return lock;
-        sleepMs(50);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return lock;
 }

@@ -5,6 +5,7 @@
 #include "print/PrintJobState.h"
 #include "print/PrintLabelSource.h"
 #include "print/PrinterConnection.h"
+#include "print/PrinterPause.h"
 
 #include <thread>
 
@@ -14,8 +15,7 @@ namespace {
 
 void sleepMs(int ms)
 {
-    if (ms > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    PrinterPause::wait(ms);
 }
 
 QString text(const char* chinese)

@@ -6,6 +6,7 @@
 #include "print/LabelQueue.h"
 #include "print/PrintJobState.h"
 #include "print/PrinterConnection.h"
+#include "print/PrinterPause.h"
 #include "print/PrinterProtocol.h"
 #include "print/RasterEncoder.h"
 
@@ -26,8 +27,7 @@ SendWorker::SendWorker(PrinterProtocol& protocol, PrinterConnection& connection,
 
 void SendWorker::sleepMs(int ms) const
 {
-    if (ms > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    PrinterPause::wait(ms);
 }
 
 SendWorker::Step SendWorker::fail(const char* text)
@@ -142,7 +142,7 @@ SendWorker::Step SendWorker::waitForTape(int needDots)
     const PrintTimings& t = m_connection.timings();
     for (;;) {
         while (m_state.isPaused && !m_state.cancelRequested)
-            sleepMs(std::max(t.pollStep, 1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::max(t.pollStep, 1)));
         if (m_state.cancelRequested)
             return Step::Cancel;
         if (m_protocol.checkCassetteDuringPrinting()) {

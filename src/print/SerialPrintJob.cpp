@@ -7,6 +7,7 @@
 #include "print/PrintLabelSource.h"
 #include "print/PrintSettingsStep.h"
 #include "print/PrinterConnection.h"
+#include "print/PrinterPause.h"
 #include "print/PrinterProtocol.h"
 #include "print/RenderWorker.h"
 
@@ -141,8 +142,7 @@ bool SerialPrintJob::start(const QString& settingsText, bool needPrintZZ)
         worker.runPrint(job, *queue, m_state.cancelRequested);
         --m_running;
     });
-    if (timings.startSenderDelay > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(timings.startSenderDelay));
+    PrinterPause::wait(timings.startSenderDelay);
     m_send = std::thread([this, label, queue] {
         SendWorker worker(m_protocol, m_connection, m_state, *queue, label);
         worker.showProgress = showProgress;

@@ -142,8 +142,10 @@ TEST_F(PrintPagesTest, SettingsPageHandsBackTheJobSettingsAndShowsWhatTheJobUses
         EXPECT_TRUE(js(p, QStringLiteral("document.getElementById('PrintDesignMode').checked")).toBool());
         js(p, QStringLiteral("const c = document.getElementById('copycount'); c.value = 3;"
                              "c.dispatchEvent(new Event('input')); document.getElementById('HFlip').click(); 0"));
-        // The figures follow the settings: three labels of the design.
-        EXPECT_TRUE(waitFor(p, QStringLiteral("document.getElementById('estimate').textContent.startsWith('3 张标签')")))
+        // The figures follow the settings: three labels of the design, and
+        // the time split into the link, the head and the printer's pauses.
+        EXPECT_TRUE(waitFor(p, QStringLiteral("(t => t.startsWith('3 张标签') && /用时约 .+（传输 .+，打印 .+，打印机等待 .+）/.test(t))"
+                                              "(document.getElementById('estimate').textContent)")))
             << js(p, QStringLiteral("document.getElementById('estimate').textContent")).toString().toStdString();
         js(p, QStringLiteral("document.getElementById('ButtonOK').click(); 0"));
     });

@@ -8,12 +8,17 @@
 #include "print/PrintJobState.h"
 #include "print/PrintSettingsStep.h"
 #include "print/PrinterConnection.h"
+#include "print/PrinterPause.h"
 #include "print/PrinterProtocol.h"
 #include "print/SerialPrintJob.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
 
 using namespace tessaryn;
 
@@ -44,7 +49,8 @@ Sent sentBy(const QStringList& commands)
 } // namespace
 
 // The figures shown before a job are those of the raster it then sends:
-// the simulated printer counts every line and cut that arrives.
+// the simulated printer counts every line and cut that arrives, and the
+// pauses the job makes (counted, not waited) are the ones it was told of.
 TEST(JobEstimateTest, FiguresMatchWhatTheJobSends)
 {
     struct Row {
@@ -66,7 +72,10 @@ TEST(JobEstimateTest, FiguresMatchWhatTheJobSends)
         SimulatorProcess sim;
         ASSERT_TRUE(sim.isReady());
         TestLabelSource source{{QStringLiteral("R1"), QStringLiteral("R2")}};
-        const PrintTimings timings = PrintTimings::immediate();
+        const PrintTimings timings; // the printer's own pauses
+        std::atomic<qint64> paused{0};
+        PrinterPause::setRecorder([&paused](int ms) { paused += ms; });
+        const std::unique_ptr<void, void (*)(void*)> stopRecording(&paused, [](void*) { PrinterPause::setRecorder({}); });
 
         PrintJobState planned;
         ASSERT_TRUE(PrintSettingsStep::run(source, planned, 0, QString::fromLatin1(row.settings), false));
@@ -94,9 +103,11 @@ TEST(JobEstimateTest, FiguresMatchWhatTheJobSends)
         }
         EXPECT_DOUBLE_EQ(estimate.millimetres(estimate.totalLines()),
                          double(sent.labelLines + estimate.feedLines) / source.settings.dotsPerMm());
-        // Every byte at 115200 baud, 11 bits each, and no pauses here.
-        EXPECT_GT(estimate.seconds, 0.0);
-        EXPECT_NEAR(estimate.seconds, double(estimate.bytes) * 11 / 115200, 1e-9);
+        // Every byte at 115200 baud, 11 bits each; the head at its pace.
+        EXPECT_NEAR(estimate.linkSeconds, double(estimate.bytes) * 11 / 115200, 1e-9);
+        EXPECT_NEAR(estimate.headSeconds, estimate.millimetres(estimate.totalLines()) / JobEstimate::kHeadMmPerSecond, 1e-9);
+        EXPECT_EQ(qint64(std::llround(estimate.waitSeconds * 1000)), paused.load());
+        EXPECT_NEAR(estimate.seconds, estimate.linkSeconds + estimate.headSeconds + estimate.waitSeconds, 1e-9);
         OverrideInstallationRoot(QString());
     }
 }
