@@ -592,7 +592,7 @@ TEST_F(PaneTest, ThePropertyPaneEditsTheSelectedCellsWithUndo)
     {
         const DialogDriver driver(QStringLiteral("cellproperty_pop.htm"), QStringLiteral(
             "while (!document.querySelector('#grid button')) await new Promise(r => setTimeout(r, 50));"
-            "document.querySelector('#grid button').click(); document.getElementById('ok').click();"), errors);
+            "document.querySelector('#grid button[data-value=\"brick.bmp\"]').click(); document.getElementById('ok').click();"), errors);
         ASSERT_TRUE(test::click(property, QStringLiteral("#c_CellProperties")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return table->cellAt(0, 1)->background == QStringLiteral("brick.bmp"); }, kWaitMs))
             << errors.join(QLatin1Char('\n')).toStdString();
@@ -619,6 +619,23 @@ TEST_F(PaneTest, ThePropertyPaneEditsTheSelectedCellsWithUndo)
     js(page("toolbar"), QStringLiteral("document.getElementById('undo').click(); 0"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tableNow() && !tableNow()->cellAt(0, 1)->MergedOther; }, kWaitMs));
     EXPECT_FALSE(tableNow()->cellAt(1, 1)->BeMerged);
+
+    // "No background", offered first, takes a cell's picture away.
+    CDrawTable* last = tableNow();
+    last->cellAt(0, 0)->background = QStringLiteral("brick.bmp");
+    b().view.selectOnly(last);
+    last->setCellRange({0, 0, 0, 0});
+    {
+        const DialogDriver driver(QStringLiteral("cellproperty_pop.htm"), QStringLiteral(
+            "while (!document.querySelector('#grid button')) await new Promise(r => setTimeout(r, 50));"
+            "const none = document.querySelector('#grid button');"
+            "if (none.dataset.value !== '/' || none.getAttribute('aria-selected') === 'true') throw new Error('no \"none\" first');"
+            "none.click(); document.getElementById('ok').click();"), errors);
+        ASSERT_TRUE(test::click(property, QStringLiteral("#c_CellProperties")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return last->cellAt(0, 0)->background.isEmpty(); }, kWaitMs))
+            << errors.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
 // Every text of our pages has its English row, and a page shown in English

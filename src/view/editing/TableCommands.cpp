@@ -142,11 +142,14 @@ bool cellProperties(const EditContext& ctx)
         Translate(QStringLiteral("单元格属性")), 400, 240);
     if (answer.isEmpty())
         return false;
+    // The page answers "/" for "no background": no picture's name holds a
+    // slash.
+    const QString background = answer == QStringLiteral("/") ? QString() : answer;
     for (int row = r.firstRow; row <= r.lastRow; ++row) {
         for (int column = r.firstColumn; column <= r.lastColumn; ++column) {
             TableCell* cell = table->cellAt(row, column);
             if (cell && !cell->BeMerged)
-                cell->background = answer;
+                cell->background = background;
         }
     }
     changed(ctx, table, QStringLiteral("单元格格式改变"));
