@@ -1,5 +1,6 @@
 #include "app/CTessarynApp.h"
 #include "app/CommandLine.h"
+#include "app/PageProcessFlags.h"
 #include "platform/RuntimeFolder.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     // The web engine refuses to start as root with its sandbox.
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    tessaryn::SharePageProcesses();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaryn"));
     QApplication::setOrganizationName(QStringLiteral("Tessaryn"));
