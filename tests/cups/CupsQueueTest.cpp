@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -301,6 +302,37 @@ TEST_F(CupsQueue, LabelFilePrintsEveryRecordAsTheCommandLineDoes)
         ASSERT_FALSE(designer.isNull());
         EXPECT_TRUE(designer == queue) << pieces[0][i].toStdString();
     }
+}
+
+// A label file sent to the queue of an ordinary printer (one that takes
+// PDF) prints too: a page for every record.
+TEST_F(CupsQueue, LabelFilePrintsOnAnOrdinaryPrinterAsPdf)
+{
+    const QString ppd = QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd");
+    if (!QFileInfo::exists(ppd))
+        GTEST_SKIP() << "no generic PDF printer description (cups-filters)";
+    const QString out = s_server->root() + QStringLiteral("/tmp/office.pdf");
+    ASSERT_EQ(s_server->client(QStringLiteral("lpadmin"), {"-p", "office", "-E", "-v", "file://" + out, "-P", ppd}).code, 0);
+    const int id = s_server->print(QStringLiteral("office"), QStringLiteral(TESSARYN_SOURCE_DIR "/samples/cable-marking.kql"));
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(s_server->waitForJob(id, {QStringLiteral("completed")}, 120000)) << s_server->job(id).message.toStdString();
+    QFile pdf(out);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    // The printer's description wraps the PDF in its printer language.
+    const QByteArray bytes = pdf.readAll();
+    const qsizetype start = bytes.indexOf("%PDF-");
+    const qsizetype end = bytes.lastIndexOf("%%EOF");
+    ASSERT_TRUE(start >= 0 && end > start) << bytes.left(40).toStdString();
+    const QString document = file(QStringLiteral("office.pdf"));
+    QFile clean(document);
+    ASSERT_TRUE(clean.open(QIODevice::WriteOnly));
+    clean.write(bytes.mid(start, end + 5 - start));
+    clean.close();
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {document});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString shown = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(shown.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\n")))) << shown.toStdString();
 }
 
 TEST_F(CupsQueue, CassetteFaultIsTheJobsStateMessageUntilTheCassetteIsIn)

@@ -111,6 +111,22 @@ double darkShare(const QImage& image, const QRect& area)
     return double(dark) / (area.width() * area.height());
 }
 
+// The first page of a PDF as the printer's dots (8 a millimetre).
+QImage pdfPage(const QByteArray& pdf, const QString& folder)
+{
+    const QString in = folder + QStringLiteral("/page.pdf");
+    QFile file(in);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        return {};
+    file.close();
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {"-r", "203.2", "-f", "1", "-l", "1", "-singlefile", "-png", in,
+                                              folder + QStringLiteral("/page")});
+    if (!render.waitForFinished(30000) || render.exitCode() != 0)
+        return {};
+    return QImage(folder + QStringLiteral("/page.png"));
+}
+
 } // namespace
 
 // Pages beyond what the printer can take are refused from their header,
@@ -198,13 +214,50 @@ TEST(CupsFilter, LabelFilesDrawOnlyThePicturesTheyHold)
         ASSERT_EQ(run.code, 0) << run.status.toStdString();
         const std::vector<LabelPage> labels = labelsOf(run.stream);
         ASSERT_EQ(labels.size(), 1u);
-        // The picture's square, inside the label's 16 × 8 dot margins.
-        const double dark = darkShare(labels[0].image, QRect(20, 12, 70, 70));
-        if (row.drawn) {
-            EXPECT_GT(dark, 0.9);
-        } else {
-            EXPECT_LT(dark, 0.5); // the placeholder text
-            EXPECT_GT(dark, 0.0);
+        // The picture's square, inside the label's 16 × 8 dot margins; on
+        // the PDF for ordinary printers too.
+        const FilterRun pdf = runFilter(QStringLiteral("kqltopdf"), row.file);
+        ASSERT_EQ(pdf.code, 0) << pdf.status.toStdString();
+        const QImage page = pdfPage(pdf.stream, dir.path());
+        ASSERT_FALSE(page.isNull());
+        for (const QImage& image : {labels[0].image, page}) {
+            const double dark = darkShare(image, QRect(20, 12, 70, 70));
+            if (row.drawn) {
+                EXPECT_GT(dark, 0.9);
+            } else {
+                EXPECT_LT(dark, 0.5); // the placeholder text
+                EXPECT_GT(dark, 0.0);
+            }
         }
     }
+}
+
+// On a queue of an ordinary printer a label file becomes a PDF: a page for
+// every label the label queue would print, each at the label's size.
+TEST(CupsFilter, LabelFilesBecomeAPdfPageForEveryLabel)
+{
+    QTemporaryDir dir;
+    const QString sample = QStringLiteral(TESSARYN_SOURCE_DIR "/samples/cable-marking.kql");
+    const std::vector<LabelPage> labels = labelsOf(runFilter(QStringLiteral("kqltotessaryn"), sample).stream);
+    ASSERT_GT(labels.size(), 1u);
+    const FilterRun pdf = runFilter(QStringLiteral("kqltopdf"), sample);
+    ASSERT_EQ(pdf.code, 0) << pdf.status.toStdString();
+    ASSERT_TRUE(pdf.stream.startsWith("%PDF-"));
+    EXPECT_EQ(pdf.stream.count("/Type /Page\n"), qsizetype(labels.size()));
+    // 40 × 12 mm: 320 × 96 dots (PDF page sizes are whole points, a
+    // fraction of a dot shorter).
+    const QImage first = pdfPage(pdf.stream, dir.path());
+    EXPECT_NEAR(first.width(), 320, 1);
+    EXPECT_EQ(first.height(), 96);
+
+    // A file that is no label says so to the job.
+    const QString junk = dir.filePath(QStringLiteral("junk.kql"));
+    QFile file(junk);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a label");
+    file.close();
+    const FilterRun refused = runFilter(QStringLiteral("kqltopdf"), junk);
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(hasError(refused.status)) << refused.status.toStdString();
+    EXPECT_TRUE(refused.stream.isEmpty());
 }

@@ -114,7 +114,7 @@ QString PrivateCupsServer::start()
     if (!copyProgram(kTree + QStringLiteral("/lib/cups/backend/tessaryn"), root + QStringLiteral("/lib/cups/backend/tessaryn"),
                      backendMode))
         return QStringLiteral("the tessaryn backend is not built");
-    for (const char* filter : {"rastertotessaryn", "kqltotessaryn"}) {
+    for (const char* filter : {"rastertotessaryn", "kqltotessaryn", "kqltopdf"}) {
         const QString name = QString::fromLatin1(filter);
         if (!copyProgram(kTree + QStringLiteral("/lib/cups/filter/") + name, root + QStringLiteral("/lib/cups/filter/") + name,
                          open))
@@ -130,8 +130,11 @@ QString PrivateCupsServer::start()
             QFile::link(data.filePath(name), root + QStringLiteral("/share/cups/") + name);
     }
     QFile::link(kTree + QStringLiteral("/share/cups/model/tessaryn"), root + QStringLiteral("/share/cups/model/tessaryn"));
-    if (!QFile::copy(kTree + QStringLiteral("/share/cups/mime/tessaryn.types"), root + QStringLiteral("/tessaryn.types")))
-        return QStringLiteral("tessaryn.types is not in the build tree");
+    for (const char* mime : {"tessaryn.types", "tessaryn.convs"}) {
+        const QString name = QString::fromLatin1(mime);
+        if (!QFile::copy(kTree + QStringLiteral("/share/cups/mime/") + name, root + QLatin1Char('/') + name))
+            return name + QStringLiteral(" is not in the build tree");
+    }
 
     const QByteArray r = root.toUtf8();
     writeFile(root + QStringLiteral("/cupsd.conf"),
@@ -143,7 +146,9 @@ QString PrivateCupsServer::start()
               "ServerRoot " + r + "\nRequestRoot " + r + "/spool\nTempDir " + r + "/tmp\nCacheDir " + r
                   + "/cache\nStateDir " + r + "/state\nErrorLog " + r + "/error_log\nAccessLog " + r
                   + "/access_log\nPageLog " + r + "/page_log\nServerBin " + r
-                  + "/lib/cups\nDataDir " + r + "/share/cups\nSandboxing Relaxed\n");
+                  + "/lib/cups\nDataDir " + r + "/share/cups\nSandboxing Relaxed\n"
+                    // Queues of ordinary printers may print into a file here.
+                    "FileDevice Yes\n");
 
     m_env.insert(QStringLiteral("CUPS_SERVER"), socketPath());
     m_cupsd.start(cupsd, {"-f", "-c", root + "/cupsd.conf", "-s", root + "/cups-files.conf"});

@@ -79,6 +79,12 @@ HOME=$stage/cups/home TMPDIR=$stage/cups/tmp XDG_CONFIG_HOME= XDG_DATA_HOME= XDG
   { cat "$stage/cups/log"; fail "the label filter failed"; }
 [ -s "$stage/cups/stream" ] || fail "the label filter printed nothing"
 [ -z "$(ls -A "$stage/cups/home")" ] || fail "the label filter wrote into its home"
+# Label files on ordinary queues: the PDF filter and the conversion CUPS reads.
+[ -f "$root/share/cups/mime/tessaryn.convs" ] || fail "tessaryn.convs is not installed"
+HOME=$stage/cups/home TMPDIR=$stage/cups/tmp \
+  "$root/lib/cups/filter/kqltopdf" 1 user title 1 "" "$sample" > "$stage/cups/label.pdf" 2> "$stage/cups/log" ||
+  { cat "$stage/cups/log"; fail "the PDF filter failed"; }
+[ "$(head -c 4 "$stage/cups/label.pdf")" = "%PDF" ] || fail "the PDF filter wrote no PDF"
 
 listing > "$stage/after"
 diff "$stage/before" "$stage/after" || fail "something was written inside the installation"
