@@ -3,6 +3,7 @@
 #include "cups/CupsProgramSetup.h"
 #include "cups/CupsStatus.h"
 #include "cups/CupsUiHost.h"
+#include "document/CTessarynDoc.h"
 #include "objects/FontSubstitutions.h"
 #include "platform/Translator.h"
 
@@ -39,6 +40,13 @@ QString jobFile(int argc, char** argv, const QTemporaryDir& spool, CupsStatus& s
 }
 
 } // namespace
+
+bool OpenQueueLabel(CTessarynDoc& document, const QString& path)
+{
+    document.setDialogsEnabled(false);
+    document.setStoredPicturesOnly(true);
+    return document.OpenLabel(path);
+}
 
 int RunKqlFilterProgram(int argc, char** argv, const KqlFilterStep& filter)
 {

@@ -7,7 +7,14 @@
 
 namespace tessaryn {
 
+class CTessarynDoc;
 class CupsStatus;
+
+// Opens the job's label for a queue filter. The label comes from whoever
+// may print: it draws the pictures it carries, never a file of the print
+// server that its objects name. False when it is no label (the document
+// said why).
+bool OpenQueueLabel(CTessarynDoc& document, const QString& path);
 
 // What the label-file filters share as programs: the command line CUPS
 // gives them (job-id user title copies options [file]), drawing without a

@@ -1,6 +1,7 @@
 #include "cups/KqlLabelFilter.h"
 
 #include "cups/CupsStatus.h"
+#include "cups/KqlFilterProgram.h"
 #include "cups/LabelStreamWriter.h"
 #include "document/CTessarynDoc.h"
 #include "platform/Translator.h"
@@ -15,12 +16,8 @@ namespace tessaryn {
 int KqlLabelFilter::run(const QString& labelPath, std::FILE* out, const QueueOptions& options, int copies)
 {
     CTessarynDoc document;
-    document.setDialogsEnabled(false);
-    // The label comes from whoever may print: it draws the pictures it
-    // carries, never a file of the print server that its objects name.
-    document.setStoredPicturesOnly(true);
-    if (!document.OpenLabel(labelPath))
-        return 1; // the document said why
+    if (!OpenQueueLabel(document, labelPath))
+        return 1;
     DocumentPrintSource source(document);
 
     // The same job settings "tessaryn-cli print" uses, with the queue's cut

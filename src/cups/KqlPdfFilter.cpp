@@ -1,6 +1,7 @@
 #include "cups/KqlPdfFilter.h"
 
 #include "cups/CupsStatus.h"
+#include "cups/KqlFilterProgram.h"
 #include "document/CTessarynDoc.h"
 #include "platform/Translator.h"
 #include "print/DocumentPrintSource.h"
@@ -17,12 +18,8 @@ namespace tessaryn {
 int KqlPdfFilter::run(const QString& labelPath, QIODevice& out)
 {
     CTessarynDoc document;
-    document.setDialogsEnabled(false);
-    // The label comes from whoever may print: it draws the pictures it
-    // carries, never a file of the print server that its objects name.
-    document.setStoredPicturesOnly(true);
-    if (!document.OpenLabel(labelPath))
-        return 1; // the document said why
+    if (!OpenQueueLabel(document, labelPath))
+        return 1;
     DocumentPrintSource source(document);
     PrintJobState state;
     if (!PrintSettingsStep::run(source, state, 0, QStringLiteral("{\"copycount\":1}"), false))
