@@ -571,50 +571,61 @@ bool CTessarynDoc::LoadLabel(const QString& source, bool fromFile)
     return ParseDefinition(text, true, true);
 }
 
+bool CTessarynDoc::SaveGroupPart(const QString& part, int recordIndex)
+{
+    return saveToFile(part, recordIndex, true);
+}
+
 bool CTessarynDoc::SaveLabel(const QString& target, bool toFile, int recordIndex)
 {
-    if (!toFile) {
+    if (!toFile)
         m_snapshots.insert(target, definitionText(recordIndex));
-    } else {
-        LabelFile::SaveRequest request;
-        request.definition = definitionText(recordIndex);
-        request.clearData = recordIndex >= 0;
-        for (const CDrawObj* object : m_objects) {
-            const DrawObjectFields& f = object->fields();
-            if (f.shape != kKindImage)
-                continue;
-            const QString name = pictureResourceName(f.guid, f.value);
-            // The chosen picture, or the working copy taken out of the label
-            // file when the chosen picture has gone.
-            QString file = NormalizeSeparators(f.value);
-            const auto* picture = dynamic_cast<const CDrawRect*>(object);
-            if (!QFileInfo::exists(file) && picture) {
-                file = picture->workingCopyPath();
-                // Saving under a new name must not lose a picture that only
-                // the current label file still holds.
-                refreshWorkingCopy(name, file);
-                if (!QFileInfo::exists(file))
-                    extractResource(name, file);
-            }
-            request.pictures.push_back({name, file});
-        }
-        const QString cacheFolder = WritableCacheFolder() + QStringLiteral("printCache/");
-        MakeFolders(cacheFolder);
-        // PNG rather than an uncompressed bitmap: every label file carries
-        // this preview, and a label group carries one per record.
-        request.previewFile = cacheFolder + QStringLiteral("output.png");
-        LabelRenderer::Options options;
-        options.recordIndex = std::max(recordIndex, 0);
-        if (!previewAtItsDepth(LabelRenderer::render(*this, options)).save(request.previewFile, "PNG"))
-            request.previewFile.clear();
-
-        QString error;
-        if (!LabelFile::save(target, request, &error)) {
-            saveFailed(error);
-            return false;
-        }
-    }
+    else if (!saveToFile(target, recordIndex, false))
+        return false;
     forEachObserver([](DocumentObserver& o) { o.labelSaved(); });
+    return true;
+}
+
+bool CTessarynDoc::saveToFile(const QString& target, int recordIndex, bool unpublished)
+{
+    LabelFile::SaveRequest request;
+    request.definition = definitionText(recordIndex);
+    request.clearData = recordIndex >= 0;
+    request.unpublished = unpublished;
+    for (const CDrawObj* object : m_objects) {
+        const DrawObjectFields& f = object->fields();
+        if (f.shape != kKindImage)
+            continue;
+        const QString name = pictureResourceName(f.guid, f.value);
+        // The chosen picture, or the working copy taken out of the label
+        // file when the chosen picture has gone.
+        QString file = NormalizeSeparators(f.value);
+        const auto* picture = dynamic_cast<const CDrawRect*>(object);
+        if (!QFileInfo::exists(file) && picture) {
+            file = picture->workingCopyPath();
+            // Saving under a new name must not lose a picture that only
+            // the current label file still holds.
+            refreshWorkingCopy(name, file);
+            if (!QFileInfo::exists(file))
+                extractResource(name, file);
+        }
+        request.pictures.push_back({name, file});
+    }
+    const QString cacheFolder = WritableCacheFolder() + QStringLiteral("printCache/");
+    MakeFolders(cacheFolder);
+    // PNG rather than an uncompressed bitmap: every label file carries
+    // this preview, and a label group carries one per record.
+    request.previewFile = cacheFolder + QStringLiteral("output.png");
+    LabelRenderer::Options options;
+    options.recordIndex = std::max(recordIndex, 0);
+    if (!previewAtItsDepth(LabelRenderer::render(*this, options)).save(request.previewFile, "PNG"))
+        request.previewFile.clear();
+
+    QString error;
+    if (!LabelFile::save(target, request, &error)) {
+        saveFailed(error);
+        return false;
+    }
     return true;
 }
 

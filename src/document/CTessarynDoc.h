@@ -79,6 +79,9 @@ public:
     bool OpenLabel(const QString& path);
     bool SaveLabelAs(const QString& path);
     bool SaveLabel(const QString& target, bool toFile, int recordIndex);
+    // Writes a new file of a label group, which no one reads until it is
+    // renamed into place: the record's label, synced once when complete.
+    bool SaveGroupPart(const QString& part, int recordIndex);
     bool LoadLabel(const QString& source, bool fromFile);
     // Saves an unnamed label under cache/tempsave/ and returns its path.
     QString TempSave();
@@ -138,6 +141,7 @@ public:
 
 private:
     void setPath(const QString& path);
+    bool saveToFile(const QString& target, int recordIndex, bool unpublished);
     bool saveWholeLabel(const QString& target);
     void loadSnapshot(const QByteArray& definition);
     template <typename F> void forEachObserver(F&& f) const;

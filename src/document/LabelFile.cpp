@@ -14,10 +14,25 @@
 #include <QImageReader>
 
 #include <sqlite3.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tessaryn {
 
 namespace {
+
+// Writes what the system holds of the file to the disk.
+bool syncToDisk(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fdatasync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
 
 const QString kResourceTable = QStringLiteral("label_resource");
 const QString kPreviewName = QStringLiteral("label_image");
@@ -108,6 +123,10 @@ bool LabelFile::save(const QString& path, const SaveRequest& request, QString* e
         return false;
     }
     sqlite3* handle = db.handle();
+    if (request.unpublished) {
+        tryExec(handle, "PRAGMA journal_mode = OFF");
+        tryExec(handle, "PRAGMA synchronous = OFF");
+    }
     if (sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         if (error)
             *error = QString::fromUtf8(sqlite3_errmsg(handle));
@@ -164,6 +183,11 @@ bool LabelFile::save(const QString& path, const SaveRequest& request, QString* e
 
     if (sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(QString::fromUtf8(sqlite3_errmsg(handle)));
+    if (request.unpublished && !syncToDisk(path)) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
     return true;
 }
 

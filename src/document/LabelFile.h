@@ -20,6 +20,10 @@ public:
         std::vector<Resource> pictures; // one per image object, in list order
         bool clearData = false;         // per-record copies carry no data
         QString previewFile;            // stored as "label_image" when set
+        // A new file that no one reads until it is renamed into place (a
+        // file of a label group): written without a journal or syncs on the
+        // way, and synced once when complete.
+        bool unpublished = false;
     };
 
     // Writes everything in one transaction: a crash, a full disk or a

@@ -305,7 +305,7 @@ bool LabelGroupGenerator::generate(const LabelGroupJob& job, LabelGroupProgress*
             if (part.isEmpty())
                 part = partBeside(staged, QString());
             m_document.RecalcAutoWidth(true);
-            if (part.isEmpty() || !m_document.SaveLabel(part, true, i) || !replaceWith(part, staged)) {
+            if (part.isEmpty() || !m_document.SaveGroupPart(part, i) || !replaceWith(part, staged)) {
                 if (!part.isEmpty())
                     removePart(part);
                 report.finished(job.folder, false, Translate(QStringLiteral("无法写入文件 ")) + file);
