@@ -3,7 +3,6 @@
 #include "document/LabelDatabase.h"
 #include "platform/SqliteConnection.h"
 #include "platform/SqliteStatement.h"
-#include "platform/Translator.h"
 
 #include <QJsonDocument>
 #include <QJsonArray>
@@ -23,7 +22,9 @@ QString DataTable::metadataEntry(const QString& name, const QString& label, cons
 
 QString DataTable::selectionLabel()
 {
-    return Translate(QStringLiteral("选择"));
+    // Stored by its key: the data pane shows it in the language of the day,
+    // so a label made in one interface reads right in the other.
+    return QStringLiteral("选择");
 }
 
 QString DataTable::defaultMetadata()

@@ -5,6 +5,12 @@
 #include "document/import/ImportSource.h"
 #include "document/import/SqliteTableReader.h"
 #include "ImportFixture.h"
+#include "platform/Settings.h"
+#include "platform/Translator.h"
+
+#include <QDir>
+#include <QFile>
+#include <memory>
 
 using namespace tessaryn;
 using namespace tessaryn::test;
@@ -244,3 +250,29 @@ TEST_F(DataImporterTest, AnotherLabelsRecordsAndAnSqliteTable)
 }
 
 } // namespace
+
+// The selection column's heading is stored by its key, so a label made in
+// the English interface reads "选择" in the Chinese one and the other way round.
+TEST_F(DataImporterTest, TheSelectionColumnsHeadingIsStoredByItsKey)
+{
+    // The program's English rows, in the private root the test runs from.
+    QDir().mkpath(root.path(QStringLiteral("html/language")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TESSARYN_SOURCE_DIR "/html/language/english.tsv"),
+                            root.path(QStringLiteral("html/language/english.tsv"))));
+    SetCachedLanguage(QStringLiteral("English"));
+    ClearTranslations();
+    const std::unique_ptr<void, void (*)(void*)> chineseAgain(this, [](void*) {
+        SetCachedLanguage(QStringLiteral("Chinese"));
+        ClearTranslations();
+    });
+    ASSERT_EQ(Translate(QStringLiteral("选择")), QStringLiteral("Select")); // the English rows are there
+    ImportedTable table;
+    table.rows = {row({"线号"}), row({"W001"})};
+    ImportSummary summary;
+    QString error;
+    ASSERT_TRUE(DataImporter::importInto(label, table, {HeaderMode::Present, false}, &summary, &error))
+        << error.toStdString();
+    EXPECT_TRUE(config(QStringLiteral("metadata"))
+                    .startsWith(QStringLiteral("[{\"name\":\"mirovel_selected\",\"label\":\"选择\"")))
+        << config(QStringLiteral("metadata")).toStdString();
+}
