@@ -7,6 +7,7 @@
 #include "document/CTessarynDoc.h"
 #include "document/DataCommands.h"
 #include "document/LabelFileCommands.h"
+#include "document/TemplateStore.h"
 #include "platform/FileHelpers.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
@@ -77,6 +78,7 @@ void CMainFrame::buildMenus()
     open->setShortcut(QKeySequence::Open);
     file->addAction(Translate(QStringLiteral("保存(&S)")), this, &CMainFrame::save)->setShortcut(QKeySequence::Save);
     file->addAction(Translate(QStringLiteral("另存为(&A)...")), this, &CMainFrame::saveAs);
+    file->addAction(Translate(QStringLiteral("另存为模板(&T)...")), this, &CMainFrame::saveAsTemplate);
     file->addSeparator();
     m_fileMenu = file;
     m_exitAction = file->addAction(Translate(QStringLiteral("退出(&X)")), this, &QWidget::close);
@@ -252,6 +254,15 @@ bool CMainFrame::save()
 bool CMainFrame::saveAs()
 {
     const bool saved = LabelFileCommands(m_document).saveAs();
+    m_view->refreshView(false);
+    return saved;
+}
+
+// The label becomes one of the user's own templates ("我的模板"), which
+// Insert > Template offers from then on.
+bool CMainFrame::saveAsTemplate()
+{
+    const bool saved = TemplateStore::SaveAsTemplate(m_document);
     m_view->refreshView(false);
     return saved;
 }

@@ -32,6 +32,7 @@ public:
     bool openLabel(const QString& path);
     bool save();
     bool saveAs();
+    bool saveAsTemplate();
     void newLabel();
     // Asks to save a modified label; false when the user cancels.
     bool confirmDiscard();

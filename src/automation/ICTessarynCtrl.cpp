@@ -13,6 +13,7 @@
 #include "automation/ScriptValue.h"
 #include "document/CTessarynDoc.h"
 #include "document/LabelFileCommands.h"
+#include "document/TemplateStore.h"
 #include "document/DataCommands.h"
 #include "document/DataRecords.h"
 #include "document/LabelDatabase.h"
@@ -615,6 +616,14 @@ bool ICTessarynCtrl::SaveAs()
     const bool saved = LabelFileCommands(m_document).saveAs();
     if (saved)
         information(QStringLiteral("保存成功。"));
+    publish();
+    return saved;
+}
+
+bool ICTessarynCtrl::SaveAsTemplate()
+{
+    const BridgeCall call;
+    const bool saved = TemplateStore::SaveAsTemplate(m_document);
     publish();
     return saved;
 }

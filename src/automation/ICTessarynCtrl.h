@@ -167,6 +167,7 @@ public:
     Q_INVOKABLE void Paste();
     Q_INVOKABLE void alert(const QVariant& info);
     Q_INVOKABLE bool SaveAs();
+    Q_INVOKABLE bool SaveAsTemplate();
     Q_INVOKABLE bool MoveToBefore(const QString& guid, const QString& toGuid);
     Q_INVOKABLE bool MoveToAfter(const QString& guid, const QString& toGuid);
     Q_INVOKABLE QObject* FileNames(const QString& path);

@@ -11,6 +11,7 @@
 #include "automation/ViewDesignerCommands.h"
 #include "support/ScriptedUiHost.h"
 #include "document/CTessarynDoc.h"
+#include "document/TemplateFolders.h"
 #include "objects/CDrawRect.h"
 #include "objects/CDrawTable.h"
 #include "objects/KindCode.h"
@@ -1193,6 +1194,29 @@ TEST_F(PaneTest, TheGroupPaneGeneratesAGroupAndOpensItsFiles)
     EXPECT_EQ(w.doc.objectList()[0]->fields().value, QStringLiteral("edited"));
     w.doc.SetModified(false);
     EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// "Save as template" is reached from the File menu and by pages; the label
+// lands among the user's own templates.
+TEST_F(PaneTest, SaveAsTemplateIsInTheFileMenuAndThePageMembers)
+{
+    Window w;
+    auto* text = new CDrawRect({1000, 1000, 20000, 4000}, kKindText);
+    text->fields().value = QStringLiteral("flag");
+    w.doc.AddObject(text);
+    QAction* action = nullptr;
+    for (QAction* top : w.frame.menuBar()->actions())
+        for (QAction* a : top->menu()->actions())
+            if (a->text() == QStringLiteral("另存为模板(&T)..."))
+                action = a;
+    ASSERT_TRUE(action);
+    b().ui.clear();
+    b().ui.answerInputs({QStringLiteral("From menu"), QStringLiteral("From page")});
+    action->trigger();
+    const QString own = TemplateFolders::ownTemplatesFolder(w.doc.settings().printerType);
+    EXPECT_TRUE(QFile::exists(own + QStringLiteral("From menu.kql"))) << b().ui.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(w.ctl.SaveAsTemplate());
+    EXPECT_TRUE(QFile::exists(own + QStringLiteral("From page.kql")));
 }
 
 TEST_F(PaneTest, TheAboutBoxShowsTheVersionAndTheLibrariesLicences)
