@@ -13,7 +13,7 @@ packages=(
   libzxing2
   libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev libzint-dev
   xvfb xauth x11-apps
-  cups cups-client cups-filters cups-ipp-utils libcups2-dev
+  cups cups-client cups-filters cups-ipp-utils libcups2-dev poppler-utils
   desktop-file-utils
 )
 
