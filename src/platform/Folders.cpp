@@ -57,16 +57,44 @@ QString confinedFolder()
     return g_confined;
 }
 
+// A build tree with its "portable" marker, or a test's own root: the
+// program's files and what it writes stay together in one folder.
+bool keptTogether()
+{
+    {
+        QMutexLocker lock(&g_rootMutex);
+        if (!g_overrideRoot.isEmpty())
+            return true;
+    }
+    return QFileInfo(ProgramFolder() + QStringLiteral("portable")).isFile();
+}
+
 QString made(const QString& folder)
 {
     MakeFolders(folder);
     return folder;
 }
 
+// The folder of one kind of state: the folder a CUPS program is confined
+// to, the installation's own folder in a portable layout, else the user's
+// XDG folder ($variable, or HOME/fallback).
+QString writableFolder(const char* variable, const QString& fallback, const QString& portable)
+{
+    const QString confined = confinedFolder();
+    if (!confined.isEmpty())
+        return made(confined);
+    if (IsPortableLayout())
+        return portable;
+    return made(xdgFolder(variable, fallback));
+}
+
 // An installed program started for the first time takes over the settings
 // an older copy kept beside it; the copy left there is never read again.
+// A portable or confined program keeps its settings where they are.
 void carryOverOldConfig(const QString& folder)
 {
+    if (!confinedFolder().isEmpty() || IsPortableLayout())
+        return;
     const QString target = folder + QStringLiteral("config.ini");
     const QString old = ProgramFolder() + QStringLiteral("config.ini");
     // The copy is the user's own to change, whatever the old file allowed.
@@ -164,25 +192,13 @@ QString TempLabelCache()
 
 bool IsPortableLayout()
 {
-    if (!confinedFolder().isEmpty())
-        return false;
-    {
-        QMutexLocker lock(&g_rootMutex);
-        if (!g_overrideRoot.isEmpty())
-            return true;
-    }
-    return QFileInfo(ProgramFolder() + QStringLiteral("portable")).isFile();
+    return confinedFolder().isEmpty() && keptTogether();
 }
 
 QString AssetRoot()
 {
     const QString root = InstallationRoot();
-    {
-        QMutexLocker lock(&g_rootMutex);
-        if (!g_overrideRoot.isEmpty())
-            return root;
-    }
-    if (QFileInfo(ProgramFolder() + QStringLiteral("portable")).isFile())
+    if (keptTogether())
         return root;
     const QString shared = withSlash(QDir::cleanPath(ProgramFolder() + QStringLiteral(TESSARYN_DATA_FROM_BIN)));
     return QFileInfo(shared).isDir() ? shared : root;
@@ -196,44 +212,24 @@ void ConfineWritableFolders(const QString& folder)
 
 QString WritableConfigFolder()
 {
-    const QString confined = confinedFolder();
-    if (!confined.isEmpty())
-        return made(confined);
-    if (IsPortableLayout())
-        return ProgramFolder();
-    const QString folder = made(xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")));
+    const QString folder = writableFolder("XDG_CONFIG_HOME", QStringLiteral(".config"), ProgramFolder());
     carryOverOldConfig(folder);
     return folder;
 }
 
 QString WritableDataFolder()
 {
-    const QString confined = confinedFolder();
-    if (!confined.isEmpty())
-        return made(confined);
-    if (IsPortableLayout())
-        return InstallationRoot();
-    return made(xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")));
+    return writableFolder("XDG_DATA_HOME", QStringLiteral(".local/share"), InstallationRoot());
 }
 
 QString WritableCacheFolder()
 {
-    const QString confined = confinedFolder();
-    if (!confined.isEmpty())
-        return made(confined);
-    if (IsPortableLayout())
-        return InstallationRoot();
-    return made(xdgFolder("XDG_CACHE_HOME", QStringLiteral(".cache")));
+    return writableFolder("XDG_CACHE_HOME", QStringLiteral(".cache"), InstallationRoot());
 }
 
 QString WritableStateFolder()
 {
-    const QString confined = confinedFolder();
-    if (!confined.isEmpty())
-        return made(confined);
-    if (IsPortableLayout())
-        return InstallationRoot();
-    return made(xdgFolder("XDG_STATE_HOME", QStringLiteral(".local/state")));
+    return writableFolder("XDG_STATE_HOME", QStringLiteral(".local/state"), InstallationRoot());
 }
 
 QString AssetFolder(const QString& name)

@@ -9,26 +9,23 @@ using namespace tessaryn;
 
 TEST(QueueOptions, JobChoicesOverTheQueueDefaults)
 {
-    // The queue's PPD as lpadmin leaves it after "-o TessarynAutoCut=True".
     QTemporaryDir dir;
     QFile shipped(QStringLiteral(TESSARYN_CUPS_PPD));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     const QByteArray original = shipped.readAll();
-    QByteArray text = original;
-    text.replace("*DefaultTessarynAutoCut: False", "*DefaultTessarynAutoCut: True");
-    const QString edited = dir.filePath(QStringLiteral("queue.ppd"));
-    QFile out(edited);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text);
-    out.close();
+    // The shipped PPD with one default changed, as lpadmin -o leaves it.
+    const auto queuePpd = [&](const char* name, const char* from, const char* to) {
+        QByteArray text = original;
+        text.replace(from, to);
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile out(path);
+        return out.open(QIODevice::WriteOnly) && out.write(text) == text.size() ? path : QString();
+    };
+    // After "-o TessarynAutoCut=True".
+    const QString edited = queuePpd("queue.ppd", "*DefaultTessarynAutoCut: False", "*DefaultTessarynAutoCut: True");
     // A queue whose default media is heat-shrink tube.
-    text = original;
-    text.replace("*DefaultMediaType: Tape", "*DefaultMediaType: HeatShrinkTube");
-    const QString tube = dir.filePath(QStringLiteral("tube.ppd"));
-    QFile tubeOut(tube);
-    ASSERT_TRUE(tubeOut.open(QIODevice::WriteOnly));
-    tubeOut.write(text);
-    tubeOut.close();
+    const QString tube = queuePpd("tube.ppd", "*DefaultMediaType: Tape", "*DefaultMediaType: HeatShrinkTube");
+    ASSERT_FALSE(edited.isEmpty() || tube.isEmpty());
 
     struct Row {
         int line;
