@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the checked build and the fuzz targets need on top of
-# install-deps.sh: clang with its sanitizer and libFuzzer runtimes.
+# install-deps.sh: clang with its sanitizer and libFuzzer runtimes, and the
+# Debian tools that build and check the packages.
 set -euo pipefail
 
-packages=(clang libclang-rt-14-dev llvm)
+packages=(clang libclang-rt-14-dev llvm dpkg-dev lintian file)
 
 missing=()
 for p in "${packages[@]}"; do

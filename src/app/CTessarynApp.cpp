@@ -6,6 +6,7 @@
 #include "app/DesktopRegistration.h"
 #include "app/GuiUiHost.h"
 #include "app/HandOverQueue.h"
+#include "app/OdbcSourceWatch.h"
 #include "app/QtTranslations.h"
 #include "app/SingleInstance.h"
 #include "app/StartupPicture.h"
@@ -56,6 +57,10 @@ void CTessarynApp::startPages()
                            [this] { m_controlHost->closePrinterLink(); });
     // The tab strips follow a pane however it was shown or hidden.
     m_controlHost->setPanesChangedHandler([this] { m_control->publish(); });
+    // The data-source page lists ODBC sources: it hears when they change.
+    m_odbcWatch = std::make_unique<OdbcSourceWatch>();
+    QObject::connect(m_odbcWatch.get(), &OdbcSourceWatch::changed, m_control.get(),
+                     &ICTessarynCtrl::dataSourcesChanged);
     QObject::connect(m_frame.get(), &CMainFrame::languageSwitched, m_pages.get(), [this] {
         m_qtTexts->apply(CurrentLanguage());
         m_controlHost->reloadPanes();

@@ -13,6 +13,7 @@ class HandOverQueue;
 class QtTranslations;
 class HtmlHost;
 class ICTessarynCtrl;
+class OdbcSourceWatch;
 class SingleInstance;
 class ViewDesignerCommands;
 
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<ViewDesignerCommands> m_designer;
     std::unique_ptr<AppControlHost> m_controlHost;
     std::unique_ptr<ICTessarynCtrl> m_control;
+    std::unique_ptr<OdbcSourceWatch> m_odbcWatch;
     std::unique_ptr<HtmlHost> m_pages;
 };
 

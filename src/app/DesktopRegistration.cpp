@@ -107,6 +107,7 @@ QByteArray DesktopRegistration::mimeInfo()
                           "  <mime-type type=\"%1\">\n"
                           "    <comment>Tessaryn label</comment>\n"
                           "    <sub-class-of type=\"application/vnd.sqlite3\"/>\n"
+                          "    <icon name=\"tessaryn\"/>\n"
                           "    <generic-icon name=\"x-office-document\"/>\n"
                           "    <glob pattern=\"*.kql\"/>\n"
                           "    <magic priority=\"60\">\n"

@@ -63,10 +63,15 @@ QString PrinterList::AllPrinterNames(const QStringList& installedPrinters)
     return styledJson(kept);
 }
 
+QStringList OdbcIniFiles()
+{
+    return {QDir::homePath() + QStringLiteral("/.odbc.ini"), QStringLiteral("/etc/odbc.ini")};
+}
+
 QString OdbcSourceNames()
 {
     QString names;
-    for (const QString& file : {QDir::homePath() + QStringLiteral("/.odbc.ini"), QStringLiteral("/etc/odbc.ini")}) {
+    for (const QString& file : OdbcIniFiles()) {
         if (!QFile::exists(file))
             continue;
         const QSettings ini(file, QSettings::IniFormat);

@@ -22,5 +22,7 @@ public:
 // Names of the ODBC data sources of the user and then of the machine, each
 // preceded by ";".
 QString OdbcSourceNames();
+// The files they are read from: the user's ~/.odbc.ini, then /etc/odbc.ini.
+QStringList OdbcIniFiles();
 
 } // namespace tessaryn

@@ -16,7 +16,6 @@
 #include "document/TemplateStore.h"
 #include "document/DataCommands.h"
 #include "document/DataRecords.h"
-#include "document/LabelDatabase.h"
 #include "document/TemplateFolders.h"
 #include "objects/CDrawObj.h"
 #include "objects/KindCode.h"
@@ -25,7 +24,6 @@
 #include "platform/FileHelpers.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
-#include "platform/SqliteStatement.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
 #include "preflight/PreflightCheck.h"
@@ -717,26 +715,12 @@ bool ICTessarynCtrl::MKDirs(const QString& dir)
 QString ICTessarynCtrl::ExtractImage(const QString& fileName)
 {
     const BridgeCall call;
-    const QString path = NormalizeSeparators(TemplateFolders::resolve(fileName, m_document.labelSettings().printerType));
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return QString();
-    LabelDatabase db;
-    if (!db.Open(path))
-        return QString();
-    {
-        SqliteStatement query(db.handle(), "select count(*) from label_resource where name='label_image'");
-        if (!query.step() || query.columnText(0).toInt() == 0)
-            return QString();
-    }
-    const QString folder = WritableDataFolder() + QStringLiteral("cache/");
-    if (!MakeFolders(folder))
-        return QString();
-    const QString target = folder + NewGuidText() + QStringLiteral(".bmp");
-    if (!db.GetResource(QStringLiteral("label_resource"), QStringLiteral("label_image"), target)) {
-        QFile::remove(target);
-        return QString();
-    }
-    return target;
+    return TemplateStore::ExtractImage(NormalizeSeparators(fileName), m_document.labelSettings().printerType);
+}
+
+QString ICTessarynCtrl::OwnTemplatePath() const
+{
+    return TemplateFolders::ownTemplatesFolder(m_document.labelSettings().printerType);
 }
 
 // ---- settings and texts ----------------------------------------------------

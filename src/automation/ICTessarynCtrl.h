@@ -43,6 +43,8 @@ class ICTessarynCtrl : public QObject, public DocumentObserver {
 #undef LABEL_PROPERTY
     Q_PROPERTY(QObject* PrintProgress READ PrintProgress CONSTANT)
     Q_PROPERTY(QString RootPath READ RootPath CONSTANT)
+    // The folder the user's own templates for the label's printer type go to.
+    Q_PROPERTY(QString OwnTemplatePath READ OwnTemplatePath)
     Q_PROPERTY(QString DataSourceDefine READ DataSourceDefine WRITE setDataSourceDefine NOTIFY changed)
     Q_PROPERTY(QString CurrentFileName READ CurrentFileName NOTIFY changed)
     Q_PROPERTY(bool DataPanelVisible READ DataPanelVisible WRITE setDataPanelVisible NOTIFY changed)
@@ -104,6 +106,7 @@ public:
 #undef LABEL_MEMBER
     QObject* PrintProgress() const;
     QString RootPath() const;
+    QString OwnTemplatePath() const;
     QString DataSourceDefine() const;
     void setDataSourceDefine(const QString& text);
     QString CurrentFileName() const;

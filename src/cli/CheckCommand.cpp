@@ -34,7 +34,7 @@ int run(const CliArguments& args)
     CTessarynDoc document;
     if (!openLabelArgument(document, args.positional[0]))
         return kExitCheckNotRun;
-    const PreflightReport report = PreflightCheck::run(document, args.value(QStringLiteral("settings")));
+    const PreflightReport report = PreflightCheck::run(document, jobSettings(document, args));
     if (!report.checked) {
         printError(cliShownText(report.error));
         return kExitCheckNotRun;
@@ -56,7 +56,7 @@ CliCommand checkCommand()
     return {QStringLiteral("check"),
             "按打印的样子检查任务的每个标签：条码能否读出、文字是否被截断、数据和图片是否缺失",
             {"标签"},
-            {{QStringLiteral("settings"), "JSON", "打印设置（JSON），默认 {\"copycount\":1}"},
+            {{QStringLiteral("settings"), "JSON", "打印设置（JSON），默认 {\"copycount\":1}；没有数据记录的标签按设计打印"},
              {QStringLiteral("json"), nullptr, "以 JSON 输出发现的问题"}},
             notes,
             run};

@@ -8,6 +8,8 @@
 #include "objects/KindCode.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace tessaryn {
 
@@ -19,6 +21,17 @@ bool openLabelArgument(CTessarynDoc& document, const QString& path)
     }
     document.setDialogsEnabled(false);
     return document.OpenLabel(path);
+}
+
+QString jobSettings(CTessarynDoc& document, const CliArguments& args)
+{
+    const QString given = args.value(QStringLiteral("settings"), QStringLiteral("{\"copycount\":1}"));
+    QJsonObject settings = QJsonDocument::fromJson(given.toUtf8()).object();
+    const QString designMode = QStringLiteral("PrintDesignMode");
+    if (settings.contains(designMode))
+        return given;
+    settings.insert(designMode, storedRecordCount(document.PathName()) == 0);
+    return QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact));
 }
 
 int labelRecordCount(const CTessarynDoc& document)

@@ -16,6 +16,12 @@ bool openLabelArgument(CTessarynDoc& document, const QString& path);
 // numbers count, else one.
 int labelRecordCount(const CTessarynDoc& document);
 
+// The print settings of a command's job: its --settings, one copy when it
+// has none. Without a PrintDesignMode of its own, a label with no data
+// records prints its design (its serial numbers, or one label), as the
+// print window chooses, instead of refusing the job for lack of data.
+QString jobSettings(CTessarynDoc& document, const CliArguments& args);
+
 // The --record option (default 0); null after printing the usage error.
 std::optional<int> recordOption(const CliArguments& args);
 // False, after saying so, when the label has no such record.

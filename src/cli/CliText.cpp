@@ -62,6 +62,8 @@ constexpr Row kRows[] = {
     {"把串口打印任务发给打印机的字节写入文件", "write the bytes a serial print job sends to the printer"},
     {"输出文件", "file to write"},
     {"打印设置（JSON），默认 {\"copycount\":1}", "print settings (JSON), default {\"copycount\":1}"},
+    {"打印设置（JSON），默认 {\"copycount\":1}；没有数据记录的标签按设计打印",
+     "print settings (JSON), default {\"copycount\":1}; a label without data records prints its design"},
     {"打印设置的键：copycount 份数（1 到 32767 的整数）、AutoCut 自动切纸、HFlip 水平翻转、PrintDesignMode 按设计模式打印、"
      "onlySelectedData 只打印选中的数据记录；开关取 true/false。其他的键或类型不对都是用法错误。",
      "settings keys: copycount copies (a whole number from 1 to 32767), AutoCut cut after each label, HFlip mirror, "

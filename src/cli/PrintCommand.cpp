@@ -145,12 +145,12 @@ int run(const CliArguments& args)
 {
     const QString& label = args.positional[0];
     PrintRequest request;
-    request.settings = args.value(QStringLiteral("settings"), defaultPrintSettings());
     request.port = args.value(QStringLiteral("port"));
     request.yes = args.isSet(QStringLiteral("yes"));
     CTessarynDoc document;
     if (!openLabelArgument(document, label))
         return kExitFailed;
+    request.settings = jobSettings(document, args);
     DocumentPrintSource source(document);
     if (!source.labelSettings().isSerialPrinter())
         return printOnSystemPrinter(label, request);
@@ -244,7 +244,7 @@ CliCommand printCommand()
     return {QStringLiteral("print"),
             "打印标签：RM6420 走串口，其他打印机类型走同名的系统打印机",
             {"标签"},
-            {{QStringLiteral("settings"), "JSON", "打印设置（JSON），默认 {\"copycount\":1}"},
+            {{QStringLiteral("settings"), "JSON", "打印设置（JSON），默认 {\"copycount\":1}；没有数据记录的标签按设计打印"},
              {QStringLiteral("port"), "端口", "串口设备（默认：已记住的端口，否则自动查找）"}},
             notes,
             run};

@@ -32,15 +32,10 @@ int run(const CliArguments& args)
     if (!openLabelArgument(document, args.positional[0]))
         return kExitFailed;
     DocumentPrintSource source(document);
-    return writeRaster(source, out, args.value(QStringLiteral("settings"), defaultPrintSettings()));
+    return writeRaster(source, out, jobSettings(document, args));
 }
 
 } // namespace
-
-QString defaultPrintSettings()
-{
-    return QStringLiteral("{\"copycount\":1}");
-}
 
 QList<const char*> printSettingsNotes()
 {
@@ -111,7 +106,7 @@ CliCommand rasterCommand()
             "把串口打印任务发给打印机的字节写入文件",
             {"标签"},
             {{QStringLiteral("out"), "文件", "输出文件", true},
-             {QStringLiteral("settings"), "JSON", "打印设置（JSON），默认 {\"copycount\":1}"}},
+             {QStringLiteral("settings"), "JSON", "打印设置（JSON），默认 {\"copycount\":1}；没有数据记录的标签按设计打印"}},
             printSettingsNotes(),
             run};
 }

@@ -15,9 +15,6 @@ CliCommand rasterCommand();
 // the UiHost).
 int writeRaster(PrintLabelSource& source, const QString& out, const QString& settings);
 
-// The settings a job runs with when none are given.
-QString defaultPrintSettings();
-
 // The usage note listing the print settings' keys, shared by the commands
 // that take --settings.
 QList<const char*> printSettingsNotes();

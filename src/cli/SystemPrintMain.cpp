@@ -33,7 +33,7 @@ int run(const CliArguments& args)
     DocumentPrintSource source(document);
     PrintJobState state;
     SystemPrinterOutput output(source, state);
-    if (!output.print(args.value(QStringLiteral("settings"), defaultPrintSettings())))
+    if (!output.print(jobSettings(document, args)))
         return kExitFailed;
     printOut(cliText("已发送到系统打印机") + QStringLiteral(" %1: %2\n")
                  .arg(source.labelSettings().printerType)
@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     const CliCommand command{QStringLiteral("print"),
                              "打印标签：RM6420 走串口，其他打印机类型走同名的系统打印机",
                              {"标签"},
-                             {{QStringLiteral("settings"), "JSON", "打印设置（JSON），默认 {\"copycount\":1}"}},
+                             {{QStringLiteral("settings"), "JSON", "打印设置（JSON），默认 {\"copycount\":1}；没有数据记录的标签按设计打印"}},
                              printSettingsNotes(),
                              run};
     const QStringList words = QCoreApplication::arguments().mid(1);

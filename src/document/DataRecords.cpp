@@ -3,7 +3,9 @@
 #include "document/CTessarynDoc.h"
 #include "objects/CDrawObj.h"
 #include "objects/ValueLimits.h"
+#include "platform/SqliteConnection.h"
 #include "platform/SqliteGuard.h"
+#include "platform/SqliteStatement.h"
 #include "platform/Translator.h"
 
 #include <QFileInfo>
@@ -98,6 +100,15 @@ bool dataLoadRefused(const QString& error)
 {
     return error == SqliteGuard::timeoutMessage() || error == Translate(valueTooLongMessage())
            || error == SqliteGuard::notPlainMessage();
+}
+
+int storedRecordCount(const QString& path)
+{
+    const SqliteConnection db(path, SqliteConnection::Mode::ReadOnly);
+    if (!db.isOpen())
+        return 0;
+    SqliteStatement query(db.handle(), "select count(*) from mirovel_data");
+    return query.step() ? query.columnText(0).toInt() : 0;
 }
 
 int DataCount(CTessarynDoc& document)

@@ -23,6 +23,10 @@ bool LoadDataRecords(CTessarynDoc& document, bool onlySelected, QString* error =
 // the label it was given): all records, the file's ordering.
 bool loadDataRecords(CTessarynDoc& document, const QString& path, QString* error = nullptr);
 
+// How many data records the label file at `path` holds, read without
+// loading them; 0 when it has no data table or cannot be read.
+int storedRecordCount(const QString& path);
+
 // True when a failed load's `error` means the file's data may not be used at
 // all (a query that ran too long, a value too long to draw, a data table
 // that is not a plain table), as opposed to a label without data: such a

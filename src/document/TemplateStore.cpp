@@ -17,6 +17,8 @@
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <json/reader.h>
 #include <memory>
@@ -169,15 +171,25 @@ bool TemplateStore::InsertTemplate(CTessarynDoc& document, const QString& chosen
 
 QString TemplateStore::ExtractImage(const QString& file, const QString& printerType)
 {
-    const QString source = TemplateFolders::resolve(file, printerType);
-    if (!QFileInfo(source).isFile())
+    const QFileInfo source(TemplateFolders::resolve(file, printerType));
+    if (!source.isFile())
         return {};
-    const std::optional<QByteArray> bytes = readResource(source, QStringLiteral("label_image"));
-    if (!bytes || bytes->isEmpty())
-        return {};
+    // One picture per template file: named by the file's path as well, so
+    // templates of the same name in two categories keep their own, and
+    // written again only when the template changed since.
+    const QString key = QString::fromLatin1(
+        QCryptographicHash::hash(source.absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
     const QString folder = WritableDataFolder() + QStringLiteral("cache/");
+    const QString target = folder + source.completeBaseName() + QLatin1Char('-') + key + QStringLiteral(".bmp");
+    const QFileInfo cached(target);
+    if (cached.isFile() && cached.size() > 0 && cached.lastModified() >= source.lastModified())
+        return target;
+    const std::optional<QByteArray> bytes = readResource(source.absoluteFilePath(), QStringLiteral("label_image"));
+    if (!bytes || bytes->isEmpty()) {
+        QFile::remove(target);
+        return {};
+    }
     MakeFolders(folder);
-    const QString target = folder + QFileInfo(source).completeBaseName() + QStringLiteral(".bmp");
     return WriteFileAtomically(target, *bytes) ? target : QString();
 }
 

@@ -22,8 +22,10 @@ public:
     // "选择模板" page. A file that is not a label changes nothing.
     static bool InsertTemplate(CTessarynDoc& document, const QString& chosen = QString());
 
-    // Writes the template's preview ("label_image") to cache/<name>.bmp and
-    // returns that path; empty when the template has no preview.
+    // Writes the template's preview ("label_image") to
+    // cache/<name>-<path key>.bmp and returns that path; empty when the
+    // template has no preview. The template is only read; a picture already
+    // written since the template last changed is used again.
     static QString ExtractImage(const QString& file, const QString& printerType);
 };
 

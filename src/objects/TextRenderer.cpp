@@ -15,7 +15,7 @@ namespace tessaryn {
 
 namespace {
 
-// Data fields and wrapped text may grow downwards without being cut.
+// How far a box open at the bottom reaches (see growsDownwards).
 constexpr int kOpenBottom = 100000;
 constexpr int kSuggestedMargin = 200;
 constexpr int kMeasureHeight = 1600;
@@ -28,6 +28,12 @@ QStringList linesOf(const QString& text)
 }
 
 } // namespace
+
+bool TextRenderer::growsDownwards(const DrawObjectFields& f)
+{
+    const bool alignedInBox = (f.alignment & kSingleLine) && (f.alignment & (kAlignVCentre | kAlignBottom));
+    return (f.textType == 4 || f.fontwordwrap) && !alignedInBox;
+}
 
 QFont TextRenderer::objectFont(const DrawObjectFields& f, bool antialiased)
 {
@@ -138,7 +144,7 @@ void TextRenderer::draw(QPainter& painter, const LogicalRect& rect, const DrawOb
     painter.setPen(colours.foreground);
     painter.setBackgroundMode(Qt::TransparentMode);
     LogicalRect layout = r;
-    if (f.textType == 4 || f.fontwordwrap)
+    if (growsDownwards(f))
         layout.bottom += kOpenBottom;
     drawAligned(painter, layout, f.alignment | (f.fontwordwrap ? kWordBreak : 0), text);
     painter.restore();

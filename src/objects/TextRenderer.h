@@ -27,6 +27,11 @@ public:
     static constexpr int kWordBreak = 16;
     static constexpr int kSingleLine = 32;
 
+    // Whether the text's box is open at the bottom: data fields and wrapped
+    // text grow downwards without being cut, except a single line centred or
+    // at the bottom, which keeps to its box.
+    static bool growsDownwards(const DrawObjectFields& fields);
+
     // The font of a text or barcode object at its stored size.
     static QFont objectFont(const DrawObjectFields& fields, bool antialiased);
     // The same font in screen pixels at a view zoom (percent), for editing

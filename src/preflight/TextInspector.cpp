@@ -94,7 +94,7 @@ void TextInspector::checkLabel(const CheckedObject& object, const CheckedLabel& 
     const qreal height = content.height() / 100.0;
     // A turned object is drawn on a surface of its own size, which cuts
     // whatever runs past it.
-    const bool openBottom = !turned && (f.textType == kDataType || f.fontwordwrap);
+    const bool openBottom = !turned && TextRenderer::growsDownwards(f);
     const QRectF layout(0, 0, width, openBottom ? height + kOpenBottomDots : height);
     const QPointF offset = turned ? QPointF() : footprint.topLeft();
     const TextLayout text = TextLayout::of(font, layout, f.alignment | (f.fontwordwrap ? TextRenderer::kWordBreak : 0),

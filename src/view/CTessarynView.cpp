@@ -355,7 +355,13 @@ void CTessarynView::announceLater(CDrawObj* object)
             // a picture or symbol left without one goes again.
             const short kind = object->shape();
             if (kind == kKindImage || kind == kKindBox || kind == kKindSymbol) {
+                const std::vector<CDrawObj*> before = m_document.objectList();
                 object->editProperties();
+                // Further symbols chosen with it join the selection.
+                for (CDrawObj* added : std::vector<CDrawObj*>(m_document.objectList())) {
+                    if (std::find(before.begin(), before.end(), added) == before.end())
+                        select(added);
+                }
                 if (kind != kKindBox && object->fields().value.isEmpty()) {
                     m_selection.remove(object);
                     m_document.RemoveObject(object);

@@ -1,9 +1,13 @@
+#include "app/OdbcSourceWatch.h"
 #include "app/PrinterList.h"
 #include "platform/FileHelpers.h"
 #include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <json/reader.h>
 #include <optional>
@@ -73,4 +77,34 @@ TEST(PrinterList, OdbcSourcesFromTheUsersIni)
     WriteTextFile(QStringLiteral("[ODBC Data Sources]\ncables=SQLite3\n[cables]\nDriver=SQLite3\n[stock]\nDriver=x\n"),
                   QDir::homePath() + QStringLiteral("/.odbc.ini"), false);
     EXPECT_TRUE(OdbcSourceNames().startsWith(QStringLiteral(";cables;stock")));
+}
+
+// The data-source page hears of ODBC sources added or removed while it is
+// open: a source written into the user's odbc.ini (made new, then replaced
+// as editors save) is told once; a save that changes no source is not.
+TEST(PrinterList, OdbcSourceChangesAreToldOnce)
+{
+    const QString ini = QDir::homePath() + QStringLiteral("/.odbc.ini");
+    QFile::remove(ini);
+    OdbcSourceWatch watch;
+    QSignalSpy changes(&watch, &OdbcSourceWatch::changed);
+    EXPECT_FALSE(watch.names().contains(QStringLiteral(";sales")));
+
+    ASSERT_TRUE(WriteTextFile(QStringLiteral("[sales]\nDriver=SQLite3\n"), ini, false));
+    ASSERT_TRUE(changes.wait(5000));
+    EXPECT_TRUE(watch.names().startsWith(QStringLiteral(";sales")));
+
+    // Replaced by a new file with the same source and one more.
+    const QString saved = ini + QStringLiteral(".new");
+    ASSERT_TRUE(WriteTextFile(QStringLiteral("[sales]\nDriver=SQLite3\n[stock]\nDriver=x\n"), saved, false));
+    QFile::remove(ini);
+    ASSERT_TRUE(QFile::rename(saved, ini));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.names().startsWith(QStringLiteral(";sales;stock")); }, 5000));
+    const int told = int(changes.count());
+
+    // The same sources written again.
+    ASSERT_TRUE(WriteTextFile(QStringLiteral("[sales]\nDriver=SQLite3\n[stock]\nDriver=y\n"), ini, false));
+    QTest::qWait(500);
+    EXPECT_EQ(changes.count(), told);
+    QFile::remove(ini);
 }

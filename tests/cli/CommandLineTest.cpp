@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <map>
 #include <sqlite3.h>
 
 namespace {
@@ -70,6 +71,76 @@ TEST(CommandLine, HelpGoesToStdoutWithFullUsage)
         for (const QString& word : row.mentions)
             EXPECT_TRUE(run.out.contains(word)) << row.line << " lacks " << word.toStdString();
     }
+}
+
+// The manual's command list and the manual page name every command the
+// program has.
+TEST(CommandLine, TheManualAndTheManualPageNameEveryCommand)
+{
+    const CliRun help = cli({"--help"});
+    ASSERT_EQ(help.exitCode, 0);
+    const QString commands = help.out.section(QStringLiteral("commands:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
+    QStringList names;
+    static const QRegularExpression line(QStringLiteral("^  ([a-z]+) "), QRegularExpression::MultilineOption);
+    for (auto it = line.globalMatch(commands); it.hasNext();)
+        names << it.next().captured(1);
+    ASSERT_GE(names.size(), 9) << commands.toStdString();
+
+    const auto read = [](const char* path) {
+        QFile file(QStringLiteral(TESSARYN_SOURCE_DIR "/") + QLatin1String(path));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const QString manual = read("doc/manual.html");
+    const QString page = read("dist/man/tessaryn-cli.1");
+    ASSERT_FALSE(manual.isEmpty());
+    ASSERT_FALSE(page.isEmpty());
+    for (const QString& name : names) {
+        EXPECT_TRUE(manual.contains(QStringLiteral("tessaryn-cli ") + name + QLatin1Char(' ')))
+            << "the manual lacks " << name.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral(".BI \"") + name + QLatin1Char(' ')))
+            << "the manual page lacks " << name.toStdString();
+    }
+}
+
+// Every shipped template, in each of the four roots (both printers, both
+// languages), carries its preview, is made for its root's printer and
+// passes the check with nothing found; each language has the same set.
+TEST(CommandLine, EveryShippedTemplatePassesTheCheck)
+{
+    std::map<QString, int> counts;
+    for (const char* rootName : {"template", "template_en", "template_pl8350", "template_pl8350_en"}) {
+        const QString root = QStringLiteral(TESSARYN_TEMPLATES "/") + QLatin1String(rootName);
+        const bool tube = QLatin1String(rootName).contains(QLatin1String("pl8350"));
+        QStringList files;
+        for (const QString& category : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (category == QStringLiteral("我的模板"))
+                continue;
+            for (const QString& name : QDir(root + QLatin1Char('/') + category).entryList({QStringLiteral("*.kql")}))
+                files << root + QLatin1Char('/') + category + QLatin1Char('/') + name;
+        }
+        counts[QLatin1String(rootName)] = int(files.size());
+        EXPECT_FALSE(files.isEmpty()) << rootName;
+        for (const QString& file : files) {
+            SCOPED_TRACE(file.toStdString());
+            const CliRun check = cli({"check", file});
+            EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
+            EXPECT_TRUE(check.out.contains(QStringLiteral("no problems found"))) << check.out.toStdString();
+            const CliRun info = cli({"info", file, "--summary"});
+            EXPECT_TRUE(info.out.contains(tube ? QStringLiteral("printer: PL8350") : QStringLiteral("printer: RM6420")))
+                << info.out.toStdString();
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+            sqlite3_stmt* query = nullptr;
+            sqlite3_prepare_v2(db, "select length(data) from label_resource where name='label_image'", -1, &query,
+                               nullptr);
+            EXPECT_EQ(sqlite3_step(query), SQLITE_ROW);
+            EXPECT_GT(sqlite3_column_int(query, 0), 0);
+            sqlite3_finalize(query);
+            sqlite3_close(db);
+        }
+    }
+    EXPECT_EQ(counts["template"], counts["template_en"]);
+    EXPECT_EQ(counts["template_pl8350"], counts["template_pl8350_en"]);
 }
 
 TEST(CommandLine, MessagesFollowTheLocaleWithoutMixing)

@@ -6,6 +6,7 @@
 #include "LabelFixture.h"
 #include "support/ScriptedUiHost.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -152,14 +153,51 @@ TEST_F(TemplateTest, FilesThatAreNotLabelsChangeNothing)
     EXPECT_FALSE(TemplateStore::InsertTemplate(doc));
 }
 
-TEST_F(TemplateTest, ExtractImageWritesThePreview)
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The chooser asks for every template's picture each time it opens: the
+// template is only read, its picture is written once and used again until
+// the template changes, and two templates of one name keep their own.
+TEST_F(TemplateTest, ExtractImageReadsTheTemplateAndKeepsOnePicturePerFile)
 {
     const QString templ = makeTemplate();
-    const QString image = TemplateStore::ExtractImage(QStringLiteral("{template_root}/cables/a.kql"),
-                                                      QStringLiteral("RM6420"));
-    EXPECT_EQ(image, WritableDataFolder() + QStringLiteral("cache/a.bmp"));
+    const QByteArray stored = bytesOf(templ);
+    const QString rm = QStringLiteral("RM6420");
+    const QString image = TemplateStore::ExtractImage(QStringLiteral("{template_root}/cables/a.kql"), rm);
+    EXPECT_TRUE(image.startsWith(WritableDataFolder() + QStringLiteral("cache/a-"))) << image.toStdString();
     EXPECT_FALSE(QImage(image).isNull());
-    EXPECT_EQ(TemplateStore::ExtractImage(root.path(QStringLiteral("none.kql")), QStringLiteral("RM6420")), QString());
+    EXPECT_EQ(bytesOf(templ), stored);
+
+    // A picture newer than its template is handed out as it is.
+    {
+        QFile marked(image);
+        ASSERT_TRUE(marked.open(QIODevice::WriteOnly));
+        marked.write("kept");
+    }
+    EXPECT_EQ(TemplateStore::ExtractImage(templ, rm), image);
+    EXPECT_EQ(bytesOf(image), QByteArray("kept"));
+    // A template changed since is taken out again.
+    {
+        QFile touched(templ);
+        ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(TemplateStore::ExtractImage(templ, rm), image);
+    EXPECT_FALSE(QImage(image).isNull());
+
+    const QString twin = InstallationRoot() + QStringLiteral("template/other/a.kql");
+    MakeFolders(InstallationRoot() + QStringLiteral("template/other/"));
+    ASSERT_TRUE(QFile::copy(templ, twin));
+    const QString twinImage = TemplateStore::ExtractImage(twin, rm);
+    EXPECT_FALSE(twinImage.isEmpty());
+    EXPECT_NE(twinImage, image);
+
+    EXPECT_EQ(TemplateStore::ExtractImage(root.path(QStringLiteral("none.kql")), rm), QString());
+    EXPECT_FALSE(QFile::exists(root.path(QStringLiteral("none.kql"))));
 }
 
 } // namespace

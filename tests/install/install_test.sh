@@ -25,12 +25,17 @@ done
 [ ! -e "$root/bin/portable" ] || fail "an installation must not be portable"
 # The desktop entry, the label file type and the icon.
 for f in applications/tessaryn.desktop mime/packages/tessaryn.xml icons/hicolor/scalable/apps/tessaryn.svg \
-         icons/hicolor/48x48/apps/tessaryn.png man/man1/tessaryn.1 man/man1/tessaryn-cli.1 \
-         man/man1/tessaryn-printer-sim.1; do
+         icons/hicolor/48x48/apps/tessaryn.png man/man1/tessaryn.1.gz man/man1/tessaryn-cli.1.gz \
+         man/man1/tessaryn-printer-sim.1.gz man/man1/tessaryn-system-print.1.gz metainfo/org.tessaryn.Tessaryn.metainfo.xml \
+         doc/tessaryn/copyright doc/printer-driver-tessaryn/copyright; do
   [ -f "$root/share/$f" ] || fail "share/$f is not installed"
 done
 if command -v desktop-file-validate > /dev/null; then
   desktop-file-validate "$root/share/applications/tessaryn.desktop" || fail "the desktop entry is not valid"
+fi
+if command -v appstreamcli > /dev/null; then
+  appstreamcli validate --no-net "$root/share/metainfo/org.tessaryn.Tessaryn.metainfo.xml" ||
+    fail "the AppStream metainfo is not valid"
 fi
 grep -q 'MimeType=application/vnd.tessaryn-label;' "$root/share/applications/tessaryn.desktop" ||
   fail "the desktop entry names another label type"

@@ -119,22 +119,34 @@ TEST(TextDraw, FontCacheKeysAndHeavyBold)
 TEST(TextDraw, AlignmentPlacesTheText)
 {
     FakeHost host;
+    host.columns[QStringLiteral("A")] = {QStringLiteral("AB")};
     struct Case {
         int line;
         int alignment;
-        bool nearLeft, nearRight, nearBottom;
+        bool dataField;
+        bool nearLeft, nearRight, nearBottom, middle;
     };
     const Case cases[] = {
-        {__LINE__, 0, true, false, false},
-        {__LINE__, 2, false, true, false},
-        {__LINE__, 1, false, false, false},
-        {__LINE__, 2 | 8 | 32, false, true, true}, // bottom counts on a single line
-        {__LINE__, 8, true, false, false},         // and only there
+        {__LINE__, 0, false, true, false, false, false},
+        {__LINE__, 2, false, false, true, false, false},
+        {__LINE__, 1, false, false, false, false, false},
+        {__LINE__, 2 | 8 | 32, false, false, true, true, false}, // bottom counts on a single line
+        {__LINE__, 8, false, true, false, false, false},         // and only there
+        {__LINE__, 1 | 4 | 32, false, false, false, false, true},
+        // A data field grows downwards, but a single line aligned to the
+        // middle or bottom stays in its box.
+        {__LINE__, 0, true, true, false, false, false},
+        {__LINE__, 4 | 32, true, true, false, false, true},
+        {__LINE__, 2 | 8 | 32, true, false, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         CDrawRect* t = text(host, QStringLiteral("AB"), {0, 0, 20000, 8000});
         t->fields().alignment = short(c.alignment);
+        if (c.dataField) {
+            t->fields().textType = 4;
+            t->fields().dbcol = QStringLiteral("A");
+        }
         const QRect ink = inkBox(renderObject(*t, 200, 80));
         ASSERT_FALSE(ink.isEmpty());
         EXPECT_EQ(ink.left() < 20, c.nearLeft) << ink.left();
@@ -142,6 +154,9 @@ TEST(TextDraw, AlignmentPlacesTheText)
         EXPECT_EQ(ink.bottom() > 60, c.nearBottom) << ink.bottom();
         if (c.alignment == 1) {
             EXPECT_NEAR(ink.center().x(), 100, 6);
+        }
+        if (c.middle) {
+            EXPECT_NEAR(ink.center().y(), 40, 6);
         }
     }
 }

@@ -224,6 +224,31 @@ private slots:
         QVERIFY(view.selection().empty() || view.selection().front() == doc.objectList().front());
     }
 
+    // Several symbols chosen at once become as many objects, all of them
+    // selected, so they can be moved or deleted together.
+    void symbolsChosenTogetherAreAllSelected()
+    {
+        test::TempRoot root;
+        test::ScriptedUiHost ui;
+        ui.answerDialogs({QStringLiteral(R"(["{symbol_root}/a.bmp","{symbol_root}/b.bmp","{symbol_root}/c.bmp"])")});
+        CTessarynDoc doc;
+        doc.setDialogsEnabled(false);
+        doc.NewLabel();
+        CTessarynView view(doc);
+        view.resize(800, 500);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.insertCommand(kKindSymbol, 0);
+        const QPoint a = view.toDevice({500, 500});
+        const QPoint b = view.toDevice({2500, 1500});
+        send(view, QEvent::MouseButtonPress, a, Qt::LeftButton);
+        send(view, QEvent::MouseMove, b, Qt::LeftButton);
+        send(view, QEvent::MouseButtonRelease, b, Qt::NoButton);
+        QTRY_COMPARE(doc.objectList().size(), size_t(3));
+        QTRY_COMPARE(view.selection().size(), size_t(3));
+        QCOMPARE(view.selection().front(), doc.objectList().front());
+    }
+
     // Painting is only looking: an opened label shown in design and preview
     // mode at any zoom still closes without "save changes?", and one paint
     // never asks for another.

@@ -1,0 +1,62 @@
+// tessaryn-make-templates ROOT: writes every shipped template into the four
+// template roots under ROOT (template, template_en, template_pl8350,
+// template_pl8350_en). Category folders the catalog names are written
+// afresh; any other folder there (the user's own templates) is left alone.
+
+#include "TemplateCatalog.h"
+#include "TemplateWriter.h"
+
+#include "objects/FontSubstitutions.h"
+#include "platform/RuntimeFolder.h"
+#include "platform/Settings.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QSet>
+#include <cstdio>
+
+using namespace tessaryn;
+using namespace tessaryn::templates;
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    EnsureRuntimeFolder();
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tessaryn-make-templates ROOT\n");
+        return 2;
+    }
+    SetCachedLanguage(QStringLiteral("Chinese"));
+    installFontSubstitutions();
+    const QString root = QString::fromLocal8Bit(argv[1]);
+    const std::vector<TemplateSpec> catalog = templateCatalog();
+
+    QSet<QString> cleared;
+    for (const TemplateSpec& spec : catalog) {
+        for (auto language : {TemplateWriter::Language::Chinese, TemplateWriter::Language::English}) {
+            const QString category = root + QLatin1Char('/') + TemplateWriter::rootName(spec.tube, language)
+                                     + QLatin1Char('/')
+                                     + (language == TemplateWriter::Language::Chinese ? spec.chineseCategory
+                                                                                      : spec.englishCategory);
+            if (!cleared.contains(category)) {
+                QDir(category).removeRecursively();
+                cleared.insert(category);
+            }
+        }
+    }
+    int written = 0;
+    for (const TemplateSpec& spec : catalog) {
+        for (auto language : {TemplateWriter::Language::Chinese, TemplateWriter::Language::English}) {
+            QString error;
+            if (TemplateWriter::write(spec, language, root, &error).isEmpty()) {
+                std::fprintf(stderr, "tessaryn-make-templates: %s\n", qPrintable(error));
+                return 1;
+            }
+            ++written;
+        }
+    }
+    std::printf("%d templates written under %s\n", written, qPrintable(root));
+    return 0;
+}
