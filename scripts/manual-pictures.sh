@@ -43,11 +43,13 @@ mkdir -p doc/pictures
 picture() { python3 "$root/tools/manual-pictures/xwd_to_png.py" "$work/fb/Xvfb_screen0" "doc/pictures/$1.png"; }
 
 # One run of the designer in a language: the window on the sample, and for
-# English also the print settings it opens on Ctrl+P.
+# English also the print settings it opens on Ctrl+P, printing to the
+# printer simulator.
 shoot() {
   local lang=$1 locale=$2
   local home=$work/home-$lang
-  mkdir -p "$home"
+  mkdir -p "$home/.config/tessaryn"
+  printf '[config]\nserialPort=%s\n' "$work/printer" > "$home/.config/tessaryn/config.ini"
   cp samples/cable-marking.kql "$home/cable-marking.kql"
   HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache \
     LANG=$locale LC_ALL=$locale QTWEBENGINE_DISABLE_SANDBOX=1 \
@@ -72,6 +74,9 @@ shoot() {
   kill "$designer"
   wait "$designer" 2> /dev/null || true
 }
+
+"$work/prefix/bin/tessaryn-printer-sim" --link "$work/printer" --out "$work/printed" --background --instant > /dev/null
+[ -f "$work/printed/simulator.pid" ] && pids+=("$(cat "$work/printed/simulator.pid")")
 
 shoot en en_US.UTF-8
 shoot zh zh_CN.UTF-8
