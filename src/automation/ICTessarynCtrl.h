@@ -44,7 +44,7 @@ class ICTessarynCtrl : public QObject, public DocumentObserver {
     Q_PROPERTY(QObject* PrintProgress READ PrintProgress CONSTANT)
     Q_PROPERTY(QString RootPath READ RootPath CONSTANT)
     // The folder the user's own templates for the label's printer type go to.
-    Q_PROPERTY(QString OwnTemplatePath READ OwnTemplatePath)
+    Q_PROPERTY(QString OwnTemplatePath READ OwnTemplatePath NOTIFY changed)
     Q_PROPERTY(QString DataSourceDefine READ DataSourceDefine WRITE setDataSourceDefine NOTIFY changed)
     Q_PROPERTY(QString CurrentFileName READ CurrentFileName NOTIFY changed)
     Q_PROPERTY(bool DataPanelVisible READ DataPanelVisible WRITE setDataPanelVisible NOTIFY changed)

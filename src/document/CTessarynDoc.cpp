@@ -704,6 +704,12 @@ bool CTessarynDoc::OpenLabel(const QString& path)
     return loaded;
 }
 
+void CTessarynDoc::LabelSettingsReplaced()
+{
+    RefreshViews(true);
+    forEachObserver([](DocumentObserver& o) { o.labelSizeChanged(); });
+}
+
 void CTessarynDoc::NewLabel()
 {
     LabelSettings label = m_label;

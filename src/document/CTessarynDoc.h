@@ -105,6 +105,9 @@ public:
     void ClearObjects();
 
     void RefreshViews(bool rulerToo);
+    // The label's settings were replaced as a whole (a template's): views
+    // and panes show them again.
+    void LabelSettingsReplaced();
     void RecalcAutoWidth(bool quiet);
     void SetModified(bool modified);
     bool IsModified() const { return m_modified; }

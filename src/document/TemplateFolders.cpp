@@ -2,7 +2,6 @@
 
 #include "platform/Folders.h"
 #include "platform/Settings.h"
-#include "platform/Translator.h"
 
 #include <QFileInfo>
 
@@ -26,11 +25,18 @@ QString rootName(const QString& printerType)
     return name;
 }
 
+// The pages write a separator after the placeholder; a path without one
+// still names a file inside the root.
 QString replaced(const QString& path, const QString& root)
 {
     QString result = path;
+    const qsizetype at = result.indexOf(kPlaceholder);
+    const qsizetype after = at + kPlaceholder.size();
+    const bool separated =
+        after < result.size() && (result[after] == QLatin1Char('/') || result[after] == QLatin1Char('\\'));
     QString folder = root;
-    folder.chop(1); // the page writes its own separator after the placeholder
+    if (separated)
+        folder.chop(1);
     result.replace(kPlaceholder, folder);
     return NormalizeSeparators(result);
 }
@@ -49,8 +55,10 @@ QString TemplateFolders::templateRoot(const QString& printerType)
 
 QString TemplateFolders::ownTemplatesFolder(const QString& printerType)
 {
-    return WritableDataFolder() + baseName(printerType) + QLatin1Char('/') + Translate(QStringLiteral("我的模板"))
-           + QLatin1Char('/');
+    // Named by its key in every language, so templates saved in one
+    // interface language are found in the other; the chooser shows the
+    // name translated.
+    return WritableDataFolder() + baseName(printerType) + QStringLiteral("/我的模板/");
 }
 
 QString TemplateFolders::resolve(const QString& path, const QString& printerType)

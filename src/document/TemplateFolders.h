@@ -12,8 +12,8 @@ public:
     // "template", + "_pl8350" for the tube printer, + "_en" unless the
     // interface is Chinese; ends with "/".
     static QString templateRoot(const QString& printerType);
-    // template/我的模板/ (template_pl8350/... for the tube printer), the
-    // folder name translated; the same in every language.
+    // template/我的模板/ (template_pl8350/... for the tube printer) in the
+    // user's data folder, the same in every language.
     static QString ownTemplatesFolder(const QString& printerType);
     // A path from the template pages with "{template_root}" replaced by the
     // root. Own templates of a system install live in the user's data

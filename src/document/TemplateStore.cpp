@@ -163,7 +163,7 @@ bool TemplateStore::InsertTemplate(CTessarynDoc& document, const QString& chosen
         if (f.shape == kKindImage)
             copyPicture(file, oldName, f.guid + pictureSuffix(f), document.PathName());
     }
-    document.RefreshViews(true);
+    document.LabelSettingsReplaced();
     document.SetModified(true);
     document.requestSnapshot(QStringLiteral("粘贴"));
     return true;

@@ -435,7 +435,7 @@ TEST_F(PaneTest, EveryDialogReturnsItsResultText)
             QStringLiteral("if (document.getElementById('message').className !== 'error') throw 'no message';"
                            "document.getElementById('ButtonCancel').click();"), QString()},
         {__LINE__, "selectTemplate.htm", "", picked + QStringLiteral("document.querySelector('#grid button').click();") + click,
-            QStringLiteral("{template_root}通用/cable.kql")},
+            QStringLiteral("{template_root}/通用/cable.kql")},
         // Generating a label group: one file per selected record, three
         // copies each when printed.
         {__LINE__, "exportset.htm", "", QStringLiteral("document.getElementById('copycount').value = 3;"

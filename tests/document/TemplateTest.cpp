@@ -1,7 +1,9 @@
+#include "document/DocumentObserver.h"
 #include "document/LabelFile.h"
 #include "document/TemplateFolders.h"
 #include "document/TemplateStore.h"
 #include "platform/Folders.h"
+#include "platform/Translator.h"
 #include "support/TempRoot.h"
 #include "LabelFixture.h"
 #include "support/ScriptedUiHost.h"
@@ -44,7 +46,25 @@ TEST(TemplateFoldersTest, RootsByPrinterTypeAndLanguage)
     TempRoot root;
     EXPECT_EQ(TemplateFolders::resolve(QStringLiteral("{template_root}\\cables\\a.kql"), QStringLiteral("RM6420")),
               InstallationRoot() + QStringLiteral("template/cables/a.kql"));
+    EXPECT_EQ(TemplateFolders::resolve(QStringLiteral("{template_root}/cables/a.kql"), QStringLiteral("RM6420")),
+              InstallationRoot() + QStringLiteral("template/cables/a.kql"));
+    EXPECT_EQ(TemplateFolders::resolve(QStringLiteral("{template_root}cables/a.kql"), QStringLiteral("RM6420")),
+              InstallationRoot() + QStringLiteral("template/cables/a.kql"));
     EXPECT_EQ(TemplateFolders::resolve(QStringLiteral("/x/y.kql"), QStringLiteral("RM6420")), QStringLiteral("/x/y.kql"));
+}
+
+// Own templates saved in the English interface go where the Chinese one
+// finds them, and the other way round.
+TEST(TemplateFoldersTest, OwnTemplatesKeepOneFolderWithTheShippedEnglishRows)
+{
+    TempRoot root(QStringLiteral("English"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TESSARYN_SOURCE_DIR "/html/language/english.tsv"),
+                            InstallationRoot() + QStringLiteral("html/language/english.tsv")));
+    ClearTranslations();
+    ASSERT_EQ(Translate(QStringLiteral("我的模板")), QStringLiteral("My templates"));
+    EXPECT_EQ(TemplateFolders::ownTemplatesFolder(QStringLiteral("RM6420")),
+              WritableDataFolder() + QStringLiteral("template/我的模板/"));
+    ClearTranslations();
 }
 
 class TemplateTest : public ::testing::Test {
@@ -102,7 +122,16 @@ TEST_F(TemplateTest, InsertTemplateCopiesObjectsPicturesAndSettings)
     const QString label = root.path(QStringLiteral("label.kql"));
     ASSERT_TRUE(doc.SaveLabelAs(label));
 
+    // The panes hear that the label's settings changed, so the label tab
+    // shows the template's size.
+    struct SizeWatch : DocumentObserver {
+        int told = 0;
+        void labelSizeChanged() override { ++told; }
+    } watch;
+    doc.addObserver(&watch);
     ASSERT_TRUE(TemplateStore::InsertTemplate(doc, QStringLiteral("{template_root}\\cables\\a.kql")));
+    doc.removeObserver(&watch);
+    EXPECT_EQ(watch.told, 1);
     ASSERT_EQ(doc.objectList().size(), 3u);
     EXPECT_EQ(doc.objectList()[1]->fields().value, QStringLiteral("from template"));
     const CDrawObj* image = doc.objectList()[2];
