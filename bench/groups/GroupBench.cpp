@@ -1,45 +1,46 @@
-// Generating a label group of 1000 labels (a data-bound text and a
-// data-bound QR Code) against the floor: copying the same label file 1000
-// times and rewriting each copy's definition and data table with SQLite
-// alone. Target: generator/floor at most 3. Not a test: nothing here passes
-// or fails.
+// Generating a label group (a data-bound text and a data-bound QR Code, one
+// file per record) at 1,000 and 10,000 records, against the floor: copying
+// one file of that group N times, each synced to disk, which is what any
+// writer of N such files must at least do. Target: generator/floor at most
+// 2 at both sizes. Not a test: nothing here passes or fails.
 #include "document/CTessarynDoc.h"
 #include "document/LabelDatabase.h"
-#include "document/LabelFile.h"
 #include "document/LabelGroupGenerator.h"
 #include "document/LabelGroupNames.h"
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
-#include "platform/FileHelpers.h"
 #include "platform/Folders.h"
-#include "platform/SqliteStatement.h"
 #include "platform/UiHost.h"
 #include "support/SilentUiHost.h"
 #include "support/TimeReporter.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <map>
-#include <sqlite3.h>
+#include <string>
+#include <memory>
+#include <unistd.h>
 
 using namespace tessaryn;
 
 namespace {
 
-constexpr int kLabels = 1000;
 const char* const kAllRecords = "{\"copycount\":1,\"PrintDesignMode\":false,\"onlySelectedData\":false}";
+constexpr int kSizes[] = {1000, 10000};
 
+// A label with `records` data rows in a folder of its own.
 struct Fixture {
     QTemporaryDir dir;
     QString label;
+    QString sample; // one file of its group, once generated
 
-    Fixture()
+    explicit Fixture(int records)
     {
-        OverrideInstallationRoot(dir.path());
-        QDir(dir.path()).mkpath(QStringLiteral("bin"));
         label = dir.path() + QStringLiteral("/cable.kql");
         CTessarynDoc doc;
         doc.setDialogsEnabled(false);
@@ -56,7 +57,7 @@ struct Fixture {
         LabelDatabase db;
         db.Open(label);
         db.Execute(QStringLiteral("begin"));
-        for (int i = 0; i < kLabels; ++i) {
+        for (int i = 0; i < records; ++i) {
             db.Execute(QStringLiteral("insert into mirovel_data (mirovel_id, mirovel_selected, A, B) values "
                                       "('%1', '1', 'W-%1', 'https://example.com/cable/%1')")
                            .arg(i));
@@ -65,55 +66,61 @@ struct Fixture {
     }
 };
 
-Fixture& fixture()
+Fixture& fixture(int records)
 {
-    static Fixture f;
-    return f;
+    static std::map<int, std::unique_ptr<Fixture>> fixtures;
+    auto& f = fixtures[records];
+    if (!f)
+        f = std::make_unique<Fixture>(records);
+    return *f;
 }
 
-void benchGenerator(benchmark::State& state)
+void benchGenerator(benchmark::State& state, int records)
 {
-    Fixture& f = fixture();
+    Fixture& f = fixture(records);
     CTessarynDoc doc;
     doc.setDialogsEnabled(false);
     doc.OpenLabel(f.label);
     LabelGroupGenerator generator(doc);
     for (auto _ : state) {
         const std::optional<LabelGroupJob> job = generator.prepare(QString::fromLatin1(kAllRecords));
-        if (!job || job->count != kLabels || !generator.generate(*job)) {
+        if (!job || job->count != records || !generator.generate(*job)) {
             state.SkipWithError("generation failed");
             break;
         }
     }
-    state.SetItemsProcessed(state.iterations() * kLabels);
+    const QDir group(LabelGroupNames::folderFor(f.label));
+    const QStringList files = group.entryList({QStringLiteral("*.kql")}, QDir::Files, QDir::Name);
+    if (!files.isEmpty())
+        f.sample = group.filePath(files.front());
+    state.SetItemsProcessed(state.iterations() * records);
 }
 
-void benchFloor(benchmark::State& state)
+// N copies of one group file, each written whole and synced once.
+void benchFloor(benchmark::State& state, int records)
 {
-    Fixture& f = fixture();
-    const QString definition = LabelFile::readDefinition(f.label).value_or(QString());
-    const QByteArray text = definition.toUtf8();
-    const QString folder = LabelGroupNames::folderFor(f.label) + QStringLiteral("-floor");
-    MakeFolders(folder);
+    Fixture& f = fixture(records);
+    QFile source(f.sample);
+    if (f.sample.isEmpty() || !source.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("run the generator first");
+        return;
+    }
+    const QByteArray bytes = source.readAll();
+    const QString folder = f.dir.path() + QStringLiteral("/floor");
     for (auto _ : state) {
-        for (int i = 0; i < kLabels; ++i) {
-            const QString file = folder + QStringLiteral("/%1.kql").arg(i);
-            CopyFileBytes(f.label, file);
-            sqlite3* db = nullptr;
-            sqlite3_open(file.toUtf8().constData(), &db);
-            sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
-            sqlite3_exec(db, "delete from label_define", nullptr, nullptr, nullptr);
-            {
-                SqliteStatement insert(db, "insert into label_define (define) values (?)");
-                insert.bind(1, QString::fromUtf8(text));
-                insert.step();
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        for (int i = 0; i < records; ++i) {
+            QFile copy(folder + QStringLiteral("/%1.kql").arg(i));
+            if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.flush()
+                || ::fdatasync(copy.handle()) != 0) {
+                state.SkipWithError("copy failed");
+                return;
             }
-            sqlite3_exec(db, "delete from mirovel_data", nullptr, nullptr, nullptr);
-            sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
         }
     }
-    state.SetItemsProcessed(state.iterations() * kLabels);
+    state.SetItemsProcessed(state.iterations() * records);
+    state.counters["file_kb"] = double(bytes.size()) / 1024.0;
 }
 
 } // namespace
@@ -125,24 +132,32 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     bench::SilentUiHost host;
     UiHost::install(&host);
+    QTemporaryDir root;
+    OverrideInstallationRoot(root.path());
+    QDir(root.path()).mkpath(QStringLiteral("bin"));
 
-    benchmark::RegisterBenchmark("generator", benchGenerator)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-    benchmark::RegisterBenchmark("floor", benchFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    for (int size : kSizes) {
+        const int iterations = size >= 10000 ? 1 : 3;
+        const std::string n = std::to_string(size);
+        benchmark::RegisterBenchmark(("generator/" + n).c_str(), [size](benchmark::State& s) { benchGenerator(s, size); })
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(iterations);
+        benchmark::RegisterBenchmark(("floor/" + n).c_str(), [size](benchmark::State& s) { benchFloor(s, size); })
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(iterations);
+    }
     benchmark::Initialize(&argc, argv);
     bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const double generator = reporter.realMs("generator");
-    const double floor = reporter.realMs("floor");
-    if (generator > 0 && floor > 0) {
+    std::printf("\n");
+    for (int size : kSizes) {
+        const std::string n = std::to_string(size);
+        const double generator = reporter.realMs("generator/" + n);
+        const double floor = reporter.realMs("floor/" + n);
+        if (generator <= 0 || floor <= 0)
+            continue;
         const double ratio = generator / floor;
-        std::printf("\nfiles per second: generator %.0f, floor %.0f\n", kLabels * 1000.0 / generator,
-                    kLabels * 1000.0 / floor);
-        std::printf("generator/floor %.2f; target <= 3: %s\n", ratio, ratio <= 3.0 ? "met" : "NOT met");
-        // Real time is mostly the disk's syncs; the CPU ratio shows the
-        // drawing and encoding the generator adds on top.
-        std::printf("generator/floor in CPU time %.2f\n",
-                    reporter.cpuMs("generator") / std::max(reporter.cpuMs("floor"), 1e-9));
+        std::printf("%d records: files per second: generator %.0f, floor %.0f; generator/floor %.2f; target <= 2: %s\n",
+                    size, size * 1000.0 / generator, size * 1000.0 / floor, ratio, ratio <= 2.0 ? "met" : "NOT met");
     }
     benchmark::Shutdown();
     UiHost::install(nullptr);

@@ -193,18 +193,44 @@ ChildRun runCli(const QStringList& args, const QString& home)
     return run;
 }
 
-// Peak memory of `tessaryn-cli raster` for 100 and for 10,000 labels of the
-// sample: the job goes to the file label by label, so the peak stays flat
-// while the file grows a hundredfold.
+// The sample with `records` data records of its own (imported from a CSV
+// file), in `folder`: every label of the job is drawn, none repeated.
+QString sampleWithRecords(const QString& folder, int records, const QString& home)
+{
+    const QString label = folder + QStringLiteral("/cable-%1.kql").arg(records);
+    const QString csv = folder + QStringLiteral("/cable-%1.csv").arg(records);
+    QFile::remove(label);
+    QFile::copy(kSample, label);
+    QFile::setPermissions(label, QFile::ReadOwner | QFile::WriteOwner);
+    QFile rows(csv);
+    if (!rows.open(QIODevice::WriteOnly))
+        return {};
+    rows.write("A,B,C\n");
+    for (int i = 0; i < records; ++i)
+        rows.write(QStringLiteral("W%1-CABLE,Panel %2,3x2.5\n").arg(i, 5, 10, QLatin1Char('0')).arg(i % 7).toUtf8());
+    rows.close();
+    const ChildRun import = runCli({"import", label, csv, "--replace", "--header"}, home);
+    return import.ok ? label : QString();
+}
+
+// Peak memory of `tessaryn-cli raster` for 100 and for 10,000 records: the
+// job goes to the file label by label, so the peak stays flat while the file
+// grows a hundredfold.
 void BM_RasterCommandPeakMemory(benchmark::State& state)
 {
     QTemporaryDir home;
     const QString out = home.filePath(QStringLiteral("job.bin"));
+    const QString hundred = sampleWithRecords(home.path(), 100, home.path());
+    const QString tenThousand = sampleWithRecords(home.path(), 10000, home.path());
+    if (hundred.isEmpty() || tenThousand.isEmpty()) {
+        state.SkipWithError("import failed");
+        return;
+    }
     ChildRun small, large;
     qint64 largeBytes = 0;
     for (auto _ : state) {
-        small = runCli({"raster", kSample, "--out", out, "--settings", R"({"copycount":25})"}, home.path());
-        large = runCli({"raster", kSample, "--out", out, "--settings", R"({"copycount":2500})"}, home.path());
+        small = runCli({"raster", hundred, "--out", out}, home.path());
+        large = runCli({"raster", tenThousand, "--out", out}, home.path());
         largeBytes = QFileInfo(out).size();
         if (!small.ok || !large.ok)
             state.SkipWithError("raster failed");
@@ -213,6 +239,9 @@ void BM_RasterCommandPeakMemory(benchmark::State& state)
     state.counters["peak_10000_labels_kB"] = double(large.peakKb);
     state.counters["file_10000_labels_kB"] = double(largeBytes / 1024);
     state.counters["peak_growth_ratio"] = small.peakKb > 0 ? double(large.peakKb) / double(small.peakKb) : 0;
+    // The command end to end, drawing included: what `bench/render`'s
+    // drawing-only rate is to be read beside.
+    state.counters["raster_command_labels/s"] = large.seconds > 0 ? 10000.0 / large.seconds : 0;
 }
 BENCHMARK(BM_RasterCommandPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
@@ -301,9 +330,12 @@ void BM_PrintCommand(benchmark::State& state)
     state.counters["bytes_per_label"] = bytesPerLabel;
     // The pauses the default settings make, without any answer waited for:
     // per label block (cassette check, before printing, before writing) and
-    // per job (before and after the final feed).
+    // per job (the port's discovery settling, the first cassette question,
+    // the sender's start, before and after the final feed).
     state.counters["pauses_s_per_label"] = (t.cassettePause + t.sleepBeforePrint + t.blockWritePause) / 1000.0;
-    state.counters["pauses_s_per_job"] = (t.startSenderDelay + t.sleepBeforeZZ + t.afterFeedReply + t.afterFeed) / 1000.0;
+    state.counters["pauses_s_per_job"] = (t.discoverySettle + t.cassettePause + t.startSenderDelay + t.sleepBeforeZZ
+                                          + t.afterFeedReply + t.afterFeed)
+                                         / 1000.0;
 }
 BENCHMARK(BM_PrintCommand)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 

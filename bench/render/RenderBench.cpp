@@ -3,8 +3,10 @@
 // drawn as printing draws it and reduced to a 1-bit image. The anchor is the
 // serial link: 115200 baud 8O1 moves about 10,470 bytes/s and such a label
 // is about 4,500 bytes of raster, so the printer takes about 2.3 labels/s.
-// Target: at least 500 labels/s on one core. Not a test: nothing here passes
-// or fails.
+// Target: at least 500 labels/s on one core. Beside it, the rate of the
+// whole `tessaryn-cli raster` command on the same label (start, loading,
+// drawing, encoding, writing the file), wall time, which is what a user of
+// the command gets. Not a test: nothing here passes or fails.
 #include "document/CTessarynDoc.h"
 #include "document/DataRecords.h"
 #include "document/LabelDatabase.h"
@@ -18,7 +20,9 @@
 #include "support/TimeReporter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -47,6 +51,7 @@ CDrawRect* addObject(CTessarynDoc& doc, short kind, const LogicalRect& rect)
 struct Fixture {
     QTemporaryDir dir;
     CTessarynDoc doc;
+    QString file;
 
     Fixture()
     {
@@ -96,7 +101,7 @@ struct Fixture {
         q.barCodeLineWidth = 2;
         q.barCodeTextVisible = false;
 
-        const QString file = dir.path() + QStringLiteral("/cable.kql");
+        file = dir.path() + QStringLiteral("/cable.kql");
         doc.SaveLabelAs(file);
         LabelDatabase db;
         db.Open(file);
@@ -144,6 +149,29 @@ void benchRender(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLabels);
 }
 
+// The command a user runs for the same job: one process, wall time.
+void benchRasterCommand(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const QString out = f.dir.path() + QStringLiteral("/job.bin");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        env.insert(QString::fromLatin1(variable), f.dir.path() + QLatin1Char('/') + QString::fromLatin1(variable));
+    for (auto _ : state) {
+        QProcess cli;
+        cli.setProcessEnvironment(env);
+        QElapsedTimer clock;
+        clock.start();
+        cli.start(QStringLiteral(TESSARYN_CLI), {QStringLiteral("raster"), f.file, QStringLiteral("--out"), out});
+        if (!cli.waitForFinished(600000) || cli.exitCode() != 0) {
+            state.SkipWithError("tessaryn-cli raster failed");
+            return;
+        }
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+    state.SetItemsProcessed(state.iterations() * kLabels);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -155,6 +183,8 @@ int main(int argc, char** argv)
     UiHost::install(&host);
 
     benchmark::RegisterBenchmark("render_1000_cable_labels", benchRender)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("raster_command_1000_cable_labels", benchRasterCommand)
+        ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
     benchmark::Initialize(&argc, argv);
     bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -168,6 +198,8 @@ int main(int argc, char** argv)
         std::printf("target >= %.0f labels per second: %s\n", kTargetLabelsPerSecond,
                     perSecond >= kTargetLabelsPerSecond ? "met" : "NOT met");
     }
+    if (const double command = reporter.realMs("raster_command_1000_cable_labels"); command > 0)
+        std::printf("tessaryn-cli raster, whole command (wall time): %.0f labels per second\n", kLabels * 1000.0 / command);
     benchmark::Shutdown();
     UiHost::install(nullptr);
     return 0;

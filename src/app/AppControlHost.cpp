@@ -153,7 +153,7 @@ void AppControlHost::attach(HtmlHost& pages)
     m_pages = &pages;
 }
 
-QDockWidget* AppControlHost::makeDock(const QString& name, const QString& page)
+QDockWidget* AppControlHost::makeDock(const QString& name, const QString& page, bool startsHidden)
 {
     // A pane whose page is missing still docks: the engine shows its error
     // page there and the rest of the window works on.
@@ -164,7 +164,7 @@ QDockWidget* AppControlHost::makeDock(const QString& name, const QString& page)
     if (const PaneEntry* entry = paneEntry(name))
         dockWidget->setWindowTitle(entry->kind == PaneKind::Panel ? Translate(QString::fromUtf8(entry->title))
                                                                   : QString::fromUtf8(entry->title));
-    dockWidget->setWidget(m_pages->createPane(name, page, dockWidget));
+    dockWidget->setWidget(m_pages->createPane(name, page, dockWidget, startsHidden));
     return dockWidget;
 }
 
@@ -175,7 +175,11 @@ void AppControlHost::createPanes()
     QHash<QString, QDockWidget*> made;
     for (const PaneEntry& entry : kPanes) {
         const QString name = QString::fromLatin1(entry.name);
-        QDockWidget* d = makeDock(name, QString::fromLatin1(entry.page));
+        // A side pane hidden at start loads its page when first shown.
+        const bool startsHidden = entry.panel >= 0
+                                  && !(ControlHost::paneVisible(Pane(entry.panel))
+                                       && ControlHost::paneExpanded(Pane(entry.panel)));
+        QDockWidget* d = makeDock(name, QString::fromLatin1(entry.page), startsHidden);
         if (!d)
             continue;
         made.insert(name, d);

@@ -121,7 +121,7 @@ private:
 
     void giveDataPaneRoom();
     QDockWidget* dock(Pane pane) const;
-    QDockWidget* makeDock(const QString& name, const QString& page);
+    QDockWidget* makeDock(const QString& name, const QString& page, bool startsHidden = false);
     void openGroupFolder(const QString& folder);
     void groupProgress(int done, int total, const QString& text);
     void groupFinished(const QString& folder, bool ok, const QString& error);

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWebChannel>
+#include <utility>
 #include <memory>
 
 namespace tessaryn {
@@ -75,7 +76,16 @@ QUrl CActionView::pageUrl(const QString& relativePath)
 
 void CActionView::loadPage(const QString& relativePath)
 {
+    m_pendingPage.clear();
     load(pageUrl(relativePath));
+}
+
+void CActionView::loadPageWhenShown(const QString& relativePath)
+{
+    if (isVisible())
+        loadPage(relativePath);
+    else
+        m_pendingPage = relativePath;
 }
 
 void CActionView::callFunction(const QString& name, const QVariantList& args)
@@ -133,6 +143,8 @@ bool CActionView::event(QEvent* event)
 {
     if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)
         watchFocusProxy();
+    if (event->type() == QEvent::Show && !m_pendingPage.isEmpty())
+        loadPage(std::exchange(m_pendingPage, QString()));
     return QWebEngineView::event(event);
 }
 

@@ -26,6 +26,9 @@ public:
     // "toolbar.htm", "../html/toolbar.htm" or "color.htm?color=ff0000":
     // a page of the html folder, with its query.
     void loadPage(const QString& relativePath);
+    // Loads the page the first time the view is shown: a pane hidden at
+    // start costs its page's memory and start-up time only once it is used.
+    void loadPageWhenShown(const QString& relativePath);
     static QUrl pageUrl(const QString& relativePath);
 
     // Calls window[name](args...) when the page defines it.
@@ -46,6 +49,7 @@ protected:
 private:
     void watchFocusProxy();
 
+    QString m_pendingPage;
     QWebChannel* m_channel = nullptr;
     BridgePage* m_page = nullptr;
 };

@@ -49,11 +49,14 @@ QWebEngineProfile* HtmlHost::profile()
     return shared;
 }
 
-CActionView* HtmlHost::createPane(const QString& name, const QString& page, QWidget* parent)
+CActionView* HtmlHost::createPane(const QString& name, const QString& page, QWidget* parent, bool whenShown)
 {
     auto* view = new CActionView(&m_control, parent);
     m_panes.push_back({name, view});
-    view->loadPage(page);
+    if (whenShown)
+        view->loadPageWhenShown(page);
+    else
+        view->loadPage(page);
     return view;
 }
 

@@ -27,7 +27,8 @@ public:
     ~HtmlHost() override;
 
     // A pane named `name` ("toolbar", "property", "data", ...) showing `page`.
-    CActionView* createPane(const QString& name, const QString& page, QWidget* parent);
+    // `whenShown`: the page loads the first time the pane is shown.
+    CActionView* createPane(const QString& name, const QString& page, QWidget* parent, bool whenShown = false);
     CActionView* pane(const QString& name) const;
 
     // Calls a function of one pane's page, or of every pane when `pane` is

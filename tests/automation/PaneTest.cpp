@@ -813,6 +813,25 @@ struct Window {
     QStringList errors;
 };
 
+// The data and group panes, hidden at start, cost no page until the user
+// first opens them; then their page loads and works.
+TEST_F(PaneTest, HiddenPanesLoadTheirPageWhenFirstShown)
+{
+    Window w;
+    ASSERT_TRUE(w.ready("toolbar"));
+    for (const char* name : {"data", "group"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(w.dock(name)->isHidden());
+        EXPECT_TRUE(w.b_pages(QString::fromLatin1(name))->url().isEmpty());
+        w.dock(name)->toggleViewAction()->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.dock(name)->isHidden(); }, kWaitMs));
+        EXPECT_TRUE(w.ready(name));
+        EXPECT_FALSE(w.b_pages(QString::fromLatin1(name))->url().isEmpty());
+        EXPECT_EQ(w.pageErrors(name), QString());
+    }
+    EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join(QLatin1Char('\n')).toStdString();
+}
+
 // Side panes hidden and shown again, from the View menu or by the program,
 // come back at the width they had, not squeezed to their least.
 TEST_F(PaneTest, PanesShownAgainGetTheirWidthBack)
@@ -860,7 +879,8 @@ TEST_F(PaneTest, AMissingPageShowsTheEnginesErrorInItsPaneAndTheWindowGoesOn)
         ASSERT_TRUE(w.dock("group"));
         bool loaded = true;
         QObject::connect(w.page("group"), &QWebEnginePage::loadFinished, [&loaded](bool ok) { loaded = ok; });
-        w.page("group")->triggerAction(QWebEnginePage::Reload);
+        // The pane loads its page when it is first shown.
+        w.dock("group")->toggleViewAction()->trigger();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !loaded; }, kWaitMs));
         // The engine's error page names what went wrong; the other panes work.
         EXPECT_TRUE(waitFor(w.page("group"), QStringLiteral("document.body && document.body.innerText.length > 0")));
@@ -899,7 +919,7 @@ TEST_F(PaneTest, TheWindowDocksEveryPaneAndTheStripsShowAndHideThem)
     EXPECT_LT(w.dock("leftTabBar")->x(), w.dock("property")->x());
     EXPECT_LT(w.dock("rightTabBar")->y(), w.dock("groupTabBar")->y());
     EXPECT_EQ(w.dock("rightTabBar")->x(), w.dock("groupTabBar")->x());
-    for (const char* name : {"leftTabBar", "rightTabBar", "groupTabBar", "group"})
+    for (const char* name : {"leftTabBar", "rightTabBar", "groupTabBar"})
         ASSERT_TRUE(w.ready(name)) << name;
 
     QWebEnginePage* left = w.page("leftTabBar");
@@ -927,6 +947,7 @@ TEST_F(PaneTest, TheWindowDocksEveryPaneAndTheStripsShowAndHideThem)
     js(groupStrip, QStringLiteral("document.querySelector('button.tab').click(); 0"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.dock("group")->isHidden(); }, kWaitMs));
     EXPECT_TRUE(waitFor(groupStrip, selected.arg(QLatin1String("true"))));
+    ASSERT_TRUE(w.ready("group")); // loaded now that it is shown
     EXPECT_TRUE(waitFor(w.page("group"), QStringLiteral("!document.getElementById('empty').classList.contains('hidden')")));
     js(w.page("rightTabBar"), QStringLiteral("document.querySelector('button.tab').click(); 0"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.dock("data")->isHidden(); }, kWaitMs));
