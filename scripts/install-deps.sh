@@ -15,6 +15,7 @@ packages=(
   xvfb xauth x11-apps
   cups cups-client cups-filters cups-ipp-utils libcups2-dev poppler-utils
   desktop-file-utils appstream
+  dbus-daemon libglib2.0-bin
 )
 
 missing=()

@@ -269,19 +269,9 @@ bool CMainFrame::saveAsTemplate()
 
 bool CMainFrame::confirmDiscard()
 {
-    if (!m_document.IsModified())
-        return true;
-    switch (UiHost::current().question(Translate(QStringLiteral("标签发生了修改，需要保存吗?")),
-                                       Translate(QStringLiteral("提示")), UiHost::Buttons::YesNoCancel)) {
-    case UiHost::Answer::Yes:
-        save();
-        return !m_document.IsModified();
-    case UiHost::Answer::No:
-        m_document.SetModified(false);
-        return true;
-    default:
-        return false;
-    }
+    const bool mayGo = LabelFileCommands(m_document).confirmDiscard();
+    m_view->refreshView(false);
+    return mayGo;
 }
 
 void CMainFrame::setPrintHost(AppControlHost* host)

@@ -1,5 +1,7 @@
 #include "app/CTessarynApp.h"
 
+#include <optional>
+
 #include "app/AppControlHost.h"
 #include "app/CMainFrame.h"
 #include "app/CommandLine.h"
@@ -13,6 +15,7 @@
 #include "automation/HtmlHost.h"
 #include "automation/ICTessarynCtrl.h"
 #include "automation/ViewDesignerCommands.h"
+#include "scripting/DesignerService.h"
 #include "document/CTessarynDoc.h"
 #include "objects/FontSubstitutions.h"
 #include "platform/Settings.h"
@@ -29,6 +32,8 @@ CTessarynApp::CTessarynApp() = default;
 
 CTessarynApp::~CTessarynApp()
 {
+    m_service.reset(); // scripts reach nothing from here on
+    m_odbcWatch.reset();
     m_handOvers.reset();
     if (m_host)
         m_host->setHtmlHost(nullptr);
@@ -57,6 +62,9 @@ void CTessarynApp::startPages()
                            [this] { m_controlHost->closePrinterLink(); });
     // The tab strips follow a pane however it was shown or hidden.
     m_controlHost->setPanesChangedHandler([this] { m_control->publish(); });
+    // Scripts drive the running designer over D-Bus (org.tessaryn.Designer).
+    m_service = std::make_unique<DesignerService>(*m_document, *m_control, *m_controlHost);
+    m_serviceOnBus = m_service->registerOnSessionBus();
     // The data-source page lists ODBC sources: it hears when they change.
     m_odbcWatch = std::make_unique<OdbcSourceWatch>();
     QObject::connect(m_odbcWatch.get(), &OdbcSourceWatch::changed, m_control.get(),
@@ -84,9 +92,7 @@ int CTessarynApp::start(const QStringList& arguments)
     case CommandLine::Action::Unregister:
         return DesktopRegistration::remove() ? 0 : 1;
     case CommandLine::Action::Embedding:
-        // No component runtime here: the pages reach the objects through
-        // the window's web host, so there is nothing to serve headless.
-        return 0;
+        break; // the designer without its window, for scripts (below)
     case CommandLine::Action::Help:
     case CommandLine::Action::Version:
         return 0; // answered by main() before any window
@@ -94,8 +100,11 @@ int CTessarynApp::start(const QStringList& arguments)
         break;
     }
 
+    const bool embedding = line.action == CommandLine::Action::Embedding;
     m_instance = std::make_unique<SingleInstance>();
     if (!m_instance->acquire()) {
+        if (embedding)
+            return 0; // the running designer serves the scripts already
         // Asked to open a label: the running copy opens it and comes to the
         // front, and this copy ends quietly.
         if (!line.labelPath.isEmpty() && m_instance->handOver(QFileInfo(line.labelPath).absoluteFilePath()))
@@ -107,7 +116,9 @@ int CTessarynApp::start(const QStringList& arguments)
     SetCachedLanguage(StartupLanguage());
     m_qtTexts = std::make_unique<QtTranslations>();
     m_qtTexts->apply(CurrentLanguage());
-    StartupPicture picture;
+    std::optional<StartupPicture> picture;
+    if (!embedding)
+        picture.emplace();
 
     m_document = std::make_unique<CTessarynDoc>();
     m_frame = std::make_unique<CMainFrame>(*m_document);
@@ -120,8 +131,17 @@ int CTessarynApp::start(const QStringList& arguments)
     } else {
         m_document->NewLabel();
     }
+    if (embedding) {
+        // A script's designer: no window; it ends when a script says Quit.
+        if (!m_serviceOnBus) {
+            showMessage(QStringLiteral("没有 D-Bus 会话总线，无法作为脚本服务运行"));
+            return 1;
+        }
+        m_instance->setOpenHandler([this](const QString& path) { openHandedOver(path); });
+        return -1;
+    }
     m_frame->showMaximized();
-    picture.finish(m_frame.get());
+    picture->finish(m_frame.get());
     if (line.labelPath.isEmpty() && ReadConfig(QStringLiteral("showNewDialogOnStart"), QStringLiteral("1")) == QStringLiteral("1"))
         m_frame->newLabel();
     m_frame->view()->refreshView(true);

@@ -14,6 +14,7 @@ class QtTranslations;
 class HtmlHost;
 class ICTessarynCtrl;
 class OdbcSourceWatch;
+class DesignerService;
 class SingleInstance;
 class ViewDesignerCommands;
 
@@ -53,6 +54,8 @@ private:
     std::unique_ptr<AppControlHost> m_controlHost;
     std::unique_ptr<ICTessarynCtrl> m_control;
     std::unique_ptr<OdbcSourceWatch> m_odbcWatch;
+    std::unique_ptr<DesignerService> m_service;
+    bool m_serviceOnBus = false;
     std::unique_ptr<HtmlHost> m_pages;
 };
 

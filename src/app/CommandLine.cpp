@@ -37,6 +37,8 @@ QString CommandLine::usage(const QString& program)
                           "\n"
                           "  -register     make this program open .kql files for the current user\n"
                           "  -unregister   undo -register\n"
+                          "  --embedding   run without a window, driven by scripts over D-Bus\n"
+                          "                (org.tessaryn.Designer on the session bus)\n"
                           "  --help        show this help\n"
                           "  --version     show the version\n"
                           "\n"

@@ -22,6 +22,10 @@ int main(int argc, char** argv)
         std::fputs(tessaryn::CommandLine::usage(QStringLiteral("tessaryn")).toLocal8Bit().constData(), stdout);
         return 0;
     }
+    // A script's designer has no window: it needs no display.
+    if (line.action == tessaryn::CommandLine::Action::Embedding && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+        && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     // Before Qt looks for it: locks and the hand-over socket live there.
     tessaryn::EnsureRuntimeFolder();
     // The page panes share the window's graphics context.

@@ -334,7 +334,7 @@ signals:
     void changed();
     void SelectionChanged();
     void DrawShapeChanged();
-    // Never sent today: a page sees sources added later when it opens again.
+    // The ODBC data sources changed (the application watches odbc.ini).
     void dataSourcesChanged();
 
 private:

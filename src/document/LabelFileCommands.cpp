@@ -53,6 +53,23 @@ bool LabelFileCommands::open(const QString& path)
     return m_document.OpenLabel(chosen);
 }
 
+bool LabelFileCommands::confirmDiscard()
+{
+    if (!m_document.IsModified())
+        return true;
+    switch (UiHost::current().question(Translate(QStringLiteral("标签发生了修改，需要保存吗?")),
+                                       Translate(QStringLiteral("提示")), UiHost::Buttons::YesNoCancel)) {
+    case UiHost::Answer::Yes:
+        save();
+        return !m_document.IsModified();
+    case UiHost::Answer::No:
+        m_document.SetModified(false);
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool LabelFileCommands::save()
 {
     const QString path = userPath(m_document.PathName());

@@ -27,6 +27,9 @@ public:
     bool save();
     // Asks for a name and saves the whole label there.
     bool saveAs();
+    // Before the label is replaced: a changed label asks whether to save it
+    // first. True when the label may go (saved, or its changes given up).
+    bool confirmDiscard();
     // Saves the whole label, its data records included, under `target`
     // (".kql" added when missing), which becomes the label's file.
     bool saveAs(const QString& target);

@@ -58,7 +58,8 @@ QString TemplateFolders::ownTemplatesFolder(const QString& printerType)
     // Named by its key in every language, so templates saved in one
     // interface language are found in the other; the chooser shows the
     // name translated.
-    return WritableDataFolder() + baseName(printerType) + QStringLiteral("/我的模板/");
+    return WritableDataFolder() + baseName(printerType) + QLatin1Char('/') + QStringLiteral("我的模板")
+           + QLatin1Char('/');
 }
 
 QString TemplateFolders::resolve(const QString& path, const QString& printerType)

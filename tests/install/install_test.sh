@@ -74,6 +74,34 @@ rc=$?
 set -e
 [ "$rc" -eq 124 ] || { cat "$stage/designer.log"; fail "the designer ended by itself (exit $rc)"; }
 
+# The designer without a window, as a script's service on a bus of its own:
+# it opens the installed sample when told and ends when told.
+if command -v dbus-run-session > /dev/null && command -v gdbus > /dev/null; then
+  cat > "$stage/script.sh" << 'SCRIPT'
+#!/usr/bin/env bash
+"$1/bin/tessaryn" --embedding > "$2/embedded.log" 2>&1 &
+designer=$!
+call() { gdbus call --session --dest org.tessaryn.Designer --object-path /org/tessaryn/Designer --method "$@"; }
+for _ in $(seq 150); do
+  gdbus call --session --dest org.freedesktop.DBus --object-path / --method org.freedesktop.DBus.NameHasOwner \
+    org.tessaryn.Designer 2> /dev/null | grep -q true && break
+  sleep 0.2
+done
+call org.tessaryn.Designer.Open "$3" | grep -q true || exit 11
+call org.freedesktop.DBus.Properties.Get org.tessaryn.Designer Count | grep -q "<4>" || exit 12
+call org.tessaryn.Designer.Quit | grep -q true || exit 13
+for _ in $(seq 50); do kill -0 "$designer" 2> /dev/null || exit 0; sleep 0.2; done
+kill "$designer"
+exit 14
+SCRIPT
+  set +e
+  QTWEBENGINE_DISABLE_SANDBOX=1 timeout 60 dbus-run-session -- bash "$stage/script.sh" "$root" "$stage" "$sample" \
+    > "$stage/bus.log" 2>&1
+  rc=$?
+  set -e
+  [ "$rc" -eq 0 ] || { cat "$stage/bus.log" "$stage/embedded.log"; fail "the designer as a D-Bus service (step $rc)"; }
+fi
+
 # The print server's label filter writes only into the temporary folder it
 # is given, never into its home or the installation.
 filter=$root/lib/cups/filter/kqltotessaryn

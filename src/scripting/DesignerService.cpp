@@ -1,0 +1,324 @@
+#include "scripting/DesignerService.h"
+
+#include "automation/ControlHost.h"
+#include "automation/ICTessarynCtrl.h"
+#include "automation/IDrawObject_.h"
+#include "automation/ISelections.h"
+#include "document/CTessarynDoc.h"
+#include "document/LabelFileCommands.h"
+#include "objects/CDrawObj.h"
+#include "print/PrintJobState.h"
+#include "scripting/NoPersonUiHost.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QMetaProperty>
+#include <algorithm>
+#include <cstdio>
+
+namespace tessaryn {
+
+namespace {
+
+const QString kNeedsUser = QStringLiteral("org.tessaryn.Designer.Error.NeedsUser");
+const QString kFailed = QStringLiteral("org.tessaryn.Designer.Error.Failed");
+const QString kNoSuchObject = QStringLiteral("org.tessaryn.Designer.Error.NoSuchObject");
+
+// A QObject's readable properties as D-Bus values (what the pages see of it).
+QVariantMap propertiesOf(const QObject* object)
+{
+    QVariantMap map;
+    const QMetaObject* meta = object->metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        QVariant value = property.read(object);
+        if (!value.isValid() || value.isNull())
+            value = QString();
+        const int type = value.typeId();
+        if (type != QMetaType::Bool && type != QMetaType::Int && type != QMetaType::Double
+            && type != QMetaType::QString && type != QMetaType::LongLong)
+            value = value.toString();
+        map.insert(QString::fromLatin1(property.name()), value);
+    }
+    return map;
+}
+
+} // namespace
+
+DesignerService::DesignerService(CTessarynDoc& document, ICTessarynCtrl& control, ControlHost& host, QObject* parent)
+    : QObject(parent)
+    , m_document(document)
+    , m_control(control)
+    , m_host(host)
+{
+    m_document.addObserver(this);
+    connect(&m_control, &ICTessarynCtrl::SelectionChanged, this, [this] { emit SelectionChanged(Selection()); });
+    // Jobs started from the window are heard too: the job's state is
+    // looked at a few times a second.
+    m_printWatch.setInterval(250);
+    connect(&m_printWatch, &QTimer::timeout, this, &DesignerService::watchPrinting);
+    m_printWatch.start();
+}
+
+DesignerService::~DesignerService()
+{
+    m_document.removeObserver(this);
+}
+
+bool DesignerService::registerOnSessionBus()
+{
+    return registerOn(QDBusConnection::sessionBus());
+}
+
+bool DesignerService::registerOn(QDBusConnection bus)
+{
+    if (!bus.isConnected()) {
+        std::fprintf(stderr, "tessaryn: no D-Bus session bus; the designer is not scriptable over D-Bus\n");
+        return false;
+    }
+    if (!bus.registerObject(QString::fromLatin1(kPath), this,
+                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals
+                                | QDBusConnection::ExportAllProperties)) {
+        std::fprintf(stderr, "tessaryn: cannot export the designer on D-Bus\n");
+        return false;
+    }
+    if (!bus.registerService(QString::fromLatin1(kService))) {
+        std::fprintf(stderr, "tessaryn: the D-Bus name %s is taken\n", kService);
+        bus.unregisterObject(QString::fromLatin1(kPath));
+        return false;
+    }
+    return true;
+}
+
+template <typename Call>
+auto DesignerService::guarded(Call call) -> decltype(call())
+{
+    if (m_askUser)
+        return call();
+    NoPersonUiHost noPerson;
+    auto result = call();
+    if (noPerson.asked() && calledFromDBus())
+        sendErrorReply(kNeedsUser, noPerson.said().isEmpty() ? QStringLiteral("the call needs a person's answer")
+                                                             : noPerson.said());
+    else if constexpr (std::is_same_v<decltype(result), bool>) {
+        if (!result)
+            failed(noPerson.said());
+    }
+    return result;
+}
+
+bool DesignerService::failed(const QString& message)
+{
+    if (calledFromDBus())
+        sendErrorReply(kFailed, message.isEmpty() ? QStringLiteral("the call failed") : message);
+    return false;
+}
+
+int DesignerService::count() const
+{
+    return m_control.Count();
+}
+
+int DesignerService::dataCount() const
+{
+    return m_control.DataCount();
+}
+
+int DesignerService::currentPreviewDataIndex() const
+{
+    return m_control.CurrentPreviewDataIndex();
+}
+
+void DesignerService::setCurrentPreviewDataIndex(int index)
+{
+    m_control.setCurrentPreviewDataIndex(index);
+}
+
+bool DesignerService::designMode() const
+{
+    return m_control.DesignMode();
+}
+
+void DesignerService::setDesignMode(bool design)
+{
+    m_control.setDesignMode(design);
+}
+
+QString DesignerService::fileName() const
+{
+    return m_control.CurrentFileName();
+}
+
+bool DesignerService::Open(const QString& path)
+{
+    return guarded([&] {
+        LabelFileCommands files(m_document);
+        const bool opened = !path.isEmpty() && files.confirmDiscard() && files.open(path);
+        m_control.publish();
+        return opened;
+    });
+}
+
+bool DesignerService::Save()
+{
+    return guarded([&] {
+        const bool saved = LabelFileCommands(m_document).save();
+        m_control.publish();
+        return saved;
+    });
+}
+
+bool DesignerService::SaveAs(const QString& path)
+{
+    return guarded([&] {
+        const bool saved = !path.isEmpty() && LabelFileCommands(m_document).saveAs(path);
+        m_control.publish();
+        return saved;
+    });
+}
+
+void DesignerService::NewOrOpen()
+{
+    guarded([&] {
+        m_control.NewOrOpen();
+        return 0;
+    });
+}
+
+bool DesignerService::Print(const QString& settings)
+{
+    return guarded([&] {
+        PrintJobState& state = m_host.printState();
+        state.labelCount = 1;
+        state.currentLabelIndex = 1;
+        const bool started = m_host.startPrint(settings, true);
+        if (started) {
+            // Heard to its end even when it ends before the next look.
+            m_printing = true;
+            m_shownLabel = -1;
+        }
+        return started;
+    });
+}
+
+QStringList DesignerService::Items() const
+{
+    QStringList ids;
+    for (const CDrawObj* object : m_document.objectList())
+        ids << object->fields().guid;
+    return ids;
+}
+
+QVariantMap DesignerService::Item(const QString& idOrIndex)
+{
+    bool isIndex = false;
+    const int index = idOrIndex.toInt(&isIndex);
+    QObject* item = m_control.Item(isIndex ? QVariant(index) : QVariant(idOrIndex));
+    if (!item) {
+        if (calledFromDBus())
+            sendErrorReply(kNoSuchObject, idOrIndex);
+        return {};
+    }
+    return propertiesOf(item);
+}
+
+bool DesignerService::SetItemField(const QString& id, const QString& field, const QDBusVariant& value)
+{
+    auto* item = qobject_cast<IDrawObject_*>(m_control.Item(QVariant(id)));
+    if (!item) {
+        if (calledFromDBus())
+            sendErrorReply(kNoSuchObject, id);
+        return false;
+    }
+    const QMetaObject* meta = item->metaObject();
+    const int at = meta->indexOfProperty(field.toLatin1().constData());
+    if (at < meta->propertyOffset() || !meta->property(at).isWritable())
+        return failed(QStringLiteral("no field %1 to set").arg(field));
+    return guarded([&] { return meta->property(at).write(item, value.variant()); });
+}
+
+QStringList DesignerService::Selection() const
+{
+    QStringList ids;
+    auto* selection = qobject_cast<ISelections*>(m_control.Selection());
+    for (int i = 0; selection && i < selection->Count(); ++i) {
+        if (auto* item = qobject_cast<IDrawObject_*>(selection->Item(i)))
+            ids << item->guid();
+    }
+    return ids;
+}
+
+void DesignerService::Select(const QStringList& ids)
+{
+    auto* selection = qobject_cast<ISelections*>(m_control.Selection());
+    if (!selection)
+        return;
+    selection->UnSelectAll();
+    for (const QString& id : ids) {
+        if (auto* item = qobject_cast<IDrawObject_*>(m_control.Item(QVariant(id))))
+            item->setSelected(true);
+    }
+}
+
+QString DesignerService::Config(const QString& key)
+{
+    return m_control.Config(key);
+}
+
+bool DesignerService::PutConfig(const QString& key, const QString& value)
+{
+    return m_control.putConfig(key, value) || failed(QStringLiteral("cannot store %1").arg(key));
+}
+
+QVariantMap DesignerService::PrintProgress() const
+{
+    const QObject* progress = m_control.PrintProgress();
+    return progress ? propertiesOf(progress) : QVariantMap();
+}
+
+bool DesignerService::Quit()
+{
+    if (m_host.printState().isPrinting)
+        return failed(QStringLiteral("a job is printing"));
+    return guarded([&] {
+        if (!LabelFileCommands(m_document).confirmDiscard())
+            return false;
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        return true;
+    });
+}
+
+void DesignerService::watchPrinting()
+{
+    const PrintJobState& state = m_host.printState();
+    const bool printing = state.isPrinting;
+    const int printed = state.copiesSent;
+    const int labels = std::max(1, int(state.pageCount)) * std::max(1, int(state.copyCount));
+    if (printing && (!m_printing || printed != m_shownLabel)) {
+        m_shownLabel = printed;
+        emit PrintProgressChanged(printed, labels);
+    }
+    if (m_printing && !printing)
+        emit PrintFinished(!state.cancelRequested && printed >= labels);
+    m_printing = printing;
+}
+
+void DesignerService::labelSizeChanged()
+{
+    // Sent when a label was opened or made new, and when its settings were
+    // replaced; a script hears of the first two.
+    const QString path = m_control.CurrentFileName();
+    if (path != m_lastPath || !m_document.IsModified()) {
+        m_lastPath = path;
+        emit LabelOpened(path);
+    }
+}
+
+void DesignerService::labelSaved()
+{
+    emit LabelSaved(m_control.CurrentFileName());
+}
+
+} // namespace tessaryn

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "document/DocumentObserver.h"
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusVariant>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <QVariantMap>
+
+namespace tessaryn {
+
+class ControlHost;
+class CTessarynDoc;
+class ICTessarynCtrl;
+
+// The running designer as a D-Bus service: org.tessaryn.Designer on the
+// session bus, object /org/tessaryn/Designer, interface
+// org.tessaryn.Designer. Each call goes through the control object the
+// pages use, so a call from a script and the same call from a page end in
+// the same state. Objects are named by their identifier.
+//
+// A call that would ask the user (a question, a page, a file chooser)
+// answers the error org.tessaryn.Designer.Error.NeedsUser instead, unless
+// the caller set AskUser; a call that failed answers
+// org.tessaryn.Designer.Error.Failed with the program's message.
+class DesignerService : public QObject, protected QDBusContext, public DocumentObserver {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.tessaryn.Designer")
+    Q_PROPERTY(bool AskUser READ askUser WRITE setAskUser)
+    Q_PROPERTY(int Count READ count)
+    Q_PROPERTY(int DataCount READ dataCount)
+    Q_PROPERTY(int CurrentPreviewDataIndex READ currentPreviewDataIndex WRITE setCurrentPreviewDataIndex)
+    Q_PROPERTY(bool DesignMode READ designMode WRITE setDesignMode)
+    Q_PROPERTY(QString FileName READ fileName)
+
+public:
+    static constexpr const char* kService = "org.tessaryn.Designer";
+    static constexpr const char* kPath = "/org/tessaryn/Designer";
+
+    DesignerService(CTessarynDoc& document, ICTessarynCtrl& control, ControlHost& host, QObject* parent = nullptr);
+    ~DesignerService() override;
+
+    // Puts the service on the session bus; false (after saying why on
+    // stderr) when there is no session bus or the name is taken.
+    bool registerOnSessionBus();
+    bool registerOn(QDBusConnection bus);
+
+    bool askUser() const { return m_askUser; }
+    void setAskUser(bool ask) { m_askUser = ask; }
+    int count() const;
+    int dataCount() const;
+    int currentPreviewDataIndex() const;
+    void setCurrentPreviewDataIndex(int index);
+    bool designMode() const;
+    void setDesignMode(bool design);
+    QString fileName() const;
+
+public slots:
+    bool Open(const QString& path);
+    bool Save();
+    bool SaveAs(const QString& path);
+    void NewOrOpen();
+    // Starts a serial or system print job with the settings JSON the print
+    // page writes; empty settings open the print settings page.
+    bool Print(const QString& settings);
+    // The identifiers of the label's objects, bottom to top.
+    QStringList Items() const;
+    // An object's fields by its identifier or its index (as text).
+    QVariantMap Item(const QString& idOrIndex);
+    bool SetItemField(const QString& id, const QString& field, const QDBusVariant& value);
+    QStringList Selection() const;
+    void Select(const QStringList& ids);
+    QString Config(const QString& key);
+    bool PutConfig(const QString& key, const QString& value);
+    QVariantMap PrintProgress() const;
+    // Ends the designer (a changed label asks first; refused while a job
+    // prints).
+    bool Quit();
+
+signals:
+    void SelectionChanged(const QStringList& ids);
+    void LabelOpened(const QString& path);
+    void LabelSaved(const QString& path);
+    // Labels printed so far of the job's labels (copies included).
+    void PrintProgressChanged(int printed, int labels);
+    // The job ended; `completed` when every label printed.
+    void PrintFinished(bool completed);
+
+private:
+    // Runs `call` without a person unless AskUser is set; sends the error
+    // reply when it asked or failed. Returns what `call` returned.
+    template <typename Call>
+    auto guarded(Call call) -> decltype(call());
+    bool failed(const QString& message);
+    void watchPrinting();
+
+    void labelSizeChanged() override;
+    void labelSaved() override;
+
+    CTessarynDoc& m_document;
+    ICTessarynCtrl& m_control;
+    ControlHost& m_host;
+    bool m_askUser = false;
+    QTimer m_printWatch;
+    int m_shownLabel = -1;
+    bool m_printing = false;
+    QString m_lastPath;
+};
+
+} // namespace tessaryn

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/UiHost.h"
+
+namespace tessaryn {
+
+// While a script's call runs that must not wait for a person: questions,
+// pages, pickers and message boxes are not shown. Questions answer Cancel
+// (No where there is no Cancel), pages and pickers answer nothing, and what
+// would have been shown is kept, so the call can answer with it as its
+// error. Status texts and page functions still reach the window.
+class NoPersonUiHost : public UiHost {
+public:
+    // Installs itself over the current host for its lifetime.
+    NoPersonUiHost();
+    ~NoPersonUiHost() override;
+    NoPersonUiHost(const NoPersonUiHost&) = delete;
+    NoPersonUiHost& operator=(const NoPersonUiHost&) = delete;
+
+    // True when the call wanted a person's answer or a choice.
+    bool asked() const { return m_asked; }
+    // What it would have shown or asked, the last one.
+    const QString& said() const { return m_said; }
+
+    void messageBox(const QString& text, const QString& caption, Icon icon) override;
+    Answer question(const QString& text, const QString& caption, Buttons buttons) override;
+    QString htmlDialog(const QString& page, const QString& query, const QString& title, int width,
+                       int height) override;
+    std::optional<QString> inputBox(const QString& title, const QString& prompt) override;
+    QString openFileName(const QString& title, const QString& filter) override;
+    QString saveFileName(const QString& title, const QString& filter) override;
+    QString folderName(const QString& title) override;
+    void statusText(const QString& text) override;
+    void callPageFunction(const QString& pane, const QString& function, const QStringList& args) override;
+
+private:
+    void ask(const QString& what);
+
+    UiHost& m_previous;
+    bool m_asked = false;
+    QString m_said;
+};
+
+} // namespace tessaryn

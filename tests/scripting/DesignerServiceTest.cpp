@@ -1,0 +1,242 @@
+// The designer driven over D-Bus as a user's script drives it: a private
+// bus daemon, gdbus as the client, the service on the control object the
+// pages use, and a printer simulator behind the print job.
+
+#include "automation/ControlHost.h"
+#include "automation/ICTessarynCtrl.h"
+#include "automation/ViewDesignerCommands.h"
+#include "document/CTessarynDoc.h"
+#include "objects/CDrawRect.h"
+#include "objects/KindCode.h"
+#include "print/DocumentPrintSource.h"
+#include "print/PrintJobState.h"
+#include "print/PrintTimings.h"
+#include "print/PrinterConnection.h"
+#include "print/PrinterProtocol.h"
+#include "print/SerialPrintJob.h"
+#include "print/SimulatorProcess.h"
+#include "scripting/DesignerService.h"
+#include "support/ScriptedUiHost.h"
+#include "support/TempRoot.h"
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace tessaryn;
+
+namespace {
+
+// A session bus of the test's own.
+class PrivateBus {
+public:
+    PrivateBus()
+    {
+        m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                       QStringLiteral("--print-address")});
+        if (m_daemon.waitForStarted(5000) && QTest::qWaitFor([this] { return m_daemon.canReadLine(); }, 5000))
+            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    }
+    ~PrivateBus()
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("designer"));
+        m_daemon.kill();
+        m_daemon.waitForFinished(3000);
+    }
+    const QString& address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+};
+
+// The window's print side, reduced to a serial job on the simulator.
+class SimulatorHost : public ControlHost {
+public:
+    SimulatorHost(CTessarynDoc& document, const QString& link)
+        : m_source(document)
+        , m_connection(m_state, fastTimings())
+        , m_protocol(m_connection, m_state, m_source)
+        , m_job(m_source, m_state, m_connection, m_protocol)
+    {
+        m_connection.setRememberedPort(link);
+    }
+    PrintJobState& printState() override { return m_state; }
+    bool startPrint(const QString& settings, bool needPrintZZ) override { return m_job.start(settings, needPrintZZ); }
+    bool waitForEnd() { return m_job.waitForEnd(20000); }
+
+private:
+    static PrintTimings fastTimings()
+    {
+        PrintTimings t = PrintTimings::immediate();
+        t.cassetteWait = 400;
+        t.blockReplyWait = 1000;
+        t.feedWait = 400;
+        t.cutWait = 400;
+        return t;
+    }
+    DocumentPrintSource m_source;
+    PrintJobState m_state;
+    PrinterConnection m_connection;
+    PrinterProtocol m_protocol;
+    SerialPrintJob m_job;
+};
+
+struct BusReply {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class DesignerServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+        ASSERT_TRUE(sim.isReady());
+        doc.setDialogsEnabled(false);
+        QDBusConnection connection = QDBusConnection::connectToBus(bus.address(), QStringLiteral("designer"));
+        ASSERT_TRUE(service.registerOn(connection));
+    }
+
+    // A method of the designer's interface called by gdbus, as a script
+    // would; the test's event loop runs meanwhile, as the designer's does.
+    BusReply call(const QString& method, const QStringList& args = {})
+    {
+        QProcess gdbus;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        gdbus.setProcessEnvironment(env);
+        QStringList words{QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+                          QStringLiteral("org.tessaryn.Designer"), QStringLiteral("--object-path"),
+                          QStringLiteral("/org/tessaryn/Designer"), QStringLiteral("--method"), method};
+        gdbus.start(QStringLiteral("gdbus"), words + args);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return gdbus.state() == QProcess::NotRunning; }, 20000)) << method.toStdString();
+        return {gdbus.exitCode(), QString::fromUtf8(gdbus.readAllStandardOutput()).trimmed(),
+                QString::fromUtf8(gdbus.readAllStandardError()).trimmed()};
+    }
+    BusReply designer(const QString& member, const QStringList& args = {})
+    {
+        return call(QStringLiteral("org.tessaryn.Designer.") + member, args);
+    }
+
+    QString saveLabel(const QString& name, const QString& value)
+    {
+        CTessarynDoc label;
+        label.setDialogsEnabled(false);
+        label.settings().width = 32000; // 40 × 12 mm
+        label.settings().height = 9600;
+        label.settings().autoWidth = false;
+        auto* text = new CDrawRect({0, 0, 20000, 4000}, kKindText);
+        text->fields().value = value;
+        text->fields().fontname = QStringLiteral("Arial");
+        text->fields().fontsize = 24;
+        text->fields().penWidth = QPoint(0, 0);
+        label.AddObject(text);
+        const QString path = root.path(name);
+        EXPECT_TRUE(label.SaveLabelAs(path));
+        return path;
+    }
+
+    PrivateBus bus;
+    SimulatorProcess sim;
+    test::TempRoot root;
+    test::ScriptedUiHost ui;
+    CTessarynDoc doc;
+    ViewDesignerCommands designerCommands{doc, nullptr};
+    SimulatorHost host{doc, sim.linkPath()};
+    ICTessarynCtrl ctl{doc, designerCommands, host};
+    DesignerService service{doc, ctl, host};
+};
+
+// A script opens a label, changes an object's value through the same field
+// a page sets, saves it under another name and prints it; the window's
+// state is what the page would have left.
+TEST_F(DesignerServiceTest, AScriptOpensChangesSavesAndPrintsALabel)
+{
+    const QString label = saveLabel(QStringLiteral("cable.kql"), QStringLiteral("CABLE-1"));
+    QSignalSpy opened(&service, &DesignerService::LabelOpened);
+    QSignalSpy saved(&service, &DesignerService::LabelSaved);
+    QSignalSpy finished(&service, &DesignerService::PrintFinished);
+
+    EXPECT_EQ(designer(QStringLiteral("Open"), {label}).out, QStringLiteral("(true,)"));
+    EXPECT_EQ(doc.PathName(), label);
+    EXPECT_FALSE(opened.isEmpty());
+    const BusReply items = designer(QStringLiteral("Items"));
+    ASSERT_EQ(doc.objectList().size(), 1u);
+    const QString id = doc.objectList().front()->fields().guid;
+    EXPECT_TRUE(items.out.contains(id)) << items.out.toStdString();
+    EXPECT_TRUE(designer(QStringLiteral("Item"), {QStringLiteral("0")}).out.contains(QStringLiteral("'Value': <'CABLE-1'>")));
+
+    EXPECT_EQ(designer(QStringLiteral("SetItemField"), {id, QStringLiteral("Value"), QStringLiteral("<'CABLE-9'>")}).out,
+              QStringLiteral("(true,)"));
+    EXPECT_EQ(doc.objectList().front()->fields().value, QStringLiteral("CABLE-9"));
+    EXPECT_EQ(ctl.Item(id)->property("Value").toString(), QStringLiteral("CABLE-9")); // what a page reads
+    EXPECT_TRUE(doc.IsModified());
+
+    const QString copy = root.path(QStringLiteral("cable-9.kql"));
+    EXPECT_EQ(designer(QStringLiteral("SaveAs"), {copy}).out, QStringLiteral("(true,)"));
+    EXPECT_EQ(doc.PathName(), copy);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(saved.isEmpty());
+    {
+        CTessarynDoc reopened;
+        reopened.setDialogsEnabled(false);
+        ASSERT_TRUE(reopened.OpenLabel(copy));
+        ASSERT_EQ(reopened.objectList().size(), 1u);
+        EXPECT_EQ(reopened.objectList().front()->fields().value, QStringLiteral("CABLE-9"));
+    }
+
+    EXPECT_EQ(designer(QStringLiteral("Print"), {QStringLiteral(R"({"copycount":2,"PrintDesignMode":true})")}).out,
+              QStringLiteral("(true,)"));
+    ASSERT_TRUE(host.waitForEnd());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 5000));
+    ASSERT_FALSE(finished.isEmpty());
+    EXPECT_TRUE(finished.front().front().toBool());
+    EXPECT_EQ(host.printState().copiesSent, 2);
+    EXPECT_FALSE(sim.pieces().isEmpty());
+}
+
+// Calls that would wait for a person answer an error instead, and change
+// nothing: replacing a changed label, saving a label that has no name yet.
+// Unknown objects and fields are named in the error.
+TEST_F(DesignerServiceTest, CallsThatWouldAskAnswerAnErrorAndChangeNothing)
+{
+    const QString label = saveLabel(QStringLiteral("first.kql"), QStringLiteral("A"));
+    const QString other = saveLabel(QStringLiteral("second.kql"), QStringLiteral("B"));
+    ASSERT_TRUE(doc.OpenLabel(label));
+    doc.SetModified(true);
+
+    BusReply reply = designer(QStringLiteral("Open"), {other});
+    EXPECT_NE(reply.exitCode, 0);
+    EXPECT_TRUE(reply.err.contains(QStringLiteral("org.tessaryn.Designer.Error.NeedsUser"))) << reply.err.toStdString();
+    EXPECT_EQ(doc.PathName(), label);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(ui.messages().isEmpty()); // nothing was shown in the window
+
+    doc.NewLabel();
+    reply = designer(QStringLiteral("Save"));
+    EXPECT_TRUE(reply.err.contains(QStringLiteral("org.tessaryn.Designer.Error.NeedsUser"))) << reply.err.toStdString();
+
+    reply = designer(QStringLiteral("Item"), {QStringLiteral("NO-SUCH-OBJECT")});
+    EXPECT_TRUE(reply.err.contains(QStringLiteral("org.tessaryn.Designer.Error.NoSuchObject"))) << reply.err.toStdString();
+    reply = designer(QStringLiteral("Open"), {root.path(QStringLiteral("missing.kql"))});
+    EXPECT_TRUE(reply.err.contains(QStringLiteral("org.tessaryn.Designer.Error.Failed"))) << reply.err.toStdString();
+
+    // Told it may ask, the call asks the window's user instead.
+    ASSERT_TRUE(doc.OpenLabel(label));
+    doc.SetModified(true);
+    ui.answer = UiHost::Answer::No; // give the changes up
+    EXPECT_EQ(call(QStringLiteral("org.freedesktop.DBus.Properties.Set"),
+                   {QStringLiteral("org.tessaryn.Designer"), QStringLiteral("AskUser"), QStringLiteral("<true>")})
+                  .exitCode,
+              0);
+    EXPECT_EQ(designer(QStringLiteral("Open"), {other}).out, QStringLiteral("(true,)"));
+    EXPECT_EQ(doc.PathName(), other);
+    EXPECT_EQ(ui.messages().size(), 1); // the question
+}
+
+} // namespace
