@@ -19,6 +19,7 @@
 #include "platform/Folders.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
+#include "objects/TextTypeCode.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -405,7 +406,7 @@ void ICTessarynCtrl::DataPanelRow(const QVariant& row)
     QStringList drawn;
     for (const CDrawObj* object : m_document.objectList()) {
         const QString& column = object->fields().dbcol;
-        if (object->fields().textType == 4 && texts.contains(column) && !drawn.contains(column))
+        if (object->fields().textType == kTextData && texts.contains(column) && !drawn.contains(column))
             drawn << column;
     }
     for (const QString& column : std::as_const(drawn))

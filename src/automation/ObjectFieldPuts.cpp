@@ -6,6 +6,7 @@
 #include "objects/text/SerialNumber.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
+#include "objects/TextTypeCode.h"
 
 #include <functional>
 
@@ -14,7 +15,6 @@ namespace tessaryn {
 namespace {
 
 using Kind = ObjectFieldPut::Kind;
-constexpr short kSerialText = 3;
 
 DrawObjectFields& f(CDrawObj& o)
 {
@@ -145,7 +145,7 @@ QVariant empty(Kind kind)
 void rebuildSerialValue(CDrawObj& object)
 {
     DrawObjectFields& fields = f(object);
-    if (fields.textType != kSerialText)
+    if (fields.textType != kTextSerial)
         return;
     SerialSettings serial;
     serial.sequenceType = fields.sequenceType;

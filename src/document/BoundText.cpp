@@ -4,6 +4,7 @@
 #include "document/LabelDatabase.h"
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
+#include "objects/TextTypeCode.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -15,7 +16,6 @@ namespace tessaryn {
 
 namespace {
 
-constexpr short kDataValue = 4;
 constexpr int kBarcodeHeight = 6400;
 constexpr short kNewTextFontSize = 16;
 
@@ -122,7 +122,7 @@ CDrawObj* BoundText::addBound(CTessarynDoc& document, const QString& column, sho
         f.penWidth = QPoint(0, 0);
     }
     f.dbcol = column;
-    f.textType = kDataValue;
+    f.textType = kTextData;
     f.value.clear();
     document.AddObject(object);
     // Sized as its values print (the placeholder while the label has none).

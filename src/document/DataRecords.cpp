@@ -7,6 +7,7 @@
 #include "platform/SqliteGuard.h"
 #include "platform/SqliteStatement.h"
 #include "platform/Translator.h"
+#include "objects/TextTypeCode.h"
 
 #include <QFileInfo>
 
@@ -14,8 +15,6 @@ namespace tessaryn {
 
 namespace {
 
-constexpr short kSerialValue = 3;
-constexpr short kDataValue = 4;
 
 const char* const kDefaultOrdering = " mirovel_selected desc";
 
@@ -130,7 +129,7 @@ int largestSerialCount(const CTessarynDoc& document)
 {
     int largest = 1;
     for (const CDrawObj* object : document.objectList()) {
-        if (object->fields().textType == kSerialValue)
+        if (object->fields().textType == kTextSerial)
             largest = std::max(largest, int(object->fields().sequenceCount));
     }
     return largest;
@@ -138,12 +137,12 @@ int largestSerialCount(const CTessarynDoc& document)
 
 bool hasSerialObject(const CTessarynDoc& document)
 {
-    return hasValueType(document, kSerialValue);
+    return hasValueType(document, kTextSerial);
 }
 
 bool hasDataBoundObject(const CTessarynDoc& document)
 {
-    return hasValueType(document, kDataValue);
+    return hasValueType(document, kTextData);
 }
 
 } // namespace tessaryn

@@ -18,6 +18,7 @@
 #include "platform/Settings.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
+#include "objects/TextTypeCode.h"
 
 #include <QDateTime>
 #include <json/reader.h>
@@ -36,7 +37,6 @@ constexpr int kDefaultNewHeight = 3000;
 constexpr int kNewBarcodeHeight = 7000;
 constexpr int kMaxBarcodeFontSize = 36;
 constexpr int kMaxModuleFit = 5;
-constexpr short kDataColumnText = 4;
 } // namespace
 
 CDrawRect::CDrawRect(const LogicalRect& position, short shape)
@@ -113,7 +113,7 @@ void CDrawRect::drawContent(QPainter& painter, const LogicalRect& rect, int, boo
         // A static QR code keeps its symbol; any other value is encoded
         // for this drawing only.
         std::shared_ptr<const SymbolModules> cached;
-        if (m_fields.barcodetype == QLatin1String("QR") && m_fields.textType == 0)
+        if (m_fields.barcodetype == QLatin1String("QR") && m_fields.textType == kTextStatic)
             cached = m_qrCache.symbol(qrCacheData());
         const BarcodePainter::Symbol symbol = BarcodePainter::encode(m_fields, value, std::move(cached));
         BarcodePainter::draw(painter, rect, m_fields, symbol, value, colours(printing), antialiased);
@@ -364,7 +364,7 @@ QSize CDrawRect::suggestedSize(const ObjectView* view) const
     if (m_fields.shape == kKindText || m_fields.shape == kKindBarcode) {
         // A field bound to a data column is as big as its values print, not
         // as its "@column" placeholder: every label must fit.
-        if (m_fields.textType == kDataColumnText && m_document) {
+        if (m_fields.textType == kTextData && m_document) {
             const QStringList values = m_document->columnSizingValues(m_fields.dbcol);
             if (!values.isEmpty()) {
                 QSize size;
@@ -388,7 +388,7 @@ void CDrawRect::editProperties()
     bool changed = false;
     switch (m_fields.shape) {
     case kKindText:
-        if (m_fields.textType == 1) {
+        if (m_fields.textType == kTextDate) {
             const QString answer = ui.htmlDialog(QStringLiteral("property_date.htm"), QString(),
                                                  Translate(QStringLiteral("属性")), 260, 190);
             if (!answer.isEmpty()) {
@@ -464,7 +464,7 @@ void CDrawRect::afterPropertyChange()
 {
     if (m_fields.shape == kKindBarcode)
         fitModuleWidth(true, true);
-    else if (m_fields.shape == kKindText && m_fields.textType == 0 && !m_fields.fontwordwrap)
+    else if (m_fields.shape == kKindText && m_fields.textType == kTextStatic && !m_fields.fontwordwrap)
         autoSize(nullptr);
     CDrawObj::afterPropertyChange();
 }
@@ -707,7 +707,7 @@ bool CDrawRect::canAutoSize() const
 void CDrawRect::fitTextToRect(bool ctrlWidth, Qt::KeyboardModifiers modifiers)
 {
     const bool ctrl = modifiers & Qt::ControlModifier;
-    if ((m_fields.textType != 4 && !m_fields.fontwordwrap) || ctrl) {
+    if ((m_fields.textType != kTextData && !m_fields.fontwordwrap) || ctrl) {
         applySuggestedFontSize(ctrlWidth && ctrl);
         invalidate();
     }

@@ -5,6 +5,7 @@
 #include "objects/CDrawTable.h"
 #include "objects/JsonRules.h"
 #include "objects/KindCode.h"
+#include "objects/TextTypeCode.h"
 
 namespace tessaryn {
 
@@ -212,7 +213,7 @@ Json::Value ObjectRecord::write(const CDrawObj& object, int recordIndex)
     r["bkColor"] = Json::Value(Json::Int(f.bkColor));
     r["barCodeTextVisible"] = JsonRules::flag(f.barCodeTextVisible);
     r["barCodeLineWidth"] = f.barCodeLineWidth;
-    r["textType"] = recordIndex >= 0 ? 0 : f.textType;
+    r["textType"] = recordIndex >= 0 ? short(kTextStatic) : f.textType;
     r["prefix"] = text(f.prefix);
     r["suffix"] = text(f.suffix);
     r["sequenceType"] = f.sequenceType;

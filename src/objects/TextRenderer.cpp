@@ -6,6 +6,7 @@
 #include "objects/FontCache.h"
 #include "objects/KindCode.h"
 #include "objects/ObjectPen.h"
+#include "objects/TextTypeCode.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -32,7 +33,7 @@ QStringList linesOf(const QString& text)
 bool TextRenderer::growsDownwards(const DrawObjectFields& f)
 {
     const bool alignedInBox = (f.alignment & kSingleLine) && (f.alignment & (kAlignVCentre | kAlignBottom));
-    return (f.textType == 4 || f.fontwordwrap) && !alignedInBox;
+    return (f.textType == kTextData || f.fontwordwrap) && !alignedInBox;
 }
 
 QFont TextRenderer::objectFont(const DrawObjectFields& f, bool antialiased)
@@ -128,7 +129,7 @@ void TextRenderer::draw(QPainter& painter, const LogicalRect& rect, const DrawOb
     BackgroundPatterns::drawBackground(painter, r, f.background, colours.foreground);
 
     const std::optional<QPen> outline = ObjectPen::make(f, colours.foreground);
-    if (designMode && f.textType == 4 && !outline) {
+    if (designMode && f.textType == kTextData && !outline) {
         QPen dotted(QColor(220, 220, 220));
         dotted.setWidth(100);
         dotted.setStyle(Qt::DotLine);

@@ -9,6 +9,7 @@
 #include "preflight/BarcodeReader.h"
 #include "preflight/TextLayout.h"
 #include "print/RasterEncoder.h"
+#include "objects/TextTypeCode.h"
 
 #include <QPainter>
 #include <cmath>
@@ -147,7 +148,7 @@ void BarcodeInspector::checkLabel(const CheckedObject& object, const CheckedLabe
     }
     const QString value = checkedValue(o, label.designMode, label.record);
     // A bound barcode with an empty record is the data check's finding.
-    if (value.isEmpty() && f.textType != 4) {
+    if (value.isEmpty() && f.textType != kTextData) {
         m_scope.add(object, Kind::ValueEmpty,
                     Translate(QStringLiteral("条码内容为空，将打印示例数据%1")).arg(BarcodeTypes::kSampleData),
                     footprint, &label);
@@ -295,7 +296,7 @@ bool BarcodeInspector::coveredByOthers(const CheckedObject& object, const Checke
         if (!f.visible || !f.printable)
             continue;
         QRectF reach = g.footprint(f).adjusted(-kReach, -kReach, kReach, kReach);
-        if (f.shape == kKindText && (f.textType == 4 || f.fontwordwrap))
+        if (f.shape == kKindText && (f.textType == kTextData || f.fontwordwrap))
             reach.setBottom(std::max(reach.bottom(), qreal(g.labelRect().bottom() + 1)));
         if (reach.intersects(zone)) {
             near = true;

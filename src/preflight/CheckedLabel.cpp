@@ -3,11 +3,11 @@
 #include "objects/CDrawObj.h"
 #include "objects/ObjectHost.h"
 #include "objects/text/TextValue.h"
+#include "objects/TextTypeCode.h"
 
 namespace tessaryn {
 
 namespace {
-constexpr short kAskedType = 5;
 }
 
 void CheckScope::add(const CheckedObject& object, PreflightFinding::Kind kind, const QString& message,
@@ -55,7 +55,7 @@ QString checkedValue(const CDrawObj& object, bool designMode, int record)
 
 bool askedWhenPrinting(const CDrawObj& object)
 {
-    return object.fields().textType == kAskedType && object.fields().value.trimmed().isEmpty();
+    return object.fields().textType == kTextAsked && object.fields().value.trimmed().isEmpty();
 }
 
 } // namespace tessaryn

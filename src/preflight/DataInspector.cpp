@@ -7,6 +7,7 @@
 #include "objects/KindCode.h"
 #include "objects/text/SerialNumber.h"
 #include "platform/Translator.h"
+#include "objects/TextTypeCode.h"
 
 namespace tessaryn {
 
@@ -14,8 +15,6 @@ namespace {
 
 using Kind = PreflightFinding::Kind;
 
-constexpr short kSerialType = 3;
-constexpr short kDataType = 4;
 
 SerialSettings serialOf(const DrawObjectFields& f)
 {
@@ -55,7 +54,7 @@ std::optional<quint64> numberOf(int kind, const QString& text)
 void DataInspector::checkJob(const CheckedObject& object) const
 {
     const DrawObjectFields& f = object.object->fields();
-    if (!m_dataRecords || f.textType != kDataType)
+    if (!m_dataRecords || f.textType != kTextData)
         return;
     if (!m_scope.document.records().columnNames().contains(f.dbcol)) {
         m_scope.add(object, Kind::DataColumnMissing,
@@ -67,11 +66,11 @@ void DataInspector::checkJob(const CheckedObject& object) const
 void DataInspector::checkLabel(const CheckedObject& object, const CheckedLabel& label)
 {
     const DrawObjectFields& f = object.object->fields();
-    if (f.textType == kSerialType && !label.designMode) {
+    if (f.textType == kTextSerial && !label.designMode) {
         checkSerial(object, label);
         return;
     }
-    if (!m_dataRecords || f.textType != kDataType || label.designMode)
+    if (!m_dataRecords || f.textType != kTextData || label.designMode)
         return;
     CTessarynDoc& document = m_scope.document;
     if (!document.records().columnNames().contains(f.dbcol))

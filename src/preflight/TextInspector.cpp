@@ -7,6 +7,7 @@
 #include "objects/text/DateTimeValue.h"
 #include "platform/Translator.h"
 #include "preflight/TextLayout.h"
+#include "objects/TextTypeCode.h"
 
 #include <QFontInfo>
 #include <cmath>
@@ -17,9 +18,6 @@ namespace {
 
 using Kind = PreflightFinding::Kind;
 
-constexpr short kDateType = 1;
-constexpr short kTimeType = 2;
-constexpr short kDataType = 4;
 // Data fields and wrapped texts may run down beyond their box (as drawn).
 constexpr qreal kOpenBottomDots = 1000;
 // Sizes in messages: half a dot is rounding.
@@ -73,13 +71,13 @@ void TextInspector::checkLabel(const CheckedObject& object, const CheckedLabel& 
     const QString value = checkedValue(o, label.designMode, label.record);
     if (value.isEmpty()) {
         // An empty data record is the data check's finding.
-        if (f.textType != kDataType)
+        if (f.textType != kTextData)
             m_scope.add(object, Kind::ValueEmpty, Translate(QStringLiteral("文字为空，打印时什么也没有")), footprint,
                         &label);
         return;
     }
-    if ((f.textType == kDateType && value == DateTimeValue::kInvalidDate) ||
-        (f.textType == kTimeType && value == DateTimeValue::kInvalidTime)) {
+    if ((f.textType == kTextDate && value == DateTimeValue::kInvalidDate) ||
+        (f.textType == kTextTime && value == DateTimeValue::kInvalidTime)) {
         m_scope.add(object, Kind::InvalidDateTime,
                     Translate(QStringLiteral("“%1”不是有效的日期或时间，打印为“%2”")).arg(f.value, value), footprint,
                     &label);

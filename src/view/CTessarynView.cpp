@@ -14,6 +14,7 @@
 #include "view/ScreenRegionGrabber.h"
 #include "view/editor/CTextEdit.h"
 #include "view/editing/ClipboardCommands.h"
+#include "objects/TextTypeCode.h"
 
 #include <QContextMenuEvent>
 #include <QImage>
@@ -373,10 +374,10 @@ void CTessarynView::announceLater(CDrawObj* object)
             // Labels that mirror automatically get the copy at once; a static
             // text is mirrored once its text has been typed.
             const DrawObjectFields& f = object->fields();
-            if (m_document.labelSettings().autoMirror && !(f.shape == kKindText && f.textType == 0))
+            if (m_document.labelSettings().autoMirror && !(f.shape == kKindText && f.textType == kTextStatic))
                 ClipboardCommands::mirrorObject(m_commands.context(), object);
             // A new static text is typed into at once.
-            if (f.shape == kKindText && f.textType == 0 && m_selection.single() == object)
+            if (f.shape == kKindText && f.textType == kTextStatic && m_selection.single() == object)
                 startTextEditor(object);
             update();
             emit editStateChanged();

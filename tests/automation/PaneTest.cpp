@@ -1194,8 +1194,7 @@ TEST_F(PaneTest, TheGroupPaneGeneratesAGroupAndOpensItsFiles)
     // The pane lists the two files in order and opens the one clicked.
     ASSERT_TRUE(w.ready("group"));
     ASSERT_TRUE(waitFor(group, QStringLiteral("document.querySelectorAll('#files button').length === 2")));
-    EXPECT_EQ(js(group, QStringLiteral("Array.from(document.querySelectorAll('#files .name')).map(e => e.textContent).join()")).toString(),
-              QStringLiteral("wires-1,wires-2"));
+    EXPECT_TRUE(waitFor(group, QStringLiteral("Array.from(document.querySelectorAll('#files .name')).map(e => e.textContent).join() === 'wires-1,wires-2'")));
     const QString second = folder + QStringLiteral("/wires-2.kql");
     js(group, QStringLiteral("document.querySelectorAll('#files button')[1].click(); 0"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.doc.PathName() == second; }, kWaitMs));

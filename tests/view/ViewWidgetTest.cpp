@@ -209,12 +209,7 @@ private slots:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         for (short kind : {kKindImage, kKindSymbol, kKindBox}) {
-            view.insertCommand(kind, 0);
-            const QPoint a = view.toDevice({500, 500});
-            const QPoint b = view.toDevice({2500, 1500});
-            send(view, QEvent::MouseButtonPress, a, Qt::LeftButton);
-            send(view, QEvent::MouseMove, b, Qt::LeftButton);
-            send(view, QEvent::MouseButtonRelease, b, Qt::NoButton);
+            drawWith(view, kind);
             QTest::qWait(50);
         }
         // The box keeps its default frame over the printable area.
@@ -238,12 +233,7 @@ private slots:
         view.resize(800, 500);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        view.insertCommand(kKindSymbol, 0);
-        const QPoint a = view.toDevice({500, 500});
-        const QPoint b = view.toDevice({2500, 1500});
-        send(view, QEvent::MouseButtonPress, a, Qt::LeftButton);
-        send(view, QEvent::MouseMove, b, Qt::LeftButton);
-        send(view, QEvent::MouseButtonRelease, b, Qt::NoButton);
+        drawWith(view, kKindSymbol);
         QTRY_COMPARE(doc.objectList().size(), size_t(3));
         QTRY_COMPARE(view.selection().size(), size_t(3));
         QCOMPARE(view.selection().front(), doc.objectList().front());
@@ -314,6 +304,17 @@ private slots:
     }
 
 private:
+    // The tool of `kind` dragged across the label from (5, 5) to (25, 15) dots.
+    static void drawWith(CTessarynView& view, short kind)
+    {
+        view.insertCommand(kind, 0);
+        const QPoint a = view.toDevice({500, 500});
+        const QPoint b = view.toDevice({2500, 1500});
+        send(view, QEvent::MouseButtonPress, a, Qt::LeftButton);
+        send(view, QEvent::MouseMove, b, Qt::LeftButton);
+        send(view, QEvent::MouseButtonRelease, b, Qt::NoButton);
+    }
+
     static void send(QWidget& w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons,
                      Qt::KeyboardModifiers modifiers = {})
     {

@@ -6,6 +6,7 @@
 #include "objects/BarcodePainter.h"
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
+#include "objects/TextTypeCode.h"
 #include "objects/text/TextValue.h"
 #include "platform/Folders.h"
 
@@ -27,8 +28,6 @@ int units(double mm)
 {
     return int(std::lround(mm * kDotsPerMm * 100));
 }
-
-enum TextType : short { kStatic = 0, kSerial = 3, kData = 4 };
 
 QString chosen(const TemplatePart& part, TemplateWriter::Language language)
 {
@@ -56,13 +55,13 @@ CDrawRect* makePart(const TemplatePart& part, TemplateWriter::Language language)
     switch (part.kind) {
     case Kind::Text:
     case Kind::Code128:
-        f.textType = kStatic;
+        f.textType = kTextStatic;
         f.value = text;
         break;
     case Kind::Serial:
     case Kind::SerialCode128:
     case Kind::SerialQr:
-        f.textType = kSerial;
+        f.textType = kTextSerial;
         f.prefix = text;
         f.firstSequence = part.first;
         f.sequenceLength = short(part.first.size()); // leading zeros keep every label as wide
@@ -71,7 +70,7 @@ CDrawRect* makePart(const TemplatePart& part, TemplateWriter::Language language)
     case Kind::DataText:
     case Kind::DataCode128:
     case Kind::DataQr:
-        f.textType = kData;
+        f.textType = kTextData;
         f.dbcol = text;
         break;
     case Kind::DottedLine:
@@ -153,7 +152,7 @@ QString TemplateWriter::write(const TemplateSpec& spec, Language language, const
     for (const TemplatePart& part : spec.parts) {
         CDrawRect* object = makePart(part, language);
         if (object->fields().shape == kKindBarcode) {
-            const QString value = object->fields().textType == kData
+            const QString value = object->fields().textType == kTextData
                                       ? longestValue(records, object->fields().dbcol.at(0).unicode() - 'A')
                                       : object->fields().value;
             sizeBarcode(*object, value, part.centred);

@@ -1,5 +1,6 @@
 #include "objects/text/TextValue.h"
 
+#include "objects/TextTypeCode.h"
 #include "objects/text/DateTimeValue.h"
 
 namespace tessaryn {
@@ -8,14 +9,14 @@ ResolvedText TextValue::resolve(const TextValueFields& f, bool designMode, int r
                                 const TextValueHooks& hooks)
 {
     switch (f.textType) {
-    case 1:
+    case kTextDate:
         return {DateTimeValue::resolveDate(f.value, f.format, f.prefix, f.suffix), std::nullopt};
-    case 2:
+    case kTextTime:
         return {DateTimeValue::resolveTime(f.value, f.format, f.prefix, f.suffix), std::nullopt};
-    case 3:
+    case kTextSerial:
         return {SerialNumber::resolve(f.value, f.prefix, f.suffix, f.serial, designMode, recordIndex),
                 std::nullopt};
-    case 4: {
+    case kTextData: {
         if (!designMode) {
             const QString v = hooks.columnValue ? hooks.columnValue(f.dbcol, recordIndex) : QString();
             return {f.prefix + v + f.suffix, std::nullopt};
@@ -25,7 +26,7 @@ ResolvedText TextValue::resolve(const TextValueFields& f, bool designMode, int r
         const std::optional<QString> shown = hooks.panelValue ? hooks.panelValue(f.dbcol) : std::nullopt;
         return {f.prefix + shown.value_or(QLatin1Char('@') + f.dbcol) + f.suffix, std::nullopt};
     }
-    case 5: {
+    case kTextAsked: {
         if (designMode || !f.value.trimmed().isEmpty() || !hooks.askValue)
             return {f.value, std::nullopt};
         const std::optional<QString> typed = hooks.askValue();

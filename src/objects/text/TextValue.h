@@ -11,7 +11,7 @@ namespace tessaryn {
 // The fields of a text or barcode object that decide the value it shows.
 struct TextValueFields {
     QString value;      // `value`
-    int textType = 0;   // `textType`: 0 static, 1 date, 2 time, 3 serial, 4 data column, 5 asked when printing
+    int textType = 0;   // a TextTypeCode (objects/TextTypeCode.h)
     QString prefix;     // `prefix`
     QString suffix;     // `suffix`
     QString format;     // `format` (dates and times)

@@ -8,6 +8,7 @@
 #include "platform/UiHost.h"
 #include "view/CTessarynView.h"
 #include "view/editing/ClipboardCommands.h"
+#include "objects/TextTypeCode.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -52,7 +53,7 @@ bool CTextEdit::canEdit(const CDrawObj* object)
     if (!object || object->fields().locked)
         return false;
     const DrawObjectFields& f = object->fields();
-    return (f.shape == kKindText && f.textType == 0) || f.shape == kKindBarcode;
+    return (f.shape == kKindText && f.textType == kTextStatic) || f.shape == kKindBarcode;
 }
 
 bool CTextEdit::begin(CDrawObj* object)
