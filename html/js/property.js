@@ -88,6 +88,11 @@
     ['LeftMargin', 'TopMargin', 'RightMargin', 'BottomMargin'].forEach(function (m) { set(m, ui.mm(ctl[m], d)); });
     set('Direction', String(Number(ctl.Direction) ? 1 : 0));
     set('DPI', String(d));
+    // The printers are listed when the list is first opened: until then
+    // the label's own printer type is offered so that it shows.
+    var printers = document.getElementById('printerType');
+    if (ctl.printerType && !Array.prototype.some.call(printers.options, function (o) { return o.value === ctl.printerType; }))
+      printers.append(ui.el('option', { value: ctl.printerType, text: ctl.printerType }));
     set('printerType', ctl.printerType);
     set('Dither', String(ctl.Dither));
     set('Contrast', ctl.Contrast);

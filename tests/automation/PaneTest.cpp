@@ -303,6 +303,15 @@ TEST_F(PaneTest, TheLabelTabPutsSizesInDotsAndTheToolbarAlignsAndRemembersItsGro
                                                  "document.getElementById('message').className === 'error'")));
     EXPECT_EQ(b().doc.labelSettings().height, 100 * 100);
 
+    // A label made for the tube printer names it in the tab, before the
+    // list of printers was ever opened.
+    b().doc.settings().printerType = QStringLiteral("PL8350");
+    b().ctl.publish();
+    js(property, QStringLiteral("reloadLabelsizeSetting(); 0"));
+    EXPECT_TRUE(waitFor(property, QStringLiteral("document.getElementById('printerType').value === 'PL8350'")));
+    b().doc.settings().printerType = QStringLiteral("RM6420");
+    b().ctl.publish();
+
     // Two objects: the toolbar lines the second up with the first.
     CDrawRect* a = add(kKindRectangle, {1000, 1000, 5000, 3000});
     CDrawRect* c = add(kKindRectangle, {9000, 6000, 12000, 8000});

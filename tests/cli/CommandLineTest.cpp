@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -131,11 +132,20 @@ TEST(CommandLine, EveryShippedTemplatePassesTheCheck)
             sqlite3* db = nullptr;
             ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
             sqlite3_stmt* query = nullptr;
-            sqlite3_prepare_v2(db, "select length(data) from label_resource where name='label_image'", -1, &query,
-                               nullptr);
-            EXPECT_EQ(sqlite3_step(query), SQLITE_ROW);
-            EXPECT_GT(sqlite3_column_int(query, 0), 0);
+            sqlite3_prepare_v2(db, "select data from label_resource where name='label_image'", -1, &query, nullptr);
+            ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+            // The chooser shows this picture: it must show the label, its
+            // first record's values included, not a blank.
+            const QImage preview = QImage::fromData(QByteArray(static_cast<const char*>(sqlite3_column_blob(query, 0)),
+                                                               sqlite3_column_bytes(query, 0)));
             sqlite3_finalize(query);
+            ASSERT_FALSE(preview.isNull());
+            const QImage grey = preview.convertToFormat(QImage::Format_Grayscale8);
+            qsizetype inked = 0;
+            for (int y = 0; y < grey.height(); ++y)
+                for (int x = 0; x < grey.width(); ++x)
+                    inked += grey.constScanLine(y)[x] < 128;
+            EXPECT_GT(inked, grey.width()) << "the preview is nearly blank";
             sqlite3_close(db);
         }
     }

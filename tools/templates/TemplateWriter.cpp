@@ -1,6 +1,7 @@
 #include "TemplateWriter.h"
 
 #include "document/CTessarynDoc.h"
+#include "document/DataRecords.h"
 #include "document/import/DataImporter.h"
 #include "document/import/ImportedTable.h"
 #include "objects/BarcodePainter.h"
@@ -179,7 +180,7 @@ QString TemplateWriter::write(const TemplateSpec& spec, Language language, const
     // Saved again so the preview shows the first record's values.
     CTessarynDoc reopened;
     reopened.setDialogsEnabled(false);
-    if (!reopened.OpenLabel(file) || !reopened.SaveLabelAs(file)) {
+    if (!reopened.OpenLabel(file) || !LoadDataRecords(reopened, false) || !reopened.SaveLabelAs(file)) {
         *error = QStringLiteral("cannot save %1 with its records").arg(file);
         return {};
     }
