@@ -4,11 +4,12 @@
 #include "platform/Folders.h"
 #include "platform/Settings.h"
 #include "platform/SqliteStatement.h"
+#include "platform/SqliteTransaction.h"
 
 #include <QCollator>
 #include <QDateTime>
-#include <QHash>
 #include <QFontDatabase>
+#include <QHash>
 #include <QMutex>
 
 #include <sqlite3.h>
@@ -108,7 +109,7 @@ QString FontList::AllFontNames(bool forceRefresh)
         if (names.isEmpty()
             && db.Execute(QStringLiteral(
                 " create table system_fonts ( name varchar(200)  , charsetorder int , lastdate varchar(20 ))"))) {
-            sqlite3_exec(db.handle(), "BEGIN", nullptr, nullptr, nullptr);
+            SqliteTransaction transaction(db.handle());
             for (const QString& family : QFontDatabase::families()) {
                 // Names beginning with a non-ASCII character (Chinese fonts)
                 // are listed first.
@@ -127,7 +128,7 @@ QString FontList::AllFontNames(bool forceRefresh)
                 keep.bind(2, it.key());
                 keep.step();
             }
-            sqlite3_exec(db.handle(), "COMMIT", nullptr, nullptr, nullptr);
+            transaction.commit();
             names = queryNames(db);
         }
     }

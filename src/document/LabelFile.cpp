@@ -8,15 +8,16 @@
 #include "platform/SqliteGuard.h"
 #include "platform/SqliteRows.h"
 #include "platform/SqliteStatement.h"
+#include "platform/SqliteTransaction.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
-#include <sqlite3.h>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace tessaryn {
@@ -127,15 +128,16 @@ bool LabelFile::save(const QString& path, const SaveRequest& request, QString* e
         tryExec(handle, "PRAGMA journal_mode = OFF");
         tryExec(handle, "PRAGMA synchronous = OFF");
     }
-    if (sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    SqliteTransaction transaction(handle);
+    if (!transaction.isOpen()) {
         if (error)
-            *error = QString::fromUtf8(sqlite3_errmsg(handle));
+            *error = transaction.errorText();
         return false;
     }
     const auto fail = [&](const QString& message) {
         if (error)
             *error = message;
-        tryExec(handle, "ROLLBACK");
+        transaction.rollback();
         return false;
     };
 
@@ -181,8 +183,8 @@ bool LabelFile::save(const QString& path, const SaveRequest& request, QString* e
     if (!request.previewFile.isEmpty() && QFile::exists(request.previewFile))
         db.PutResource(kResourceTable, kPreviewName, request.previewFile);
 
-    if (sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail(QString::fromUtf8(sqlite3_errmsg(handle)));
+    if (!transaction.commit())
+        return fail(transaction.errorText());
     if (request.unpublished && !syncToDisk(path)) {
         if (error)
             *error = QString::fromLocal8Bit(std::strerror(errno));

@@ -5,6 +5,7 @@
 #include "document/import/ImportedTable.h"
 #include "objects/text/SerialNumber.h"
 #include "platform/SqliteStatement.h"
+#include "platform/SqliteTransaction.h"
 #include "platform/Translator.h"
 
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -78,25 +80,19 @@ public:
             grid.fail(m_db.lastError());
             return;
         }
-        if (sqlite3_exec(m_db.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            grid.fail(QString::fromUtf8(sqlite3_errmsg(m_db.handle())));
+        m_transaction.emplace(m_db.handle());
+        if (!m_transaction->isOpen()) {
+            grid.fail(m_transaction->errorText());
             return;
         }
         DataTable::ensure(m_db);
-        m_open = true;
     }
-    ~Connection()
-    {
-        if (m_open)
-            sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    bool isOpen() const { return m_open; }
+    bool isOpen() const { return m_transaction && m_transaction->isOpen(); }
     sqlite3* handle() const { return m_db.handle(); }
     bool commit()
     {
-        if (sqlite3_exec(m_db.handle(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            return m_grid.fail(QString::fromUtf8(sqlite3_errmsg(m_db.handle())));
-        m_open = false;
+        if (!m_transaction || !m_transaction->commit())
+            return m_grid.fail(m_transaction ? m_transaction->errorText() : QString());
         return true;
     }
     // Runs a statement to its end; false (with the error kept) on failure.
@@ -111,7 +107,7 @@ public:
 private:
     DataGrid& m_grid;
     LabelDatabase m_db;
-    bool m_open = false;
+    std::optional<SqliteTransaction> m_transaction; // ends before the file closes
 };
 
 DataGrid::DataGrid(const QString& labelFile) : m_file(labelFile) {}

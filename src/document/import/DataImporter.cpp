@@ -3,6 +3,7 @@
 #include "document/DataTable.h"
 #include "document/LabelDatabase.h"
 #include "platform/SqliteStatement.h"
+#include "platform/SqliteTransaction.h"
 #include "platform/Translator.h"
 
 #include <QFileInfo>
@@ -67,30 +68,6 @@ public:
 private:
     QString m_stem;
     quint64 m_count = 0;
-};
-
-class Transaction {
-public:
-    explicit Transaction(sqlite3* db) : m_db(db)
-    {
-        m_open = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~Transaction()
-    {
-        if (m_open)
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    bool isOpen() const { return m_open; }
-    bool commit()
-    {
-        const bool ok = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-        m_open = !ok;
-        return ok;
-    }
-
-private:
-    sqlite3* m_db;
-    bool m_open = false;
 };
 
 bool execute(sqlite3* db, const QString& sql, QString* error)
@@ -168,9 +145,9 @@ bool DataImporter::importInto(const QString& labelFile, const ImportedTable& sou
     if (!label.Open(labelFile))
         return fail(label.lastError());
     sqlite3* db = label.handle();
-    Transaction transaction(db);
+    SqliteTransaction transaction(db);
     if (!transaction.isOpen())
-        return fail(Translate(QStringLiteral("无法写入标签文件：")) + QString::fromUtf8(sqlite3_errmsg(db)));
+        return fail(Translate(QStringLiteral("无法写入标签文件：")) + transaction.errorText());
 
     QString sqlError;
     DataTable::ensure(label);
