@@ -19,13 +19,7 @@ constexpr int kWaitStepMs = 100;
 
 std::optional<Json::Value> parse(const QString& text)
 {
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    const std::string bytes = text.toStdString();
-    Json::Value value;
-    if (!reader->parse(bytes.data(), bytes.data() + bytes.size(), &value, nullptr))
-        return std::nullopt;
-    return value;
+    return JsonRules::parse(text.toStdString());
 }
 
 void waitInEventLoop(int ms)

@@ -12,12 +12,13 @@
 #include "automation/MirovelDB.h"
 #include "automation/ScriptValue.h"
 #include "document/CTessarynDoc.h"
-#include "document/LabelFileCommands.h"
-#include "document/TemplateStore.h"
 #include "document/DataCommands.h"
 #include "document/DataRecords.h"
+#include "document/LabelFileCommands.h"
 #include "document/TemplateFolders.h"
+#include "document/TemplateStore.h"
 #include "objects/CDrawObj.h"
+#include "objects/JsonRules.h"
 #include "objects/KindCode.h"
 #include "objects/StyledJson.h"
 #include "objects/text/SerialNumber.h"
@@ -749,14 +750,11 @@ QString ICTessarynCtrl::DataSourceDefine() const
 void ICTessarynCtrl::setDataSourceDefine(const QString& text)
 {
     const BridgeCall call;
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    const std::string bytes = text.toStdString();
-    Json::Value value;
     // Text that is not JSON leaves the definition as it was.
-    if (!text.trimmed().isEmpty() && reader->parse(bytes.data(), bytes.data() + bytes.size(), &value, nullptr))
-        m_document.setDataSourceDefine(value);
+    if (text.trimmed().isEmpty())
+        return publish();
+    if (const std::optional<Json::Value> value = JsonRules::parse(text.toStdString()))
+        m_document.setDataSourceDefine(*value);
     publish();
 }
 

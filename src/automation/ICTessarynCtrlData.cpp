@@ -16,10 +16,11 @@
 #include "document/import/ImportSource.h"
 #include "document/import/OdbcReader.h"
 #include "objects/CDrawObj.h"
+#include "objects/JsonRules.h"
+#include "objects/TextTypeCode.h"
 #include "platform/Folders.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
-#include "objects/TextTypeCode.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -66,10 +67,8 @@ std::optional<Json::Value> defineFrom(const QVariant& value)
         text = QJsonDocument(QJsonObject::fromVariantMap(value.toMap())).toJson(QJsonDocument::Compact);
     if (text.isEmpty())
         return std::nullopt;
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value parsed;
-    if (!reader->parse(text.constData(), text.constData() + text.size(), &parsed, nullptr) || !parsed.isObject())
+    std::optional<Json::Value> parsed = JsonRules::parse(std::string_view(text.constData(), size_t(text.size())));
+    if (!parsed || !parsed->isObject())
         return std::nullopt;
     return parsed;
 }

@@ -6,6 +6,7 @@
 #include "objects/BoxPainter.h"
 #include "objects/DrawColours.h"
 #include "objects/FontCache.h"
+#include "objects/JsonRules.h"
 #include "objects/KindCode.h"
 #include "objects/ObjectHost.h"
 #include "objects/PictureNames.h"
@@ -13,12 +14,12 @@
 #include "objects/RotationPipeline.h"
 #include "objects/ShapePainter.h"
 #include "objects/TextRenderer.h"
+#include "objects/TextTypeCode.h"
 #include "objects/text/TextValue.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
-#include "objects/TextTypeCode.h"
 
 #include <QDateTime>
 #include <json/reader.h>
@@ -426,13 +427,10 @@ void CDrawRect::editProperties()
                               + QStringLiteral("&img=") + m_fields.value;
         const QString answer = ui.htmlDialog(QStringLiteral("selectImage.htm"), query,
                                              Translate(QStringLiteral("选择符号")), 600, 420);
-        Json::Value names;
-        Json::CharReaderBuilder builder;
-        const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        const std::string bytes = answer.toStdString();
-        if (answer.isEmpty() || !reader->parse(bytes.data(), bytes.data() + bytes.size(), &names, nullptr)
-            || !names.isArray() || names.empty() || !names[0].isString())
+        const std::optional<Json::Value> chosen = JsonRules::parse(answer.toStdString());
+        if (!chosen || !chosen->isArray() || chosen->empty() || !(*chosen)[0].isString())
             break;
+        const Json::Value& names = *chosen;
         setValue(QString::fromStdString(names[0].asString()));
         layoutNew(nullptr);
         changed = true;

@@ -242,9 +242,12 @@ TEST(EditCommands, PasteOfAnythingButCopiedObjectsDoesNothing)
         QStringLiteral("{\"define\": [{\"shape\": 4, \"alignment\": 0, \"penStyle\": 0}, 7]}"),
         QStringLiteral("[\"define\", \"alignment\", \"shape\", \"penStyle\"]"),
         QStringLiteral("{\"define\": [ {\"alignment\": 0, \"shape\": 4, \"penStyle\": 0"),
+        // Nested deeper than any label is: refused, not a crash.
+        QStringLiteral("{\"alignment\": 0, \"shape\": 4, \"penStyle\": 0, \"define\": ") + QString(5000, QLatin1Char('['))
+            + QString(5000, QLatin1Char(']')) + QLatin1Char('}'),
     };
     for (const QString& text : texts) {
-        SCOPED_TRACE(text.toStdString());
+        SCOPED_TRACE(text.left(80).toStdString());
         Fixture f;
         CDrawObj* box = f.add({0, 0, 100, 100});
         f.commands.setClipboard(text);

@@ -4,6 +4,7 @@
 #include "document/LabelDatabase.h"
 #include "objects/CDrawPoly.h"
 #include "objects/CDrawRect.h"
+#include "objects/JsonRules.h"
 #include "objects/KindCode.h"
 #include "objects/ObjectRecord.h"
 #include "objects/PictureNames.h"
@@ -29,13 +30,10 @@ std::vector<std::unique_ptr<CDrawObj>> readObjects(const QString& text)
         if (!text.contains(QLatin1String(marker)))
             return {};
     }
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    const std::string bytes = text.toStdString();
-    Json::Value root;
-    if (!reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, nullptr) || !root.isObject())
+    const std::optional<Json::Value> parsed = JsonRules::parse(text.toStdString());
+    if (!parsed || !parsed->isObject())
         return {};
+    const Json::Value& root = *parsed;
     const Json::Value& define = root["define"];
     if (!define.isArray())
         return {};

@@ -38,11 +38,8 @@ void selectOnly(const EditContext& ctx, const std::vector<CDrawObj*>& objects)
 
 std::optional<Json::Value> parseObject(const QString& text)
 {
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    const std::string bytes = text.toStdString();
-    Json::Value root;
-    if (!reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, nullptr) || !root.isObject())
+    std::optional<Json::Value> root = JsonRules::parse(text.toStdString());
+    if (!root || !root->isObject())
         return std::nullopt;
     return root;
 }
