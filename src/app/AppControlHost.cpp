@@ -382,7 +382,6 @@ void AppControlHost::leaveBlankDataPage()
 
 void AppControlHost::showInfo(const QString& text)
 {
-    ControlHost::showInfo(text);
     m_frame.statusBar()->showMessage(text);
 }
 
@@ -597,12 +596,6 @@ void AppControlHost::generateLabelGroup()
 GroupProgressBox* AppControlHost::groupProgressBox() const
 {
     return m_groupBox;
-}
-
-void AppControlHost::waitForGroup()
-{
-    m_generator.wait();
-    QCoreApplication::sendPostedEvents(m_groupBox);
 }
 
 void AppControlHost::groupProgress(int done, int total, const QString& text)

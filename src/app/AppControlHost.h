@@ -67,8 +67,6 @@ public:
     void generateLabelGroup() override;
     void openLabelGroup() override;
     bool isGeneratingGroup() const { return m_generator.isRunning() || m_groupRunning; }
-    // Waits for a running generation and handles what it reported.
-    void waitForGroup();
     GroupProgressBox* groupProgressBox() const;
     void newOrOpen() override;
     QString allFontNames(bool forceRefresh) override;

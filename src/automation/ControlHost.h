@@ -25,8 +25,8 @@ public:
     virtual void setPaneVisible(Pane pane, bool visible) { m_visible[int(pane)] = visible; }
     virtual bool paneExpanded(Pane pane) const { return m_expanded[int(pane)]; }
     virtual void setPaneExpanded(Pane pane, bool expanded) { m_expanded[int(pane)] = expanded; }
-    virtual void showInfo(const QString& text) { m_info = text; }
-    const QString& infoText() const { return m_info; }
+    // A line of information for the status line.
+    virtual void showInfo(const QString& text) { (void)text; }
     // The data and label-group commands open the panes through this.
     virtual PanelHost* panels() { return nullptr; }
 
@@ -76,7 +76,6 @@ public:
 private:
     bool m_visible[3] = {true, false, false};
     bool m_expanded[3] = {true, true, true};
-    QString m_info;
     QString m_groupDir;
     PrintJobState m_state;
 };

@@ -339,10 +339,12 @@ int ICTessarynCtrl::CurrentPreviewDataIndex() const
 void ICTessarynCtrl::setCurrentPreviewDataIndex(int index)
 {
     const BridgeCall call;
-    if (index >= 0 && index != m_designer.previewIndex() && index < DataCount()) {
-        m_designer.setPreviewIndex(index);
+    // The view keeps the rule: only a loaded record other than the current
+    // one becomes current.
+    const int before = m_designer.previewIndex();
+    m_designer.setPreviewIndex(index);
+    if (m_designer.previewIndex() != before)
         m_designer.repaint();
-    }
     publish();
 }
 
@@ -1124,7 +1126,6 @@ void ICTessarynCtrl::CreatePreviewImage(const QString& color, const QString& bkC
 void ICTessarynCtrl::printMore(const QString& config)
 {
     const BridgeCall call;
-    m_printMoreConfig = config;
     m_host.printMore(config);
     m_progress->poll();
 }

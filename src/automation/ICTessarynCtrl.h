@@ -328,8 +328,6 @@ public:
     // A new group of identical labels shows in the group pane.
     void openGroupFolder(const QString& folder);
 
-    const QString& lastPrintMoreConfig() const { return m_printMoreConfig; }
-
 signals:
     void changed();
     void SelectionChanged();
@@ -356,7 +354,6 @@ private:
     QList<QPointer<QWebChannel>> m_channels;
     QHash<QString, QPointer<IDrawObject_>> m_wrappers;
     QPointer<CHtmlDialog> m_dialog;
-    QString m_printMoreConfig;
     bool m_publishing = false;
     bool m_progressShowing = false;
     bool m_panelRowShown = false; // the document draws the data pane's row

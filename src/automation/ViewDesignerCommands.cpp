@@ -229,12 +229,12 @@ void ViewDesignerCommands::setDesignMode(bool on)
         return;
     }
     m_designMode = on;
-    m_previewIndex = 0;
+    m_previewIndex.reset();
 }
 
 int ViewDesignerCommands::previewIndex() const
 {
-    return m_view ? m_view->previewIndex() : m_previewIndex;
+    return m_view ? m_view->previewIndex() : m_previewIndex.current();
 }
 
 void ViewDesignerCommands::setPreviewIndex(int index)
@@ -243,8 +243,7 @@ void ViewDesignerCommands::setPreviewIndex(int index)
         m_view->setPreviewIndex(index);
         return;
     }
-    if (index >= 0 && index < m_document.records().RowCount())
-        m_previewIndex = index;
+    m_previewIndex.SetPreviewIndex(index, m_document.records().RowCount());
 }
 
 void ViewDesignerCommands::repaint()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "automation/DesignerCommands.h"
+#include "document/PreviewIndex.h"
 #include "view/Selection.h"
 #include "view/editing/EditCommands.h"
 
@@ -72,7 +73,7 @@ private:
     int m_textType = 0;
     int m_zoom = 100;
     bool m_designMode = true;
-    int m_previewIndex = 0;
+    PreviewIndex m_previewIndex;
     bool m_history = true;
 };
 

@@ -152,15 +152,14 @@ void CTessarynView::setRulerUnit(const QString& unit)
 void CTessarynView::setDesignMode(bool on)
 {
     m_designMode = on;
-    m_previewIndex = 0;
+    m_previewIndex.reset();
     update();
 }
 
 void CTessarynView::setPreviewIndex(int index)
 {
-    if (index < 0 || index == m_previewIndex || index >= m_document.records().RowCount())
+    if (!m_previewIndex.SetPreviewIndex(index, m_document.records().RowCount()))
         return;
-    m_previewIndex = index;
     update();
 }
 
@@ -635,7 +634,7 @@ void CTessarynView::paintCanvas(QPainter& painter)
     const QRect dirty = m_dirty.translated(ViewGeometry::kRulerStripPixels, 0);
     for (CDrawObj* object : m_document.objectList()) {
         if (dirty.intersects(objectDeviceRect(object)))
-            object->draw(painter, origin, zoom(), m_designMode, false, m_previewIndex, m_selection.contains(object));
+            object->draw(painter, origin, zoom(), m_designMode, false, m_previewIndex.current(), m_selection.contains(object));
     }
     const int state = hasFocus() ? 2 : 1;
     for (CDrawObj* object : m_selection.objects()) {
@@ -679,7 +678,7 @@ void CTessarynView::paintCaptions(QPainter& painter)
         const QPoint a(std::max(m_geometry.logicalToClient({r.left, 0}).x(), afterSize), sizeTopLeft.y());
         const QPoint b(std::max(right, a.x() + 1), labelBottom.y());
         painter.drawText(QRect(a, b), Qt::AlignLeft | Qt::AlignTop,
-                         Translate(QStringLiteral("预览")) + QStringLiteral("：") + QString::number(m_previewIndex + 1)
+                         Translate(QStringLiteral("预览")) + QStringLiteral("：") + QString::number(m_previewIndex.current() + 1)
                              + QStringLiteral(" / ") + QString::number(records));
     }
 }

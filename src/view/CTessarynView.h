@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/DocumentObserver.h"
+#include "document/PreviewIndex.h"
 #include "objects/ObjectView.h"
 #include "view/Selection.h"
 #include "view/ViewGeometry.h"
@@ -38,7 +39,7 @@ public:
     void setRulerUnit(const QString& unit);
     bool designMode() const { return m_designMode; }
     void setDesignMode(bool on);
-    int previewIndex() const { return m_previewIndex; }
+    int previewIndex() const { return m_previewIndex.current(); }
     void setPreviewIndex(int index);
     const std::vector<CDrawObj*>& selection() const { return m_selection.objects(); }
     // Adds the object to the selection.
@@ -99,8 +100,8 @@ public:
     void clearSelection() override;
     void dropFromSelection(CDrawObj* object) override;
     // Another label: the record preview starts again at the first.
-    void labelOpening() override { m_previewIndex = 0; }
-    void labelCreated() override { m_previewIndex = 0; }
+    void labelOpening() override { m_previewIndex.reset(); }
+    void labelCreated() override { m_previewIndex.reset(); }
     void labelSizeChanged() override { refreshView(true); }
 
     // Recalculates the bars from the document and the widget size.
@@ -146,7 +147,7 @@ private:
     ViewGeometry m_geometry;
     QString m_rulerUnit = QStringLiteral("mm");
     bool m_designMode = true;
-    int m_previewIndex = 0;
+    PreviewIndex m_previewIndex;
     Selection m_selection;
     ToolBox m_tools;
     EditCommands m_commands{m_document, m_selection, this, &m_tools};
