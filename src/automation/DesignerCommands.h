@@ -1,5 +1,7 @@
 #pragma once
 
+#include "view/editing/ArrangeCommands.h"
+
 #include <QString>
 #include <functional>
 #include <vector>
@@ -15,8 +17,9 @@ class ObjectView;
 // and changes nothing.
 class DesignerCommands {
 public:
-    enum class Align { Left, Middle, Right, Top, Center, Bottom, Width, Height };
-    enum class Layer { Top, Up, Down, Bottom };
+    // The arrangement commands' own kinds, one enumeration each.
+    using Align = ArrangeCommands::Align;
+    using Layer = ArrangeCommands::Layer;
     enum class Clipboard { Cut, Copy, Paste, Delete };
 
     virtual ~DesignerCommands() = default;

@@ -510,39 +510,39 @@ void ICTessarynCtrl::reCalcAllObjectSizeWithCurrentData()
 
 // ---- editing commands ------------------------------------------------------
 
-void ICTessarynCtrl::align(int how, bool toPrintableArea)
+void ICTessarynCtrl::align(DesignerCommands::Align how, bool toPrintableArea)
 {
-    m_designer.align(DesignerCommands::Align(how), toPrintableArea);
+    m_designer.align(how, toPrintableArea);
     publish();
 }
 
-void ICTessarynCtrl::SameSelectionLeft() { const BridgeCall call; align(int(DesignerCommands::Align::Left), false); }
-void ICTessarynCtrl::SameSelectionMiddle() { const BridgeCall call; align(int(DesignerCommands::Align::Middle), false); }
-void ICTessarynCtrl::SameSelectionRight() { const BridgeCall call; align(int(DesignerCommands::Align::Right), false); }
-void ICTessarynCtrl::SameSelectionTop() { const BridgeCall call; align(int(DesignerCommands::Align::Top), false); }
-void ICTessarynCtrl::SameSelectionCenter() { const BridgeCall call; align(int(DesignerCommands::Align::Center), false); }
-void ICTessarynCtrl::SameSelectionBottom() { const BridgeCall call; align(int(DesignerCommands::Align::Bottom), false); }
-void ICTessarynCtrl::SameSelectionWidth() { const BridgeCall call; align(int(DesignerCommands::Align::Width), false); }
-void ICTessarynCtrl::SameSelectionHeight() { const BridgeCall call; align(int(DesignerCommands::Align::Height), false); }
-void ICTessarynCtrl::SameSelectionLeft2() { const BridgeCall call; align(int(DesignerCommands::Align::Left), true); }
-void ICTessarynCtrl::SameSelectionMiddle2() { const BridgeCall call; align(int(DesignerCommands::Align::Middle), true); }
-void ICTessarynCtrl::SameSelectionRight2() { const BridgeCall call; align(int(DesignerCommands::Align::Right), true); }
-void ICTessarynCtrl::SameSelectionTop2() { const BridgeCall call; align(int(DesignerCommands::Align::Top), true); }
-void ICTessarynCtrl::SameSelectionCenter2() { const BridgeCall call; align(int(DesignerCommands::Align::Center), true); }
-void ICTessarynCtrl::SameSelectionBottom2() { const BridgeCall call; align(int(DesignerCommands::Align::Bottom), true); }
-void ICTessarynCtrl::SameSelectionWidth2() { const BridgeCall call; align(int(DesignerCommands::Align::Width), true); }
-void ICTessarynCtrl::SameSelectionHeight2() { const BridgeCall call; align(int(DesignerCommands::Align::Height), true); }
+void ICTessarynCtrl::SameSelectionLeft() { const BridgeCall call; align(DesignerCommands::Align::Left, false); }
+void ICTessarynCtrl::SameSelectionMiddle() { const BridgeCall call; align(DesignerCommands::Align::Middle, false); }
+void ICTessarynCtrl::SameSelectionRight() { const BridgeCall call; align(DesignerCommands::Align::Right, false); }
+void ICTessarynCtrl::SameSelectionTop() { const BridgeCall call; align(DesignerCommands::Align::Top, false); }
+void ICTessarynCtrl::SameSelectionCenter() { const BridgeCall call; align(DesignerCommands::Align::Center, false); }
+void ICTessarynCtrl::SameSelectionBottom() { const BridgeCall call; align(DesignerCommands::Align::Bottom, false); }
+void ICTessarynCtrl::SameSelectionWidth() { const BridgeCall call; align(DesignerCommands::Align::Width, false); }
+void ICTessarynCtrl::SameSelectionHeight() { const BridgeCall call; align(DesignerCommands::Align::Height, false); }
+void ICTessarynCtrl::SameSelectionLeft2() { const BridgeCall call; align(DesignerCommands::Align::Left, true); }
+void ICTessarynCtrl::SameSelectionMiddle2() { const BridgeCall call; align(DesignerCommands::Align::Middle, true); }
+void ICTessarynCtrl::SameSelectionRight2() { const BridgeCall call; align(DesignerCommands::Align::Right, true); }
+void ICTessarynCtrl::SameSelectionTop2() { const BridgeCall call; align(DesignerCommands::Align::Top, true); }
+void ICTessarynCtrl::SameSelectionCenter2() { const BridgeCall call; align(DesignerCommands::Align::Center, true); }
+void ICTessarynCtrl::SameSelectionBottom2() { const BridgeCall call; align(DesignerCommands::Align::Bottom, true); }
+void ICTessarynCtrl::SameSelectionWidth2() { const BridgeCall call; align(DesignerCommands::Align::Width, true); }
+void ICTessarynCtrl::SameSelectionHeight2() { const BridgeCall call; align(DesignerCommands::Align::Height, true); }
 
-void ICTessarynCtrl::moveLayer(int where)
+void ICTessarynCtrl::moveLayer(DesignerCommands::Layer where)
 {
-    m_designer.moveLayer(DesignerCommands::Layer(where));
+    m_designer.moveLayer(where);
     publish();
 }
 
-void ICTessarynCtrl::OnEditMoveToTop() { const BridgeCall call; moveLayer(int(DesignerCommands::Layer::Top)); }
-void ICTessarynCtrl::OnEditMoveToUp() { const BridgeCall call; moveLayer(int(DesignerCommands::Layer::Up)); }
-void ICTessarynCtrl::OnEditMoveToDown() { const BridgeCall call; moveLayer(int(DesignerCommands::Layer::Down)); }
-void ICTessarynCtrl::OnEditMoveToBottom() { const BridgeCall call; moveLayer(int(DesignerCommands::Layer::Bottom)); }
+void ICTessarynCtrl::OnEditMoveToTop() { const BridgeCall call; moveLayer(DesignerCommands::Layer::Top); }
+void ICTessarynCtrl::OnEditMoveToUp() { const BridgeCall call; moveLayer(DesignerCommands::Layer::Up); }
+void ICTessarynCtrl::OnEditMoveToDown() { const BridgeCall call; moveLayer(DesignerCommands::Layer::Down); }
+void ICTessarynCtrl::OnEditMoveToBottom() { const BridgeCall call; moveLayer(DesignerCommands::Layer::Bottom); }
 
 void ICTessarynCtrl::clipboard(int command)
 {

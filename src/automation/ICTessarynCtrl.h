@@ -1,5 +1,6 @@
 #pragma once
 
+#include "automation/DesignerCommands.h"
 #include "automation/ICTessarynCtrlLabelMembers.h"
 #include "document/DocumentObserver.h"
 
@@ -18,7 +19,6 @@ class CDrawObj;
 class CHtmlDialog;
 class CTessarynDoc;
 class ControlHost;
-class DesignerCommands;
 class ICPrintProgressInfo;
 class IDrawObject_;
 class IFileNames;
@@ -337,8 +337,8 @@ signals:
 
 private:
     void putLabel(const char* member, const QVariant& value);
-    void align(int how, bool toPrintableArea);
-    void moveLayer(int where);
+    void align(DesignerCommands::Align how, bool toPrintableArea);
+    void moveLayer(DesignerCommands::Layer where);
     void clipboard(int command);
     bool moveNextTo(const QString& guid, const QString& toGuid, bool after);
     void callPage(const QString& pane, const QString& function, const QStringList& args = {});

@@ -135,27 +135,18 @@ bool ViewDesignerCommands::align(Align how, bool toPrintableArea)
 {
     if (selectionModel().isEmpty())
         return false;
-    // Both enumerations list the alignments in the same order.
-    const auto arrange = ArrangeCommands::Align(int(how));
     const EditContext ctx = commands().context();
     if (toPrintableArea)
-        ArrangeCommands::alignToArea(ctx, arrange);
+        ArrangeCommands::alignToArea(ctx, how);
     else
-        ArrangeCommands::alignToHead(ctx, arrange);
+        ArrangeCommands::alignToHead(ctx, how);
     afterCommand();
     return true;
 }
 
 bool ViewDesignerCommands::moveLayer(Layer where)
 {
-    ArrangeCommands::Layer layer = ArrangeCommands::Layer::Top;
-    switch (where) {
-    case Layer::Top: layer = ArrangeCommands::Layer::Top; break;
-    case Layer::Up: layer = ArrangeCommands::Layer::Up; break;
-    case Layer::Down: layer = ArrangeCommands::Layer::Down; break;
-    case Layer::Bottom: layer = ArrangeCommands::Layer::Bottom; break;
-    }
-    const bool moved = ArrangeCommands::moveLayer(commands().context(), layer);
+    const bool moved = ArrangeCommands::moveLayer(commands().context(), where);
     afterCommand();
     return moved;
 }
