@@ -233,3 +233,13 @@ TEST(RasterLabelFilter, UnusableInputIsRefused)
         EXPECT_LE(out.pages.size(), 1u);
     }
 }
+
+// A header the fuzzer once ran the filter out of memory with (kept here
+// rather than among the fuzz seeds, where each run of it is slow): it
+// prints as one small label.
+TEST(RasterLabelFilter, AHeaderThatOnceRanOutOfMemoryPrintsOneLabel)
+{
+    const Filtered out = filter(QStringLiteral(TESSARYN_TEST_DATA "/raster/out-of-memory-header.ras"));
+    EXPECT_EQ(out.code, 0);
+    EXPECT_EQ(out.pages.size(), 1u);
+}
