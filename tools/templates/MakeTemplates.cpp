@@ -31,15 +31,15 @@ int main(int argc, char** argv)
     SetCachedLanguage(QStringLiteral("Chinese"));
     installFontSubstitutions();
     const QString root = QString::fromLocal8Bit(argv[1]);
-    const std::vector<TemplateSpec> catalog = templateCatalog();
+    const std::vector<ShippedTemplate> catalog = templateCatalog();
 
     QSet<QString> cleared;
-    for (const TemplateSpec& spec : catalog) {
+    for (const ShippedTemplate& shipped : catalog) {
         for (auto language : {TemplateWriter::Language::Chinese, TemplateWriter::Language::English}) {
-            const QString category = root + QLatin1Char('/') + TemplateWriter::rootName(spec.tube, language)
+            const QString category = root + QLatin1Char('/') + TemplateWriter::rootName(shipped.tube, language)
                                      + QLatin1Char('/')
-                                     + (language == TemplateWriter::Language::Chinese ? spec.chineseCategory
-                                                                                      : spec.englishCategory);
+                                     + (language == TemplateWriter::Language::Chinese ? shipped.chineseCategory
+                                                                                      : shipped.englishCategory);
             if (!cleared.contains(category)) {
                 QDir(category).removeRecursively();
                 cleared.insert(category);
@@ -47,10 +47,10 @@ int main(int argc, char** argv)
         }
     }
     int written = 0;
-    for (const TemplateSpec& spec : catalog) {
+    for (const ShippedTemplate& shipped : catalog) {
         for (auto language : {TemplateWriter::Language::Chinese, TemplateWriter::Language::English}) {
             QString error;
-            if (TemplateWriter::write(spec, language, root, &error).isEmpty()) {
+            if (TemplateWriter::write(shipped, language, root, &error).isEmpty()) {
                 std::fprintf(stderr, "tessaryn-make-templates: %s\n", qPrintable(error));
                 return 1;
             }

@@ -29,9 +29,9 @@ QString mmName(int mm)
 
 // The same serial number three times along a label that wraps around a
 // cable, so it reads from every side.
-TemplateSpec wrapAround(int tape)
+ShippedTemplate wrapAround(int tape)
 {
-    TemplateSpec t;
+    ShippedTemplate t;
     t.chineseCategory = QStringLiteral("绕线标签");
     t.englishCategory = QStringLiteral("Wrap-around labels");
     t.chineseName = QStringLiteral("绕线标签 %1 毫米").arg(mmName(tape));
@@ -53,9 +53,9 @@ TemplateSpec wrapAround(int tape)
 // A flag: the middle wraps around the cable and the two ends stick
 // together back to back, each showing the serial number; dotted lines
 // mark where to fold.
-TemplateSpec flag(int tape)
+ShippedTemplate flag(int tape)
 {
-    TemplateSpec t;
+    ShippedTemplate t;
     t.chineseCategory = QStringLiteral("旗形标签");
     t.englishCategory = QStringLiteral("Cable flags");
     t.chineseName = QStringLiteral("旗形标签 %1 毫米").arg(mmName(tape));
@@ -77,9 +77,9 @@ TemplateSpec flag(int tape)
     return t;
 }
 
-TemplateSpec assetTag24()
+ShippedTemplate assetTag24()
 {
-    TemplateSpec t;
+    ShippedTemplate t;
     t.chineseCategory = QStringLiteral("资产标签");
     t.englishCategory = QStringLiteral("Asset tags");
     t.chineseName = QStringLiteral("资产标签 Code 128 与二维码 24 毫米");
@@ -97,9 +97,9 @@ TemplateSpec assetTag24()
     return t;
 }
 
-TemplateSpec assetTag18()
+ShippedTemplate assetTag18()
 {
-    TemplateSpec t;
+    ShippedTemplate t;
     t.chineseCategory = QStringLiteral("资产标签");
     t.englishCategory = QStringLiteral("Asset tags");
     t.chineseName = QStringLiteral("资产标签 Code 128 18 毫米");
@@ -114,9 +114,9 @@ TemplateSpec assetTag18()
 }
 
 // A cable list: each record is one cable with where it runs from and to.
-TemplateSpec cableList()
+ShippedTemplate cableList()
 {
-    TemplateSpec t;
+    ShippedTemplate t;
     t.chineseCategory = QStringLiteral("数据标签");
     t.englishCategory = QStringLiteral("Data labels");
     t.chineseName = QStringLiteral("电缆清单 18 毫米");
@@ -148,7 +148,7 @@ TemplateSpec cableList()
 // Heat-shrink tube of a diameter, printed flat: the cassette is the
 // narrowest the flattened tube (half its circumference) fits, and the
 // margins keep the marking on the tube's flat face.
-TemplateSpec tube(int diameter)
+ShippedTemplate tube(int diameter)
 {
     static constexpr int kCassettes[] = {6, 10, 12, 14, 18, 22, 24};
     const double flat = M_PI * diameter / 2;
@@ -159,7 +159,7 @@ TemplateSpec tube(int diameter)
             break;
         }
     }
-    TemplateSpec t;
+    ShippedTemplate t;
     t.tube = true;
     t.chineseCategory = QStringLiteral("热缩管");
     t.englishCategory = QStringLiteral("Heat-shrink tube");
@@ -178,9 +178,9 @@ TemplateSpec tube(int diameter)
     return t;
 }
 
-TemplateSpec tubeCableList()
+ShippedTemplate tubeCableList()
 {
-    TemplateSpec t = tube(6);
+    ShippedTemplate t = tube(6);
     t.chineseName = QStringLiteral("热缩管 φ6 毫米 电缆清单");
     t.englishName = QStringLiteral("Heat-shrink tube 6 mm cable list");
     t.lengthMm = 30;
@@ -196,9 +196,9 @@ TemplateSpec tubeCableList()
 
 } // namespace
 
-std::vector<TemplateSpec> templateCatalog()
+std::vector<ShippedTemplate> templateCatalog()
 {
-    std::vector<TemplateSpec> all;
+    std::vector<ShippedTemplate> all;
     for (int tape : kTapes)
         all.push_back(wrapAround(tape));
     for (int tape : kTapes)

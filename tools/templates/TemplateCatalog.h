@@ -24,7 +24,7 @@ struct TemplatePart {
 
 // One shipped template in both languages: its category folder, its file
 // name, the label it sets up and what it holds.
-struct TemplateSpec {
+struct ShippedTemplate {
     bool tube = false; // the heat-shrink tube printer instead of the label printer
     QString chineseCategory;
     QString englishCategory;
@@ -40,6 +40,6 @@ struct TemplateSpec {
 };
 
 // Every template that ships, for both printers and languages.
-std::vector<TemplateSpec> templateCatalog();
+std::vector<ShippedTemplate> templateCatalog();
 
 } // namespace tessaryn::templates

@@ -123,12 +123,12 @@ QString TemplateWriter::rootName(bool tube, Language language)
            + (language == Language::English ? QStringLiteral("_en") : QString());
 }
 
-QString TemplateWriter::write(const TemplateSpec& spec, Language language, const QString& root, QString* error)
+QString TemplateWriter::write(const ShippedTemplate& shipped, Language language, const QString& root, QString* error)
 {
     const bool chinese = language == Language::Chinese;
-    const QString folder = root + QLatin1Char('/') + rootName(spec.tube, language) + QLatin1Char('/')
-                           + (chinese ? spec.chineseCategory : spec.englishCategory);
-    const QString file = folder + QLatin1Char('/') + (chinese ? spec.chineseName : spec.englishName)
+    const QString folder = root + QLatin1Char('/') + rootName(shipped.tube, language) + QLatin1Char('/')
+                           + (chinese ? shipped.chineseCategory : shipped.englishCategory);
+    const QString file = folder + QLatin1Char('/') + (chinese ? shipped.chineseName : shipped.englishName)
                          + QStringLiteral(".kql");
     if (!QDir().mkpath(folder)) {
         *error = QStringLiteral("cannot make %1").arg(folder);
@@ -136,21 +136,21 @@ QString TemplateWriter::write(const TemplateSpec& spec, Language language, const
     }
     QFile::remove(file);
 
-    const std::vector<QStringList>& records = chinese ? spec.chineseRecords : spec.englishRecords;
+    const std::vector<QStringList>& records = chinese ? shipped.chineseRecords : shipped.englishRecords;
     CTessarynDoc document;
     document.setDialogsEnabled(false);
     LabelSettings label;
-    label.printerType = spec.tube ? QStringLiteral("PL8350") : QStringLiteral("RM6420");
-    label.hotThrink = spec.tube;
+    label.printerType = shipped.tube ? QStringLiteral("PL8350") : QStringLiteral("RM6420");
+    label.hotThrink = shipped.tube;
     label.dpi = kDotsPerMm;
     label.direction = 0;
     label.autoWidth = false;
-    label.width = units(spec.lengthMm);
-    label.height = units(spec.tapeMm);
+    label.width = units(shipped.lengthMm);
+    label.height = units(shipped.tapeMm);
     label.leftMargin = label.rightMargin = units(kEndMarginMm);
-    label.topMargin = label.bottomMargin = units(spec.marginMm);
+    label.topMargin = label.bottomMargin = units(shipped.marginMm);
     document.NewLabel(label);
-    for (const TemplatePart& part : spec.parts) {
+    for (const TemplatePart& part : shipped.parts) {
         CDrawRect* object = makePart(part, language);
         if (object->fields().shape == kKindBarcode) {
             const QString value = object->fields().textType == kTextData

@@ -15,7 +15,7 @@ public:
 
     // `root` is the folder the four template roots go into. Returns the
     // written file, or empty with `error` set.
-    static QString write(const TemplateSpec& spec, Language language, const QString& root, QString* error);
+    static QString write(const ShippedTemplate& shipped, Language language, const QString& root, QString* error);
 
     // "template", "template_en", "template_pl8350" or "template_pl8350_en".
     static QString rootName(bool tube, Language language);
