@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QSet>
 #include <cstdio>
 
 using namespace tessaryn;
@@ -33,18 +32,9 @@ int main(int argc, char** argv)
     const QString root = QString::fromLocal8Bit(argv[1]);
     const std::vector<ShippedTemplate> catalog = templateCatalog();
 
-    QSet<QString> cleared;
     for (const ShippedTemplate& shipped : catalog) {
-        for (auto language : {TemplateWriter::Language::Chinese, TemplateWriter::Language::English}) {
-            const QString category = root + QLatin1Char('/') + TemplateWriter::rootName(shipped.tube, language)
-                                     + QLatin1Char('/')
-                                     + (language == TemplateWriter::Language::Chinese ? shipped.chineseCategory
-                                                                                      : shipped.englishCategory);
-            if (!cleared.contains(category)) {
-                QDir(category).removeRecursively();
-                cleared.insert(category);
-            }
-        }
+        for (auto language : {TemplateWriter::Language::Chinese, TemplateWriter::Language::English})
+            QDir(TemplateWriter::categoryFolder(shipped, language, root)).removeRecursively();
     }
     int written = 0;
     for (const ShippedTemplate& shipped : catalog) {

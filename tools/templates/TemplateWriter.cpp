@@ -123,11 +123,16 @@ QString TemplateWriter::rootName(bool tube, Language language)
            + (language == Language::English ? QStringLiteral("_en") : QString());
 }
 
+QString TemplateWriter::categoryFolder(const ShippedTemplate& shipped, Language language, const QString& root)
+{
+    return root + QLatin1Char('/') + rootName(shipped.tube, language) + QLatin1Char('/')
+           + (language == Language::Chinese ? shipped.chineseCategory : shipped.englishCategory);
+}
+
 QString TemplateWriter::write(const ShippedTemplate& shipped, Language language, const QString& root, QString* error)
 {
     const bool chinese = language == Language::Chinese;
-    const QString folder = root + QLatin1Char('/') + rootName(shipped.tube, language) + QLatin1Char('/')
-                           + (chinese ? shipped.chineseCategory : shipped.englishCategory);
+    const QString folder = categoryFolder(shipped, language, root);
     const QString file = folder + QLatin1Char('/') + (chinese ? shipped.chineseName : shipped.englishName)
                          + QStringLiteral(".kql");
     if (!QDir().mkpath(folder)) {

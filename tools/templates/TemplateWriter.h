@@ -19,6 +19,8 @@ public:
 
     // "template", "template_en", "template_pl8350" or "template_pl8350_en".
     static QString rootName(bool tube, Language language);
+    // The category folder a template goes into under `root`.
+    static QString categoryFolder(const ShippedTemplate& shipped, Language language, const QString& root);
 };
 
 } // namespace tessaryn::templates
