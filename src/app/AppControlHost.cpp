@@ -1,5 +1,8 @@
 #include "app/AppControlHost.h"
 
+#include "print/journal/PrintJournal.h"
+#include "print/journal/ResumePlan.h"
+
 #include "app/CMainFrame.h"
 #include "app/FontList.h"
 #include "app/GroupProgressBox.h"
@@ -14,6 +17,8 @@
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
 #include "print/RenderWorker.h"
+#include "print/journal/PrintJournal.h"
+#include "print/journal/ResumePlan.h"
 #include "print/system/SystemPrinterOutput.h"
 
 #include <QCoreApplication>
@@ -132,6 +137,7 @@ AppControlHost::AppControlHost(CTessarynDoc& document, CMainFrame& frame)
     m_groupRelay = std::make_unique<GroupProgressRelay>(*this);
     SystemPrinterOutput::attachTo(m_job, m_source, m_state);
     m_keepAlive.start();
+    m_job.setJournal(PrintJournal::defaultPath(), QStringLiteral("window"));
     m_job.showProgress = [this] {
         // Workers ask from their own thread; the window answers on its own.
         QMetaObject::invokeMethod(&m_frame, [this] { showPrintProgress(); }, Qt::QueuedConnection);
@@ -408,6 +414,62 @@ QString AppControlHost::allPrinterNames(bool)
 QString AppControlHost::odbcSourceNames()
 {
     return OdbcSourceNames();
+}
+
+void AppControlHost::resumeLastJob()
+{
+    const auto tell = [](const char* text, const QString& detail = QString()) {
+        showMessage(Translate(QString::fromUtf8(text)) + detail, Translate(QStringLiteral("提示信息")),
+                    UiHost::Icon::Information);
+    };
+    if (isBusy()) {
+        tell(printmsg::kBusyStart);
+        return;
+    }
+    PrintJournal journal;
+    if (!journal.open()) {
+        tell("无法打开打印日志：", journal.errorText());
+        return;
+    }
+    const std::optional<JournalJob> job = journal.lastUnfinished();
+    if (!job) {
+        tell("最近的打印任务已经完成，没有需要接着打印的任务");
+        return;
+    }
+    if (job->labelPath.isEmpty() || job->contentHash.isEmpty()) {
+        tell("该任务打印的标签没有保存为文件，不能再次打印其中的标签");
+        return;
+    }
+    ResumePlan plan = ResumePlan::make(*job, journal.labels(job->id), true);
+    if (plan.uncertain) {
+        // Only the person at the printer can tell whether it is on the tape.
+        const QString question =
+            Translate(QStringLiteral("记录 %1 的第 %2 份已发送，但打印机没有确认是否已打印："))
+                .arg(plan.uncertain->page + 1)
+                .arg(plan.uncertain->copy + 1)
+            + QLatin1Char('\n') + plan.values.value_or(QString()) + QStringLiteral("\n\n")
+            + Translate(QStringLiteral("要再打印这个标签吗？"));
+        const UiHost::Answer answer = UiHost::current().question(question, Translate(QStringLiteral("继续上次的打印任务")),
+                                                                 UiHost::Buttons::YesNoCancel);
+        if (answer == UiHost::Answer::Cancel)
+            return;
+        if (answer == UiHost::Answer::No)
+            plan = ResumePlan::make(*job, journal.labels(job->id), false);
+    }
+    if (plan.labelCount == 0) {
+        showMessage(Translate(QStringLiteral("任务 %1 的标签都已打印，没有需要接着打印的标签")).arg(job->id),
+                    Translate(QStringLiteral("提示信息")), UiHost::Icon::Information);
+        return;
+    }
+    auto label = std::make_unique<CTessarynDoc>();
+    label->setDialogsEnabled(false);
+    if (!QFileInfo(job->labelPath).isFile() || !label->OpenLabel(job->labelPath)) {
+        tell("指定的文件不存在", QLatin1Char('\n') + job->labelPath);
+        return;
+    }
+    SerialPrintJob::FollowUp followUp{job->id, job->contentHash, plan.part,
+                                      std::make_shared<DocumentPrintSource>(std::move(label))};
+    m_job.start(job->settings, true, followUp);
 }
 
 bool AppControlHost::startPrint(const QString& settingsText, bool needPrintZZ)

@@ -91,6 +91,9 @@ public:
     // Batch printing of the label group folder: every label file in it, one
     // copy each, after the batch settings page.
     void printLabelGroup() override;
+    // Printer > Resume last job: prints on the last journaled job when it
+    // did not finish, from its first label the printer did not confirm.
+    void resumeLastJob();
     bool isPrinting() const { return m_state.isPrinting; }
     // A print job, a batch of label files or a label group is under way:
     // the label in the window must not be replaced meanwhile.

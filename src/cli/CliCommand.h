@@ -48,6 +48,10 @@ struct CliCommand {
     QList<CliOption> options;
     QList<const char*> notes;
     std::function<int(const CliArguments&)> run;
+    // Positional words that may follow the required ones.
+    QList<const char*> optionalArguments;
+    // Options that make the required positional words optional.
+    QStringList argumentsOptionalWith;
 };
 
 } // namespace tessaryn

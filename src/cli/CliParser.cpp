@@ -118,10 +118,14 @@ CliParser::Result CliParser::parse(const CliCommand& command, const QStringList&
         }
         out.m_values.insert(name, value);
     }
-    if (out.positional.size() < command.arguments.size())
+    bool argumentsRequired = true;
+    for (const QString& name : command.argumentsOptionalWith)
+        argumentsRequired = argumentsRequired && !out.isSet(name);
+    const qsizetype most = command.arguments.size() + command.optionalArguments.size();
+    if (argumentsRequired && out.positional.size() < command.arguments.size())
         return usageError(cliText("缺少参数：") + cliText(command.arguments[out.positional.size()]));
-    if (out.positional.size() > command.arguments.size())
-        return usageError(cliText("参数太多：") + out.positional.mid(command.arguments.size()).join(QLatin1Char(' ')));
+    if (out.positional.size() > most)
+        return usageError(cliText("参数太多：") + out.positional.mid(most).join(QLatin1Char(' ')));
     for (const CliOption& option : command.options) {
         if (option.required && !out.isSet(option.name))
             return usageError(cliText("缺少必需的选项：") + optionText(option));
@@ -138,6 +142,8 @@ QString CliParser::synopsis(const CliCommand& command)
     QString line = QStringLiteral("tessaryn-cli ") + command.name;
     for (const char* argument : command.arguments)
         line += QLatin1Char(' ') + cliText(argument);
+    for (const char* argument : command.optionalArguments)
+        line += QStringLiteral(" [") + cliText(argument) + QLatin1Char(']');
     bool optional = false;
     for (const CliOption& option : command.options) {
         if (option.required)

@@ -20,6 +20,7 @@
 #include "cli/GroupCommand.h"
 #include "cli/ImportCommand.h"
 #include "cli/InfoCommand.h"
+#include "cli/JournalCommand.h"
 #include "cli/PrintCommand.h"
 #include "cli/RasterCommand.h"
 #include "cli/RenderCommand.h"
@@ -45,6 +46,7 @@ const std::vector<CliCommand>& cliCommands()
 #endif
         rasterCommand(),
         printCommand(),
+        journalCommand(),
         groupCommand(),
         importCommand(),
 #ifdef TESSARYN_CLI_HAS_CHECK

@@ -12,6 +12,8 @@
 #include "print/PrinterConnection.h"
 #include "print/PrinterProtocol.h"
 #include "print/SerialPrintJob.h"
+#include "print/journal/PrintJournal.h"
+#include "print/journal/ResumePlan.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -141,12 +143,108 @@ int printOnSystemPrinter(const QString& label, const PrintRequest& request)
     return process.exitCode();
 }
 
+QString journalPathOf(const CliArguments& args)
+{
+    return args.value(QStringLiteral("journal"), PrintJournal::defaultPath());
+}
+
+// The journaled job a follow-up prints part of: the one named, or for
+// --resume without a number the last job when it did not finish.
+std::optional<JournalJob> journaledJob(PrintJournal& journal, const QString& number)
+{
+    if (number.isEmpty()) {
+        std::optional<JournalJob> last = journal.lastUnfinished();
+        if (!last)
+            printError(cliText("最近的打印任务已经完成，没有需要接着打印的任务"));
+        return last;
+    }
+    std::optional<JournalJob> job = journal.job(number.toLongLong());
+    if (!job)
+        printError(cliText("打印日志中没有这个任务：") + number);
+    return job;
+}
+
+// The part of the journaled job to print again; nothing when there is none
+// (the reason already written).
+std::optional<JobPart> followUpPart(PrintJournal& journal, const JournalJob& job, const CliArguments& args)
+{
+    if (args.isSet(QStringLiteral("reprint"))) {
+        const QString records = args.value(QStringLiteral("records"));
+        if (records.isEmpty())
+            return JobPart();
+        std::optional<JobPart> part = JobPart::fromRecordsText(records, job.pageCount);
+        if (!part)
+            args.usageError(cliText("--records 应为该任务的记录号（从 1 开始），例如 3-7,9：") + records);
+        return part;
+    }
+    const QList<JournalLabel> labels = journal.labels(job.id);
+    const bool skip = args.isSet(QStringLiteral("skip-unconfirmed"));
+    const bool include = args.isSet(QStringLiteral("include-unconfirmed")) || (!skip && args.isSet(QStringLiteral("yes")));
+    const ResumePlan plan = ResumePlan::make(job, labels, include);
+    if (plan.uncertain && !include && !skip) {
+        printError(cliText("记录 %1 的第 %2 份已发送，但打印机没有确认是否已打印：",
+                           {QString::number(plan.uncertain->page + 1), QString::number(plan.uncertain->copy + 1)})
+                   + plan.values.value_or(QString()));
+        args.usageError(cliText("请看一下标签，再用 --include-unconfirmed 重打它或用 --skip-unconfirmed 跳过它"));
+        return std::nullopt;
+    }
+    if (plan.labelCount == 0) {
+        printError(cliText("任务 %1 的标签都已打印，没有需要接着打印的标签", {QString::number(job.id)}));
+        return std::nullopt;
+    }
+    return plan.part;
+}
+
+// print --resume / --reprint: the label file, settings and port of a
+// journaled job, and the part of it to print.
+int runFollowUp(const CliArguments& args)
+{
+    const bool reprint = args.isSet(QStringLiteral("reprint"));
+    if (reprint && args.isSet(QStringLiteral("resume")))
+        return args.usageError(cliText("--resume 和 --reprint 只能选一个"));
+    PrintJournal journal;
+    if (!journal.open(journalPathOf(args))) {
+        printError(cliText("无法打开打印日志：") + journal.errorText());
+        return kExitFailed;
+    }
+    const QString number = reprint ? args.value(QStringLiteral("reprint")) : args.positional.value(0);
+    if (!number.isEmpty() && number.toLongLong() <= 0)
+        return args.usageError(cliText("任务号应为正整数：") + number);
+    const std::optional<JournalJob> job = journaledJob(journal, number);
+    if (!job)
+        return kExitFailed;
+    if (job->labelPath.isEmpty() || job->contentHash.isEmpty()) {
+        printError(cliText("该任务打印的标签没有保存为文件，不能再次打印其中的标签"));
+        return kExitFailed;
+    }
+    const std::optional<JobPart> part = followUpPart(journal, *job, args);
+    if (!part)
+        return kExitFailed;
+
+    CTessarynDoc document;
+    if (!openLabelArgument(document, job->labelPath))
+        return kExitFailed;
+    PrintRequest request;
+    request.port = args.value(QStringLiteral("port"), job->port);
+    request.yes = args.isSet(QStringLiteral("yes"));
+    request.settings = job->settings;
+    request.journalPath = journalPathOf(args);
+    request.followUp = SerialPrintJob::FollowUp{job->id, job->contentHash, *part};
+    DocumentPrintSource source(document);
+    return printSerial(source, request);
+}
+
 int run(const CliArguments& args)
 {
+    if (args.isSet(QStringLiteral("resume")) || args.isSet(QStringLiteral("reprint")))
+        return runFollowUp(args);
+    if (args.positional.isEmpty())
+        return args.usageError(cliText("缺少参数：") + cliText("标签"));
     const QString& label = args.positional[0];
     PrintRequest request;
     request.port = args.value(QStringLiteral("port"));
     request.yes = args.isSet(QStringLiteral("yes"));
+    request.journalPath = journalPathOf(args);
     CTessarynDoc document;
     if (!openLabelArgument(document, label))
         return kExitFailed;
@@ -187,10 +285,13 @@ int printSerial(PrintLabelSource& source, const PrintRequest& request, std::opti
     }
     PrinterProtocol protocol(connection, state, source);
     SerialPrintJob job(source, state, connection, protocol);
+    job.setJournal(request.journalPath, QStringLiteral("command line"));
 
     InterruptGuard interrupts;
-    if (!job.start(request.settings, true))
+    if (!job.start(request.settings, true, request.followUp))
         return kExitFailed;
+    if (job.lastJournalJob() != 0)
+        printError(cliText("打印日志中的任务号：%1", {QString::number(job.lastJournalJob())}));
     const int pageCount = state.pageCount;
     const int copyCount = state.copyCount;
     int shownLabel = -1;
@@ -221,7 +322,15 @@ int printSerial(PrintLabelSource& source, const PrintRequest& request, std::opti
     const bool done = job.lastResult() == SendWorker::Result::Done;
     // Labels count every copy. The sender counts records whose copies all
     // went out; copies of a record interrupted part-way are left out.
-    const int labels = pageCount * copyCount;
+    const int firstCopy = request.followUp && pageCount > 0 ? request.followUp->part.firstCopy : 0;
+    const int labels = pageCount * copyCount - firstCopy;
+    if (done && !host.failureShown() && request.followUp) {
+        printOut(cliText("已打印任务 %1 的 %2 个标签，端口 %3",
+                         {QString::number(request.followUp->jobId), QString::number(labels),
+                          connection.rememberedPort()})
+                 + QLatin1Char('\n'));
+        return kExitOk;
+    }
     if (done && !host.failureShown()) {
         printOut(cliText("已打印 %1 个标签（%2 条记录 × %3 份），端口 %4",
                          {QString::number(labels), QString::number(pageCount), QString::number(copyCount),
@@ -233,7 +342,9 @@ int printSerial(PrintLabelSource& source, const PrintRequest& request, std::opti
         printError(cliText("已发送全部 %1 个标签，但打印机报告了上面的问题", {QString::number(labels)}));
     else
         printError(cliText("打印未完成：已打印 %1 个标签中的 %2 个",
-                           {QString::number(labels), QString::number(job.lastLabelsSent() * copyCount)}));
+                           {QString::number(labels), QString::number(state.copiesSent)}));
+    if (job.lastJournalJob() != 0)
+        printError(cliText("用“tessaryn-cli print --resume %1”接着打印其余的标签", {QString::number(job.lastJournalJob())}));
     return kExitFailed;
 }
 
@@ -241,13 +352,22 @@ CliCommand printCommand()
 {
     QList<const char*> notes = printSettingsNotes();
     notes << "Ctrl+C 或 SIGTERM 像“取消”按钮一样取消任务：打印机走纸，下一个任务从头开始。";
-    return {QStringLiteral("print"),
+    notes << "每个串口任务都记入打印日志（tessaryn-cli journal 列出）；停下的任务用 --resume 从第一个未确认的标签接着打印，标签文件必须没有改动。";
+    CliCommand command{QStringLiteral("print"),
             "打印标签：RM6420 走串口，其他打印机类型走同名的系统打印机",
             {"标签"},
             {{QStringLiteral("settings"), "JSON", "打印设置（JSON），默认 {\"copycount\":1}；没有数据记录的标签按设计打印"},
-             {QStringLiteral("port"), "端口", "串口设备（默认：已记住的端口，否则自动查找）"}},
+             {QStringLiteral("port"), "端口", "串口设备（默认：已记住的端口，否则自动查找）"},
+             {QStringLiteral("resume"), nullptr, "接着打印停下的任务（给出任务号，默认最近的任务）：标签和设置取自打印日志"},
+             {QStringLiteral("include-unconfirmed"), nullptr, "接着打印时重打已发送但未确认的那个标签"},
+             {QStringLiteral("skip-unconfirmed"), nullptr, "接着打印时跳过已发送但未确认的那个标签"},
+             {QStringLiteral("reprint"), "任务", "重打日志中某个任务的标签"},
+             {QStringLiteral("records"), "列表", "重打的记录号，从 1 开始，例如 3-7,9（默认全部）"},
+             {QStringLiteral("journal"), "文件", "使用这个打印日志文件（默认：用户状态文件夹中的日志）"}},
             notes,
             run};
+    command.argumentsOptionalWith = {QStringLiteral("resume"), QStringLiteral("reprint")};
+    return command;
 }
 
 } // namespace tessaryn

@@ -2,6 +2,7 @@
 
 #include "cli/CliCommand.h"
 #include "print/PrintTimings.h"
+#include "print/SerialPrintJob.h"
 
 #include <optional>
 
@@ -10,7 +11,8 @@ namespace tessaryn {
 class PrintLabelSource;
 
 // tessaryn-cli print LABEL [--settings JSON] [--port DEV] [--yes]: a real
-// job. The serial label printer prints here with progress on stderr and a
+// job. "print --resume [JOB]" prints what a stopped job did not, "print
+// --reprint JOB [--records LIST]" chosen records of a journaled job again. The serial label printer prints here with progress on stderr and a
 // final line on stdout; Ctrl+C or SIGTERM cancels it as the cancel button
 // does. A label for a system printer goes to tessaryn-system-print, the
 // program that carries the system printing (it needs the widget library,
@@ -21,6 +23,10 @@ struct PrintRequest {
     QString settings;
     QString port;
     bool yes = false;
+    // The print journal the job is written into; empty for none.
+    QString journalPath;
+    // Part of an earlier job (print --resume, print --reprint).
+    std::optional<SerialPrintJob::FollowUp> followUp;
 };
 
 // The serial job for any label source. Exit 0 only when every label was

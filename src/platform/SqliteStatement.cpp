@@ -53,6 +53,35 @@ void SqliteStatement::bind(int index, const QByteArray& blob)
     sqlite3_bind_blob(m_stmt, index, blob.constData(), int(blob.size()), SQLITE_TRANSIENT);
 }
 
+void SqliteStatement::bind(int index, qint64 number)
+{
+    if (m_stmt)
+        sqlite3_bind_int64(m_stmt, index, number);
+}
+
+void SqliteStatement::bindNull(int index)
+{
+    if (m_stmt)
+        sqlite3_bind_null(m_stmt, index);
+}
+
+void SqliteStatement::reset()
+{
+    if (m_stmt)
+        sqlite3_reset(m_stmt);
+    m_lastResult = 0;
+}
+
+qint64 SqliteStatement::columnInt64(int column) const
+{
+    return m_stmt ? sqlite3_column_int64(m_stmt, column) : 0;
+}
+
+bool SqliteStatement::columnIsNull(int column) const
+{
+    return !m_stmt || sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
 bool SqliteStatement::step()
 {
     if (!m_stmt)

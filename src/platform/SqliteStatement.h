@@ -26,6 +26,10 @@ public:
 
     void bind(int index, const QString& text);
     void bind(int index, const QByteArray& blob);
+    void bind(int index, qint64 number);
+    void bindNull(int index);
+    // Ready to step again from the first row, the bound values kept.
+    void reset();
     // Steps once; true while a row is available.
     bool step();
     // Result of the last step: SQLITE_DONE / SQLITE_ROW / an error code.
@@ -36,6 +40,8 @@ public:
     QString columnText(int column) const;
     QString columnText(const char* name) const;
     QByteArray columnBlob(int column) const;
+    qint64 columnInt64(int column) const;
+    bool columnIsNull(int column) const;
 
 private:
     void prepare(sqlite3* db, const QByteArray& sql);

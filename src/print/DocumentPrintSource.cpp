@@ -4,6 +4,9 @@
 #include "platform/UiHost.h"
 #include "document/DataRecords.h"
 #include "document/LabelRenderer.h"
+#include "objects/CDrawObj.h"
+
+#include <QCryptographicHash>
 
 namespace tessaryn {
 
@@ -76,6 +79,48 @@ QImage DocumentPrintSource::renderLabel(const LabelRenderRequest& request)
     options.objectOffset = request.objectOffset * 100;
     options.labelBackground = request.labelBackground;
     return LabelRenderer::render(m_document, options);
+}
+
+QString DocumentPrintSource::labelValues(const LabelRenderRequest& request)
+{
+    // The texts and codes the label shows, each once, in drawing order.
+    constexpr int kMaxChars = 300;
+    QStringList values;
+    for (const CDrawObj* object : m_document.objectList()) {
+        const QString value = object->resolvedValue(request.recordIndex, request.designMode).simplified();
+        if (!value.isEmpty() && !values.contains(value))
+            values << value;
+    }
+    QString line = values.join(QStringLiteral(" | "));
+    if (line.size() > kMaxChars)
+        line = line.left(kMaxChars - 1) + QChar(0x2026);
+    return line;
+}
+
+QString DocumentPrintSource::labelPath() const
+{
+    return m_document.PathName();
+}
+
+QString DocumentPrintSource::contentHash()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const auto add = [&hash](const QString& text) {
+        const QByteArray bytes = text.toUtf8();
+        const qint64 size = bytes.size();
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
+        hash.addData(bytes);
+    };
+    add(m_document.definitionText(-1));
+    LabelDatabase& records = m_document.records();
+    const QStringList& columns = records.columnNames();
+    add(QString::number(records.RowCount()));
+    add(columns.join(QLatin1Char('\n')));
+    for (int row = 0; row < records.RowCount(); ++row) {
+        for (const QString& column : columns)
+            add(records.Value(row, column));
+    }
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 } // namespace tessaryn

@@ -22,6 +22,9 @@ public:
     int serialLabelCount() override;
     bool generateSerialRecords(int count) override;
     QImage renderLabel(const LabelRenderRequest& request) override;
+    QString labelValues(const LabelRenderRequest& request) override;
+    QString labelPath() const override;
+    QString contentHash() override;
     bool makeJobCopy(std::unique_ptr<PrintLabelSource>& copy) override;
 
 private:

@@ -14,6 +14,9 @@ struct JobPass {
 class JobSequence {
 public:
     JobSequence(int labelIndex, int pageCount, int copyCount);
+    // The passes of a label of a job part: copies from `firstCopy`, and the
+    // trailer after the part's last label.
+    JobSequence(bool lastLabel, int copyCount, int firstCopy);
 
     int count() const { return m_count; }
     JobPass at(int position) const;
@@ -46,6 +49,7 @@ public:
     }
 
 private:
+    int m_firstCopy = 0;
     int m_copyCount;
     int m_count;
 };

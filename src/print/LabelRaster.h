@@ -2,6 +2,7 @@
 
 #include "print/RasterBlock.h"
 
+#include <QString>
 #include <vector>
 
 namespace tessaryn {
@@ -12,6 +13,7 @@ struct LabelRaster {
     std::vector<RasterBlock> bodyBlocks;
     std::vector<RasterBlock> trailerBlocks;
     int labelIndex = 0;
+    QString values; // what the label shows, for the print journal
 };
 
 } // namespace tessaryn

@@ -49,6 +49,21 @@ public:
     // image means the label could not be drawn.
     virtual QImage renderLabel(const LabelRenderRequest& request) = 0;
 
+    // What one label shows, in a line, for the print journal (a record's
+    // values). Called on the render worker's thread, as renderLabel.
+    virtual QString labelValues(const LabelRenderRequest& request)
+    {
+        Q_UNUSED(request);
+        return {};
+    }
+    // The label file the job prints, empty when it has none.
+    virtual QString labelPath() const { return {}; }
+    // A digest of everything the job's labels are made from (design,
+    // settings, the job's records), after the records are prepared: a
+    // resumed job prints only when it is unchanged. Empty when the source
+    // cannot say; such a job cannot be resumed.
+    virtual QString contentHash() { return {}; }
+
     // A job prints the label as it was when it started, whatever happens
     // to the label meanwhile. A source that can change (the window's label)
     // puts a private copy of itself in `copy` for the job to print from;

@@ -9,7 +9,7 @@
 namespace tessaryn {
 
 bool PrintSettingsStep::run(PrintLabelSource& source, PrintJobState& state, int cassetteLength,
-                            const QString& settingsText, bool preview)
+                            const QString& settingsText, bool preview, QString* used)
 {
     QString text = settingsText;
     if (text.isEmpty()) {
@@ -26,6 +26,8 @@ bool PrintSettingsStep::run(PrintLabelSource& source, PrintJobState& state, int 
         return false;
     }
 
+    if (used)
+        *used = text;
     state.reset();
     state.paperLength = cassetteLength;
     state.copyCount = settings->copyCount;

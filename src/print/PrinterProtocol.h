@@ -89,6 +89,7 @@ inline const char* const kFeedNoReply = "走纸异常：标签打印机可能休
 inline const char* const kBusy = "请在当前打印任务结束后再执行本操作";
 inline const char* const kBusyStart = "请在当前打印任务结束后再开始新的打印";
 inline const char* const kSerialOnly = "仅当连接标签打印机时才能执行本功能";
+inline const char* const kLabelChanged = "标签在该任务打印之后已经更改，不能接着打印。请重新打印整个任务。";
 inline const char* const kCutCommandFailed = "剪切发生异常";
 inline const char* const kDisconnected = "标签打印机可能已断开！";
 inline const char* const kPreparing = "正在准备打印...";

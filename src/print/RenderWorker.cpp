@@ -117,6 +117,7 @@ std::unique_ptr<LabelRaster> RenderWorker::renderRaster(int index, const Job& jo
         return nullptr;
     auto raster = std::make_unique<LabelRaster>(std::move(*encoded));
     raster->labelIndex = index;
+    raster->values = m_source.labelValues(LabelRenderRequest{index, job.designMode, {}, false});
     return raster;
 }
 
@@ -127,7 +128,9 @@ RenderWorker::Outcome RenderWorker::runPrint(const Job& job, LabelQueue& queue, 
     if (job.writeCache)
         m_cache.clear();
     Outcome outcome = Outcome::Finished;
-    for (int i = 0; i < job.pageCount && outcome == Outcome::Finished; ++i) {
+    const int count = job.part.count(job.pageCount);
+    for (int position = 0; position < count && outcome == Outcome::Finished; ++position) {
+        const int i = job.part.pageAt(position);
         // Back-pressure: never more than two labels waiting for the sender.
         for (;;) {
             if (cancel) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/JobPart.h"
 #include "print/LabelRaster.h"
 #include "print/PrintCache.h"
 #include "print/PrintLabelSettings.h"
@@ -28,6 +29,8 @@ public:
         int blockWidth = 1360;
         bool writeCache = true;
         int pollStep = 100;
+        // The labels to print, of pageCount records (all by default).
+        JobPart part;
     };
     enum class Outcome { Finished, Cancelled, Closed, Failed };
 

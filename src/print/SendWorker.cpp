@@ -9,6 +9,7 @@
 #include "print/PrinterPause.h"
 #include "print/PrinterProtocol.h"
 #include "print/RasterEncoder.h"
+#include "print/journal/JobRecorder.h"
 
 #include <cmath>
 #include <thread>
@@ -96,15 +97,29 @@ SendWorker::Result SendWorker::run()
             showMessage(m_failure);
         }
     }
+    recordEnding(step);
     m_queue.close();
     m_state.reset();
     return step == Step::Next ? Result::Done : step == Step::Cancel ? Result::Cancelled : Result::Failed;
 }
 
-SendWorker::Step SendWorker::sendLabel(int index, LabelRaster& label, int reserveDots)
+void SendWorker::recordEnding(Step step)
+{
+    if (!m_recorder)
+        return;
+    JobEnding ending = JobEnding::Finished;
+    if (step == Step::Cancel)
+        ending = m_dropped ? JobEnding::Fault : m_stoppedForTape ? JobEnding::TapeOut : JobEnding::Cancelled;
+    else if (step == Step::Fail)
+        ending = m_connection.lost() ? JobEnding::PrinterLost : JobEnding::Fault;
+    m_recorder->ended(ending, ending == JobEnding::TapeOut && !m_pauseReason.isEmpty() ? m_pauseReason : m_failure);
+}
+
+SendWorker::Step SendWorker::sendLabel(int position, LabelRaster& label, int reserveDots)
 {
     const int copyCount = m_state.copyCount;
-    for (const JobPass& pass : JobSequence::passesFor(index, m_state.pageCount, copyCount)) {
+    const JobSequence passes(position == m_state.pageCount - 1, copyCount, position == 0 ? m_firstCopy : 0);
+    for (const JobPass& pass : passes) {
         if (!pass.trailer) {
             m_state.currentCopy = pass.copy;
             m_state.percent = 0;
@@ -118,19 +133,40 @@ SendWorker::Step SendWorker::sendLabel(int index, LabelRaster& label, int reserv
         for (const RasterBlock& block : blocks)
             passLines += block.lineCount;
         const int n = int(blocks.size());
+        // The journal hears of a copy when its first block goes out, and
+        // of the printer's answer to its last.
+        const bool recorded = m_recorder && !pass.trailer;
+        bool announced = false;
+        const auto notConfirmed = [&](Step s) {
+            if (recorded && announced) {
+                const bool neverPrinted = m_dropped || !m_anyBlockWritten;
+                m_recorder->notConfirmed(label.labelIndex, pass.copy, neverPrinted, m_failure);
+            }
+            return s;
+        };
         for (int k = 0; k < n; ++k) {
             if (const Step s = waitForTape(passLines + reserveDots); s != Step::Next)
-                return s;
+                return notConfirmed(s);
             sleepMs(m_connection.timings().sleepBeforePrint);
             const RasterBlock& block = blocks[size_t(k)];
+            if (recorded && !announced) {
+                m_recorder->sent(label.labelIndex, pass.copy, label.values);
+                announced = true;
+                m_anyBlockWritten = false;
+            }
             if (block.cutMarker) {
                 if (!m_protocol.cut())
-                    return fail(printmsg::kAutoCutFailed);
+                    return notConfirmed(fail(printmsg::kAutoCutFailed));
                 continue;
             }
-            if (const Step s = sendBlock(block, k, n); s != Step::Next)
-                return s;
+            m_blockWritten = false;
+            const Step s = sendBlock(block, k, n);
+            m_anyBlockWritten = m_anyBlockWritten || m_blockWritten;
+            if (s != Step::Next)
+                return notConfirmed(s);
         }
+        if (recorded && announced)
+            m_recorder->confirmed(label.labelIndex, pass.copy);
         if (!pass.trailer)
             ++m_state.copiesSent;
     }
@@ -140,20 +176,28 @@ SendWorker::Step SendWorker::sendLabel(int index, LabelRaster& label, int reserv
 SendWorker::Step SendWorker::waitForTape(int needDots)
 {
     const PrintTimings& t = m_connection.timings();
+    bool pausedForTape = false;
     for (;;) {
         while (m_state.isPaused && !m_state.cancelRequested)
             std::this_thread::sleep_for(std::chrono::milliseconds(std::max(t.pollStep, 1)));
-        if (m_state.cancelRequested)
+        if (m_state.cancelRequested) {
+            // Cancelled while waiting for tape or a cassette: the job
+            // stopped for the tape, whoever pressed cancel.
+            m_stoppedForTape = pausedForTape;
             return Step::Cancel;
+        }
         if (m_protocol.checkCassetteDuringPrinting()) {
             if (m_state.paperLength >= needDots)
                 return Step::Next;
+            pausedForTape = true;
             m_state.isPaused = true;
-            showMessage(QString::fromUtf8(printmsg::kTapeTooShort));
+            m_pauseReason = QString::fromUtf8(printmsg::kTapeTooShort);
+            showMessage(m_pauseReason);
         } else {
             // The check has told the user what is wrong; wait until the
             // progress page resumes (ContinuePrint) or cancels instead of
             // asking the printer again and again.
+            pausedForTape = true;
             m_state.isPaused = true;
         }
         if (showProgress)
@@ -168,6 +212,7 @@ SendWorker::Step SendWorker::sendBlock(const RasterBlock& block, int k, int n)
     for (int attempt = 0; attempt < std::max(t.blockWriteTries, 1) && !written; ++attempt) {
         sleepMs(t.blockWritePause);
         written = m_connection.sendCommand(block.command);
+        m_blockWritten = written;
         if (!written && m_connection.lost())
             break;
     }
@@ -192,6 +237,7 @@ SendWorker::Step SendWorker::sendBlock(const RasterBlock& block, int k, int n)
                 m_state.paperLength = PrinterProtocol::tapeLength(reply);
                 return Step::Next;
             } else if (reply.startsWith("{ER;") && reply.size() > 4 && reply.at(4) == 0) {
+                m_dropped = true;
                 return Step::Cancel; // the printer dropped the job
             }
         }

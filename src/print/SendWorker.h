@@ -9,6 +9,7 @@
 
 namespace tessaryn {
 
+class JobRecorder;
 class LabelQueue;
 class PrintJobState;
 class PrinterConnection;
@@ -29,14 +30,20 @@ public:
     Result run();
 
     int labelsSent() const { return m_labelsSent; }
-    QString failureText() const { return m_failure; }
+    QString failureText() const { return m_failure; } // untranslated
 
     std::function<void()> showProgress;
+
+    // The first record of a part prints from this copy (a resumed job).
+    void setFirstCopy(int copy) { m_firstCopy = copy; }
+    // Where each label copy sent and confirmed is written; may be null.
+    void setRecorder(JobRecorder* recorder) { m_recorder = recorder; }
 
 private:
     enum class Step { Next, Cancel, Fail };
 
-    Step sendLabel(int index, LabelRaster& label, int reserveDots);
+    Step sendLabel(int position, LabelRaster& label, int reserveDots);
+    void recordEnding(Step step);
     Step waitForTape(int needDots);
     Step sendBlock(const struct RasterBlock& block, int k, int n);
     Step fail(const char* text);
@@ -49,6 +56,14 @@ private:
     PrintLabelSettings m_label;
     int m_labelsSent = 0;
     QString m_failure;
+    int m_firstCopy = 0;
+    QString m_pauseReason; // why the job last paused, untranslated
+    JobRecorder* m_recorder = nullptr;
+    // The block just sent reached the printer; the printer dropped it.
+    bool m_blockWritten = false;
+    bool m_anyBlockWritten = false; // of the copy being sent
+    bool m_dropped = false;
+    bool m_stoppedForTape = false; // cancelled while waiting for tape or a cassette
 };
 
 } // namespace tessaryn

@@ -10,6 +10,7 @@
 #include "print/PrinterPause.h"
 #include "print/PrinterProtocol.h"
 #include "print/RenderWorker.h"
+#include "print/journal/JobRecorder.h"
 
 #include <chrono>
 
@@ -74,7 +75,18 @@ bool SerialPrintJob::continuePrint()
     return m_protocol.checkCassetteDuringPrinting();
 }
 
+void SerialPrintJob::setJournal(const QString& path, const QString& program)
+{
+    m_journalPath = path;
+    m_journalProgram = program;
+}
+
 bool SerialPrintJob::start(const QString& settingsText, bool needPrintZZ)
+{
+    return start(settingsText, needPrintZZ, std::nullopt);
+}
+
+bool SerialPrintJob::start(const QString& settingsText, bool needPrintZZ, const std::optional<FollowUp>& followUp)
 {
     std::lock_guard starting(m_startMutex);
     if (m_state.isPrinting || m_running > 0) {
@@ -86,13 +98,15 @@ bool SerialPrintJob::start(const QString& settingsText, bool needPrintZZ)
     // From here on the job reads only its own copy of the label: a label
     // opened or changed while the settings page is open or the tape runs
     // must not reach this job's labels.
+    const std::shared_ptr<PrintLabelSource> own =
+        followUp && followUp->label ? followUp->label
+                                    : std::shared_ptr<PrintLabelSource>(&m_source, [](PrintLabelSource*) {});
     std::unique_ptr<PrintLabelSource> copy;
-    if (!m_source.makeJobCopy(copy))
+    if (!own->makeJobCopy(copy))
         return false;
-    std::shared_ptr<PrintLabelSource> source =
-        copy ? std::shared_ptr<PrintLabelSource>(std::move(copy))
-             : std::shared_ptr<PrintLabelSource>(&m_source, [](PrintLabelSource*) {});
+    std::shared_ptr<PrintLabelSource> source = copy ? std::shared_ptr<PrintLabelSource>(std::move(copy)) : own;
 
+    QString usedSettings = settingsText;
     const PrintLabelSettings label = source->labelSettings();
     if (!label.isSerialPrinter()) {
         if (!systemPrint) {
@@ -122,8 +136,19 @@ bool SerialPrintJob::start(const QString& settingsText, bool needPrintZZ)
                 return false;
             m_connection.rememberedCassetteWidth() = cassette.width;
         }
-        if (!PrintSettingsStep::run(*source, m_state, cassette.length, settingsText, false))
+        if (!PrintSettingsStep::run(*source, m_state, cassette.length, settingsText, false, &usedSettings))
             return false;
+    }
+
+    // A follow-up prints only from the label its first job printed, and
+    // only records that label still has.
+    const QString contentHash = followUp || !m_journalPath.isEmpty() ? source->contentHash() : QString();
+    if (followUp
+        && (contentHash.isEmpty() || contentHash != followUp->contentHash
+            || !followUp->part.fits(RenderWorker::jobFromState(m_state, 0).pageCount, m_state.copyCount))) {
+        showMessage(text(printmsg::kLabelChanged));
+        m_state.reset();
+        return false;
     }
 
     m_state.needPrintZZ = needPrintZZ;
@@ -134,7 +159,34 @@ bool SerialPrintJob::start(const QString& settingsText, bool needPrintZZ)
     RenderWorker::Job job = RenderWorker::jobFromState(m_state, timings.blockWidth);
     job.writeCache = m_writeCache;
     job.pollStep = timings.pollStep;
+    if (followUp)
+        job.part = followUp->part;
+    // The sender, the progress page and the command line count the labels
+    // of the part; the drawing keeps the whole job's count for its cut marks.
+    m_state.pageCount = job.part.count(job.pageCount);
     auto queue = std::make_shared<LabelQueue>();
+
+    std::shared_ptr<JobRecorder> recorder;
+    m_lastJournalJob = 0;
+    if (!m_journalPath.isEmpty()) {
+        JournalJob entry;
+        entry.program = m_journalProgram;
+        entry.labelPath = source->labelPath();
+        entry.contentHash = contentHash;
+        entry.settings = usedSettings;
+        entry.port = m_connection.rememberedPort();
+        entry.pageCount = job.pageCount;
+        entry.copyCount = job.copyCount;
+        entry.part = job.part;
+        entry.resumes = followUp ? followUp->jobId : 0;
+        QString why;
+        recorder = JobRecorder::begin(entry, m_journalPath, &why);
+        if (recorder)
+            m_lastJournalJob = recorder->jobId();
+        else
+            qWarning("print journal %s: %s; this job is not recorded", qUtf8Printable(m_journalPath),
+                     qUtf8Printable(why));
+    }
 
     m_running = 2;
     m_render = std::thread([this, job, queue, source] {
@@ -143,9 +195,11 @@ bool SerialPrintJob::start(const QString& settingsText, bool needPrintZZ)
         --m_running;
     });
     PrinterPause::wait(timings.startSenderDelay);
-    m_send = std::thread([this, label, queue] {
+    m_send = std::thread([this, label, queue, recorder, firstCopy = job.part.firstCopy] {
         SendWorker worker(m_protocol, m_connection, m_state, *queue, label);
         worker.showProgress = showProgress;
+        worker.setFirstCopy(firstCopy);
+        worker.setRecorder(recorder.get());
         m_lastResult = worker.run();
         m_lastLabelsSent = worker.labelsSent();
         --m_running;

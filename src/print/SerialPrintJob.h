@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/JobPart.h"
 #include "print/PrintCache.h"
 #include "print/SendWorker.h"
 
@@ -8,10 +9,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace tessaryn {
 
+class JobRecorder;
 class LabelQueue;
 class PrintJobState;
 class PrintLabelSource;
@@ -33,6 +36,26 @@ public:
     // True when the job was started (or, for a system printer, printed). An
     // empty settings text opens the print settings page.
     bool start(const QString& settingsText, bool needPrintZZ);
+
+    // A job that prints part of an earlier journaled one (resumed or
+    // reprinted): it starts only when the label is still what that job
+    // printed (`contentHash`).
+    struct FollowUp {
+        qint64 jobId = 0;
+        QString contentHash;
+        JobPart part;
+        // The label to print from when it is not this job's own source (the
+        // window resumes a job of another label file); null for the own.
+        std::shared_ptr<PrintLabelSource> label;
+    };
+    bool start(const QString& settingsText, bool needPrintZZ, const std::optional<FollowUp>& followUp);
+
+    // Every job started from now on is written into the print journal at
+    // `path` under `program`'s name ("window", "command line"); an empty
+    // path journals nothing.
+    void setJournal(const QString& path, const QString& program);
+    // The journal's id of the last job started, 0 when it was not journaled.
+    qint64 lastJournalJob() const { return m_lastJournalJob; }
 
     // ContinuePrint of the progress page: checks the cassette and resumes a
     // paused job when it is fine.
@@ -65,6 +88,9 @@ private:
     PrinterProtocol& m_protocol;
     PrintCache m_cache;
     bool m_writeCache = true;
+    QString m_journalPath;
+    QString m_journalProgram;
+    std::atomic<qint64> m_lastJournalJob{0};
     std::mutex m_startMutex;
     std::thread m_render;
     std::thread m_send;

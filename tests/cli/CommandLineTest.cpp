@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -369,6 +372,92 @@ TEST(CommandLine, InterruptedJobFeedsOutAndABusyPortIsRefused)
     const CliRun next = cli({"print", kSample, "--port", sim.link()});
     EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
     EXPECT_EQ(sim.pieces(), 2);
+}
+
+namespace {
+
+QJsonObject journalJob(const QString& journal, const QString& job)
+{
+    const CliRun run = cli({"journal", job, "--json", "--journal", journal});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    return QJsonDocument::fromJson(run.out.toUtf8()).object();
+}
+
+} // namespace
+
+TEST(CommandLine, AJobKilledMidwayIsResumedFromItsJournal)
+{
+    // The printing program is killed outright (no chance to note how the
+    // job ended); the journal still holds every label the printer
+    // confirmed, and print --resume prints the rest of the 8 labels.
+    QTemporaryDir dir;
+    const QString journal = dir.filePath(QStringLiteral("journal.db"));
+    Simulator sim({"--delay", "30"});
+    QProcess first;
+    first.setProcessEnvironment(environment(QStringLiteral("C")));
+    first.start(QStringLiteral(TESSARYN_CLI), {"print", kSample, "--port", sim.link(), "--journal", journal,
+                                               "--settings", R"({"copycount":2})"});
+    ASSERT_TRUE(first.waitForStarted(5000));
+    first.setReadChannel(QProcess::StandardError);
+    QByteArray err;
+    while (!err.contains("label 2 of 4") && first.waitForReadyRead(20000))
+        err += first.readAllStandardError();
+    ASSERT_TRUE(err.contains("label 2 of 4")) << err.toStdString();
+    const QRegularExpression number(QStringLiteral("print journal job (\\d+)"));
+    const QString job = number.match(QString::fromUtf8(err)).captured(1);
+    ASSERT_FALSE(job.isEmpty()) << err.toStdString();
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished(5000));
+
+    const QJsonObject stopped = journalJob(journal, job);
+    EXPECT_EQ(stopped.value("ending").toString(), QStringLiteral("unfinished"));
+    const int confirmed = stopped.value("confirmed").toInt();
+    EXPECT_GE(confirmed, 2);
+    EXPECT_LT(confirmed, 8);
+
+    // The last job did not finish: --resume finds it without its number.
+    const CliRun resumed = cli({"print", "--resume", "--journal", journal, "--port", sim.link(),
+                                "--include-unconfirmed"});
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+    const QString next = number.match(resumed.err).captured(1);
+    const QJsonObject rest = journalJob(journal, next);
+    EXPECT_EQ(rest.value("resumes").toInt(), job.toInt());
+    EXPECT_EQ(rest.value("ending").toString(), QStringLiteral("finished"));
+    EXPECT_EQ(confirmed + rest.value("confirmed").toInt(), 8);
+    EXPECT_EQ(rest.value("labels").toInt(), 8 - confirmed);
+    const QJsonArray copies = rest.value("labelCopies").toArray();
+    ASSERT_FALSE(copies.isEmpty());
+    EXPECT_EQ(copies.first().toObject().value("record").toInt(), confirmed / 2 + 1);
+    EXPECT_EQ(copies.first().toObject().value("copy").toInt(), confirmed % 2 + 1);
+
+    // Nothing is left; a reprint of chosen records prints them again.
+    const CliRun again = cli({"print", "--resume", next, "--journal", journal, "--port", sim.link()});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("nothing to resume"))) << again.err.toStdString();
+    const CliRun reprint = cli({"print", "--reprint", job, "--records", "4", "--journal", journal, "--port", sim.link()});
+    EXPECT_EQ(reprint.exitCode, 0) << reprint.err.toStdString();
+    EXPECT_TRUE(reprint.out.contains(QStringLiteral("printed 2 labels of job ") + job)) << reprint.out.toStdString();
+
+    // A changed label file is refused with the reason.
+    const QString copy = dir.filePath(QStringLiteral("copy.kql"));
+    ASSERT_TRUE(QFile::copy(kSample, copy));
+    const CliRun printed = cli({"print", copy, "--port", sim.link(), "--journal", journal, "--settings",
+                                R"({"copycount":1,"PrintDesignMode":true})"});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    const QString copyJob = number.match(printed.err).captured(1);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(copy).constData(), &db), SQLITE_OK);
+        // The label's background colour changes: the design is no longer
+        // what the job printed.
+        ASSERT_EQ(sqlite3_exec(db, R"(update label_define set define = replace(define, '"#ffffff"', '"#fefefe"'))",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const CliRun changed = cli({"print", "--reprint", copyJob, "--journal", journal, "--port", sim.link()});
+    EXPECT_EQ(changed.exitCode, 1);
+    EXPECT_TRUE(changed.err.contains(QStringLiteral("has changed since this job printed"))) << changed.err.toStdString();
 }
 
 TEST(CommandLine, FailureShownMeansNonZeroExit)

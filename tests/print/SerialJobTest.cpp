@@ -9,6 +9,8 @@
 #include "print/PrinterConnection.h"
 #include "print/PrinterProtocol.h"
 #include "print/SerialPrintJob.h"
+#include "print/journal/PrintJournal.h"
+#include "print/journal/ResumePlan.h"
 
 #include <gtest/gtest.h>
 
@@ -356,4 +358,133 @@ TEST_F(SerialJobTest, FeedAndCutCommands)
     EXPECT_FALSE(commands.feedCommand());
     EXPECT_FALSE(commands.cutCommand());
     EXPECT_EQ(m_ui.messages(), QStringList(2, msg("仅当连接标签打印机时才能执行本功能")));
+}
+
+namespace {
+
+// Every barcode on the pieces printed since `first`, empty reads left out.
+QStringList printedSince(const SimulatorProcess& sim, int first)
+{
+    QStringList texts;
+    const QStringList pieces = sim.pieces();
+    for (int i = first; i < pieces.size(); ++i) {
+        for (const QString& text : decodeBarcodes(pieces[i], 320)) {
+            if (!text.isEmpty())
+                texts << text;
+        }
+    }
+    return texts;
+}
+
+} // namespace
+
+TEST_F(SerialJobTest, AStoppedJobResumedFromTheJournalPrintsEveryRecordOnce)
+{
+    // The printer stops the job at the fourth label of six in three ways.
+    // The label it was given but never confirmed is printed again when it
+    // never reached the tape (unplugged) and left out when it did (the
+    // cutter report came after the label printed).
+    struct Case {
+        int line;
+        const char* fault;
+        bool includeUnconfirmed;
+        JobEnding ending;
+        int unconfirmedRecord; // from 0; -1 when every sent label was confirmed
+    };
+    const Case cases[] = {
+        {__LINE__, "tape 1060", false, JobEnding::TapeOut, -1}, // three labels of tape
+        {__LINE__, "disconnect 4", true, JobEnding::PrinterLost, 3},
+        {__LINE__, "cutter 4", false, JobEnding::Fault, 3},
+    };
+    m_source.records = QStringList{"R1", "R2", "R3", "R4", "R5", "R6"};
+    const QStringList all = m_source.records;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fault at line " << c.line << ": " << c.fault);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("journal.db"));
+        m_job->setJournal(path, QStringLiteral("test"));
+        ASSERT_TRUE(m_sim.control(QStringLiteral("clear")));
+        const int firstPiece = int(m_sim.pieces().size());
+        ASSERT_TRUE(m_sim.control(QString::fromLatin1(c.fault)));
+
+        ASSERT_TRUE(m_job->start(QStringLiteral("{\"copycount\":1}"), true));
+        const qint64 first = m_job->lastJournalJob();
+        ASSERT_GT(first, 0);
+        if (c.ending == JobEnding::TapeOut) {
+            // What the command line does: nobody can fit a new cassette.
+            ASSERT_TRUE(waitUntil([&] { return m_state.isPaused.load(); }));
+            m_job->cancel();
+        }
+        ASSERT_TRUE(m_job->waitForEnd(20000));
+
+        PrintJournal journal;
+        ASSERT_TRUE(journal.open(path)) << journal.errorText().toStdString();
+        const JournalJob stopped = *journal.job(first);
+        EXPECT_EQ(stopped.ending, c.ending);
+        EXPECT_EQ(stopped.confirmed, 3);
+        EXPECT_EQ(stopped.pageCount, 6);
+        EXPECT_EQ(journal.lastUnfinished().value_or(JournalJob()).id, first);
+        const QList<JournalLabel> labels = journal.labels(first);
+        ASSERT_GE(labels.size(), 3);
+        EXPECT_EQ(labels[0].values, QStringLiteral("R1"));
+
+        const ResumePlan plan = ResumePlan::make(stopped, labels, c.includeUnconfirmed);
+        EXPECT_EQ(plan.uncertain.has_value(), c.unconfirmedRecord >= 0);
+        if (plan.uncertain)
+            EXPECT_EQ(plan.uncertain->page, c.unconfirmedRecord);
+
+        // A label changed since is refused; the label as it was prints on.
+        ASSERT_TRUE(m_sim.control(QStringLiteral("clear")));
+        m_ui.clear();
+        m_source.records[5] = QStringLiteral("R9");
+        EXPECT_FALSE(m_job->start(stopped.settings, true, SerialPrintJob::FollowUp{first, stopped.contentHash, plan.part}));
+        EXPECT_TRUE(m_ui.messages().contains(msg(printmsg::kLabelChanged)));
+        m_source.records = all;
+        ASSERT_TRUE(m_job->start(stopped.settings, true, SerialPrintJob::FollowUp{first, stopped.contentHash, plan.part}));
+        ASSERT_TRUE(m_job->waitForEnd(20000));
+        EXPECT_EQ(m_job->lastResult(), SendWorker::Result::Done);
+
+        const JournalJob resumed = *journal.job(m_job->lastJournalJob());
+        EXPECT_EQ(resumed.resumes, first);
+        EXPECT_EQ(resumed.ending, JobEnding::Finished);
+        EXPECT_FALSE(journal.lastUnfinished());
+
+        QStringList printed = printedSince(m_sim, firstPiece);
+        printed.sort();
+        EXPECT_EQ(printed, all) << printed.join(QLatin1Char(' ')).toStdString();
+        expectIdle();
+    }
+}
+
+TEST_F(SerialJobTest, AResumedCopyRunStartsAtTheCopyItStoppedAt)
+{
+    // Two records of three copies; the tape ends after four copies: the
+    // resumed job prints the last two copies of record 2 and nothing else.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("journal.db"));
+    m_job->setJournal(path, QStringLiteral("test"));
+    ASSERT_TRUE(m_sim.control(QStringLiteral("tape 1380")));
+    const int firstPiece = int(m_sim.pieces().size());
+    ASSERT_TRUE(m_job->start(QStringLiteral("{\"copycount\":3}"), true));
+    const qint64 first = m_job->lastJournalJob();
+    ASSERT_TRUE(waitUntil([&] { return m_state.isPaused.load(); }));
+    m_job->cancel();
+    ASSERT_TRUE(m_job->waitForEnd(20000));
+
+    PrintJournal journal;
+    ASSERT_TRUE(journal.open(path));
+    const JournalJob stopped = *journal.job(first);
+    EXPECT_EQ(stopped.confirmed, 4);
+    const ResumePlan plan = ResumePlan::make(stopped, journal.labels(first), false);
+    EXPECT_EQ(plan.part.pages, QList<int>{1});
+    EXPECT_EQ(plan.part.firstCopy, 1);
+    EXPECT_EQ(plan.labelCount, 2);
+
+    ASSERT_TRUE(m_sim.control(QStringLiteral("clear")));
+    ASSERT_TRUE(m_job->start(stopped.settings, true, SerialPrintJob::FollowUp{first, stopped.contentHash, plan.part}));
+    ASSERT_TRUE(m_job->waitForEnd(20000));
+    EXPECT_EQ(m_job->lastResult(), SendWorker::Result::Done);
+    QStringList printed = printedSince(m_sim, firstPiece);
+    printed.sort();
+    EXPECT_EQ(printed, (QStringList{"R1", "R1", "R1", "R2", "R2", "R2"}));
 }

@@ -28,6 +28,16 @@ bool TestLabelSource::generateSerialRecords(int count)
     return true;
 }
 
+QString TestLabelSource::labelValues(const LabelRenderRequest& request)
+{
+    return request.designMode ? QStringLiteral("D1") : m_printing.value(request.recordIndex);
+}
+
+QString TestLabelSource::contentHash()
+{
+    return m_printing.join(QLatin1Char(',')) + QStringLiteral("@%1x%2").arg(settings.width).arg(settings.height);
+}
+
 LabelRenderRequest TestLabelSource::lastRequest() const
 {
     std::lock_guard lock(m_mutex);

@@ -25,6 +25,11 @@ public:
     int serialLabelCount() override { return serialLabels; }
     bool generateSerialRecords(int count) override;
     QImage renderLabel(const LabelRenderRequest& request) override;
+    QString labelValues(const LabelRenderRequest& request) override;
+    QString labelPath() const override { return path; }
+    QString contentHash() override;
+
+    QString path = QStringLiteral("/labels/test.kql"); // what the journal records
 
     int renders() const { return m_renders; }
     LabelRenderRequest lastRequest() const;

@@ -159,12 +159,12 @@ bool PrinterSimulator::handleControl(const QByteArray& line)
     else if (word == "noise") m_noise = true;
     else if (word == "babble") m_babble = true;
     else if (word == "slow") m_options.replyDelayMs = arg;
-    else if (word == "drop") m_dropNext = 1;
+    else if (word == "drop") m_dropNext = std::max(arg, 1);
     else if (word == "mute-raster") m_muteRaster = true;
-    else if (word == "cutter") m_cutterNext = 1;
+    else if (word == "cutter") m_cutterNext = std::max(arg, 1);
     else if (word == "cut-fails") m_cutFails = true;
     else if (word == "mute-feed") m_muteFeed = true;
-    else if (word == "disconnect") m_disconnectNext = 1;
+    else if (word == "disconnect") m_disconnectNext = std::max(arg, 1);
     else if (word == "tape") m_options.tapeDots = quint32(words.value(1).toLongLong());
     else if (word == "no-cassette") m_options.cassetteStatus = 2;
     else if (word == "invalid-cassette") m_options.cassetteStatus = 1;
@@ -286,13 +286,12 @@ void PrinterSimulator::handleRaster(const QByteArray& header, const QByteArray& 
     const int lines = fields.value(3).toInt();
     log(QStringLiteral("SG %1 %2 %3").arg(QString::fromLatin1(fields.value(0))).arg(dots).arg(lines));
 
-    if (m_disconnectNext) {
-        m_disconnectNext = 0;
+    // Each of these counts raster blocks down to the one it strikes.
+    if (m_disconnectNext && --m_disconnectNext == 0) {
         disconnect();
         return;
     }
-    if (m_dropNext) {
-        m_dropNext = 0;
+    if (m_dropNext && --m_dropNext == 0) {
         reply(QByteArray("{ER;") + char(0) + '}');
         return;
     }
@@ -308,10 +307,8 @@ void PrinterSimulator::handleRaster(const QByteArray& header, const QByteArray& 
     for (int done = 100; done <= lines; done += 100)
         replies += QByteArray("{PP;") + char(done / 100) + '}';
     int status = 0;
-    if (m_cutterNext) {
-        m_cutterNext = 0;
+    if (m_cutterNext && --m_cutterNext == 0)
         status = 3;
-    }
     replies += cassetteReply(status);
     if (!m_muteRaster)
         reply(replies);

@@ -1,0 +1,372 @@
+#include "print/journal/PrintJournal.h"
+
+#include "platform/Folders.h"
+#include "platform/Settings.h"
+#include "platform/SqliteStatement.h"
+#include "platform/SqliteTransaction.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace tessaryn {
+
+namespace {
+
+constexpr int kDefaultDays = 90;
+constexpr int kDefaultLabels = 100000;
+
+constexpr const char* kSchema = R"(
+create table if not exists jobs(
+  id integer primary key autoincrement,
+  program text not null,
+  label_path text not null,
+  content_hash text not null,
+  settings text not null,
+  port text not null,
+  page_count integer not null,
+  copy_count integer not null,
+  records text not null,
+  first_copy integer not null,
+  resumes integer not null,
+  started text not null,
+  ended text,
+  ending text,
+  reason text not null default '');
+create table if not exists labels(
+  job integer not null references jobs(id) on delete cascade,
+  page integer not null,
+  copy integer not null,
+  label_values text not null,
+  state text not null,
+  reply text not null default '',
+  sent text not null,
+  confirmed text,
+  unique(job, page, copy));
+)";
+
+constexpr const char* kJobColumns =
+    "id, program, label_path, content_hash, settings, port, page_count, copy_count, records, first_copy, "
+    "resumes, started, ended, ending, reason, "
+    "(select count(*) from labels where job = jobs.id and state = 'confirmed'), "
+    "(select count(*) from labels where job = jobs.id)";
+
+QString now()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+}
+
+QDateTime timeOf(const QString& text)
+{
+    return text.isEmpty() ? QDateTime() : QDateTime::fromString(text, Qt::ISODateWithMs);
+}
+
+int configCount(const char* key, int fallback)
+{
+    bool ok = false;
+    const int value = ReadConfig(QString::fromLatin1(key), QString::number(fallback)).trimmed().toInt(&ok);
+    return ok && value >= 0 ? value : fallback;
+}
+
+JournalJob jobFrom(const SqliteStatement& row)
+{
+    JournalJob job;
+    job.id = row.columnInt64(0);
+    job.program = row.columnText(1);
+    job.labelPath = row.columnText(2);
+    job.contentHash = row.columnText(3);
+    job.settings = row.columnText(4);
+    job.port = row.columnText(5);
+    job.pageCount = int(row.columnInt64(6));
+    job.copyCount = int(row.columnInt64(7));
+    job.part = JobPart::fromRecordsText(row.columnText(8), job.pageCount).value_or(JobPart());
+    job.part.firstCopy = int(row.columnInt64(9));
+    job.resumes = row.columnInt64(10);
+    job.started = timeOf(row.columnText(11));
+    job.ended = timeOf(row.columnText(12));
+    job.ending = PrintJournal::endingFromKey(row.columnText(13));
+    job.reason = row.columnText(14);
+    job.confirmed = int(row.columnInt64(15));
+    job.sent = int(row.columnInt64(16));
+    return job;
+}
+
+struct EndingKey {
+    JobEnding ending;
+    const char* key;
+};
+
+constexpr EndingKey kEndings[] = {
+    {JobEnding::Finished, "finished"},   {JobEnding::Cancelled, "cancelled"},
+    {JobEnding::TapeOut, "tape-out"},    {JobEnding::PrinterLost, "printer-lost"},
+    {JobEnding::Fault, "fault"},
+};
+
+} // namespace
+
+QString PrintJournal::defaultPath()
+{
+    return WritableStateFolder() + QStringLiteral("print-journal.db");
+}
+
+int PrintJournal::keptDays()
+{
+    return configCount("journalDays", kDefaultDays);
+}
+
+int PrintJournal::keptLabels()
+{
+    return configCount("journalLabels", kDefaultLabels);
+}
+
+QString PrintJournal::endingKey(JobEnding ending)
+{
+    for (const EndingKey& e : kEndings) {
+        if (e.ending == ending)
+            return QString::fromLatin1(e.key);
+    }
+    return QStringLiteral("unfinished");
+}
+
+JobEnding PrintJournal::endingFromKey(const QString& key)
+{
+    for (const EndingKey& e : kEndings) {
+        if (key == QLatin1String(e.key))
+            return e.ending;
+    }
+    return JobEnding::Unfinished;
+}
+
+QString PrintJournal::stateKey(JournalLabel::State state)
+{
+    switch (state) {
+    case JournalLabel::State::Confirmed:
+        return QStringLiteral("confirmed");
+    case JournalLabel::State::Failed:
+        return QStringLiteral("failed");
+    case JournalLabel::State::Sent:
+        break;
+    }
+    return QStringLiteral("sent");
+}
+
+bool PrintJournal::exec(const char* sql)
+{
+    if (m_db.exec(QByteArray(sql)))
+        return true;
+    m_error = m_db.errorText();
+    return false;
+}
+
+bool PrintJournal::open(const QString& path)
+{
+    m_error.clear();
+    MakeFolders(QFileInfo(path).absolutePath());
+    if (!m_db.open(path, SqliteConnection::Mode::Create)) {
+        m_error = m_db.errorText();
+        return false;
+    }
+    // WAL: a label's commit is on disk in the log before the next label is
+    // sent, and a killed program loses nothing committed. NORMAL skips the
+    // sync of every commit; only a power cut may cost the last labels.
+    if (!exec("pragma journal_mode = wal") || !exec("pragma synchronous = normal")
+        || !exec("pragma foreign_keys = on") || !exec(kSchema)) {
+        m_db.close();
+        return false;
+    }
+    return true;
+}
+
+bool PrintJournal::prune(int keepDays, int keepLabels)
+{
+    if (keepDays > 0) {
+        SqliteStatement old(m_db.handle(), "delete from jobs where started < ?");
+        old.bind(1, QDateTime::currentDateTimeUtc().addDays(-keepDays).toString(Qt::ISODateWithMs));
+        old.step();
+        if (old.lastResult() != SQLITE_DONE) {
+            m_error = old.errorText();
+            return false;
+        }
+    }
+    if (keepLabels > 0) {
+        // Whole jobs go, oldest first, until the labels left fit.
+        SqliteStatement over(m_db.handle(),
+                             "delete from jobs where id in (select id from (select id, sum(n) over "
+                             "(order by id desc) as kept from (select jobs.id as id, count(labels.job) as n "
+                             "from jobs left join labels on labels.job = jobs.id group by jobs.id)) "
+                             "where kept > ?)");
+        over.bind(1, qint64(keepLabels));
+        over.step();
+        if (over.lastResult() != SQLITE_DONE) {
+            m_error = over.errorText();
+            return false;
+        }
+    }
+    return true;
+}
+
+qint64 PrintJournal::beginJob(const JournalJob& job, int keepDays, int keepLabels)
+{
+    if (!isOpen())
+        return 0;
+    SqliteTransaction transaction(m_db.handle());
+    if (!transaction.isOpen()) {
+        m_error = transaction.errorText();
+        return 0;
+    }
+    if (!prune(keepDays, keepLabels))
+        return 0;
+    SqliteStatement insert(m_db.handle(),
+                           "insert into jobs(program, label_path, content_hash, settings, port, page_count, "
+                           "copy_count, records, first_copy, resumes, started) values(?,?,?,?,?,?,?,?,?,?,?)");
+    insert.bind(1, job.program);
+    insert.bind(2, job.labelPath);
+    insert.bind(3, job.contentHash);
+    insert.bind(4, job.settings);
+    insert.bind(5, job.port);
+    insert.bind(6, qint64(job.pageCount));
+    insert.bind(7, qint64(job.copyCount));
+    insert.bind(8, job.part.recordsText());
+    insert.bind(9, qint64(job.part.firstCopy));
+    insert.bind(10, job.resumes);
+    insert.bind(11, job.started.isValid() ? job.started.toUTC().toString(Qt::ISODateWithMs) : now());
+    insert.step();
+    if (insert.lastResult() != SQLITE_DONE) {
+        m_error = insert.errorText();
+        return 0;
+    }
+    SqliteStatement id(m_db.handle(), "select last_insert_rowid()");
+    const qint64 jobId = id.step() ? id.columnInt64(0) : 0;
+    if (!transaction.commit()) {
+        m_error = transaction.errorText();
+        return 0;
+    }
+    return jobId;
+}
+
+bool PrintJournal::labelSent(qint64 job, int page, int copy, const QString& values)
+{
+    SqliteStatement insert(m_db.handle(),
+                           "insert or replace into labels(job, page, copy, label_values, state, sent) "
+                           "values(?,?,?,?,'sent',?)");
+    insert.bind(1, job);
+    insert.bind(2, qint64(page));
+    insert.bind(3, qint64(copy));
+    insert.bind(4, values);
+    insert.bind(5, now());
+    insert.step();
+    if (insert.lastResult() != SQLITE_DONE) {
+        m_error = insert.errorText();
+        return false;
+    }
+    return true;
+}
+
+bool PrintJournal::labelConfirmed(qint64 job, int page, int copy)
+{
+    SqliteStatement update(m_db.handle(),
+                           "update labels set state = 'confirmed', confirmed = ? where job = ? and page = ? "
+                           "and copy = ?");
+    update.bind(1, now());
+    update.bind(2, job);
+    update.bind(3, qint64(page));
+    update.bind(4, qint64(copy));
+    update.step();
+    if (update.lastResult() != SQLITE_DONE) {
+        m_error = update.errorText();
+        return false;
+    }
+    return true;
+}
+
+bool PrintJournal::labelNotConfirmed(qint64 job, int page, int copy, bool failed, const QString& reply)
+{
+    SqliteStatement update(m_db.handle(),
+                           "update labels set state = ?, reply = ? where job = ? and page = ? and copy = ?");
+    update.bind(1, failed ? QStringLiteral("failed") : QStringLiteral("sent"));
+    update.bind(2, reply);
+    update.bind(3, job);
+    update.bind(4, qint64(page));
+    update.bind(5, qint64(copy));
+    update.step();
+    if (update.lastResult() != SQLITE_DONE) {
+        m_error = update.errorText();
+        return false;
+    }
+    return true;
+}
+
+bool PrintJournal::endJob(qint64 job, JobEnding ending, const QString& reason)
+{
+    SqliteStatement update(m_db.handle(), "update jobs set ended = ?, ending = ?, reason = ? where id = ?");
+    update.bind(1, now());
+    update.bind(2, endingKey(ending));
+    update.bind(3, reason);
+    update.bind(4, job);
+    update.step();
+    if (update.lastResult() != SQLITE_DONE) {
+        m_error = update.errorText();
+        return false;
+    }
+    return true;
+}
+
+QList<JournalJob> PrintJournal::jobs(int limit)
+{
+    QList<JournalJob> result;
+    if (!isOpen())
+        return result;
+    SqliteStatement query(m_db.handle(),
+                          QStringLiteral("select %1 from jobs order by id desc limit ?").arg(QLatin1String(kJobColumns)));
+    query.bind(1, qint64(limit));
+    while (query.step())
+        result << jobFrom(query);
+    return result;
+}
+
+std::optional<JournalJob> PrintJournal::job(qint64 id)
+{
+    if (!isOpen())
+        return std::nullopt;
+    SqliteStatement query(m_db.handle(),
+                          QStringLiteral("select %1 from jobs where id = ?").arg(QLatin1String(kJobColumns)));
+    query.bind(1, id);
+    if (!query.step())
+        return std::nullopt;
+    return jobFrom(query);
+}
+
+std::optional<JournalJob> PrintJournal::lastUnfinished()
+{
+    const QList<JournalJob> newest = jobs(1);
+    if (newest.isEmpty() || newest.first().ending == JobEnding::Finished)
+        return std::nullopt;
+    return newest.first();
+}
+
+QList<JournalLabel> PrintJournal::labels(qint64 job)
+{
+    QList<JournalLabel> result;
+    if (!isOpen())
+        return result;
+    SqliteStatement query(m_db.handle(),
+                          "select page, copy, label_values, state, reply, sent, confirmed from labels where job = ? "
+                          "order by rowid");
+    query.bind(1, job);
+    while (query.step()) {
+        JournalLabel label;
+        label.page = int(query.columnInt64(0));
+        label.copy = int(query.columnInt64(1));
+        label.values = query.columnText(2);
+        const QString state = query.columnText(3);
+        label.state = state == QLatin1String("confirmed") ? JournalLabel::State::Confirmed
+                      : state == QLatin1String("failed")  ? JournalLabel::State::Failed
+                                                          : JournalLabel::State::Sent;
+        label.reply = query.columnText(4);
+        label.sentAt = timeOf(query.columnText(5));
+        label.confirmedAt = timeOf(query.columnText(6));
+        result << label;
+    }
+    return result;
+}
+
+} // namespace tessaryn

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/SqliteConnection.h"
+#include "print/JobPart.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace tessaryn {
+
+// How a journaled job ended. A job the journal never heard end (the program
+// was killed, the machine lost power) has no ending and reads as Unfinished.
+enum class JobEnding { Unfinished, Finished, Cancelled, TapeOut, PrinterLost, Fault };
+
+// One print job as the journal keeps it.
+struct JournalJob {
+    qint64 id = 0;
+    QString program;     // "window", "command line", "print queue"
+    QString labelPath;   // the label file printed (empty for a label never saved)
+    QString contentHash; // what the labels were made from: design, settings and records
+    QString settings;    // the job's print settings as JSON
+    QString port;
+    int pageCount = 0;   // records (labels before copies) of the whole job
+    int copyCount = 1;
+    JobPart part;        // the labels this job was to print
+    qint64 resumes = 0;  // the job this one resumed or reprinted, 0 for none
+    QDateTime started;
+    QDateTime ended;     // invalid while unfinished
+    JobEnding ending = JobEnding::Unfinished;
+    QString reason;      // the message the job ended with
+    // Filled by jobs(): label copies confirmed and sent.
+    int confirmed = 0;
+    int sent = 0;
+};
+
+// One copy of one label of a job. Sent when its first block went to the
+// printer, Confirmed when the printer answered its last block, Failed when
+// the printer said it did not print it.
+struct JournalLabel {
+    enum class State { Sent, Confirmed, Failed };
+    int page = 0; // record index within the job, from 0
+    int copy = 0; // from 0
+    QString values;
+    State state = State::Sent;
+    QString reply; // why it was not confirmed
+    QDateTime sentAt;
+    QDateTime confirmedAt;
+};
+
+// The print journal: every serial job and every label copy it sent, with
+// what the printer confirmed. A SQLite file in the user's state folder,
+// written in WAL mode so that each label's commit survives the printing
+// program being killed. Old jobs are dropped when a job begins (by age and
+// by the number of labels kept).
+//
+// One object is one connection: use it from one thread at a time. A job
+// writes through its own object on its send thread while the window reads
+// through another.
+class PrintJournal {
+public:
+    // <state folder>/print-journal.db
+    static QString defaultPath();
+    // Days and label copies kept, from config.ini ("journalDays",
+    // "journalLabels"; 0 keeps everything of that kind).
+    static int keptDays();
+    static int keptLabels();
+
+    // Opens (creating when missing) the journal at `path`; false with
+    // errorText() when it cannot be used.
+    bool open(const QString& path = defaultPath());
+    bool isOpen() const { return m_db.isOpen(); }
+    const QString& errorText() const { return m_error; }
+
+    // Records a job as begun; its id, or 0 when it could not be written.
+    // Drops old jobs first (keep = days and labels, 0 for no bound).
+    qint64 beginJob(const JournalJob& job, int keepDays = keptDays(), int keepLabels = keptLabels());
+    bool labelSent(qint64 job, int page, int copy, const QString& values);
+    bool labelConfirmed(qint64 job, int page, int copy);
+    // Not confirmed: `failed` when the printer said it did not print it,
+    // otherwise it stays Sent (it may or may not be on the tape).
+    bool labelNotConfirmed(qint64 job, int page, int copy, bool failed, const QString& reply);
+    bool endJob(qint64 job, JobEnding ending, const QString& reason);
+
+    // The newest jobs first.
+    QList<JournalJob> jobs(int limit = 100);
+    std::optional<JournalJob> job(qint64 id);
+    // The newest job that did not finish; nothing when the last one did or
+    // there is none.
+    std::optional<JournalJob> lastUnfinished();
+    QList<JournalLabel> labels(qint64 job);
+
+    static QString endingKey(JobEnding ending);
+    static JobEnding endingFromKey(const QString& key);
+    static QString stateKey(JournalLabel::State state);
+
+private:
+    bool prune(int keepDays, int keepLabels);
+    bool exec(const char* sql);
+
+    SqliteConnection m_db;
+    QString m_error;
+};
+
+} // namespace tessaryn

@@ -1,0 +1,204 @@
+#include "print/JobPart.h"
+#include "print/journal/PrintJournal.h"
+#include "print/journal/ResumePlan.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace tessaryn;
+
+namespace {
+
+JournalJob jobOf(int records, int copies, JobPart part = {})
+{
+    JournalJob job;
+    job.program = QStringLiteral("test");
+    job.labelPath = QStringLiteral("/labels/cables.kql");
+    job.contentHash = QStringLiteral("abc");
+    job.settings = QStringLiteral("{\"copycount\":%1}").arg(copies);
+    job.pageCount = records;
+    job.copyCount = copies;
+    job.part = part;
+    return job;
+}
+
+JournalLabel labelOf(int page, int copy, JournalLabel::State state)
+{
+    JournalLabel label;
+    label.page = page;
+    label.copy = copy;
+    label.state = state;
+    return label;
+}
+
+constexpr auto kConfirmed = JournalLabel::State::Confirmed;
+constexpr auto kSent = JournalLabel::State::Sent;
+constexpr auto kFailed = JournalLabel::State::Failed;
+
+} // namespace
+
+TEST(JobPart, RecordListsReadAndWrite)
+{
+    struct Case {
+        int line;
+        const char* text;
+        int pageCount;
+        bool valid;
+        QList<int> pages;
+        const char* written;
+    };
+    const Case cases[] = {
+        {__LINE__, "3-5,9", 10, true, {2, 3, 4, 8}, "3-5,9"},
+        {__LINE__, " 1 , 2 ", 2, true, {0, 1}, "1-2"},
+        {__LINE__, "7,2", 10, true, {6, 1}, "7,2"},
+        {__LINE__, "0", 10, false, {}, ""},
+        {__LINE__, "5-3", 10, false, {}, ""},
+        {__LINE__, "11", 10, false, {}, ""},
+        {__LINE__, "1-2-3", 10, false, {}, ""},
+        {__LINE__, "a", 10, false, {}, ""},
+        {__LINE__, "", 10, false, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line);
+        const std::optional<JobPart> part = JobPart::fromRecordsText(QString::fromLatin1(c.text), c.pageCount);
+        ASSERT_EQ(part.has_value(), c.valid);
+        if (!part)
+            continue;
+        EXPECT_EQ(part->pages, c.pages);
+        EXPECT_EQ(part->recordsText(), QString::fromLatin1(c.written));
+    }
+}
+
+TEST(ResumePlan, StartsAtTheFirstLabelThePrinterDidNotConfirm)
+{
+    struct Case {
+        int line;
+        int records;
+        int copies;
+        JobPart part; // of the stopped job
+        QList<JournalLabel> labels;
+        bool include;
+        QList<int> pages; // of the plan
+        int firstCopy;
+        qint64 labelCount;
+        int uncertainPage; // -1 for none
+    };
+    const Case cases[] = {
+        // nothing confirmed: the whole job
+        {__LINE__, 3, 1, {}, {}, false, {0, 1, 2}, 0, 3, -1},
+        // stopped before record 3 was sent
+        {__LINE__, 4, 1, {}, {labelOf(0, 0, kConfirmed), labelOf(1, 0, kConfirmed)}, false, {2, 3}, 0, 2, -1},
+        // record 3 sent, never confirmed: left out or printed again
+        {__LINE__, 4, 1, {}, {labelOf(0, 0, kConfirmed), labelOf(1, 0, kConfirmed), labelOf(2, 0, kSent)}, false,
+         {3}, 0, 1, 2},
+        {__LINE__, 4, 1, {}, {labelOf(0, 0, kConfirmed), labelOf(1, 0, kConfirmed), labelOf(2, 0, kSent)}, true,
+         {2, 3}, 0, 2, 2},
+        // the printer said it did not print it: always again
+        {__LINE__, 2, 1, {}, {labelOf(0, 0, kFailed)}, false, {0, 1}, 0, 2, -1},
+        // copies: stopped in the middle of record 1's copies
+        {__LINE__, 2, 3, {}, {labelOf(0, 0, kConfirmed), labelOf(0, 1, kSent)}, false, {0, 1}, 2, 4, 0},
+        // the last copy of a record unconfirmed and left out: the next record from its first copy
+        {__LINE__, 2, 2, {}, {labelOf(0, 0, kConfirmed), labelOf(0, 1, kSent)}, false, {1}, 0, 2, 0},
+        // a resumed job resumed again keeps to its own part
+        {__LINE__, 6, 1, JobPart{{3, 4, 5}, 0}, {labelOf(3, 0, kConfirmed)}, false, {4, 5}, 0, 2, -1},
+        {__LINE__, 3, 2, JobPart{{1, 2}, 1}, {labelOf(1, 1, kConfirmed)}, false, {2}, 0, 2, -1},
+        // a reprint listing one record twice prints it twice
+        {__LINE__, 3, 1, JobPart{{1, 1}, 0}, {}, false, {1, 1}, 0, 2, -1},
+        // all confirmed: nothing left
+        {__LINE__, 1, 2, {}, {labelOf(0, 0, kConfirmed), labelOf(0, 1, kConfirmed)}, false, {}, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line);
+        const ResumePlan plan = ResumePlan::make(jobOf(c.records, c.copies, c.part), c.labels, c.include);
+        EXPECT_EQ(plan.part.pages, c.pages);
+        EXPECT_EQ(plan.part.firstCopy, c.firstCopy);
+        EXPECT_EQ(plan.labelCount, c.labelCount);
+        EXPECT_EQ(plan.uncertain ? plan.uncertain->page : -1, c.uncertainPage);
+        if (plan.labelCount > 0)
+            EXPECT_EQ(plan.part.labelCount(c.records, c.copies), c.labelCount);
+    }
+}
+
+TEST(PrintJournal, KeepsJobsAndTheirLabelsAcrossConnections)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("state/print-journal.db"));
+    qint64 id = 0;
+    {
+        PrintJournal writer;
+        ASSERT_TRUE(writer.open(path)) << writer.errorText().toStdString();
+        id = writer.beginJob(jobOf(5, 2, JobPart{{2, 3, 4}, 1}), 0, 0);
+        ASSERT_GT(id, 0);
+        EXPECT_TRUE(writer.labelSent(id, 2, 1, QStringLiteral("W-003 | rack 1")));
+        EXPECT_TRUE(writer.labelConfirmed(id, 2, 1));
+        EXPECT_TRUE(writer.labelSent(id, 3, 0, QStringLiteral("W-004")));
+        EXPECT_TRUE(writer.labelNotConfirmed(id, 3, 0, false, QStringLiteral("标签打印机可能已断开！")));
+        EXPECT_TRUE(writer.endJob(id, JobEnding::PrinterLost, QStringLiteral("标签打印机可能已断开！")));
+    }
+    PrintJournal reader;
+    ASSERT_TRUE(reader.open(path));
+    const std::optional<JournalJob> job = reader.job(id);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->labelPath, QStringLiteral("/labels/cables.kql"));
+    EXPECT_EQ(job->part.pages, (QList<int>{2, 3, 4}));
+    EXPECT_EQ(job->part.firstCopy, 1);
+    EXPECT_EQ(job->ending, JobEnding::PrinterLost);
+    EXPECT_TRUE(job->ended.isValid());
+    EXPECT_EQ(job->confirmed, 1);
+    EXPECT_EQ(job->sent, 2);
+    EXPECT_EQ(reader.lastUnfinished().value_or(JournalJob()).id, id);
+
+    const QList<JournalLabel> labels = reader.labels(id);
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_EQ(labels[0].values, QStringLiteral("W-003 | rack 1"));
+    EXPECT_EQ(labels[0].state, kConfirmed);
+    EXPECT_TRUE(labels[0].confirmedAt.isValid());
+    EXPECT_EQ(labels[1].state, kSent);
+    EXPECT_FALSE(labels[1].reply.isEmpty());
+
+    // A job that finished leaves nothing to resume.
+    const qint64 next = reader.beginJob(jobOf(1, 1), 0, 0);
+    reader.endJob(next, JobEnding::Finished, QString());
+    EXPECT_FALSE(reader.lastUnfinished());
+}
+
+TEST(PrintJournal, DropsWholeOldJobsWhenTooManyLabelsAreKept)
+{
+    QTemporaryDir dir;
+    PrintJournal journal;
+    ASSERT_TRUE(journal.open(dir.filePath(QStringLiteral("j.db"))));
+    QList<qint64> ids;
+    for (int job = 0; job < 3; ++job) {
+        ids << journal.beginJob(jobOf(4, 1), 0, 0);
+        for (int page = 0; page < 4; ++page)
+            journal.labelSent(ids.last(), page, 0, QString());
+    }
+    // Room for 9 labels: the oldest job (4 labels) goes, the two newest stay.
+    const qint64 newest = journal.beginJob(jobOf(1, 1), 0, 9);
+    EXPECT_FALSE(journal.job(ids[0]));
+    EXPECT_TRUE(journal.labels(ids[0]).isEmpty());
+    EXPECT_TRUE(journal.job(ids[1]));
+    EXPECT_TRUE(journal.job(ids[2]));
+    EXPECT_TRUE(journal.job(newest));
+
+    // By age: a day's bound keeps today's jobs.
+    journal.beginJob(jobOf(1, 1), 1, 0);
+    EXPECT_EQ(journal.jobs().size(), 4);
+}
+
+TEST(PrintJournal, AFileThatIsNoJournalIsReportedNotUsed)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("j.db"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    PrintJournal journal;
+    EXPECT_FALSE(journal.open(path));
+    EXPECT_FALSE(journal.errorText().isEmpty());
+    EXPECT_EQ(journal.beginJob(jobOf(1, 1), 0, 0), 0);
+    EXPECT_TRUE(journal.jobs().isEmpty());
+}
