@@ -84,6 +84,11 @@ int main(int argc, char** argv)
     }
     tessaryn::LabelBackend backend(status, g_terminate);
     backend.setScanner(scanner);
+    // The journal of the queue's jobs lives in the print server's cache
+    // folder, which outlives the job's temporary folder.
+    if (const QByteArray cache = qgetenv("CUPS_CACHEDIR"); !cache.isEmpty())
+        backend.setJournal(QString::fromLocal8Bit(cache) + QStringLiteral("/tessaryn/print-journal.db"),
+                           QString::fromLocal8Bit(argv[3]));
     const int code = backend.run(deviceUri, input, std::atoi(argv[4]));
     if (input != stdin)
         std::fclose(input);

@@ -14,6 +14,7 @@
 #include "print/PrinterLimits.h"
 #include "print/PrinterProtocol.h"
 #include "print/SendWorker.h"
+#include "print/journal/JobRecorder.h"
 
 #include <cups/backend.h>
 
@@ -308,8 +309,25 @@ int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
     SendWorker::Result result = SendWorker::Result::Done;
     QString failure;
     int labelsSent = 0;
+    // The queue's jobs go into the journal too, so that what was printed
+    // can be looked up; they resume from the queue, not from the journal
+    // (they carry no label file and no content hash).
+    std::unique_ptr<JobRecorder> recorder;
+    if (!m_journalPath.isEmpty()) {
+        JournalJob entry;
+        entry.program = QStringLiteral("print queue");
+        entry.labelPath = m_jobTitle;
+        entry.port = connection.rememberedPort();
+        entry.pageCount = pageCount;
+        entry.copyCount = copies;
+        QString why;
+        recorder = JobRecorder::begin(entry, m_journalPath, &why);
+        if (!recorder)
+            m_status.debug(QStringLiteral("print journal: ") + why);
+    }
     std::thread sender([&] {
         SendWorker worker(protocol, connection, state, queue, source.labelSettings());
+        worker.setRecorder(recorder.get());
         result = worker.run();
         failure = worker.failureText();
         labelsSent = worker.labelsSent();

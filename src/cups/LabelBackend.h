@@ -35,6 +35,13 @@ public:
 
     // Where tessaryn://auto looks for the printer.
     void setScanner(const SerialPortScanner& scanner) { m_scanner = scanner; }
+    // The print journal each job is written into under `title` (the queue's
+    // job title); an empty path journals nothing.
+    void setJournal(const QString& path, const QString& title)
+    {
+        m_journalPath = path;
+        m_jobTitle = title;
+    }
 
     int run(const QString& deviceUri, std::FILE* input, int copies);
 
@@ -57,6 +64,8 @@ private:
     const std::atomic<bool>& m_terminate;
     PrintTimings m_timings;
     SerialPortScanner m_scanner;
+    QString m_journalPath;
+    QString m_jobTitle;
     // How often a waiting job asks the printer again (cassette missing,
     // paused for tape).
     int m_recheckMs = 3000;
