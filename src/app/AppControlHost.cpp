@@ -14,6 +14,7 @@
 #include "automation/WaitWithEvents.h"
 #include "document/CTessarynDoc.h"
 #include "document/LabelGroupFolder.h"
+#include "objects/JsonRules.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
 #include "print/RenderWorker.h"
@@ -416,58 +417,99 @@ QString AppControlHost::odbcSourceNames()
     return OdbcSourceNames();
 }
 
-void AppControlHost::resumeLastJob()
+void AppControlHost::resumeJob(qint64 id)
 {
-    const auto tell = [](const char* text, const QString& detail = QString()) {
-        showMessage(Translate(QString::fromUtf8(text)) + detail, Translate(QStringLiteral("提示信息")),
-                    UiHost::Icon::Information);
+    printJournaledJob(id, std::nullopt);
+}
+
+void AppControlHost::reprintJob(qint64 id, const QString& records)
+{
+    PrintJournal journal;
+    const std::optional<JournalJob> job = journal.open() ? journal.job(id) : std::nullopt;
+    if (!job)
+        return;
+    if (records.trimmed().isEmpty()) {
+        printJournaledJob(id, JobPart());
+        return;
+    }
+    const std::optional<JobPart> part = JobPart::fromRecordsText(records, job->pageCount);
+    if (!part) {
+        showMessage(Translate(QStringLiteral("记录号应为该任务的记录（从 1 开始），例如 3-7,9")),
+                    Translate(QStringLiteral("提示信息")), UiHost::Icon::Information);
+        return;
+    }
+    printJournaledJob(id, part);
+}
+
+void AppControlHost::printFromJournal(const QString& answer)
+{
+    const std::optional<Json::Value> parsed = JsonRules::parse(answer.toStdString());
+    if (!parsed || !parsed->isObject() || !(*parsed)["job"].isIntegral())
+        return;
+    const qint64 job = (*parsed)["job"].asInt64();
+    const std::string action = (*parsed)["action"].isString() ? (*parsed)["action"].asString() : std::string();
+    if (action == "resume")
+        resumeJob(job);
+    else if (action == "reprint")
+        reprintJob(job, QString::fromStdString((*parsed)["records"].isString() ? (*parsed)["records"].asString()
+                                                                               : std::string()));
+}
+
+void AppControlHost::printJournaledJob(qint64 id, const std::optional<JobPart>& reprint)
+{
+    const auto tell = [](const QString& text) {
+        showMessage(text, Translate(QStringLiteral("提示信息")), UiHost::Icon::Information);
     };
     if (isBusy()) {
-        tell(printmsg::kBusyStart);
+        tell(Translate(QString::fromUtf8(printmsg::kBusyStart)));
         return;
     }
     PrintJournal journal;
     if (!journal.open()) {
-        tell("无法打开打印日志：", journal.errorText());
+        tell(Translate(QStringLiteral("无法打开打印日志：")) + journal.errorText());
         return;
     }
-    const std::optional<JournalJob> job = journal.lastUnfinished();
+    const std::optional<JournalJob> job = id > 0 ? journal.job(id) : journal.lastUnfinished();
     if (!job) {
-        tell("最近的打印任务已经完成，没有需要接着打印的任务");
+        tell(Translate(QStringLiteral("最近的打印任务已经完成，没有需要接着打印的任务")));
         return;
     }
     if (job->labelPath.isEmpty() || job->contentHash.isEmpty()) {
-        tell("该任务打印的标签没有保存为文件，不能再次打印其中的标签");
+        tell(Translate(QStringLiteral("该任务打印的标签没有保存为文件，不能再次打印其中的标签")));
         return;
     }
-    ResumePlan plan = ResumePlan::make(*job, journal.labels(job->id), true);
-    if (plan.uncertain) {
-        // Only the person at the printer can tell whether it is on the tape.
-        const QString question =
-            Translate(QStringLiteral("记录 %1 的第 %2 份已发送，但打印机没有确认是否已打印："))
-                .arg(plan.uncertain->page + 1)
-                .arg(plan.uncertain->copy + 1)
-            + QLatin1Char('\n') + plan.values.value_or(QString()) + QStringLiteral("\n\n")
-            + Translate(QStringLiteral("要再打印这个标签吗？"));
-        const UiHost::Answer answer = UiHost::current().question(question, Translate(QStringLiteral("继续上次的打印任务")),
-                                                                 UiHost::Buttons::YesNoCancel);
-        if (answer == UiHost::Answer::Cancel)
+    JobPart part = reprint.value_or(JobPart());
+    if (!reprint) {
+        const QList<JournalLabel> labels = journal.labels(job->id);
+        ResumePlan plan = ResumePlan::make(*job, labels, true);
+        if (plan.uncertain) {
+            // Only the person at the printer can tell whether it is on the tape.
+            const QString question =
+                Translate(QStringLiteral("记录 %1 的第 %2 份已发送，但打印机没有确认是否已打印："))
+                    .arg(plan.uncertain->page + 1)
+                    .arg(plan.uncertain->copy + 1)
+                + QLatin1Char('\n') + plan.values.value_or(QString()) + QStringLiteral("\n\n")
+                + Translate(QStringLiteral("要再打印这个标签吗？"));
+            const UiHost::Answer answer = UiHost::current().question(
+                question, Translate(QStringLiteral("继续上次的打印任务")), UiHost::Buttons::YesNoCancel);
+            if (answer == UiHost::Answer::Cancel)
+                return;
+            if (answer == UiHost::Answer::No)
+                plan = ResumePlan::make(*job, labels, false);
+        }
+        if (plan.labelCount == 0) {
+            tell(Translate(QStringLiteral("任务 %1 的标签都已打印，没有需要接着打印的标签")).arg(job->id));
             return;
-        if (answer == UiHost::Answer::No)
-            plan = ResumePlan::make(*job, journal.labels(job->id), false);
-    }
-    if (plan.labelCount == 0) {
-        showMessage(Translate(QStringLiteral("任务 %1 的标签都已打印，没有需要接着打印的标签")).arg(job->id),
-                    Translate(QStringLiteral("提示信息")), UiHost::Icon::Information);
-        return;
+        }
+        part = plan.part;
     }
     auto label = std::make_unique<CTessarynDoc>();
     label->setDialogsEnabled(false);
     if (!QFileInfo(job->labelPath).isFile() || !label->OpenLabel(job->labelPath)) {
-        tell("指定的文件不存在", QLatin1Char('\n') + job->labelPath);
+        tell(Translate(QStringLiteral("指定的文件不存在")) + QLatin1Char('\n') + job->labelPath);
         return;
     }
-    SerialPrintJob::FollowUp followUp{job->id, job->contentHash, plan.part,
+    SerialPrintJob::FollowUp followUp{job->id, job->contentHash, part,
                                       std::make_shared<DocumentPrintSource>(std::move(label))};
     m_job.start(job->settings, true, followUp);
 }

@@ -91,9 +91,16 @@ public:
     // Batch printing of the label group folder: every label file in it, one
     // copy each, after the batch settings page.
     void printLabelGroup() override;
-    // Printer > Resume last job: prints on the last journaled job when it
-    // did not finish, from its first label the printer did not confirm.
-    void resumeLastJob();
+    // Prints a journaled job on from its first label the printer did not
+    // confirm (id 0: the last job, when it did not finish), asking about a
+    // label sent but not confirmed; or prints records of it again ("3-7,9",
+    // empty for all). Either only from its label file as the job printed it.
+    void resumeJob(qint64 id);
+    void reprintJob(qint64 id, const QString& records);
+    // The print journal page's answer: {"action":"resume","job":N} or
+    // {"action":"reprint","job":N,"records":"3-7"}; anything else does
+    // nothing (the page was closed).
+    void printFromJournal(const QString& answer);
     bool isPrinting() const { return m_state.isPrinting; }
     // A print job, a batch of label files or a label group is under way:
     // the label in the window must not be replaced meanwhile.
@@ -132,6 +139,7 @@ private:
     void rememberWidth(const QDockWidget* d);
     void dockVisibilityChanged(Pane pane);
     void leaveBlankDataPage();
+    void printJournaledJob(qint64 id, const std::optional<JobPart>& reprint);
 
     CTessarynDoc& m_document;
     CMainFrame& m_frame;

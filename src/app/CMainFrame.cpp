@@ -356,7 +356,11 @@ void CMainFrame::setPrintHost(AppControlHost* host)
     m_printActions << printer->menuAction();
     add(printer, nullptr, QStringLiteral("批量打印标签组..."), [this] { m_printHost->printLabelGroup(); });
     add(printer, nullptr, QStringLiteral("打印进度"), [this] { m_printHost->showPrintProgress(); });
-    add(printer, nullptr, QStringLiteral("继续上次的打印任务..."), [this] { m_printHost->resumeLastJob(); });
+    add(printer, nullptr, QStringLiteral("继续上次的打印任务..."), [this] { m_printHost->resumeJob(0); });
+    add(printer, nullptr, QStringLiteral("打印日志..."), [this] {
+        m_printHost->printFromJournal(UiHost::current().htmlDialog(
+            QStringLiteral("journal.htm"), QString(), Translate(QStringLiteral("打印日志")), 760, 520));
+    });
     printer->addSeparator();
     add(printer, nullptr, QStringLiteral("走纸"), [this] { m_printHost->feedPaper(); });
     add(printer, nullptr, QStringLiteral("裁剪"), [this] { m_printHost->cutPaper(); });

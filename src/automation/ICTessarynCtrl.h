@@ -265,6 +265,20 @@ public:
     // answered}. No paths: the ports found.
     Q_INVOKABLE QVariantMap FindSerialPrinter(const QStringList& paths);
 
+    // ---- the print journal page (journal.htm); what to print from it the
+    // page hands back as its dialog's answer, so the job starts once the
+    // page has closed.
+    // The newest jobs: {ok, error, jobs: [{id, program, label, records,
+    // copies, labels, sent, confirmed, ending ("finished", "cancelled",
+    // "tape-out", "printer-lost", "fault", "unfinished"), endingText,
+    // reason, started, ended (local "yyyy-MM-dd HH:mm:ss"), resumes,
+    // resumable}]}.
+    Q_INVOKABLE QVariantMap PrintJournalJobs(int limit);
+    // One job's label copies in the order sent: {ok, error, labels:
+    // [{record, copy (from 1), state ("sent", "confirmed", "failed"),
+    // stateText, values, reply, sent}]}.
+    Q_INVOKABLE QVariantMap PrintJournalLabels(double id);
+
     // ---- data pages (the source dialog and the data pane)
     // A data file chosen by the user; empty when cancelled.
     Q_INVOKABLE QString ChooseDataFile();
