@@ -5,6 +5,8 @@
 #include "cups/DeviceDiscovery.h"
 #include "print/SimulatorProcess.h"
 
+#include "print/journal/PrintJournal.h"
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -288,6 +290,15 @@ TEST_F(CupsQueue, LabelFilePrintsEveryRecordAsTheCommandLineDoes)
             ASSERT_TRUE(s_server->waitForJob(id, {QStringLiteral("completed")}, 120000))
                 << s_server->job(id).message.toStdString();
             EXPECT_EQ(s_server->job(id).impressions, 4);
+            // The queue's job is in the journal of the server's cache
+            // folder, every label confirmed.
+            PrintJournal journal;
+            ASSERT_TRUE(journal.open(s_server->root() + QStringLiteral("/cache/tessaryn/print-journal.db")));
+            const QList<JournalJob> jobs = journal.jobs();
+            ASSERT_FALSE(jobs.isEmpty());
+            EXPECT_EQ(jobs.first().program, QStringLiteral("print queue"));
+            EXPECT_EQ(jobs.first().ending, JobEnding::Finished);
+            EXPECT_EQ(jobs.first().confirmed, 4);
         }
         for (const QString& piece : finishedPieces(*printer, 1)) {
             const QString kept = file(QStringLiteral("run%1-%2").arg(run).arg(QFileInfo(piece).fileName()));
