@@ -22,29 +22,6 @@ QString shownTime(const QDateTime& time)
     return time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
 }
 
-QString endingText(JobEnding ending)
-{
-    switch (ending) {
-    case JobEnding::Finished: return Translate(QStringLiteral("完成"));
-    case JobEnding::Cancelled: return Translate(QStringLiteral("已取消"));
-    case JobEnding::TapeOut: return Translate(QStringLiteral("缺纸或盒带有问题"));
-    case JobEnding::PrinterLost: return Translate(QStringLiteral("打印机断开"));
-    case JobEnding::Fault: return Translate(QStringLiteral("打印机故障"));
-    case JobEnding::Unfinished: break;
-    }
-    return Translate(QStringLiteral("未结束"));
-}
-
-QString stateText(JournalLabel::State state)
-{
-    switch (state) {
-    case JournalLabel::State::Confirmed: return Translate(QStringLiteral("已确认"));
-    case JournalLabel::State::Failed: return Translate(QStringLiteral("未打印"));
-    case JournalLabel::State::Sent: break;
-    }
-    return Translate(QStringLiteral("已发送，未确认"));
-}
-
 std::optional<QString> openJournal(PrintJournal& journal)
 {
     if (journal.open())
@@ -71,7 +48,7 @@ QVariantMap ICTessarynCtrl::PrintJournalJobs(int limit)
             {QStringLiteral("sent"), job.sent},
             {QStringLiteral("confirmed"), job.confirmed},
             {QStringLiteral("ending"), PrintJournal::endingKey(job.ending)},
-            {QStringLiteral("endingText"), endingText(job.ending)},
+            {QStringLiteral("endingText"), Translate(PrintJournal::endingWords(job.ending))},
             {QStringLiteral("reason"), job.reason.isEmpty() ? QString() : Translate(job.reason)},
             {QStringLiteral("started"), shownTime(job.started)},
             {QStringLiteral("ended"), shownTime(job.ended)},
@@ -94,7 +71,7 @@ QVariantMap ICTessarynCtrl::PrintJournalLabels(double id)
             {QStringLiteral("record"), label.page + 1},
             {QStringLiteral("copy"), label.copy + 1},
             {QStringLiteral("state"), PrintJournal::stateKey(label.state)},
-            {QStringLiteral("stateText"), stateText(label.state)},
+            {QStringLiteral("stateText"), Translate(PrintJournal::stateWords(label.state))},
             {QStringLiteral("values"), label.values},
             {QStringLiteral("reply"), label.reply.isEmpty() ? QString() : Translate(label.reply)},
             {QStringLiteral("sent"), shownTime(label.sentAt)},

@@ -13,34 +13,12 @@ namespace {
 
 QString endingText(JobEnding ending)
 {
-    switch (ending) {
-    case JobEnding::Finished:
-        return cliText("完成");
-    case JobEnding::Cancelled:
-        return cliText("已取消");
-    case JobEnding::TapeOut:
-        return cliText("缺纸或盒带有问题");
-    case JobEnding::PrinterLost:
-        return cliText("打印机断开");
-    case JobEnding::Fault:
-        return cliText("打印机故障");
-    case JobEnding::Unfinished:
-        break;
-    }
-    return cliText("未结束");
+    return cliText(PrintJournal::endingWords(ending));
 }
 
 QString stateText(JournalLabel::State state)
 {
-    switch (state) {
-    case JournalLabel::State::Confirmed:
-        return cliText("已确认");
-    case JournalLabel::State::Failed:
-        return cliText("未打印");
-    case JournalLabel::State::Sent:
-        break;
-    }
-    return cliText("已发送，未确认");
+    return cliText(PrintJournal::stateWords(state));
 }
 
 QString localTime(const QDateTime& time)

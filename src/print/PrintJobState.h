@@ -30,6 +30,9 @@ public:
     // Label copies whose body the printer has taken, counted up as they
     // print; kept by reset() so a job's count can be read after it ends.
     std::atomic<int> copiesSent{0};
+    // Label copies the job prints in all (a resumed job only its part),
+    // set when it starts; kept by reset() as copiesSent is.
+    std::atomic<int> jobCopies{0};
 
     // Back to the idle state. batchContinue, needPrintZZ, labelCount,
     // currentLabelIndex and paperLength keep their values.

@@ -164,6 +164,8 @@ bool SerialPrintJob::start(const QString& settingsText, bool needPrintZZ, const 
     // The sender, the progress page and the command line count the labels
     // of the part; the drawing keeps the whole job's count for its cut marks.
     m_state.pageCount = job.part.count(job.pageCount);
+    m_state.jobCopies = int(job.part.labelCount(job.pageCount, job.copyCount));
+    m_state.copiesSent = 0;
     auto queue = std::make_shared<LabelQueue>();
 
     std::shared_ptr<JobRecorder> recorder;

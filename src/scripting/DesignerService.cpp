@@ -295,7 +295,7 @@ void DesignerService::watchPrinting()
     const PrintJobState& state = m_host.printState();
     const bool printing = state.isPrinting;
     const int printed = state.copiesSent;
-    const int labels = std::max(1, int(state.pageCount)) * std::max(1, int(state.copyCount));
+    const int labels = std::max(1, state.jobCopies.load());
     if (printing && (!m_printing || printed != m_shownLabel)) {
         m_shownLabel = printed;
         emit PrintProgressChanged(printed, labels);

@@ -198,6 +198,18 @@ TEST_F(DesignerServiceTest, AScriptOpensChangesSavesAndPrintsALabel)
     EXPECT_TRUE(finished.front().front().toBool());
     EXPECT_EQ(host.printState().copiesSent, 2);
     EXPECT_FALSE(sim.pieces().isEmpty());
+
+    // The next job counts its own labels: one the printer drops at its
+    // first label ends as not printed, whatever the job before it printed.
+    finished.clear();
+    ASSERT_TRUE(sim.control(QStringLiteral("disconnect")));
+    EXPECT_EQ(designer(QStringLiteral("Print"), {QStringLiteral(R"({"copycount":2,"PrintDesignMode":true})")}).out,
+              QStringLiteral("(true,)"));
+    ASSERT_TRUE(host.waitForEnd());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 5000));
+    ASSERT_FALSE(finished.isEmpty());
+    EXPECT_FALSE(finished.front().front().toBool());
+    EXPECT_EQ(host.printState().copiesSent, 0);
 }
 
 // Calls that would wait for a person answer an error instead, and change

@@ -93,12 +93,15 @@ JournalJob jobFrom(const SqliteStatement& row)
 struct EndingKey {
     JobEnding ending;
     const char* key;
+    const char* words;
 };
 
 constexpr EndingKey kEndings[] = {
-    {JobEnding::Finished, "finished"},   {JobEnding::Cancelled, "cancelled"},
-    {JobEnding::TapeOut, "tape-out"},    {JobEnding::PrinterLost, "printer-lost"},
-    {JobEnding::Fault, "fault"},
+    {JobEnding::Finished, "finished", "完成"},
+    {JobEnding::Cancelled, "cancelled", "已取消"},
+    {JobEnding::TapeOut, "tape-out", "缺纸或盒带有问题"},
+    {JobEnding::PrinterLost, "printer-lost", "打印机断开"},
+    {JobEnding::Fault, "fault", "打印机故障"},
 };
 
 } // namespace
@@ -136,6 +139,28 @@ JobEnding PrintJournal::endingFromKey(const QString& key)
     return JobEnding::Unfinished;
 }
 
+QString PrintJournal::endingWords(JobEnding ending)
+{
+    for (const EndingKey& e : kEndings) {
+        if (e.ending == ending)
+            return QString::fromUtf8(e.words);
+    }
+    return QStringLiteral("未结束");
+}
+
+QString PrintJournal::stateWords(JournalLabel::State state)
+{
+    switch (state) {
+    case JournalLabel::State::Confirmed:
+        return QStringLiteral("已确认");
+    case JournalLabel::State::Failed:
+        return QStringLiteral("未打印");
+    case JournalLabel::State::Sent:
+        break;
+    }
+    return QStringLiteral("已发送，未确认");
+}
+
 QString PrintJournal::stateKey(JournalLabel::State state)
 {
     switch (state) {
@@ -154,6 +179,15 @@ bool PrintJournal::exec(const char* sql)
     if (m_db.exec(QByteArray(sql)))
         return true;
     m_error = m_db.errorText();
+    return false;
+}
+
+bool PrintJournal::run(SqliteStatement& statement)
+{
+    statement.step();
+    if (statement.lastResult() == SQLITE_DONE)
+        return true;
+    m_error = statement.errorText();
     return false;
 }
 
@@ -181,11 +215,8 @@ bool PrintJournal::prune(int keepDays, int keepLabels)
     if (keepDays > 0) {
         SqliteStatement old(m_db.handle(), "delete from jobs where started < ?");
         old.bind(1, QDateTime::currentDateTimeUtc().addDays(-keepDays).toString(Qt::ISODateWithMs));
-        old.step();
-        if (old.lastResult() != SQLITE_DONE) {
-            m_error = old.errorText();
+        if (!run(old))
             return false;
-        }
     }
     if (keepLabels > 0) {
         // Whole jobs go, oldest first, until the labels left fit.
@@ -195,11 +226,8 @@ bool PrintJournal::prune(int keepDays, int keepLabels)
                              "from jobs left join labels on labels.job = jobs.id group by jobs.id)) "
                              "where kept > ?)");
         over.bind(1, qint64(keepLabels));
-        over.step();
-        if (over.lastResult() != SQLITE_DONE) {
-            m_error = over.errorText();
+        if (!run(over))
             return false;
-        }
     }
     return true;
 }
@@ -229,11 +257,8 @@ qint64 PrintJournal::beginJob(const JournalJob& job, int keepDays, int keepLabel
     insert.bind(9, qint64(job.part.firstCopy));
     insert.bind(10, job.resumes);
     insert.bind(11, job.started.isValid() ? job.started.toUTC().toString(Qt::ISODateWithMs) : now());
-    insert.step();
-    if (insert.lastResult() != SQLITE_DONE) {
-        m_error = insert.errorText();
+    if (!run(insert))
         return 0;
-    }
     SqliteStatement id(m_db.handle(), "select last_insert_rowid()");
     const qint64 jobId = id.step() ? id.columnInt64(0) : 0;
     if (!transaction.commit()) {
@@ -253,12 +278,7 @@ bool PrintJournal::labelSent(qint64 job, int page, int copy, const QString& valu
     insert.bind(3, qint64(copy));
     insert.bind(4, values);
     insert.bind(5, now());
-    insert.step();
-    if (insert.lastResult() != SQLITE_DONE) {
-        m_error = insert.errorText();
-        return false;
-    }
-    return true;
+    return run(insert);
 }
 
 bool PrintJournal::labelConfirmed(qint64 job, int page, int copy)
@@ -270,12 +290,7 @@ bool PrintJournal::labelConfirmed(qint64 job, int page, int copy)
     update.bind(2, job);
     update.bind(3, qint64(page));
     update.bind(4, qint64(copy));
-    update.step();
-    if (update.lastResult() != SQLITE_DONE) {
-        m_error = update.errorText();
-        return false;
-    }
-    return true;
+    return run(update);
 }
 
 bool PrintJournal::labelNotConfirmed(qint64 job, int page, int copy, bool failed, const QString& reply)
@@ -287,12 +302,7 @@ bool PrintJournal::labelNotConfirmed(qint64 job, int page, int copy, bool failed
     update.bind(3, job);
     update.bind(4, qint64(page));
     update.bind(5, qint64(copy));
-    update.step();
-    if (update.lastResult() != SQLITE_DONE) {
-        m_error = update.errorText();
-        return false;
-    }
-    return true;
+    return run(update);
 }
 
 bool PrintJournal::endJob(qint64 job, JobEnding ending, const QString& reason)
@@ -302,12 +312,7 @@ bool PrintJournal::endJob(qint64 job, JobEnding ending, const QString& reason)
     update.bind(2, endingKey(ending));
     update.bind(3, reason);
     update.bind(4, job);
-    update.step();
-    if (update.lastResult() != SQLITE_DONE) {
-        m_error = update.errorText();
-        return false;
-    }
-    return true;
+    return run(update);
 }
 
 QList<JournalJob> PrintJournal::jobs(int limit)

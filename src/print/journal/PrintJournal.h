@@ -10,6 +10,8 @@
 
 namespace tessaryn {
 
+class SqliteStatement;
+
 // How a journaled job ended. A job the journal never heard end (the program
 // was killed, the machine lost power) has no ending and reads as Unfinished.
 enum class JobEnding { Unfinished, Finished, Cancelled, TapeOut, PrinterLost, Fault };
@@ -94,10 +96,16 @@ public:
     static QString endingKey(JobEnding ending);
     static JobEnding endingFromKey(const QString& key);
     static QString stateKey(JournalLabel::State state);
+    // What people read for an ending and a label's state, in the program's
+    // own language (Chinese); each program translates it its own way.
+    static QString endingWords(JobEnding ending);
+    static QString stateWords(JournalLabel::State state);
 
 private:
     bool prune(int keepDays, int keepLabels);
     bool exec(const char* sql);
+    // Runs a statement that returns no rows; false with errorText().
+    bool run(SqliteStatement& statement);
 
     SqliteConnection m_db;
     QString m_error;
