@@ -9,8 +9,6 @@
   let ctl = null;
   let jobs = [];
   let chosen = null;
-  // The journal names the program that printed in its own words.
-  const programs = { 'window': '窗口', 'command line': '命令行', 'print queue': '打印队列' };
 
   function showError(text) {
     $('error').textContent = text || '';
@@ -54,7 +52,7 @@
     for (const job of jobs) {
       const stopped = job.ending !== 'finished';
       const row = ui.el('tr', { 'data-id': job.id, class: stopped ? 'stopped' : undefined }, [
-        cell(job.id), cell(job.started), cell(await ui.t(ctl, programs[job.program] || job.program)),
+        cell(job.id), cell(job.started), cell(job.programText),
         cell(job.confirmed + ' / ' + job.labels), cell(job.endingText, 'ending'), cell(job.label, 'label')]);
       row.addEventListener('click', () => showLabels(job));
       body.append(row);

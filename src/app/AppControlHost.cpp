@@ -183,10 +183,10 @@ void AppControlHost::createPanes()
     for (const PaneEntry& entry : kPanes) {
         const QString name = QString::fromLatin1(entry.name);
         // A side pane hidden at start loads its page when first shown.
-        const bool startsHidden = entry.panel >= 0
-                                  && !(ControlHost::paneVisible(Pane(entry.panel))
-                                       && ControlHost::paneExpanded(Pane(entry.panel)));
-        QDockWidget* d = makeDock(name, QString::fromLatin1(entry.page), startsHidden);
+        const bool shownAtStart = entry.panel < 0
+                                  || (ControlHost::paneVisible(Pane(entry.panel))
+                                      && ControlHost::paneExpanded(Pane(entry.panel)));
+        QDockWidget* d = makeDock(name, QString::fromLatin1(entry.page), !shownAtStart);
         if (!d)
             continue;
         made.insert(name, d);
@@ -218,7 +218,7 @@ void AppControlHost::createPanes()
             d->setMinimumWidth(kPanelMinWidth);
             m_docks[entry.panel] = d;
             const Pane pane = Pane(entry.panel);
-            d->setVisible(ControlHost::paneVisible(pane) && ControlHost::paneExpanded(pane));
+            d->setVisible(shownAtStart);
             QObject::connect(d, &QDockWidget::visibilityChanged, &m_connections,
                              [this, pane](bool) { dockVisibilityChanged(pane); });
         }
@@ -425,7 +425,7 @@ void AppControlHost::resumeJob(qint64 id)
 void AppControlHost::reprintJob(qint64 id, const QString& records)
 {
     PrintJournal journal;
-    const std::optional<JournalJob> job = journal.open() ? journal.job(id) : std::nullopt;
+    const std::optional<JournalJob> job = journal.openExisting() ? journal.job(id) : std::nullopt;
     if (!job)
         return;
     if (records.trimmed().isEmpty()) {
@@ -465,7 +465,7 @@ void AppControlHost::printJournaledJob(qint64 id, const std::optional<JobPart>& 
         return;
     }
     PrintJournal journal;
-    if (!journal.open()) {
+    if (!journal.openExisting()) {
         tell(Translate(QStringLiteral("无法打开打印日志：")) + journal.errorText());
         return;
     }

@@ -268,7 +268,7 @@ public:
     // ---- the print journal page (journal.htm); what to print from it the
     // page hands back as its dialog's answer, so the job starts once the
     // page has closed.
-    // The newest jobs: {ok, error, jobs: [{id, program, label, records,
+    // The newest jobs: {ok, error, jobs: [{id, program, programText, label, records,
     // copies, labels, sent, confirmed, ending ("finished", "cancelled",
     // "tape-out", "printer-lost", "fault", "unfinished"), endingText,
     // reason, started, ended (local "yyyy-MM-dd HH:mm:ss"), resumes,

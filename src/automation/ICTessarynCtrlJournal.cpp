@@ -24,7 +24,7 @@ QString shownTime(const QDateTime& time)
 
 std::optional<QString> openJournal(PrintJournal& journal)
 {
-    if (journal.open())
+    if (journal.openExisting())
         return std::nullopt;
     return Translate(QStringLiteral("无法打开打印日志：")) + journal.errorText();
 }
@@ -41,6 +41,7 @@ QVariantMap ICTessarynCtrl::PrintJournalJobs(int limit)
         rows << QVariantMap{
             {QStringLiteral("id"), job.id},
             {QStringLiteral("program"), job.program},
+            {QStringLiteral("programText"), Translate(PrintJournal::programWords(job.program))},
             {QStringLiteral("label"), job.labelPath},
             {QStringLiteral("records"), job.pageCount},
             {QStringLiteral("copies"), job.copyCount},

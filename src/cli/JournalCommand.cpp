@@ -71,7 +71,7 @@ Json::Value labelJson(const JournalLabel& label)
 QString jobLine(const JournalJob& job)
 {
     const qint64 labels = job.part.labelCount(job.pageCount, job.copyCount);
-    QString line = QStringLiteral("%1  %2  %3  ").arg(job.id, 4).arg(localTime(job.started), job.program);
+    QString line = QStringLiteral("%1  %2  %3  ").arg(job.id, 4).arg(localTime(job.started), cliText(PrintJournal::programWords(job.program)));
     line += cliText("%1/%2 已确认", {QString::number(job.confirmed), QString::number(labels)});
     line += QStringLiteral("  ") + endingText(job.ending);
     if (job.resumes)
@@ -117,7 +117,7 @@ int run(const CliArguments& args)
     if (!number.isEmpty() && number.toLongLong() <= 0)
         return args.usageError(cliText("任务号应为正整数：") + number);
     PrintJournal journal;
-    if (!journal.open(args.value(QStringLiteral("journal"), PrintJournal::defaultPath()))) {
+    if (!journal.openExisting(args.value(QStringLiteral("journal"), PrintJournal::defaultPath()))) {
         printError(cliText("无法打开打印日志：") + journal.errorText());
         return kExitFailed;
     }

@@ -203,7 +203,7 @@ int runFollowUp(const CliArguments& args)
     if (reprint && args.isSet(QStringLiteral("resume")))
         return args.usageError(cliText("--resume 和 --reprint 只能选一个"));
     PrintJournal journal;
-    if (!journal.open(journalPathOf(args))) {
+    if (!journal.openExisting(journalPathOf(args))) {
         printError(cliText("无法打开打印日志：") + journal.errorText());
         return kExitFailed;
     }

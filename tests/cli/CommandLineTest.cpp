@@ -392,6 +392,11 @@ TEST(CommandLine, AJobKilledMidwayIsResumedFromItsJournal)
     // confirmed, and print --resume prints the rest of the 8 labels.
     QTemporaryDir dir;
     const QString journal = dir.filePath(QStringLiteral("journal.db"));
+    // Reading a journal that is not there lists nothing and leaves no file.
+    const CliRun none = cli({"journal", "--journal", journal});
+    EXPECT_EQ(none.exitCode, 0) << none.err.toStdString();
+    EXPECT_TRUE(none.out.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(journal));
     Simulator sim({"--delay", "30"});
     QProcess first;
     first.setProcessEnvironment(environment(QStringLiteral("C")));

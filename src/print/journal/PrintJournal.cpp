@@ -161,6 +161,17 @@ QString PrintJournal::stateWords(JournalLabel::State state)
     return QStringLiteral("已发送，未确认");
 }
 
+QString PrintJournal::programWords(const QString& program)
+{
+    if (program == QLatin1String("window"))
+        return QStringLiteral("窗口");
+    if (program == QLatin1String("command line"))
+        return QStringLiteral("命令行");
+    if (program == QLatin1String("print queue"))
+        return QStringLiteral("打印队列");
+    return program;
+}
+
 QString PrintJournal::stateKey(JournalLabel::State state)
 {
     switch (state) {
@@ -189,6 +200,13 @@ bool PrintJournal::run(SqliteStatement& statement)
         return true;
     m_error = statement.errorText();
     return false;
+}
+
+bool PrintJournal::openExisting(const QString& path)
+{
+    m_error.clear();
+    m_db.close();
+    return !QFileInfo::exists(path) || open(path);
 }
 
 bool PrintJournal::open(const QString& path)

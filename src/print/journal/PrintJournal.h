@@ -72,6 +72,9 @@ public:
     // Opens (creating when missing) the journal at `path`; false with
     // errorText() when it cannot be used.
     bool open(const QString& path = defaultPath());
+    // For reading: a journal that does not exist yet is an empty one and
+    // is not created (a mistyped path leaves no file behind).
+    bool openExisting(const QString& path = defaultPath());
     bool isOpen() const { return m_db.isOpen(); }
     const QString& errorText() const { return m_error; }
 
@@ -100,6 +103,9 @@ public:
     // own language (Chinese); each program translates it its own way.
     static QString endingWords(JobEnding ending);
     static QString stateWords(JournalLabel::State state);
+    // The program that printed ("window", "command line", "print queue")
+    // in those words; any other name as it stands.
+    static QString programWords(const QString& program);
 
 private:
     bool prune(int keepDays, int keepLabels);
