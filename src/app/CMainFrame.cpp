@@ -359,7 +359,7 @@ void CMainFrame::setPrintHost(AppControlHost* host)
     add(printer, nullptr, QStringLiteral("继续上次的打印任务..."), [this] { m_printHost->resumeJob(0); });
     add(printer, nullptr, QStringLiteral("打印日志..."), [this] {
         m_printHost->printFromJournal(UiHost::current().htmlDialog(
-            QStringLiteral("journal.htm"), QString(), Translate(QStringLiteral("打印日志")), 760, 520));
+            QStringLiteral("journal.htm"), QString(), Translate(QStringLiteral("打印日志")), 760, 440));
     });
     printer->addSeparator();
     add(printer, nullptr, QStringLiteral("走纸"), [this] { m_printHost->feedPaper(); });
