@@ -4,6 +4,14 @@
 
 namespace tessaryn {
 
+namespace {
+
+// A list longer than any job could print is not read (it would only fill
+// the memory).
+constexpr qint64 kMaxListed = 10000000;
+
+} // namespace
+
 bool JobPart::fits(int pageCount, int copyCount) const
 {
     if (firstCopy < 0 || firstCopy >= copyCount)
@@ -43,7 +51,8 @@ std::optional<JobPart> JobPart::fromRecordsText(const QString& text, int pageCou
         bool okLast = false;
         const int first = ends[0].trimmed().toInt(&okFirst);
         const int last = ends.size() == 2 ? ends[1].trimmed().toInt(&okLast) : first;
-        if (!okFirst || (ends.size() == 2 && !okLast) || first < 1 || last < first || last > pageCount)
+        if (!okFirst || (ends.size() == 2 && !okLast) || first < 1 || last < first || last > pageCount
+            || part.pages.size() + (qint64(last) - first + 1) > kMaxListed)
             return std::nullopt;
         for (int record = first; record <= last; ++record)
             part.pages << record - 1;

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 
 using namespace tessaryn;
 
@@ -186,6 +187,36 @@ TEST(PrintJournal, DropsWholeOldJobsWhenTooManyLabelsAreKept)
     // By age: a day's bound keeps today's jobs.
     journal.beginJob(jobOf(1, 1), 1, 0);
     EXPECT_EQ(journal.jobs().size(), 4);
+}
+
+TEST(PrintJournal, RowsNoJobCouldHaveWrittenAreLeftOut)
+{
+    // A journal may be handed over from anywhere (--journal FILE): a job of
+    // two billion records, or a list of records longer than any job, must
+    // not keep a reader busy for hours.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("j.db"));
+    PrintJournal journal;
+    ASSERT_TRUE(journal.open(path));
+    const qint64 fine = journal.beginJob(jobOf(3, 1), 0, 0);
+    const qint64 huge = journal.beginJob(jobOf(3, 1), 0, 0);
+    const qint64 longList = journal.beginJob(jobOf(3, 1), 0, 0);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        const QByteArray sql = "update jobs set page_count = 2000000000 where id = " + QByteArray::number(huge)
+                               + "; update jobs set page_count = 10000000, records = '"
+                               + QByteArray("1-10000000,").repeated(3) + "' where id = "
+                               + QByteArray::number(longList);
+        EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const QList<JournalJob> jobs = journal.jobs();
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_FALSE(journal.job(huge));
+    EXPECT_TRUE(journal.job(fine));
+    // The over-long list reads as no part (the whole job), not as 30 million records.
+    EXPECT_TRUE(journal.job(longList)->part.pages.isEmpty());
 }
 
 TEST(PrintJournal, AFileThatIsNoJournalIsReportedNotUsed)

@@ -1,5 +1,6 @@
 #include "print/journal/PrintJournal.h"
 
+#include "document/PrintJobSettings.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
 #include "platform/SqliteStatement.h"
@@ -67,8 +68,20 @@ int configCount(const char* key, int fallback)
     return ok && value >= 0 ? value : fallback;
 }
 
-JournalJob jobFrom(const SqliteStatement& row)
+// No real job comes near these: a row beyond them was not written by a
+// job (a damaged or made-up journal) and is left out, so that listing or
+// resuming it cannot run for hours.
+constexpr int kMaxRecords = 10000000;
+constexpr qint64 kMaxLabelCopies = 100000000;
+
+std::optional<JournalJob> jobFrom(const SqliteStatement& row)
 {
+    const qint64 records = row.columnInt64(6);
+    const qint64 copies = row.columnInt64(7);
+    const qint64 firstCopy = row.columnInt64(9);
+    if (records < 0 || records > kMaxRecords || copies < 1 || copies > PrintJobSettings::kMaxCopies
+        || records * copies > kMaxLabelCopies || firstCopy < 0 || firstCopy >= copies)
+        return std::nullopt;
     JournalJob job;
     job.id = row.columnInt64(0);
     job.program = row.columnText(1);
@@ -341,8 +354,10 @@ QList<JournalJob> PrintJournal::jobs(int limit)
     SqliteStatement query(m_db.handle(),
                           QStringLiteral("select %1 from jobs order by id desc limit ?").arg(QLatin1String(kJobColumns)));
     query.bind(1, qint64(limit));
-    while (query.step())
-        result << jobFrom(query);
+    while (query.step()) {
+        if (std::optional<JournalJob> job = jobFrom(query))
+            result << *job;
+    }
     return result;
 }
 
