@@ -16,6 +16,8 @@ struct LabelSettings {
     static constexpr int kMaxDpi = 64;            // dots per millimetre (1600 dpi)
     static constexpr int kMaxSideDots = 32000;    // a side or a margin, in dots
     static constexpr qint64 kMaxAreaDots = 100'000'000;
+    // Heat-shrink tube marking (the stored files' key is "hotThrink"): the
+    // tube printer needs every dot followed by a blank one across the tape.
     bool hotThrink = false;
     bool autoMirror = false;
     bool printCutLine = false;

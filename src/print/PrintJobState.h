@@ -10,6 +10,8 @@ namespace tessaryn {
 class PrintJobState {
 public:
     std::atomic<bool> batchContinue{true};
+    // Whether the job ends by feeding the tape out (the printer's "ZZ"
+    // command) or cutting it: a batch leaves it to its last job.
     std::atomic<bool> needPrintZZ{true};
     std::atomic<int> labelCount{1};
     std::atomic<int> currentLabelIndex{1};

@@ -15,7 +15,7 @@ struct PrintLabelSettings {
     int rightMargin = 1600;
     int topMargin = 800;
     int bottomMargin = 800;
-    bool hotThrink = false;
+    bool hotThrink = false; // heat-shrink tube marking: every dot followed by a blank one
     bool printCutLine = false;
     bool autoWidth = false;
     QString printerType = QStringLiteral("RM6420");

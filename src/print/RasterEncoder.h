@@ -9,7 +9,7 @@ namespace tessaryn {
 
 struct RasterOptions {
     int direction = 0;
-    bool hotThrink = false;
+    bool hotThrink = false; // heat-shrink tube marking: every dot followed by a blank one
     bool hflip = false;
     bool autoCut = false;
     int dotsPerMm = 8;
