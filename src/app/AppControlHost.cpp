@@ -424,21 +424,7 @@ void AppControlHost::resumeJob(qint64 id)
 
 void AppControlHost::reprintJob(qint64 id, const QString& records)
 {
-    PrintJournal journal;
-    const std::optional<JournalJob> job = journal.openExisting() ? journal.job(id) : std::nullopt;
-    if (!job)
-        return;
-    if (records.trimmed().isEmpty()) {
-        printJournaledJob(id, JobPart());
-        return;
-    }
-    const std::optional<JobPart> part = JobPart::fromRecordsText(records, job->pageCount);
-    if (!part) {
-        showMessage(Translate(QStringLiteral("记录号应为该任务的记录（从 1 开始），例如 3-7,9")),
-                    Translate(QStringLiteral("提示信息")), UiHost::Icon::Information);
-        return;
-    }
-    printJournaledJob(id, part);
+    printJournaledJob(id, records);
 }
 
 void AppControlHost::printFromJournal(const QString& answer)
@@ -455,7 +441,7 @@ void AppControlHost::printFromJournal(const QString& answer)
                                                                                : std::string()));
 }
 
-void AppControlHost::printJournaledJob(qint64 id, const std::optional<JobPart>& reprint)
+void AppControlHost::printJournaledJob(qint64 id, const std::optional<QString>& reprintRecords)
 {
     const auto tell = [](const QString& text) {
         showMessage(text, Translate(QStringLiteral("提示信息")), UiHost::Icon::Information);
@@ -469,17 +455,24 @@ void AppControlHost::printJournaledJob(qint64 id, const std::optional<JobPart>& 
         tell(Translate(QStringLiteral("无法打开打印日志：")) + journal.errorText());
         return;
     }
-    const std::optional<JournalJob> job = id > 0 ? journal.job(id) : journal.lastUnfinished();
+    const std::optional<JournalJob> job = journal.followedJob(id);
     if (!job) {
         tell(Translate(QStringLiteral("最近的打印任务已经完成，没有需要接着打印的任务")));
         return;
     }
-    if (job->labelPath.isEmpty() || job->contentHash.isEmpty()) {
+    if (!job->printsAgain()) {
         tell(Translate(QStringLiteral("该任务打印的标签没有保存为文件，不能再次打印其中的标签")));
         return;
     }
-    JobPart part = reprint.value_or(JobPart());
-    if (!reprint) {
+    JobPart part;
+    if (reprintRecords && !reprintRecords->trimmed().isEmpty()) {
+        const std::optional<JobPart> chosen = JobPart::fromRecordsText(*reprintRecords, job->pageCount);
+        if (!chosen) {
+            tell(Translate(QStringLiteral("记录号应为该任务的记录（从 1 开始），例如 3-7,9")));
+            return;
+        }
+        part = *chosen;
+    } else if (!reprintRecords) {
         const QList<JournalLabel> labels = journal.labels(job->id);
         ResumePlan plan = ResumePlan::make(*job, labels, true);
         if (plan.uncertain) {

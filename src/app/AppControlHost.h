@@ -139,7 +139,8 @@ private:
     void rememberWidth(const QDockWidget* d);
     void dockVisibilityChanged(Pane pane);
     void leaveBlankDataPage();
-    void printJournaledJob(qint64 id, const std::optional<JobPart>& reprint);
+    // Resumes the job (no records) or prints its records again ("" for all).
+    void printJournaledJob(qint64 id, const std::optional<QString>& reprintRecords);
 
     CTessarynDoc& m_document;
     CMainFrame& m_frame;

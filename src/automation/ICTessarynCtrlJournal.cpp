@@ -54,8 +54,7 @@ QVariantMap ICTessarynCtrl::PrintJournalJobs(int limit)
             {QStringLiteral("started"), shownTime(job.started)},
             {QStringLiteral("ended"), shownTime(job.ended)},
             {QStringLiteral("resumes"), job.resumes},
-            // Only a job printed from a label file can print again.
-            {QStringLiteral("resumable"), !job.labelPath.isEmpty() && !job.contentHash.isEmpty()},
+            {QStringLiteral("resumable"), job.printsAgain()},
         };
     }
     return {{QStringLiteral("ok"), true}, {QStringLiteral("error"), QString()}, {QStringLiteral("jobs"), rows}};

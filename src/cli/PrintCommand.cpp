@@ -152,14 +152,10 @@ QString journalPathOf(const CliArguments& args)
 // --resume without a number the last job when it did not finish.
 std::optional<JournalJob> journaledJob(PrintJournal& journal, const QString& number)
 {
-    if (number.isEmpty()) {
-        std::optional<JournalJob> last = journal.lastUnfinished();
-        if (!last)
-            printError(cliText("最近的打印任务已经完成，没有需要接着打印的任务"));
-        return last;
-    }
-    std::optional<JournalJob> job = journal.job(number.toLongLong());
-    if (!job)
+    std::optional<JournalJob> job = journal.followedJob(number.toLongLong());
+    if (!job && number.isEmpty())
+        printError(cliText("最近的打印任务已经完成，没有需要接着打印的任务"));
+    else if (!job)
         printError(cliText("打印日志中没有这个任务：") + number);
     return job;
 }
@@ -213,7 +209,7 @@ int runFollowUp(const CliArguments& args)
     const std::optional<JournalJob> job = journaledJob(journal, number);
     if (!job)
         return kExitFailed;
-    if (job->labelPath.isEmpty() || job->contentHash.isEmpty()) {
+    if (!job->printsAgain()) {
         printError(cliText("该任务打印的标签没有保存为文件，不能再次打印其中的标签"));
         return kExitFailed;
     }

@@ -14,7 +14,6 @@ struct JobPart {
     QList<int> pages; // record indexes from 0; empty for every record
     int firstCopy = 0;
 
-    bool isWhole() const { return pages.isEmpty() && firstCopy == 0; }
     // How many records the part prints out of a job of `pageCount`.
     int count(int pageCount) const { return pages.isEmpty() ? pageCount : int(pages.size()); }
     int pageAt(int position) const { return pages.isEmpty() ? position : pages.value(position); }

@@ -35,6 +35,10 @@ struct JournalJob {
     // Filled by jobs(): label copies confirmed and sent.
     int confirmed = 0;
     int sent = 0;
+
+    // Only a job printed from a label file can print again (resumed or
+    // reprinted): the file is opened again and checked against the hash.
+    bool printsAgain() const { return !labelPath.isEmpty() && !contentHash.isEmpty(); }
 };
 
 // One copy of one label of a job. Sent when its first block went to the
@@ -94,6 +98,9 @@ public:
     // The newest job that did not finish; nothing when the last one did or
     // there is none.
     std::optional<JournalJob> lastUnfinished();
+    // The job a resume or reprint asks for: by its id, or for 0 the last
+    // job when it did not finish.
+    std::optional<JournalJob> followedJob(qint64 id) { return id > 0 ? job(id) : lastUnfinished(); }
     QList<JournalLabel> labels(qint64 job);
 
     static QString endingKey(JobEnding ending);
