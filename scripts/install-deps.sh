@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev libzint-dev
   xvfb xauth x11-apps
   cups cups-client cups-filters cups-ipp-utils libcups2-dev poppler-utils
+  libpappl-dev
   desktop-file-utils appstream
   dbus-daemon libglib2.0-bin
 )

@@ -15,7 +15,12 @@ void CupsStatus::line(const QByteArray& prefix, const QString& text, bool dedupe
             return;
         m_lastMessage = flat;
     }
-    const QByteArray bytes = prefix + flat.toUtf8() + '\n';
+    emitLine(prefix, flat);
+}
+
+void CupsStatus::emitLine(const QByteArray& prefix, const QString& text)
+{
+    const QByteArray bytes = prefix + text.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
 }

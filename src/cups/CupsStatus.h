@@ -11,6 +11,8 @@ namespace tessaryn {
 // they are; callers translate them first. A repeated message is written once.
 class CupsStatus {
 public:
+    virtual ~CupsStatus() = default;
+
     // "ERROR:", "INFO:" lines: the job's and the printer's state message.
     void error(const QString& text);
     void info(const QString& text);
@@ -27,6 +29,13 @@ public:
     void page(int number, int copies);
 
     QString lastMessage() const;
+
+protected:
+    // Where each finished line goes: stderr, for the scheduler. A program
+    // that runs the same job code without a scheduler (the printer
+    // application) takes the lines itself. `prefix` is "ERROR: ", "INFO: ",
+    // "STATE: +" ... and `text` is one line without its line break.
+    virtual void emitLine(const QByteArray& prefix, const QString& text);
 
 private:
     void line(const QByteArray& prefix, const QString& text, bool dedupe);

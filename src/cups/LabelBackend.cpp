@@ -184,6 +184,7 @@ std::optional<qint64> LabelBackend::encodeLabels(std::vector<LabelPage>& pages, 
 
 int LabelBackend::run(const QString& deviceUri, std::FILE* input, int copies)
 {
+    m_heldForCassette = false;
     const int code = runJob(deviceUri, input, copies);
     m_status.clearReasons();
     return code;
@@ -255,6 +256,7 @@ int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
             PrinterLimits::rasterOf(page.image, page.options, page.crossTapeDots), cassette.width);
         if (verdict == PrinterLimits::Verdict::BeyondCassette) {
             m_status.error(cassetteTooNarrow(page.crossTapeDots, page.options.dotsPerMm, cassette.width));
+            m_heldForCassette = true;
             return CUPS_BACKEND_HOLD;
         }
         if (verdict != PrinterLimits::Verdict::Fits) {
@@ -277,6 +279,7 @@ int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
     if (needDots > cassette.length) {
         m_status.error(text(printmsg::kTapeTooShort));
         m_status.addReason("media-low-report");
+        m_heldForCassette = true;
         return CUPS_BACKEND_HOLD;
     }
 

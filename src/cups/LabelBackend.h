@@ -44,6 +44,11 @@ public:
     }
 
     int run(const QString& deviceUri, std::FILE* input, int copies);
+    // After a HOLD: true when the job stopped before anything was sent
+    // because a person must act (a cassette too narrow for the labels,
+    // too little tape left), so the same job may simply be run again once
+    // the cassette is right.
+    bool heldForCassette() const { return m_heldForCassette; }
 
 private:
     int runJob(const QString& deviceUri, std::FILE* input, int copies);
@@ -70,6 +75,7 @@ private:
     // paused for tape).
     int m_recheckMs = 3000;
     QString m_supplyShown;
+    bool m_heldForCassette = false;
 };
 
 } // namespace tessaryn

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "cups/QueueOptions.h"
+
+#include <pappl/pappl.h>
+
+#include <QString>
+#include <cstdio>
+
+namespace tessaryn {
+
+// One job of the printer application. A document becomes labels the way the
+// print queue makes them — raster pages through the queue's raster filter,
+// label files through its label-file filter, every record — and the labels
+// are printed by the backend's job code: the cassette check, one job at a
+// time on the port, cut, heat-shrink and mirror, cancel. A job that needs a
+// person (no cassette, one too narrow, too little tape) or a printer that
+// is off waits, its reason shown, and goes on by itself once the printer is
+// ready; a job the printer lost half way stops.
+class LabelJob {
+public:
+    LabelJob(pappl_job_t* job, pappl_printer_t* printer);
+    ~LabelJob();
+    LabelJob(const LabelJob&) = delete;
+    LabelJob& operator=(const LabelJob&) = delete;
+
+    // The job's choices among the printer's options.
+    static QueueOptions optionsOf(const pappl_pr_options_t& options);
+
+    // Raster documents, a page at a time, as the framework hands them over.
+    bool startPage(const cups_page_header2_t& header);
+    bool writeLine(const unsigned char* line);
+    bool endPage();
+    // Prints the pages collected; `copies` as the job asked.
+    bool finishRaster(const QueueOptions& options, int copies);
+
+    // A label file: every record, `copies` times.
+    bool printLabelFile(const QString& path, const QueueOptions& options, int copies);
+
+private:
+    bool print(std::FILE* labels, int copies, bool countsPages);
+
+    pappl_job_t* m_job;
+    pappl_printer_t* m_printer;
+    std::FILE* m_raster = nullptr; // the pages as a raster stream
+    void* m_writer = nullptr;      // cups_raster_t writing to m_raster
+    cups_page_header2_t m_header{};
+    int m_pages = 0;
+    bool m_failed = false;
+};
+
+} // namespace tessaryn

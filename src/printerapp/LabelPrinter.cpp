@@ -1,0 +1,144 @@
+#include "printerapp/LabelPrinter.h"
+
+#include "cups/DeviceUri.h"
+#include "cups/QueueJobSource.h"
+#include "print/PrintJobState.h"
+#include "print/PrinterConnection.h"
+#include "printerapp/LabelMedia.h"
+
+#include <QFileInfo>
+
+namespace tessaryn {
+
+namespace {
+
+constexpr int kDotsPerMm = 8;
+
+SerialPortScanner scannerFromEnvironment()
+{
+    // Test runs point the scanner at folders of their own.
+    const QByteArray sysTty = qgetenv("TESSARYN_SYSFS_TTY");
+    const QByteArray devices = qgetenv("TESSARYN_DEV_FOLDER");
+    return SerialPortScanner(sysTty.isEmpty() ? QStringLiteral("/sys/class/tty") : QString::fromLocal8Bit(sysTty),
+                             devices.isEmpty() ? QStringLiteral("/dev") : QString::fromLocal8Bit(devices));
+}
+
+} // namespace
+
+LabelPrinter::LabelPrinter(QString deviceUri)
+    : m_deviceUri(std::move(deviceUri))
+    , m_scanner(scannerFromEnvironment())
+{
+}
+
+LabelPrinter* LabelPrinter::of(pappl_printer_t* printer)
+{
+    pappl_pr_driver_data_t data;
+    if (!papplPrinterGetDriverData(printer, &data))
+        return nullptr;
+    return static_cast<LabelPrinter*>(data.extension);
+}
+
+void LabelPrinter::deleteExtension(pappl_printer_t*, pappl_pr_driver_data_t* data)
+{
+    delete static_cast<LabelPrinter*>(data->extension);
+    data->extension = nullptr;
+}
+
+std::optional<CassetteReport> LabelPrinter::queryCassette()
+{
+    const std::optional<DeviceUri> uri = DeviceUri::parse(m_deviceUri);
+    if (!uri)
+        return std::nullopt;
+    // A named path that is there but no serial port is never opened.
+    if (!uri->automatic && QFileInfo::exists(uri->port) && !SerialPortScanner::isSerialPort(uri->port))
+        return std::nullopt;
+    PrintJobState state;
+    PrintTimings timings;
+    PrinterConnection connection(state, timings);
+    connection.onDisconnected = [] {};
+    connection.setRememberedPort(uri->automatic ? QString() : uri->port);
+    connection.setScanner(m_scanner);
+    QueueJobSource source(0, kDotsPerMm, 0);
+    PrinterProtocol protocol(connection, state, source);
+    CassetteInfo info;
+    bool connected = false;
+    {
+        std::lock_guard exchange(connection.printLock());
+        connected = connection.ensureOpen();
+        if (connected)
+            info = protocol.queryCassette(true);
+        connected = connected && !connection.lost();
+        connection.close();
+    }
+    return CassetteReport::from(info, connected, kDotsPerMm);
+}
+
+bool LabelPrinter::statusCallback(pappl_printer_t* printer)
+{
+    LabelPrinter* self = of(printer);
+    if (!self)
+        return false;
+    std::unique_lock port(self->m_portMutex, std::try_to_lock);
+    if (!port.owns_lock())
+        return true; // a job has the printer and reports for itself
+    const std::optional<CassetteReport> report = self->queryCassette();
+    if (!report)
+        return false;
+    apply(printer, *report);
+    return true;
+}
+
+void LabelPrinter::apply(pappl_printer_t* printer, const CassetteReport& report)
+{
+    pappl_preason_t add = PAPPL_PREASON_NONE;
+    pappl_preason_t remove = PAPPL_PREASON_OFFLINE | PAPPL_PREASON_MEDIA_EMPTY | PAPPL_PREASON_MEDIA_NEEDED;
+    if (report.offline)
+        add |= PAPPL_PREASON_OFFLINE;
+    if (report.mediaEmpty)
+        add |= PAPPL_PREASON_MEDIA_EMPTY;
+    if (report.mediaNeeded)
+        add |= PAPPL_PREASON_MEDIA_NEEDED;
+    if (report.widthMm > 0)
+        remove |= PAPPL_PREASON_MEDIA_JAM; // a printer that answers again has been seen to
+    papplPrinterSetReasons(printer, add, remove & ~add);
+    if (report.offline)
+        return; // what was loaded when it last answered is the best guess
+
+    pappl_pr_driver_data_t data;
+    papplPrinterGetDriverData(printer, &data);
+    if (report.widthMm <= 0) {
+        papplPrinterSetReadyMedia(printer, 0, nullptr);
+        papplPrinterSetSupplies(printer, 0, nullptr);
+        return;
+    }
+    // The cassette holds tape of its width; the label length is the one the
+    // printer was last set to.
+    int lengthMm = data.media_default.size_width / 100;
+    if (lengthMm < LabelMedia::kShortestLabelMm)
+        lengthMm = LabelMedia::kDefaultLengthMm;
+    pappl_media_col_t ready = data.media_default;
+    const QByteArray name = LabelMedia::sizeName(lengthMm, report.widthMm).toLatin1();
+    papplCopyString(ready.size_name, name.constData(), sizeof ready.size_name);
+    ready.size_width = lengthMm * 100;
+    ready.size_length = report.widthMm * 100;
+    papplCopyString(ready.source, LabelMedia::kSource, sizeof ready.source);
+    if (!ready.type[0])
+        papplCopyString(ready.type, LabelMedia::kTypeTape, sizeof ready.type);
+    papplPrinterSetReadyMedia(printer, 1, &ready);
+    // A client that asks for no media gets labels of the cassette in.
+    if (data.media_default.size_length != ready.size_length) {
+        data.media_default = ready;
+        papplPrinterSetDriverDefaults(printer, &data, 0, nullptr);
+    }
+
+    pappl_supply_t supply{};
+    supply.color = PAPPL_SUPPLY_COLOR_NO_COLOR;
+    papplCopyString(supply.description, report.supplyDescription.toUtf8().constData(), sizeof supply.description);
+    supply.is_consumed = true;
+    supply.level = report.supplyLevel;
+    supply.type = PAPPL_SUPPLY_TYPE_OTHER;
+    papplPrinterSetSupplies(printer, 1, &supply);
+}
+
+} // namespace tessaryn

@@ -1,0 +1,46 @@
+// tessaryn-printer-app: the serial label printer as an IPP Everywhere
+// printer, so any IPP client prints to it without a driver.
+//
+//   tessaryn-printer-app server -o server-port=8631 [-o listen-hostname=...]
+//   tessaryn-printer-app devices
+//   tessaryn-printer-app add -d NAME -v tessaryn://auto -m auto
+//   tessaryn-printer-app submit -d NAME FILE
+//   tessaryn-printer-app printers | status | jobs | cancel ...
+//
+// Each printer is at ipp://HOST:PORT/ipp/print/NAME, its web page at
+// http://HOST:PORT/.
+
+#include "cups/CupsProgramSetup.h"
+#include "objects/FontSubstitutions.h"
+#include "platform/Settings.h"
+#include "platform/Translator.h"
+#include "printerapp/LabelPrinterDriver.h"
+#include "printerapp/PrinterAppSystem.h"
+#include "printerapp/SerialDeviceScheme.h"
+
+#include <pappl/pappl.h>
+
+#include <QGuiApplication>
+#include <csignal>
+#include <cstring>
+
+int main(int argc, char** argv)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    // Label files are drawn without a display, on the server's job threads.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QGuiApplication app(qtArgc, qtArgv);
+    tessaryn::UseShippedTranslationsOnly();
+    tessaryn::SetCachedLanguage(tessaryn::CupsProgramSetup::jobLanguage());
+    // Fonts named in labels made elsewhere draw with the designer's stand-ins.
+    tessaryn::installFontSubstitutions();
+    tessaryn::SerialDeviceScheme::registerScheme();
+
+    return papplMainloop(argc, argv, "0.1", "Tessaryn label printer application",
+                         tessaryn::LabelPrinterDriver::driverCount(), tessaryn::LabelPrinterDriver::drivers(),
+                         &tessaryn::LabelPrinterDriver::autoAdd, &tessaryn::LabelPrinterDriver::setUp,
+                         nullptr, nullptr, &tessaryn::PrinterAppSystem::create, nullptr, nullptr);
+}

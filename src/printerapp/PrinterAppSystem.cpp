@@ -1,0 +1,184 @@
+#include "printerapp/PrinterAppSystem.h"
+
+#include "platform/Folders.h"
+#include "printerapp/LabelPrinterDriver.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tessaryn {
+
+namespace {
+
+QString g_stateFolder;
+
+struct ServerOption {
+    const char* keyword;
+    pappl_soptions_t set;
+    pappl_soptions_t clear;
+};
+
+// The framework's server options we pass on.
+constexpr ServerOption kServerOptions[] = {
+    {"web-remote", PAPPL_SOPTIONS_WEB_REMOTE, 0},
+    {"web-security", PAPPL_SOPTIONS_WEB_SECURITY, 0},
+    {"web-network", PAPPL_SOPTIONS_WEB_NETWORK, 0},
+    {"web-log", PAPPL_SOPTIONS_WEB_LOG, 0},
+    {"no-web-interface", 0, PAPPL_SOPTIONS_WEB_INTERFACE},
+};
+
+pappl_loglevel_t logLevel(const char* value)
+{
+    static const struct {
+        const char* name;
+        pappl_loglevel_t level;
+    } kLevels[] = {{"fatal", PAPPL_LOGLEVEL_FATAL}, {"error", PAPPL_LOGLEVEL_ERROR}, {"warn", PAPPL_LOGLEVEL_WARN},
+                   {"info", PAPPL_LOGLEVEL_INFO},   {"debug", PAPPL_LOGLEVEL_DEBUG}};
+    for (const auto& row : kLevels) {
+        if (value && !std::strcmp(value, row.name))
+            return row.level;
+    }
+    return PAPPL_LOGLEVEL_WARN;
+}
+
+bool isLoopback(const char* host)
+{
+    return !std::strcmp(host, "localhost") || !std::strcmp(host, "127.0.0.1") || !std::strcmp(host, "::1");
+}
+
+// Printers are advertised on the network only when the server was told to.
+void hideFromNetwork(pappl_printer_t* printer, void*)
+{
+    papplPrinterSetDNSSDName(printer, nullptr);
+}
+
+} // namespace
+
+QString PrinterAppSystem::stateFolder(const QString& serviceState, const QString& xdgStateHome, const QString& home)
+{
+    // systemd may give several folders, separated by colons: the first is ours.
+    const QString service = serviceState.section(QLatin1Char(':'), 0, 0);
+    if (!service.isEmpty() && QDir::isAbsolutePath(service))
+        return QDir::cleanPath(service);
+    // A relative XDG folder is to be ignored, as the base directory rules say.
+    if (!xdgStateHome.isEmpty() && QDir::isAbsolutePath(xdgStateHome))
+        return QDir::cleanPath(xdgStateHome) + QLatin1Char('/') + QLatin1String(kName);
+    if (!home.isEmpty() && QDir::isAbsolutePath(home))
+        return QDir::cleanPath(home) + QStringLiteral("/.local/state/") + QLatin1String(kName);
+    return QString();
+}
+
+QString PrinterAppSystem::stateFolder()
+{
+    if (g_stateFolder.isEmpty())
+        g_stateFolder = stateFolder(qEnvironmentVariable("STATE_DIRECTORY"), qEnvironmentVariable("XDG_STATE_HOME"), qEnvironmentVariable("HOME"));
+    return g_stateFolder;
+}
+
+QString PrinterAppSystem::journalPath()
+{
+    const QString folder = stateFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/print-journal.db");
+}
+
+pappl_system_t* PrinterAppSystem::create(int numOptions, cups_option_t* options, void*)
+{
+    const auto option = [&](const char* name) { return cupsGetOption(name, numOptions, options); };
+
+    const QString folder = stateFolder();
+    if (folder.isEmpty() || !MakeFolders(folder)) {
+        std::fprintf(stderr, "%s: cannot create the state folder %s\n", kName, qPrintable(folder));
+        return nullptr;
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    // What the print code writes (its settings, caches) stays in the
+    // server's own folder.
+    ConfineWritableFolders(folder + QStringLiteral("/work"));
+
+    int port = 0;
+    if (const char* value = option("server-port")) {
+        char* end = nullptr;
+        errno = 0;
+        const long parsed = std::strtol(value, &end, 10);
+        if (errno || !end || *end || parsed < 0 || parsed > 65535) {
+            std::fprintf(stderr, "%s: bad server-port value '%s'\n", kName, value);
+            return nullptr;
+        }
+        port = int(parsed);
+    }
+
+    pappl_soptions_t soptions = PAPPL_SOPTIONS_MULTI_QUEUE | PAPPL_SOPTIONS_WEB_INTERFACE;
+    bool advertise = false;
+    if (const char* list = option("server-options")) {
+        for (const QString& word : QString::fromUtf8(list).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            if (word == QLatin1String("dnssd")) {
+                advertise = true;
+                continue;
+            }
+            bool known = false;
+            for (const ServerOption& row : kServerOptions) {
+                if (word == QLatin1String(row.keyword)) {
+                    soptions = (soptions | row.set) & ~row.clear;
+                    known = true;
+                }
+            }
+            if (!known) {
+                std::fprintf(stderr, "%s: unknown server option '%s'\n", kName, qPrintable(word));
+                return nullptr;
+            }
+        }
+    }
+
+    const QByteArray spool = option("spool-directory") ? QByteArray(option("spool-directory"))
+                                                       : QFile::encodeName(folder + QStringLiteral("/spool"));
+    const QByteArray log = option("log-file") ? QByteArray(option("log-file"))
+                                              : QFile::encodeName(folder + QStringLiteral("/server.log"));
+    pappl_system_t* system = papplSystemCreate(soptions, kName, port, "_print,_universal", spool.constData(),
+                                               log.constData(), logLevel(option("log-level")),
+                                               option("auth-service"), false);
+    if (!system)
+        return nullptr;
+
+    // Localhost unless the person asked for more: the web interface can
+    // change the printers.
+    const char* listen = option("listen-hostname");
+    if (!listen)
+        listen = "localhost";
+    const bool everywhere = !std::strcmp(listen, "*");
+    if (!papplSystemAddListeners(system, everywhere ? nullptr : listen)) {
+        std::fprintf(stderr, "%s: cannot listen on %s\n", kName, listen);
+        papplSystemDelete(system);
+        return nullptr;
+    }
+    if (const char* name = option("server-hostname"))
+        papplSystemSetHostName(system, name);
+    else if (!everywhere && isLoopback(listen))
+        papplSystemSetHostName(system, "localhost");
+
+    papplSystemSetFooterHTML(system, "Tessaryn label printer application");
+    papplSystemSetPrinterDrivers(system, LabelPrinterDriver::driverCount(), LabelPrinterDriver::drivers(),
+                                 &LabelPrinterDriver::autoAdd, advertise ? nullptr : &hideFromNetwork,
+                                 &LabelPrinterDriver::setUp, nullptr);
+    papplSystemAddMIMEFilter(system, "application/vnd.tessaryn-label", "image/pwg-raster",
+                             &LabelPrinterDriver::printLabelFile, nullptr);
+    papplSystemSetMIMECallback(system, &LabelPrinterDriver::detectFormat, nullptr);
+
+    static QByteArray stateFile;
+    stateFile = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(kName) + QStringLiteral(".state"));
+    papplSystemLoadState(system, stateFile.constData());
+    papplSystemSetSaveCallback(system, reinterpret_cast<pappl_save_cb_t>(&papplSystemSaveState),
+                               const_cast<char*>(stateFile.constData()));
+    if (!advertise) {
+        papplSystemSetDNSSDName(system, nullptr);
+        papplSystemIteratePrinters(system, &hideFromNetwork, nullptr);
+    }
+    return system;
+}
+
+} // namespace tessaryn
