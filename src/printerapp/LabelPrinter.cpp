@@ -108,7 +108,10 @@ void LabelPrinter::apply(pappl_printer_t* printer, const CassetteReport& report)
     pappl_pr_driver_data_t data;
     papplPrinterGetDriverData(printer, &data);
     if (report.widthMm <= 0) {
-        papplPrinterSetReadyMedia(printer, 0, nullptr);
+        // Nothing loaded: an entry without a size (and without a source,
+        // so the default media stays as it was).
+        pappl_media_col_t none{};
+        papplPrinterSetReadyMedia(printer, 1, &none);
         papplPrinterSetSupplies(printer, 0, nullptr);
         return;
     }
@@ -125,12 +128,9 @@ void LabelPrinter::apply(pappl_printer_t* printer, const CassetteReport& report)
     papplCopyString(ready.source, LabelMedia::kSource, sizeof ready.source);
     if (!ready.type[0])
         papplCopyString(ready.type, LabelMedia::kTypeTape, sizeof ready.type);
+    // The default media follows it: a client that asks for no media gets
+    // labels of the cassette that is in.
     papplPrinterSetReadyMedia(printer, 1, &ready);
-    // A client that asks for no media gets labels of the cassette in.
-    if (data.media_default.size_length != ready.size_length) {
-        data.media_default = ready;
-        papplPrinterSetDriverDefaults(printer, &data, 0, nullptr);
-    }
 
     pappl_supply_t supply{};
     supply.color = PAPPL_SUPPLY_COLOR_NO_COLOR;

@@ -22,6 +22,7 @@
 
 #include <QGuiApplication>
 #include <csignal>
+#include <unistd.h>
 #include <cstring>
 
 int main(int argc, char** argv)
@@ -38,6 +39,15 @@ int main(int argc, char** argv)
     // Fonts named in labels made elsewhere draw with the designer's stand-ins.
     tessaryn::installFontSubstitutions();
     tessaryn::SerialDeviceScheme::registerScheme();
+
+    // Server and subcommands meet on a domain socket: a user's in the
+    // temporary folder, root's in /run, where the system service listens.
+    // A root server given a state folder of its own (XDG_STATE_HOME, as
+    // private setups and test runs do) gets its own socket in the temporary
+    // folder too, so it never takes the system service's place.
+    if (::getuid() == 0 && qEnvironmentVariableIsEmpty("STATE_DIRECTORY") && !qEnvironmentVariableIsEmpty("XDG_STATE_HOME")
+        && qEnvironmentVariableIsEmpty("SNAP_COMMON"))
+        qputenv("SNAP_COMMON", papplGetTempDir()); // the framework's name for that folder
 
     return papplMainloop(argc, argv, "0.1", "Tessaryn label printer application",
                          tessaryn::LabelPrinterDriver::driverCount(), tessaryn::LabelPrinterDriver::drivers(),
