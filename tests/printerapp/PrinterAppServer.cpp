@@ -171,17 +171,19 @@ PrinterAppServer::Attributes PrinterAppServer::ipp(const QString& printer, const
 PrinterAppServer::Attributes PrinterAppServer::printerAttributes(const QString& printer) const
 {
     const QString test = writeTestFile(QStringLiteral("get-printer"), QStringLiteral("Get-Printer-Attributes"),
-                                       QStringLiteral("  ATTR keyword requested-attributes all,media-col-database\n"),
+                                       // Attributes of our own are left out of "all": they are asked for by name.
+                                       QStringLiteral("  ATTR keyword requested-attributes all,media-col-database,tessaryn-mirror-supported,tessaryn-mirror-default\n"),
                                        false);
     return ipp(printer, test);
 }
 
-int PrinterAppServer::printJob(const QString& printer, const QString& file, const QString& format, int copies) const
+int PrinterAppServer::printJob(const QString& printer, const QString& file, const QString& format, int copies,
+                               const QString& jobAttributes) const
 {
     const QString test = writeTestFile(
-        QStringLiteral("print-job"), QStringLiteral("Print-Job"),
+        QStringLiteral("print-job-%1").arg(++m_testFiles), QStringLiteral("Print-Job"),
         QStringLiteral("  ATTR mimeMediaType document-format $format\n  GROUP job-attributes-tag\n"
-                       "  ATTR integer copies $copies\n"),
+                       "  ATTR integer copies $copies\n  %1\n").arg(jobAttributes),
         true);
     bool ok = false;
     const Attributes reply = ipp(printer, test,

@@ -39,8 +39,10 @@ public:
                    const QString& file = QString(), bool* ok = nullptr) const;
 
     Attributes printerAttributes(const QString& printer) const;
-    // Print-Job of a file; the job's id or 0.
-    int printJob(const QString& printer, const QString& file, const QString& format, int copies = 1) const;
+    // Print-Job of a file, with job attributes in ipptool's words
+    // ("ATTR boolean tessaryn-mirror true"); the job's id or 0.
+    int printJob(const QString& printer, const QString& file, const QString& format, int copies = 1,
+                 const QString& jobAttributes = QString()) const;
     Attributes job(const QString& printer, int id) const;
     bool cancelJob(const QString& printer, int id) const;
     // Waits until the job's state is one of `states` ("completed",
@@ -55,6 +57,7 @@ private:
     QTemporaryDir m_dir;
     QProcess m_server;
     int m_port = 0;
+    mutable int m_testFiles = 0;
     bool m_ready = false;
 };
 

@@ -288,6 +288,50 @@ TEST_F(PrinterApp, PngPwgRasterAndLabelFilesPrintAndDecode)
     EXPECT_EQ(decodeLabels(printed.last(), 320, ZXing::BarcodeFormat::QRCode), QStringList{QStringLiteral("TUBE-PNG-01")});
 }
 
+TEST_F(PrinterApp, CutterHeatShrinkAndMirrorFollowTheJob)
+{
+    const auto printer = addPrinter(QStringLiteral("options"));
+    ASSERT_TRUE(printer);
+    const QString png = file(QStringLiteral("qr.png"));
+    ASSERT_TRUE(qrPage(QStringLiteral("TUBE-OPTIONS"), m_dir.path()).save(png));
+    const struct {
+        int line;
+        const char* attributes;
+        const char* block; // every label block starts so (the cutter's blank feed aside)
+        bool cut;
+        bool mirrored;
+    } rows[] = {
+        {__LINE__, "", "SG 0 112 ", false, false},
+        {__LINE__, "ATTR enum finishings 11", "SG 0 112 ", true, false}, // trim
+        {__LINE__, "ATTR boolean tessaryn-mirror true", "SG 0 112 ", false, true},
+        // Tube marking: every dot followed by a blank one, twice the dots a line.
+        {__LINE__, "ATTR collection media-col { MEMBER keyword media-type heat-shrink-tube }", "SG 0 224 ", false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        const int before = int(printer->commands().size());
+        const int pieces = int(printer->pieces().size());
+        const int id = s_server->printJob(QStringLiteral("options"), png, QStringLiteral("image/png"), 1,
+                                          QString::fromLatin1(row.attributes));
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(s_server->waitForJob(QStringLiteral("options"), id, {QStringLiteral("completed")}));
+        const QStringList commands = printer->commands().mid(before);
+        for (const QString& command : commands) {
+            if (command.startsWith(QStringLiteral("SG 0 ")))
+                EXPECT_TRUE(command.startsWith(QString::fromLatin1(row.block))) << command.toStdString();
+        }
+        EXPECT_GT(countOf(commands, QString::fromLatin1(row.block)), 0) << commands.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(countOf(commands, QStringLiteral("XT")) > 0, row.cut) << commands.join(QLatin1Char('|')).toStdString();
+        const QStringList printed = waitForPieces(*printer, pieces + 1);
+        ASSERT_EQ(printed.size(), pieces + 1);
+        if (row.block[5] == '1') { // tube pictures are twice as high
+            const QString turned = file(QStringLiteral("turned.png"));
+            ASSERT_TRUE(QImage(printed.last()).mirrored(row.mirrored, false).save(turned));
+            EXPECT_EQ(decodeLabels(turned, 320, ZXing::BarcodeFormat::QRCode), QStringList{QStringLiteral("TUBE-OPTIONS")});
+        }
+    }
+}
+
 TEST_F(PrinterApp, JobWaitsForACassetteAndGoesOn)
 {
     const auto printer = addPrinter(QStringLiteral("waiting"), {QStringLiteral("--fault"), QStringLiteral("no-cassette")});
