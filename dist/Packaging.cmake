@@ -1,7 +1,8 @@
 # Debian packages, built with "cpack -G DEB" in the build folder:
 #   tessaryn                 the designer, the command line, the simulator,
 #                            the system-printer helper and every shipped file
-#   printer-driver-tessaryn  the CUPS backend, filters, PPD and file types
+#   printer-driver-tessaryn  the CUPS backend, filters, PPD and file types,
+#                            and the printer application with its service
 # Library dependencies are read off the programs by dpkg-shlibdeps; the
 # Qt plugins and fonts the designer loads at run time are named by hand.
 set(CPACK_GENERATOR DEB)
@@ -44,7 +45,9 @@ set(CPACK_COMPONENT_DRIVER_DESCRIPTION "CUPS driver for Tessaryn serial label an
 The backend finds the serial label printers and heat-shrink tube printers
 on USB serial adapters, asks them for their cassette and sends labels in
 their own protocol. The filters turn documents, pictures and Tessaryn label
-files into labels for them, and label files into PDF for any other queue.")
+files into labels for them, and label files into PDF for any other queue.
+tessaryn-printer-app serves the same printers as driverless IPP Everywhere
+printers, for CUPS versions without printer drivers and any IPP client.")
 
 set(CPACK_DEBIAN_DESIGNER_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_DRIVER_FILE_NAME DEB-DEFAULT)
