@@ -4,6 +4,7 @@
 // read back from the simulator's pictures.
 
 #include "PrinterAppServer.h"
+#include "cups/PrivateCupsServer.h"
 #include "print/SimulatorProcess.h"
 #include "support/ZxingDecode.h"
 
@@ -412,4 +413,34 @@ TEST_F(PrinterApp, CancelAndPullingThePrinterStopTheJob)
             EXPECT_EQ(decodeLabels(printed.last(), 320, ZXing::BarcodeFormat::QRCode), QStringList{QStringLiteral("NEXT-JOB")});
         }
     }
+}
+
+// CUPS without our driver: a driverless queue made from what the printer
+// application answers, printing through CUPS's own IPP backend.
+TEST_F(PrinterApp, PrintsThroughADriverlessCupsQueue)
+{
+    const auto printer = addPrinter(QStringLiteral("everywhere"));
+    ASSERT_TRUE(printer);
+    PrivateCupsServer cups;
+    const QString problem = cups.start();
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    // The scheduler's own IPP backend, beside ours.
+    const QString ipp = cups.root() + QStringLiteral("/lib/cups/backend/ipp");
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/lib/cups/backend/ipp"), ipp));
+    QFile::setPermissions(ipp, QFile::permissions(QStringLiteral("/usr/lib/cups/backend/ipp")));
+
+    const PrivateCupsServer::Output added = cups.client(
+        QStringLiteral("lpadmin"),
+        {QStringLiteral("-p"), QStringLiteral("tube"), QStringLiteral("-E"), QStringLiteral("-v"),
+         s_server->printerUri(QStringLiteral("everywhere")), QStringLiteral("-m"), QStringLiteral("everywhere")});
+    ASSERT_EQ(added.code, 0) << added.text.toStdString();
+
+    const QString png = file(QStringLiteral("qr.png"));
+    ASSERT_TRUE(qrPage(QStringLiteral("VIA-CUPS-01"), m_dir.path()).save(png));
+    const int id = cups.print(QStringLiteral("tube"), png);
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(cups.waitForJob(id, {QStringLiteral("completed")}, 90000)) << cups.job(id).message.toStdString();
+    const QStringList printed = waitForPieces(*printer, 1);
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(decodeLabels(printed.first(), 320, ZXing::BarcodeFormat::QRCode), QStringList{QStringLiteral("VIA-CUPS-01")});
 }
