@@ -364,25 +364,32 @@ TEST_F(PrinterApp, JobWaitsForACassetteAndGoesOn)
     EXPECT_EQ(decodeLabels(printed.first(), 320, ZXing::BarcodeFormat::QRCode), QStringList{QStringLiteral("AFTER-WAIT")});
 }
 
-TEST_F(PrinterApp, CancelAndPullingThePrinterStopTheJob)
+TEST_F(PrinterApp, CancelPullingThePrinterAndATapeFaultStopTheJob)
 {
     const QString kql = file(QStringLiteral("three.kql"));
     ASSERT_TRUE(writeThreeRecordLabel(kql));
     const QString png = file(QStringLiteral("qr.png"));
     ASSERT_TRUE(qrPage(QStringLiteral("NEXT-JOB"), m_dir.path()).save(png));
+    enum class Stop { Cancel, Pull, Cutter };
     const struct {
         int line;
-        bool pull; // pull the printer instead of cancelling
+        Stop stop;
         const char* state;
+        const char* reason; // in printer-state-reasons afterwards
     } rows[] = {
-        {__LINE__, false, "canceled"},
-        {__LINE__, true, "aborted"},
+        {__LINE__, Stop::Cancel, "canceled", nullptr},
+        {__LINE__, Stop::Pull, "aborted", "offline"},
+        // The cutter pressed in the middle of the tape.
+        {__LINE__, Stop::Cutter, "aborted", "media-jam"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line);
-        const QString name = row.pull ? QStringLiteral("pulled") : QStringLiteral("cancelled");
+        const QString name = QStringLiteral("stopped%1").arg(row.line);
         // Slow replies make the job long enough to stop half way.
-        auto printer = addPrinter(name, {QStringLiteral("--delay"), QStringLiteral("150")});
+        QStringList simulator{QStringLiteral("--delay"), QStringLiteral("150")};
+        if (row.stop == Stop::Cutter)
+            simulator << QStringLiteral("--fault") << QStringLiteral("cutter 2");
+        auto printer = addPrinter(name, simulator);
         ASSERT_TRUE(printer);
         const int id = s_server->printJob(name, kql, QStringLiteral("application/vnd.tessaryn-label"), 10);
         ASSERT_GT(id, 0);
@@ -391,20 +398,22 @@ TEST_F(PrinterApp, CancelAndPullingThePrinterStopTheJob)
             QThread::msleep(50);
         ASSERT_GE(countOf(printer->commands(), QStringLiteral("SG")), 2);
         int sent = 0;
-        if (row.pull) {
+        if (row.stop == Stop::Pull) {
             sent = countOf(printer->commands(), QStringLiteral("SG"));
             printer.reset();
-        } else {
+        } else if (row.stop == Stop::Cancel) {
             ASSERT_TRUE(s_server->cancelJob(name, id));
         }
         ASSERT_TRUE(s_server->waitForJob(name, id, {QString::fromLatin1(row.state)}, 30000))
             << s_server->job(name, id).value(QStringLiteral("job-state")).join(QLatin1Char(',')).toStdString();
-        if (row.pull) {
-            EXPECT_LT(sent, 30);
+        if (printer)
+            sent = countOf(printer->commands(), QStringLiteral("SG"));
+        EXPECT_LT(sent, 30); // ten copies of three labels were asked for
+        if (row.reason) {
             EXPECT_FALSE(s_server->job(name, id).value(QStringLiteral("job-state-message")).join(QString()).isEmpty());
-            EXPECT_TRUE(s_server->printerAttributes(name).value(QStringLiteral("printer-state-reasons")).contains(QStringLiteral("offline")));
-        } else {
-            EXPECT_LT(countOf(printer->commands(), QStringLiteral("SG")), 30);
+            EXPECT_TRUE(s_server->printerAttributes(name).value(QStringLiteral("printer-state-reasons")).contains(QString::fromLatin1(row.reason)));
+        }
+        if (row.stop == Stop::Cancel) {
             // The port is free again: the next job prints.
             const int next = s_server->printJob(name, png, QStringLiteral("image/png"));
             ASSERT_TRUE(s_server->waitForJob(name, next, {QStringLiteral("completed")}));
