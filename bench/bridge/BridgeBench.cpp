@@ -4,8 +4,8 @@
 //   every property of each (the channel hands the values over with the
 //   object). Time per call, against the anchor: a call of a member that does
 //   nothing. Target: at most 0.5 ms per call.
-// dialog: a dialog page from creating the dialog to its first painted
-//   frame, against the anchor: the same page in a plain web view without
+// dialog: a dialog page from creating the dialog to the first frame that
+//   shows its content (the engine's first contentful paint), against the anchor: the same page in a plain web view without
 //   the channel. Target: at most 300 ms.
 #include "automation/CActionView.h"
 #include "automation/CHtmlDialog.h"
@@ -18,6 +18,7 @@
 #include "objects/KindCode.h"
 #include "platform/Folders.h"
 #include "platform/UiHost.h"
+#include "support/FirstPaint.h"
 #include "support/SilentUiHost.h"
 #include "support/TimeReporter.h"
 
@@ -157,14 +158,15 @@ void benchBareCall(benchmark::State& state)
 void benchDialog(benchmark::State& state)
 {
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
+        const double start = bench::nowMs();
         CHtmlDialog dialog(&world->ctl, QStringLiteral("bench.htm"), QStringLiteral("bench"), 400, 300);
-        bool painted = false;
-        QObject::connect(&dialog, &CHtmlDialog::firstPaint, [&] { painted = true; });
         dialog.show();
-        spin([&] { return painted; });
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        const double painted = bench::firstContentfulPaint(dialog.view()->page(), kWaitMs);
+        if (painted < 0) {
+            state.SkipWithError("the dialog never painted");
+            break;
+        }
+        state.SetIterationTime((painted - start) / 1000.0);
     }
 }
 
@@ -172,19 +174,17 @@ void benchPlainView(benchmark::State& state)
 {
     const QUrl url = QUrl::fromLocalFile(world->dir.path() + QStringLiteral("/html/bench.htm"));
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
+        const double start = bench::nowMs();
         QWebEngineView view;
         view.resize(400, 300);
-        bool painted = false;
-        QObject::connect(view.page(), &QWebEnginePage::loadFinished, [&](bool) {
-            view.page()->runJavaScript(QStringLiteral("new Promise(function(r){requestAnimationFrame(function(){r(1);});})"),
-                                       [&](const QVariant&) { painted = true; });
-        });
         view.load(url);
         view.show();
-        spin([&] { return painted; });
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        const double painted = bench::firstContentfulPaint(view.page(), kWaitMs);
+        if (painted < 0) {
+            state.SkipWithError("the view never painted");
+            break;
+        }
+        state.SetIterationTime((painted - start) / 1000.0);
     }
 }
 

@@ -6,11 +6,21 @@ namespace tessaryn {
 
 // How the web engine runs the page panes. Every pane and dialog page comes
 // from the program's own folder, so they share one page process instead of
-// one each: eight panes cost one renderer. A flag the user set in
+// one each: eight panes cost one renderer, and no second zygote waits for
+// helpers the program never starts. Pages drawn in software also keep the
+// engine off the graphics card. A flag the user set in
 // QTWEBENGINE_CHROMIUM_FLAGS is kept.
-QByteArray PageProcessFlags(const QByteArray& userFlags);
+QByteArray PageProcessFlags(const QByteArray& userFlags, bool drawnInSoftware);
+
+// The panes are small forms: they are drawn in software unless the user
+// chose a graphics backend for Qt Quick (QT_QUICK_BACKEND or
+// QSG_RHI_BACKEND). Then no graphics driver, with its shader compiler, is
+// loaded into the program on X11: about 40 MiB less memory and a quicker
+// start. Sets the environment Qt reads for it; before the application is
+// made. The window itself draws with QPainter and needs no OpenGL.
+bool DrawPagesInSoftware();
 
 // Sets QTWEBENGINE_CHROMIUM_FLAGS to the above; before the application is made.
-void SharePageProcesses();
+void SharePageProcesses(bool drawnInSoftware);
 
 } // namespace tessaryn

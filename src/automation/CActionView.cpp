@@ -88,13 +88,23 @@ void CActionView::loadPageWhenShown(const QString& relativePath)
         m_pendingPage = relativePath;
 }
 
+// A page waiting to be shown has nothing to call, and a script run into it
+// would start a page process for an empty document; it reads the program's
+// state when it loads.
 void CActionView::callFunction(const QString& name, const QVariantList& args)
 {
+    if (!m_pendingPage.isEmpty())
+        return;
     m_page->runJavaScript(callScript(name, args));
 }
 
 void CActionView::callFunctionForValue(const QString& name, std::function<void(const QVariant&)> done)
 {
+    if (!m_pendingPage.isEmpty()) {
+        if (done)
+            done(QVariant());
+        return;
+    }
     m_page->runJavaScript(callScript(name, {}), [done = std::move(done)](const QVariant& result) {
         if (done)
             done(result);

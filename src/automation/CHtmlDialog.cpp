@@ -45,10 +45,6 @@ CHtmlDialog::CHtmlDialog(ICTessarynCtrl* control, const QString& pageAndQuery, c
     const QSize start(width > 0 ? width : screen.width(), height > 0 ? height : screen.height());
     setMinimumSize(start);
     resize(start);
-    connect(m_view->page(), &QWebEnginePage::loadFinished, this, [this](bool) {
-        m_view->page()->runJavaScript(QStringLiteral("new Promise(function(r){requestAnimationFrame(function(){r(1);});})"),
-                                      [this](const QVariant&) { emit firstPaint(); });
-    });
     m_view->loadPage(pageAndQuery);
 }
 

@@ -31,10 +31,6 @@ public:
     const QString& result() const { return m_result; }
     CActionView* view() const { return m_view; }
 
-signals:
-    // The page was drawn for the first time after loading.
-    void firstPaint();
-
 private:
     ICTessarynCtrl* m_control = nullptr;
     CActionView* m_view = nullptr;

@@ -823,15 +823,20 @@ struct Window {
 };
 
 // The data and group panes, hidden at start, cost no page until the user
-// first opens them; then their page loads and works.
+// first opens them, even when the program tells every pane of a change;
+// then their page loads and works.
 TEST_F(PaneTest, HiddenPanesLoadTheirPageWhenFirstShown)
 {
     Window w;
     ASSERT_TRUE(w.ready("toolbar"));
+    w.pages.pageCallback(QStringLiteral("callback_selection_changed"));
+    QTest::qWait(300);
     for (const char* name : {"data", "group"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(w.dock(name)->isHidden());
         EXPECT_TRUE(w.b_pages(QString::fromLatin1(name))->url().isEmpty());
+        // No page process was started for an empty page.
+        EXPECT_EQ(w.b_pages(QString::fromLatin1(name))->page()->renderProcessPid(), 0);
         w.dock(name)->toggleViewAction()->trigger();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !w.dock(name)->isHidden(); }, kWaitMs));
         EXPECT_TRUE(w.ready(name));
