@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
+#include <cstring>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -98,7 +99,9 @@ LabelJob::~LabelJob()
 QueueOptions LabelJob::optionsOf(const pappl_pr_options_t& options)
 {
     const char* mirror = cupsGetOption(LabelMedia::kMirrorOption, options.num_vendor, options.vendor);
-    return LabelMedia::jobOptions((options.finishings & PAPPL_FINISHINGS_TRIM) != 0,
+    const char* cut = cupsGetOption(LabelMedia::kCutOption, options.num_vendor, options.vendor);
+    const bool trim = (options.finishings & PAPPL_FINISHINGS_TRIM) != 0 || (cut && !std::strcmp(cut, "true"));
+    return LabelMedia::jobOptions(trim,
                                   QString::fromUtf8(options.media.type),
                                   QString::fromUtf8(mirror ? mirror : "false"));
 }

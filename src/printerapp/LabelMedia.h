@@ -22,6 +22,9 @@ public:
     static constexpr const char* kTypeTape = "labels-continuous";
     static constexpr const char* kTypeHeatShrink = "heat-shrink-tube";
     static constexpr const char* kMirrorOption = "tessaryn-mirror";
+    // The cutter as the printer's own option too: a default a person can set
+    // in the web interface, and what "submit -o" can ask for.
+    static constexpr const char* kCutOption = "tessaryn-cut";
 
     // The cassette widths the printer reports, narrowest first.
     static QList<int> cassetteWidthsMm();

@@ -157,12 +157,15 @@ bool LabelPrinterDriver::setUp(pappl_system_t*, const char* driverName, const ch
     media0.tracking = PAPPL_MEDIA_TRACKING_CONTINUOUS;
     data->media_ready[0] = media0;
 
-    // Mirror as the printer's own option, off unless asked for.
-    data->num_vendor = 1;
+    // Mirror and cut as the printer's own options, off unless asked for.
+    data->num_vendor = 2;
     data->vendor[0] = LabelMedia::kMirrorOption;
+    data->vendor[1] = LabelMedia::kCutOption;
     *attrs = ippNew();
-    ippAddBoolean(*attrs, IPP_TAG_PRINTER, "tessaryn-mirror-supported", 1);
-    ippAddBoolean(*attrs, IPP_TAG_PRINTER, "tessaryn-mirror-default", 0);
+    for (const char* option : {LabelMedia::kMirrorOption, LabelMedia::kCutOption}) {
+        ippAddBoolean(*attrs, IPP_TAG_PRINTER, (std::string(option) + "-supported").c_str(), 1);
+        ippAddBoolean(*attrs, IPP_TAG_PRINTER, (std::string(option) + "-default").c_str(), 0);
+    }
     return true;
 }
 

@@ -22,6 +22,7 @@
 
 #include <QGuiApplication>
 #include <csignal>
+#include <memory>
 #include <unistd.h>
 #include <cstring>
 
@@ -31,9 +32,15 @@ int main(int argc, char** argv)
     // Label files are drawn without a display, on the server's job threads.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Only the server draws; the subcommands that talk to it stay plain
+    // command-line programs.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
-    QGuiApplication app(qtArgc, qtArgv);
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && !std::strcmp(argv[1], "server"))
+        app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+    else
+        app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
     tessaryn::UseShippedTranslationsOnly();
     tessaryn::SetCachedLanguage(tessaryn::CupsProgramSetup::jobLanguage());
     // Fonts named in labels made elsewhere draw with the designer's stand-ins.

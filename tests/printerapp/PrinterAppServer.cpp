@@ -172,7 +172,7 @@ PrinterAppServer::Attributes PrinterAppServer::printerAttributes(const QString& 
 {
     const QString test = writeTestFile(QStringLiteral("get-printer"), QStringLiteral("Get-Printer-Attributes"),
                                        // Attributes of our own are left out of "all": they are asked for by name.
-                                       QStringLiteral("  ATTR keyword requested-attributes all,media-col-database,tessaryn-mirror-supported,tessaryn-mirror-default\n"),
+                                       QStringLiteral("  ATTR keyword requested-attributes all,media-col-database,tessaryn-mirror-supported,tessaryn-cut-supported\n"),
                                        false);
     return ipp(printer, test);
 }

@@ -180,6 +180,7 @@ TEST_F(PrinterApp, AddedPrinterIsADriverlessLabelPrinter)
         {__LINE__, "media-supported", "custom_min_5x6mm"},
         {__LINE__, "finishings-supported", "trim"},
         {__LINE__, "tessaryn-mirror-supported", "true"},
+        {__LINE__, "tessaryn-cut-supported", "true"},
         {__LINE__, "printer-kind", "label"},
     };
     for (const auto& row : rows) {
@@ -304,6 +305,7 @@ TEST_F(PrinterApp, CutterHeatShrinkAndMirrorFollowTheJob)
     } rows[] = {
         {__LINE__, "", "SG 0 112 ", false, false},
         {__LINE__, "ATTR enum finishings 11", "SG 0 112 ", true, false}, // trim
+        {__LINE__, "ATTR boolean tessaryn-cut true", "SG 0 112 ", true, false},
         {__LINE__, "ATTR boolean tessaryn-mirror true", "SG 0 112 ", false, true},
         // Tube marking: every dot followed by a blank one, twice the dots a line.
         {__LINE__, "ATTR collection media-col { MEMBER keyword media-type heat-shrink-tube }", "SG 0 224 ", false, false},
