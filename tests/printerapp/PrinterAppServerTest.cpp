@@ -219,8 +219,9 @@ TEST_F(PrinterApp, MediaReadyAndReasonsFollowTheCassette)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line);
-        if (row.control)
+        if (row.control) {
             ASSERT_TRUE(printer->control(QString::fromLatin1(row.control)));
+        }
         // The printer is asked again at most once a second.
         QThread::msleep(2100);
         const PrinterAppServer::Attributes attributes = s_server->printerAttributes(QStringLiteral("cassette"));
@@ -320,8 +321,9 @@ TEST_F(PrinterApp, CutterHeatShrinkAndMirrorFollowTheJob)
         ASSERT_TRUE(s_server->waitForJob(QStringLiteral("options"), id, {QStringLiteral("completed")}));
         const QStringList commands = printer->commands().mid(before);
         for (const QString& command : commands) {
-            if (command.startsWith(QStringLiteral("SG 0 ")))
+            if (command.startsWith(QStringLiteral("SG 0 "))) {
                 EXPECT_TRUE(command.startsWith(QString::fromLatin1(row.block))) << command.toStdString();
+            }
         }
         EXPECT_GT(countOf(commands, QString::fromLatin1(row.block)), 0) << commands.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(countOf(commands, QStringLiteral("XT")) > 0, row.cut) << commands.join(QLatin1Char('|')).toStdString();
