@@ -379,10 +379,12 @@ TEST_F(PrinterApp, CancelPullingThePrinterAndATapeFaultStopTheJob)
         int line;
         Stop stop;
         const char* state;
-        const char* reason; // in printer-state-reasons afterwards
+        const char* reason; // in printer-state-reasons afterwards, if any
     } rows[] = {
         {__LINE__, Stop::Cancel, "canceled", nullptr},
-        {__LINE__, Stop::Pull, "aborted", "offline"},
+        // Unplugged at the next block (it comes back a moment later, so the
+        // printer is no longer offline by the time it is asked).
+        {__LINE__, Stop::Pull, "aborted", nullptr},
         // The cutter pressed in the middle of the tape.
         {__LINE__, Stop::Cutter, "aborted", "media-jam"},
     };
@@ -401,20 +403,19 @@ TEST_F(PrinterApp, CancelPullingThePrinterAndATapeFaultStopTheJob)
         while (countOf(printer->commands(), QStringLiteral("SG")) < 2 && !deadline.hasExpired())
             QThread::msleep(50);
         ASSERT_GE(countOf(printer->commands(), QStringLiteral("SG")), 2);
-        int sent = 0;
         if (row.stop == Stop::Pull) {
-            sent = countOf(printer->commands(), QStringLiteral("SG"));
-            printer.reset();
+            ASSERT_TRUE(printer->control(QStringLiteral("disconnect")));
         } else if (row.stop == Stop::Cancel) {
             ASSERT_TRUE(s_server->cancelJob(name, id));
         }
         ASSERT_TRUE(s_server->waitForJob(name, id, {QString::fromLatin1(row.state)}, 30000))
             << s_server->job(name, id).value(QStringLiteral("job-state")).join(QLatin1Char(',')).toStdString();
-        if (printer)
-            sent = countOf(printer->commands(), QStringLiteral("SG"));
-        EXPECT_LT(sent, 30); // ten copies of three labels were asked for
-        if (row.reason) {
+        EXPECT_LT(countOf(printer->commands(), QStringLiteral("SG")), 30); // ten copies of three labels were asked for
+        if (row.stop != Stop::Cancel) {
+            // Why it stopped.
             EXPECT_FALSE(s_server->job(name, id).value(QStringLiteral("job-state-message")).join(QString()).isEmpty());
+        }
+        if (row.reason) {
             EXPECT_TRUE(s_server->printerAttributes(name).value(QStringLiteral("printer-state-reasons")).contains(QString::fromLatin1(row.reason)));
         }
         if (row.stop == Stop::Cancel) {
