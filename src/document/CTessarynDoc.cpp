@@ -22,6 +22,7 @@
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -611,15 +612,16 @@ bool CTessarynDoc::saveToFile(const QString& target, int recordIndex, bool unpub
         }
         request.pictures.push_back({name, file});
     }
-    const QString cacheFolder = WritableCacheFolder() + QStringLiteral("printCache/");
-    MakeFolders(cacheFolder);
     // PNG rather than an uncompressed bitmap: every label file carries
-    // this preview, and a label group carries one per record.
-    request.previewFile = cacheFolder + QStringLiteral("output.png");
+    // this preview, and a label group carries one per record. Made in
+    // memory: a label group is written on its own thread while the window
+    // may save too, and neither may store the other's picture.
     LabelRenderer::Options options;
     options.recordIndex = std::max(recordIndex, 0);
-    if (!previewAtItsDepth(LabelRenderer::render(*this, options)).save(request.previewFile, "PNG"))
-        request.previewFile.clear();
+    QBuffer preview(&request.preview);
+    preview.open(QIODevice::WriteOnly);
+    if (!previewAtItsDepth(LabelRenderer::render(*this, options)).save(&preview, "PNG"))
+        request.preview.clear();
 
     QString error;
     if (!LabelFile::save(target, request, &error)) {

@@ -168,7 +168,13 @@ bool LabelDatabase::PutResource(const QString& table, const QString& name, const
         m_lastError = QStringLiteral("无法读取文件 ") + file;
         return false;
     }
-    const QByteArray bytes = source.readAll();
+    return PutResourceBytes(table, name, source.readAll());
+}
+
+bool LabelDatabase::PutResourceBytes(const QString& table, const QString& name, const QByteArray& bytes)
+{
+    if (!requireConnection())
+        return false;
     const QString quoted = quoteIdentifier(table);
     m_db.exec((QStringLiteral("CREATE TABLE ") + quoted + QStringLiteral("(name  text , data  blob) ")).toUtf8());
     SqliteStatement remove(m_db.handle(), QStringLiteral("delete from ") + quoted + QStringLiteral(" where name=?"),

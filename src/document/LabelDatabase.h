@@ -41,6 +41,7 @@ public:
     QString GetConfig(const QString& key);
     bool PutConfig(const QString& key, const QString& value);
     bool PutResource(const QString& table, const QString& name, const QString& file);
+    bool PutResourceBytes(const QString& table, const QString& name, const QByteArray& bytes);
     bool GetResource(const QString& table, const QString& name, const QString& file);
     // Whether any value of the result rows is longer than `chars` characters.
     bool hasValueLongerThan(int chars) const;

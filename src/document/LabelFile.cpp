@@ -180,8 +180,8 @@ bool LabelFile::save(const QString& path, const SaveRequest& request, QString* e
     if (request.clearData)
         tryExec(handle, "delete from mirovel_data");
     DataTable::ensure(db);
-    if (!request.previewFile.isEmpty() && QFile::exists(request.previewFile))
-        db.PutResource(kResourceTable, kPreviewName, request.previewFile);
+    if (!request.preview.isEmpty())
+        db.PutResourceBytes(kResourceTable, kPreviewName, request.preview);
 
     if (!transaction.commit())
         return fail(transaction.errorText());

@@ -19,7 +19,7 @@ public:
         QString definition;             // the label definition JSON text
         std::vector<Resource> pictures; // one per image object, in list order
         bool clearData = false;         // per-record copies carry no data
-        QString previewFile;            // stored as "label_image" when set
+        QByteArray preview;             // PNG stored as "label_image" when not empty
         // A new file that no one reads until it is renamed into place (a
         // file of a label group): written without a journal or syncs on the
         // way, and synced once when complete.

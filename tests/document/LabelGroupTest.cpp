@@ -3,6 +3,7 @@
 #include "document/LabelGroupFolder.h"
 #include "document/LabelGroupGenerator.h"
 #include "document/LabelGroupNames.h"
+#include "platform/Folders.h"
 #include "support/TempRoot.h"
 #include "LabelFixture.h"
 #include "FakePanels.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "platform/Folders.h"
+
 #include <gtest/gtest.h>
 #include <json/reader.h>
 #include <memory>
@@ -423,4 +426,7 @@ TEST_F(LabelGroupTest, FilesCarryNoDataRowsAndAOneBitPreviewAndReplaceLinks)
         EXPECT_EQ(int(header.at(24)), 1) << "bits per pixel of " << name.toStdString();
     }
     EXPECT_TRUE(firstObject(folder + QLatin1Char('/') + files.last()).first.startsWith(QStringLiteral("cable ")));
+    // Previews are made in memory: a group written on its own thread and a
+    // save from the window never share a picture file on the way.
+    EXPECT_FALSE(QFileInfo::exists(WritableCacheFolder() + QStringLiteral("printCache/output.png")));
 }
