@@ -339,8 +339,9 @@ TEST_F(PrinterApp, CutterHeatShrinkAndMirrorFollowTheJob)
 
 TEST_F(PrinterApp, JobWaitsForACassetteAndGoesOn)
 {
-    const auto printer = addPrinter(QStringLiteral("waiting"), {QStringLiteral("--fault"), QStringLiteral("no-cassette")});
+    const auto printer = addPrinter(QStringLiteral("waiting"));
     ASSERT_TRUE(printer);
+    ASSERT_TRUE(printer->control(QStringLiteral("no-cassette")));
     const QString png = file(QStringLiteral("qr.png"));
     ASSERT_TRUE(qrPage(QStringLiteral("AFTER-WAIT"), m_dir.path()).save(png));
     const int id = s_server->printJob(QStringLiteral("waiting"), png, QStringLiteral("image/png"));
@@ -392,11 +393,11 @@ TEST_F(PrinterApp, CancelPullingThePrinterAndATapeFaultStopTheJob)
         SCOPED_TRACE(row.line);
         const QString name = QStringLiteral("stopped%1").arg(row.line);
         // Slow replies make the job long enough to stop half way.
-        QStringList simulator{QStringLiteral("--delay"), QStringLiteral("150")};
-        if (row.stop == Stop::Cutter)
-            simulator << QStringLiteral("--fault") << QStringLiteral("cutter 2");
-        auto printer = addPrinter(name, simulator);
+        auto printer = addPrinter(name, {QStringLiteral("--delay"), QStringLiteral("150")});
         ASSERT_TRUE(printer);
+        if (row.stop == Stop::Cutter) {
+            ASSERT_TRUE(printer->control(QStringLiteral("cutter 2")));
+        }
         const int id = s_server->printJob(name, kql, QStringLiteral("application/vnd.tessaryn-label"), 10);
         ASSERT_GT(id, 0);
         const QDeadlineTimer deadline(30000);
