@@ -337,36 +337,49 @@ TEST_F(PrinterApp, CutterHeatShrinkAndMirrorFollowTheJob)
     }
 }
 
-TEST_F(PrinterApp, JobWaitsForACassetteAndGoesOn)
+TEST_F(PrinterApp, JobThatNeedsAPersonWaitsAndGoesOn)
 {
     const auto printer = addPrinter(QStringLiteral("waiting"));
     ASSERT_TRUE(printer);
-    ASSERT_TRUE(printer->control(QStringLiteral("no-cassette")));
     const QString png = file(QStringLiteral("qr.png"));
     ASSERT_TRUE(qrPage(QStringLiteral("AFTER-WAIT"), m_dir.path()).save(png));
-    const int id = s_server->printJob(QStringLiteral("waiting"), png, QStringLiteral("image/png"));
-    ASSERT_GT(id, 0);
+    const struct {
+        int line;
+        const char* fault; // what the person must see to
+        const char* fix;
+    } rows[] = {
+        {__LINE__, "no-cassette", "clear"},
+        {__LINE__, "tape 300", "tape 240000"},             // too little tape for the label
+        {__LINE__, "width-code 0", "width-code 2"},        // a 6 mm cassette for a 12 mm label
+    };
+    int pieces = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        ASSERT_TRUE(printer->control(QString::fromLatin1(row.fault)));
+        const int id = s_server->printJob(QStringLiteral("waiting"), png, QStringLiteral("image/png"));
+        ASSERT_GT(id, 0);
 
-    // The job waits, saying why, and the printer says what it needs.
-    const QDeadlineTimer deadline(20000);
-    bool waiting = false;
-    while (!waiting && !deadline.hasExpired()) {
-        const PrinterAppServer::Attributes job = s_server->job(QStringLiteral("waiting"), id);
-        const PrinterAppServer::Attributes printerState = s_server->printerAttributes(QStringLiteral("waiting"));
-        waiting = job.value(QStringLiteral("job-state")) == QStringList{QStringLiteral("processing")}
-                  && printerState.value(QStringLiteral("printer-state-reasons")).contains(QStringLiteral("media-needed"))
-                  && !job.value(QStringLiteral("job-state-message")).join(QString()).isEmpty();
-        if (!waiting)
-            QThread::msleep(250);
+        // The job waits, saying why, and the printer says what it needs.
+        const QDeadlineTimer deadline(20000);
+        bool waiting = false;
+        while (!waiting && !deadline.hasExpired()) {
+            const PrinterAppServer::Attributes job = s_server->job(QStringLiteral("waiting"), id);
+            const PrinterAppServer::Attributes printerState = s_server->printerAttributes(QStringLiteral("waiting"));
+            waiting = job.value(QStringLiteral("job-state")) == QStringList{QStringLiteral("processing")}
+                      && printerState.value(QStringLiteral("printer-state-reasons")).contains(QStringLiteral("media-needed"))
+                      && !job.value(QStringLiteral("job-state-message")).join(QString()).isEmpty();
+            if (!waiting)
+                QThread::msleep(250);
+        }
+        ASSERT_TRUE(waiting);
+        EXPECT_EQ(printer->pieces().size(), pieces);
+
+        ASSERT_TRUE(printer->control(QString::fromLatin1(row.fix)));
+        ASSERT_TRUE(s_server->waitForJob(QStringLiteral("waiting"), id, {QStringLiteral("completed")}));
+        const QStringList printed = waitForPieces(*printer, ++pieces);
+        ASSERT_EQ(printed.size(), pieces);
+        EXPECT_EQ(decodeLabels(printed.last(), 320, ZXing::BarcodeFormat::QRCode), QStringList{QStringLiteral("AFTER-WAIT")});
     }
-    ASSERT_TRUE(waiting);
-    EXPECT_TRUE(printer->pieces().isEmpty());
-
-    ASSERT_TRUE(printer->control(QStringLiteral("clear")));
-    ASSERT_TRUE(s_server->waitForJob(QStringLiteral("waiting"), id, {QStringLiteral("completed")}));
-    const QStringList printed = waitForPieces(*printer, 1);
-    ASSERT_EQ(printed.size(), 1);
-    EXPECT_EQ(decodeLabels(printed.first(), 320, ZXing::BarcodeFormat::QRCode), QStringList{QStringLiteral("AFTER-WAIT")});
 }
 
 TEST_F(PrinterApp, CancelPullingThePrinterAndATapeFaultStopTheJob)
