@@ -2,6 +2,7 @@
 
 #include "platform/Folders.h"
 #include "printerapp/LabelPrinterDriver.h"
+#include "printerapp/PdfDocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -168,6 +169,8 @@ pappl_system_t* PrinterAppSystem::create(int numOptions, cups_option_t* options,
     papplSystemAddMIMEFilter(system, "application/vnd.tessaryn-label", "image/pwg-raster",
                              &LabelPrinterDriver::printLabelFile, nullptr);
     papplSystemSetMIMECallback(system, &LabelPrinterDriver::detectFormat, nullptr);
+    if (!PdfDocument::renderer().isEmpty())
+        papplSystemAddMIMEFilter(system, "application/pdf", "image/pwg-raster", &PdfDocument::print, nullptr);
 
     static QByteArray stateFile;
     stateFile = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(kName) + QStringLiteral(".state"));

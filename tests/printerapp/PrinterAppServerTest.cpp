@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -124,6 +125,22 @@ bool writePwg(const QString& path, const QString& text, const QString& folder)
     return written;
 }
 
+// A 40 × 12 mm PDF page with the QR code 10 mm high in its middle.
+bool writePdf(const QString& path, const QString& text, const QString& folder)
+{
+    const QImage page = qrPage(text, folder);
+    if (page.isNull())
+        return false;
+    QPdfWriter pdf(path);
+    pdf.setPageSize(QPageSize(QSizeF(40, 12), QPageSize::Millimeter));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setResolution(203);
+    QPainter painter(&pdf);
+    const QImage qr = page.copy((page.width() - page.height()) / 2, 0, page.height(), page.height());
+    painter.drawImage(QRect((319 - 80) / 2, (95 - 80) / 2, 80, 80), qr);
+    return painter.end();
+}
+
 // The sample label file with three of its data records.
 bool writeThreeRecordLabel(const QString& path)
 {
@@ -175,6 +192,7 @@ TEST_F(PrinterApp, AddedPrinterIsADriverlessLabelPrinter)
         {__LINE__, "document-format-supported", "image/png"},
         {__LINE__, "document-format-supported", "image/jpeg"},
         {__LINE__, "document-format-supported", "application/vnd.tessaryn-label"},
+        {__LINE__, "document-format-supported", "application/pdf"},
         {__LINE__, "media-type-supported", "heat-shrink-tube"},
         {__LINE__, "media-supported", "custom_40x12mm_40x12mm"},
         {__LINE__, "media-supported", "custom_min_5x6mm"},
@@ -246,7 +264,7 @@ TEST_F(PrinterApp, MediaReadyAndReasonsFollowTheCassette)
     EXPECT_TRUE(s_server->printerAttributes(QStringLiteral("unplugged")).value(QStringLiteral("printer-state-reasons")).contains(QStringLiteral("offline")));
 }
 
-TEST_F(PrinterApp, PngPwgRasterAndLabelFilesPrintAndDecode)
+TEST_F(PrinterApp, PngPwgRasterPdfAndLabelFilesPrintAndDecode)
 {
     const auto printer = addPrinter(QStringLiteral("labels"));
     ASSERT_TRUE(printer);
@@ -256,6 +274,8 @@ TEST_F(PrinterApp, PngPwgRasterAndLabelFilesPrintAndDecode)
     ASSERT_TRUE(writePwg(pwg, QStringLiteral("TUBE-PWG-02"), m_dir.path()));
     const QString kql = file(QStringLiteral("three.kql"));
     ASSERT_TRUE(writeThreeRecordLabel(kql));
+    const QString pdf = file(QStringLiteral("qr.pdf"));
+    ASSERT_TRUE(writePdf(pdf, QStringLiteral("TUBE-PDF-03"), m_dir.path()));
 
     const struct {
         int line;
@@ -266,6 +286,7 @@ TEST_F(PrinterApp, PngPwgRasterAndLabelFilesPrintAndDecode)
     } rows[] = {
         {__LINE__, png, QStringLiteral("image/png"), ZXing::BarcodeFormat::QRCode, {QStringLiteral("TUBE-PNG-01")}},
         {__LINE__, pwg, QStringLiteral("image/pwg-raster"), ZXing::BarcodeFormat::QRCode, {QStringLiteral("TUBE-PWG-02")}},
+        {__LINE__, pdf, QStringLiteral("application/pdf"), ZXing::BarcodeFormat::QRCode, {QStringLiteral("TUBE-PDF-03")}},
         // Sent without a format: the server recognises the label file.
         {__LINE__, kql, QStringLiteral("application/octet-stream"), ZXing::BarcodeFormat::QRCode,
          {QStringLiteral("PWR-L1-01"), QStringLiteral("PWR-L2-02"), QStringLiteral("NET-CAT6-03")}},
