@@ -54,7 +54,12 @@ std::optional<CassetteReport> LabelPrinter::queryCassette()
     if (!uri->automatic && QFileInfo::exists(uri->port) && !SerialPortScanner::isSerialPort(uri->port))
         return std::nullopt;
     PrintJobState state;
+    // A client waits for this answer: one short try, not the patience a
+    // job has with a printer that is slow to wake.
     PrintTimings timings;
+    timings.cassettePause = 0;
+    timings.cassetteTries = 1;
+    timings.cassetteWait = 1500;
     PrinterConnection connection(state, timings);
     connection.onDisconnected = [] {};
     connection.setRememberedPort(uri->automatic ? QString() : uri->port);

@@ -234,6 +234,7 @@ TEST_F(PrinterApp, MediaReadyAndReasonsFollowTheCassette)
         {__LINE__, "clear", "custom_40x12mm_40x12mm", "12 mm tape", {QStringLiteral("none")}},
         {__LINE__, "width-code 6", "custom_40x24mm_40x24mm", "24 mm tape", {QStringLiteral("none")}},
         {__LINE__, "invalid-cassette", "", "", {QStringLiteral("media-needed")}},
+        {__LINE__, "silent", "", "", {QStringLiteral("offline")}}, // a printer that does not answer
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line);
