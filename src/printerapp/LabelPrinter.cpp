@@ -45,14 +45,13 @@ void LabelPrinter::deleteExtension(pappl_printer_t*, pappl_pr_driver_data_t* dat
     data->extension = nullptr;
 }
 
-std::optional<CassetteReport> LabelPrinter::queryCassette()
+CassetteReport LabelPrinter::queryCassette()
 {
     const std::optional<DeviceUri> uri = DeviceUri::parse(m_deviceUri);
-    if (!uri)
-        return std::nullopt;
-    // A named path that is there but no serial port is never opened.
-    if (!uri->automatic && QFileInfo::exists(uri->port) && !SerialPortScanner::isSerialPort(uri->port))
-        return std::nullopt;
+    // A named path that is there but no serial port is never opened: no
+    // printer answers there.
+    if (!uri || (!uri->automatic && QFileInfo::exists(uri->port) && !SerialPortScanner::isSerialPort(uri->port)))
+        return CassetteReport::from(CassetteInfo{}, false, kDotsPerMm);
     PrintJobState state;
     // A client waits for this answer: one short try, not the patience a
     // job has with a printer that is slow to wake.
@@ -87,10 +86,7 @@ bool LabelPrinter::statusCallback(pappl_printer_t* printer)
     std::unique_lock port(self->m_portMutex, std::try_to_lock);
     if (!port.owns_lock())
         return true; // a job has the printer and reports for itself
-    const std::optional<CassetteReport> report = self->queryCassette();
-    if (!report)
-        return false;
-    apply(printer, *report);
+    apply(printer, self->queryCassette());
     return true;
 }
 

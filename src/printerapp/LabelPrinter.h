@@ -7,7 +7,6 @@
 
 #include <QString>
 #include <mutex>
-#include <optional>
 
 namespace tessaryn {
 
@@ -31,9 +30,8 @@ public:
     // The status callback: asks the printer for its cassette unless a job
     // has the port, and shows what it said.
     static bool statusCallback(pappl_printer_t* printer);
-    // Asks the printer (the caller holds portMutex); nothing when the URI
-    // names no printer.
-    std::optional<CassetteReport> queryCassette();
+    // Asks the printer (the caller holds portMutex).
+    CassetteReport queryCassette();
     static void apply(pappl_printer_t* printer, const CassetteReport& report);
 
 private:

@@ -93,6 +93,11 @@ bool LabelPrinterDriver::setUp(pappl_system_t*, const char* driverName, const ch
 {
     if (!driverName || std::strcmp(driverName, kName) || !deviceUri)
         return false;
+    // Our printers are reached only through our own scheme: the framework
+    // would otherwise open any device it knows (a file, a network socket)
+    // for the job, though nothing of ours is ever written to it.
+    if (!DeviceUri::parse(QString::fromUtf8(deviceUri)))
+        return false;
 
     data->extension = new LabelPrinter(QString::fromUtf8(deviceUri));
     data->delete_cb = &LabelPrinter::deleteExtension;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -208,14 +209,21 @@ TEST_F(PrinterApp, AddedPrinterIsADriverlessLabelPrinter)
             << row.name << " = " << values.join(QLatin1Char(',')).toStdString();
     }
 
-    // A device URI of another scheme or a relative path is refused.
-    for (const QString& uri : {QStringLiteral("tessaryn:relative/path"), QStringLiteral("file:///etc/passwd")}) {
-        SCOPED_TRACE(uri.toStdString());
-        const PrinterAppServer::Run add = s_server->app(
-            {QStringLiteral("add"), QStringLiteral("-d"), QStringLiteral("refused"), QStringLiteral("-v"), uri,
-             QStringLiteral("-m"), QStringLiteral("auto")});
-        EXPECT_NE(add.code, 0);
+    // A device URI of another scheme or a relative path is refused, also
+    // when the driver is named.
+    const QString folder = file(QStringLiteral("spill"));
+    QDir().mkpath(folder);
+    for (const QString& uri : {QStringLiteral("tessaryn:relative/path"), QStringLiteral("tessaryn:/dev/../etc/passwd"),
+                               QStringLiteral("file://") + folder, QStringLiteral("socket://127.0.0.1:9")}) {
+        for (const QString& driver : {QStringLiteral("auto"), QStringLiteral("tessaryn")}) {
+            SCOPED_TRACE((uri + QLatin1Char(' ') + driver).toStdString());
+            const PrinterAppServer::Run add = s_server->app(
+                {QStringLiteral("add"), QStringLiteral("-d"), QStringLiteral("refused"), QStringLiteral("-v"), uri,
+                 QStringLiteral("-m"), driver});
+            EXPECT_NE(add.code, 0);
+        }
     }
+    EXPECT_FALSE(s_server->app({QStringLiteral("printers")}).out.contains(QStringLiteral("refused")));
 }
 
 TEST_F(PrinterApp, MediaReadyAndReasonsFollowTheCassette)
