@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class QObject;
+
 namespace tessaryn {
 
 // One call from a page into the program. The page channel sends changed
@@ -20,6 +22,13 @@ public:
 
     // `send` delivers the pending values to the pages.
     static void markStale(std::function<void()> send);
+
+    // Runs `work` from the event loop once the outermost call has returned
+    // to its page, unless `context` has gone by then. Members
+    // that open a dialog use it: a dialog is a page too, and shown from
+    // inside a page's call it would wait on the engine that waits for the
+    // call to return.
+    static void afterReturn(QObject* context, std::function<void()> work);
 };
 
 } // namespace tessaryn

@@ -40,7 +40,6 @@
 #include <QUrl>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTimer>
 #include <QWebChannel>
 #include <json/reader.h>
 #include <algorithm>
@@ -558,9 +557,7 @@ void ICTessarynCtrl::Delete() { const BridgeCall call; clipboard(int(DesignerCom
 void ICTessarynCtrl::insertTemplate()
 {
     const BridgeCall call;
-    // The template chooser is a page: it opens once this call has returned
-    // (see ImportData).
-    QTimer::singleShot(0, this, [this] {
+    BridgeCall::afterReturn(this, [this] { // the template chooser is a page
         m_designer.insertTemplate();
         publish();
     });
@@ -887,14 +884,12 @@ QString ICTessarynCtrl::GetOpenDirName()
 
 QString ICTessarynCtrl::SelectBackgroundImage()
 {
-    const BridgeCall call;
     return UiHost::current().htmlDialog(QStringLiteral("selectBackground.htm"), QString(),
                                         Translate(QStringLiteral("选择背景")), 450, 320);
 }
 
 QString ICTessarynCtrl::SelectColor(const QString& color)
 {
-    const BridgeCall call;
     QString bare = color;
     bare.remove(QLatin1Char('#'));
     return UiHost::current().htmlDialog(QStringLiteral("color.htm"), QStringLiteral("?color=") + bare,
@@ -927,10 +922,7 @@ void ICTessarynCtrl::CurrentDialogResult(const QVariant& result)
 void ICTessarynCtrl::ImportData()
 {
     const BridgeCall call;
-    // The source dialog is a page too. Shown from inside this call, it would
-    // wait on the engine that is waiting for the call to return, so it opens
-    // once the call has returned.
-    QTimer::singleShot(0, this, [this] {
+    BridgeCall::afterReturn(this, [this] { // the source dialog is a page
         if (PanelHost* panels = m_host.panels())
             DataCommands::ImportData(m_document, *panels);
         publish();
@@ -976,9 +968,7 @@ void ICTessarynCtrl::OpenLabelGroup()
 void ICTessarynCtrl::GenerateLabelGroup()
 {
     const BridgeCall call;
-    // A label with data asks how to generate in a page, which opens once
-    // this call has returned (see ImportData).
-    QTimer::singleShot(0, this, [this] {
+    BridgeCall::afterReturn(this, [this] { // a label with data asks how, in a page
         m_host.generateLabelGroup();
         publish();
     });
@@ -994,8 +984,7 @@ QObject* ICTessarynCtrl::PrintProgress() const
 void ICTessarynCtrl::Print()
 {
     const BridgeCall call;
-    // The settings page opens once this call has returned (see ImportData).
-    QTimer::singleShot(0, this, [this] {
+    BridgeCall::afterReturn(this, [this] { // the settings page
         PrintJobState& state = m_host.printState();
         state.labelCount = 1;
         state.currentLabelIndex = 1;
@@ -1032,7 +1021,7 @@ bool ICTessarynCtrl::ContinuePrint()
 void ICTessarynCtrl::PrintPreview()
 {
     const BridgeCall call;
-    QTimer::singleShot(0, this, [this] { m_host.printPreview(); });
+    BridgeCall::afterReturn(this, [this] { m_host.printPreview(); });
 }
 
 QString ICTessarynCtrl::PrintPreviewImage(int index)
@@ -1098,7 +1087,7 @@ bool ICTessarynCtrl::CutPaper()
 void ICTessarynCtrl::PrintLabelGroup()
 {
     const BridgeCall call;
-    QTimer::singleShot(0, this, [this] {
+    BridgeCall::afterReturn(this, [this] {
         m_host.printLabelGroup();
         m_progress->poll();
     });
@@ -1107,7 +1096,7 @@ void ICTessarynCtrl::PrintLabelGroup()
 void ICTessarynCtrl::PageSetup()
 {
     const BridgeCall call;
-    QTimer::singleShot(0, this, [this] { m_host.pageSetup(); });
+    BridgeCall::afterReturn(this, [this] { m_host.pageSetup(); });
 }
 
 void ICTessarynCtrl::CreatePreviewImage(const QString& color, const QString& bkColor)

@@ -224,13 +224,17 @@ public:
     Q_INVOKABLE bool CutPaper();
     Q_INVOKABLE void PrintLabelGroup();
     Q_INVOKABLE void PageSetup();
-    Q_INVOKABLE QString SelectBackgroundImage();
     Q_INVOKABLE void ShowInfoPane(const QString& info);
     Q_INVOKABLE void CreatePreviewImage(const QString& color, const QString& bkColor);
-    Q_INVOKABLE QString SelectColor(const QString& color);
     // The label's colour or background pattern ("Color", "BKColor",
     // "BackGround") chosen in its dialog, opened once the call has returned.
+    // Pages choose through this: the choosers below answer only once their
+    // dialog has closed, which no page's call can wait for.
     Q_INVOKABLE void ChooseLabelSetting(const QString& member);
+    // The colour chosen in the colour page ("" when cancelled), starting
+    // from `color`; the background pattern chosen in its page.
+    QString SelectColor(const QString& color);
+    QString SelectBackgroundImage();
     Q_INVOKABLE bool ForceSaveCurrentAndOpen(const QString& file);
     Q_INVOKABLE void printMore(const QString& config);
     Q_INVOKABLE void OpenLabelGroup();

@@ -1,11 +1,8 @@
-// The label tab's choosers. A dialog is a page too: shown from inside a
-// page's call it would wait on the engine that waits for the call to
-// return, so these open once the call has returned and put the choice into
-// the label themselves.
+// The label tab's choosers: they open once the page's call has returned and
+// put the choice into the label themselves.
 #include "automation/BridgeCall.h"
 #include "automation/ICTessarynCtrl.h"
 
-#include <QTimer>
 
 namespace tessaryn {
 
@@ -15,7 +12,7 @@ void ICTessarynCtrl::ChooseLabelSetting(const QString& member)
     const bool colour = member == QLatin1String("Color") || member == QLatin1String("BKColor");
     if (!colour && member != QLatin1String("BackGround"))
         return;
-    QTimer::singleShot(0, this, [this, member, colour] {
+    BridgeCall::afterReturn(this, [this, member, colour] {
         if (colour) {
             const QVariant current = member == QLatin1String("Color") ? get_Color() : get_BKColor();
             QString chosen = SelectColor(current.toString());

@@ -8,7 +8,6 @@
 #include "objects/CDrawObj.h"
 #include "objects/KindCode.h"
 
-#include <QTimer>
 
 #include <algorithm>
 
@@ -126,11 +125,9 @@ void IDrawObject_::setMoreSequenceProperty(const QString& prefix, const QString&
 void IDrawObject_::ShowPropertyPane()
 {
     const BridgeCall call;
-    // The choosers are pages too: shown from inside a page's call, one
-    // would wait on the engine that waits for the call to return. So they
-    // open once the call has returned; the object's change reaches the
-    // pages through their callbacks.
-    QTimer::singleShot(0, this, [this] {
+    // The choosers are pages: the object's change reaches the pages
+    // through their callbacks.
+    BridgeCall::afterReturn(this, [this] {
         if (CDrawObj* o = object()) {
             o->editProperties();
             if (m_control)

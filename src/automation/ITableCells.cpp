@@ -7,7 +7,6 @@
 #include "view/Selection.h"
 #include "view/editing/TableCommands.h"
 
-#include <QTimer>
 
 #include <algorithm>
 
@@ -105,11 +104,10 @@ bool ITableCells::Merge() { return run(TableCommands::merge); }
 bool ITableCells::Split() { return run(TableCommands::split); }
 bool ITableCells::CellProperties()
 {
-    // The dialog is a page: shown from inside a page's call it would wait
-    // on the engine that waits for the call to return, so it opens after.
+    const BridgeCall call;
     if (!table())
         return false;
-    QTimer::singleShot(0, this, [this] { run(TableCommands::cellProperties); });
+    BridgeCall::afterReturn(this, [this] { run(TableCommands::cellProperties); }); // the dialog is a page
     return true;
 }
 
