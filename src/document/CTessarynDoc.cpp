@@ -71,19 +71,18 @@ std::optional<Json::Value> parseJson(const QString& text)
 QImage previewAtItsDepth(const QImage& image)
 {
     QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x) {
+    const int width = rgb.width();
+    const int height = rgb.height();
+    // One pass: any colour keeps the picture as it is; otherwise grey edges
+    // of smoothed text fall to the side the printer puts them.
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(rgb.scanLine(y));
+        for (int x = 0; x < width; ++x) {
             const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
             if (std::max({r, g, b}) - std::min({r, g, b}) > 2)
                 return image;
+            line[x] = qGray(r, g, b) < 129 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
         }
-    }
-    // Grey edges of smoothed text fall to the side the printer puts them.
-    for (int y = 0; y < rgb.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(rgb.scanLine(y));
-        for (int x = 0; x < rgb.width(); ++x)
-            line[x] = qGray(line[x]) < 129 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
     }
     return rgb.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
 }

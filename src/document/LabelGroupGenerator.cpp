@@ -113,11 +113,9 @@ QString partBeside(const QString& target, const QString& from)
 }
 
 // The permissions a new file gets from the user's file-creation mask (the
-// parts are created private), or those of the file it replaces.
-QFile::Permissions permissionsFor(const QString& target)
+// parts are created private). Read once per generation, not once a file.
+QFile::Permissions newFilePermissions()
 {
-    if (QFileInfo(target).isFile() && !QFileInfo(target).isSymLink())
-        return QFile::permissions(target);
     unsigned mask = 022;
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly)) {
@@ -138,10 +136,12 @@ QFile::Permissions permissionsFor(const QString& target)
 }
 
 // Renames `part` over `target` in one step (a link named `target` is
-// replaced itself).
-bool replaceWith(const QString& part, const QString& target)
+// replaced itself). The part takes the permissions of the file it
+// replaces, or those of a new file.
+bool replaceWith(const QString& part, const QString& target, QFile::Permissions fresh)
 {
-    QFile::setPermissions(part, permissionsFor(target));
+    const bool replacing = QFileInfo(target).isFile() && !QFileInfo(target).isSymLink();
+    QFile::setPermissions(part, replacing ? QFile::permissions(target) : fresh);
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(target).toStdString(), error);
     return !error;
@@ -291,6 +291,7 @@ bool LabelGroupGenerator::generate(const LabelGroupJob& job, LabelGroupProgress*
         return false;
     }
     {
+        const QFile::Permissions fresh = newFilePermissions();
         // The copy brings the configuration along; when it cannot be made
         // each save below still writes a whole label file.
         const QString start = makeStartingCopy(job.source, staging.path());
@@ -305,7 +306,7 @@ bool LabelGroupGenerator::generate(const LabelGroupJob& job, LabelGroupProgress*
             if (part.isEmpty())
                 part = partBeside(staged, QString());
             m_document.RecalcAutoWidth(true);
-            if (part.isEmpty() || !m_document.SaveGroupPart(part, i) || !replaceWith(part, staged)) {
+            if (part.isEmpty() || !m_document.SaveGroupPart(part, i) || !replaceWith(part, staged, fresh)) {
                 if (!part.isEmpty())
                     removePart(part);
                 report.finished(job.folder, false, Translate(QStringLiteral("无法写入文件 ")) + file);
