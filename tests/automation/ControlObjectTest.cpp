@@ -88,6 +88,22 @@ TEST_F(ControlObjectTest, EveryLabelMemberIsAPagePropertyBackedByASettingRow)
     EXPECT_EQ(doc.labelSettings().contrast, 5);
 }
 
+// The same for a drawing object's fields: each is a property of its page
+// object and a row of the field table, and every row is a property.
+TEST_F(ControlObjectTest, EveryObjectFieldIsAPagePropertyBackedByAFieldRow)
+{
+#define FIELD_NAME(name) #name,
+    const char* const names[] = {TESSARYN_OBJECT_FIELDS(FIELD_NAME)};
+#undef FIELD_NAME
+    const QMetaObject& meta = IDrawObject_::staticMetaObject;
+    for (const char* name : names) {
+        EXPECT_GE(meta.indexOfProperty(name), 0) << name;
+        EXPECT_NE(ObjectFieldPuts::find(QString::fromLatin1(name)), nullptr) << name;
+    }
+    for (const ObjectFieldPut& row : ObjectFieldPuts::rows())
+        EXPECT_GE(meta.indexOfProperty(row.member), 0) << row.member;
+}
+
 TEST_F(ControlObjectTest, LabelSettingPutsStoreRefitAndRecordTheirSummary)
 {
     struct Row {
