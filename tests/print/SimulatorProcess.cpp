@@ -19,11 +19,11 @@ SimulatorProcess::SimulatorProcess(const QStringList& extraArgs)
     m_process.start();
     if (!m_process.waitForStarted(5000))
         return;
-    while (m_process.waitForReadyRead(5000)) {
-        if (m_process.readLine().startsWith("ready")) {
-            m_ready = true;
-            break;
-        }
+    // Lines before "ready" (a fault named at start says so) may arrive in
+    // the same read as it: every whole line is looked at.
+    while (!m_ready && (m_process.canReadLine() || m_process.waitForReadyRead(5000))) {
+        while (!m_ready && m_process.canReadLine())
+            m_ready = m_process.readLine().startsWith("ready");
     }
 }
 
