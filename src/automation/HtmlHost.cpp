@@ -94,9 +94,22 @@ QString HtmlHost::showDialog(const QString& page, const QString& query, const QS
     return dialog.run();
 }
 
-void HtmlHost::pageCallback(const QString& callback)
+QString HtmlHost::pageCallbackFor(LabelChange change)
 {
-    callPageFunction(QString(), callback, {});
+    switch (change) {
+    case LabelChange::Selection: return QStringLiteral("callback_SelectionChanged");
+    case LabelChange::Position: return QStringLiteral("callback_PositionChanged");
+    case LabelChange::Properties: return QStringLiteral("callback_PropertyChanged");
+    case LabelChange::Text: return QStringLiteral("callback_TextChanged");
+    case LabelChange::BarcodeType: return QStringLiteral("callback_BarCodeTypeChanged");
+    case LabelChange::FontSize: return QStringLiteral("callback_FontSizeChanged");
+    }
+    return QString();
+}
+
+void HtmlHost::labelChanged(LabelChange change)
+{
+    callPageFunction(QString(), pageCallbackFor(change), {});
 }
 
 } // namespace tessaryn

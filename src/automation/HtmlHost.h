@@ -39,8 +39,10 @@ public:
     QString showDialog(const QString& page, const QString& query, const QString& title, int width, int height,
                        QWidget* parent);
 
-    // DocumentObserver
-    void pageCallback(const QString& callback) override;
+    // DocumentObserver: every pane hears the change through its page
+    // function ("callback_SelectionChanged", ...).
+    void labelChanged(LabelChange change) override;
+    static QString pageCallbackFor(LabelChange change);
 
     // One profile for every page: kept off the record (nothing written to
     // disk) and given Qt's channel script before any page script runs.

@@ -155,7 +155,7 @@ void rebuildSerialValue(CDrawObj& object)
     const QString first = SerialNumber::serialText(serial, 0).value_or(fields.firstSequence);
     object.setValue(fields.prefix + first + fields.suffix);
     if (ObjectHost* document = object.document())
-        document->notifyPages(QStringLiteral("callback_TextChanged"));
+        document->labelChanged(LabelChange::Text);
 }
 
 // What a put does after storing, and whether the mirror copy follows.

@@ -205,9 +205,9 @@ QStringList CTessarynDoc::columnSizingValues(const QString& column) const
     return BoundText::longestValues(*this, column);
 }
 
-void CTessarynDoc::notifyPages(const QString& callback)
+void CTessarynDoc::labelChanged(LabelChange change)
 {
-    forEachObserver([&](DocumentObserver& o) { o.pageCallback(callback); });
+    forEachObserver([&](DocumentObserver& o) { o.labelChanged(change); });
 }
 
 std::optional<QString> CTessarynDoc::panelColumnValue(const QString& column) const

@@ -41,7 +41,7 @@ public:
     QString recordValue(int record, const QString& column) const override;
     QStringList columnSizingValues(const QString& column) const override;
     QString labelPath() const override { return m_path; }
-    void notifyPages(const QString& callback) override;
+    void labelChanged(LabelChange change) override;
     std::optional<QString> panelColumnValue(const QString& column) const override;
     bool extractResource(const QString& name, const QString& targetPath) override;
     bool storeResource(const QString& name, const QString& file) override;

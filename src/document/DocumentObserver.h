@@ -1,5 +1,7 @@
 #pragma once
 
+#include "objects/LabelChange.h"
+
 class QString;
 
 namespace tessaryn {
@@ -28,7 +30,8 @@ public:
     virtual void labelCreated() {}
     // The label was saved (to a file or aside as a snapshot).
     virtual void labelSaved() {}
-    virtual void pageCallback(const QString& callback) { (void)callback; }
+    // Objects moved, changed, chosen: what the panes show of the label.
+    virtual void labelChanged(LabelChange change) { (void)change; }
 };
 
 } // namespace tessaryn

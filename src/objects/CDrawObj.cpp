@@ -210,7 +210,7 @@ void CDrawObj::moveTo(const LogicalRect& rect, ObjectView* view, Qt::KeyboardMod
     if (resized)
         afterResize(true, modifiers);
     markModified();
-    notifyPages("callback_PositionChanged");
+    reportChange(LabelChange::Position);
 }
 
 int CDrawObj::hitTest(QPoint point, const ObjectView* view, bool selected) const
@@ -288,7 +288,7 @@ void CDrawObj::open(ObjectView*)
 
 void CDrawObj::editProperties()
 {
-    notifyPages("callback_PropertyChanged");
+    reportChange(LabelChange::Properties);
 }
 
 CDrawObj* CDrawObj::clone(ObjectHost* document) const
@@ -348,7 +348,7 @@ LogicalRect CDrawObj::layoutRect(const ObjectView*) const
 
 void CDrawObj::afterPropertyChange()
 {
-    notifyPages("callback_PositionChanged");
+    reportChange(LabelChange::Position);
 }
 
 void CDrawObj::afterResize(bool, Qt::KeyboardModifiers)
@@ -434,10 +434,10 @@ void CDrawObj::markModified()
         m_document->setModified(true);
 }
 
-void CDrawObj::notifyPages(const char* callback)
+void CDrawObj::reportChange(LabelChange change)
 {
     if (m_document)
-        m_document->notifyPages(QString::fromLatin1(callback));
+        m_document->labelChanged(change);
 }
 
 } // namespace tessaryn

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/DrawObjectFields.h"
+#include "objects/LabelChange.h"
 #include "objects/QrSymbolCache.h"
 
 #include <QSize>
@@ -113,7 +114,7 @@ public:
 
 protected:
     void markModified();
-    void notifyPages(const char* callback);
+    void reportChange(LabelChange change);
 
     DrawObjectFields m_fields;
     ObjectHost* m_document = nullptr;

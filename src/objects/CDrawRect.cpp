@@ -55,7 +55,7 @@ void CDrawRect::announceCreated(ObjectView* view)
         initialiseNewBarcode();
     layoutNew(view);
     CDrawObj::announceCreated(view);
-    notifyPages("callback_SelectionChanged");
+    reportChange(LabelChange::Selection);
 }
 
 int CDrawRect::handleCount() const
@@ -301,7 +301,7 @@ void CDrawRect::setValue(const QString& value)
     if (chosen == type)
         return;
     m_fields.barcodetype = chosen;
-    notifyPages("callback_BarCodeTypeChanged");
+    reportChange(LabelChange::BarcodeType);
     afterResize(false, {});
 }
 
@@ -455,7 +455,7 @@ void CDrawRect::editProperties()
     }
     if (changed && m_document)
         m_document->requestSnapshot(QStringLiteral("属性改变"));
-    CDrawObj::editProperties(); // callback_PropertyChanged
+    CDrawObj::editProperties(); // reports the change to the panes
 }
 
 void CDrawRect::afterPropertyChange()
@@ -512,7 +512,7 @@ void CDrawRect::applySuggestedFontSize(bool setWidth)
         m_fields.fontsize = short(std::min(font.height(), 32767));
     if (setWidth)
         m_fields.fontwidth = short(std::clamp(font.width(), 0, 32767));
-    notifyPages("callback_FontSizeChanged");
+    reportChange(LabelChange::FontSize);
 }
 
 void CDrawRect::initialiseNewText()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "objects/LabelChange.h"
 #include "objects/LabelSettings.h"
 
 #include <QString>
@@ -73,8 +74,8 @@ public:
     virtual bool storedPicturesOnly() const { return false; }
     // Path of the label file, empty for a label never saved.
     virtual QString labelPath() const = 0;
-    // Calls a script function of the panes ("callback_PositionChanged", ...).
-    virtual void notifyPages(const QString& callback) = 0;
+    // Reports a change of the label to whoever shows it.
+    virtual void labelChanged(LabelChange change) = 0;
 };
 
 } // namespace tessaryn

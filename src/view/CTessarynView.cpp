@@ -176,7 +176,7 @@ void CTessarynView::selectOnly(CDrawObj* object)
 void CTessarynView::onSelectionChanged()
 {
     update();
-    m_document.notifyPages(QStringLiteral("callback_SelectionChanged"));
+    m_document.labelChanged(LabelChange::Selection);
     emit selectionChanged();
     emit editStateChanged();
 }

@@ -20,6 +20,7 @@
 #include "support/TempRoot.h"
 #include "support/ScriptedUiHost.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -31,10 +32,10 @@ using namespace tessaryn;
 
 namespace {
 
-// The page callbacks the document sends to the panes.
+// The changes the document reports to the panes.
 struct PageCallbacks : DocumentObserver {
-    QStringList calls;
-    void pageCallback(const QString& callback) override { calls << callback; }
+    std::vector<LabelChange> calls;
+    void labelChanged(LabelChange change) override { calls.push_back(change); }
 };
 
 class ControlObjectTest : public ::testing::Test {
@@ -232,7 +233,7 @@ TEST_F(ControlObjectTest, ASerialTextShowsItsPrefixFirstNumberAndSuffixAgain)
     wrapper->setProperty("Prefix", QStringLiteral("A-"));
     wrapper->setProperty("Suffix", QStringLiteral("-Z"));
     EXPECT_EQ(serial->fields().value, QStringLiteral("A-001-Z"));
-    EXPECT_TRUE(pages.calls.contains(QStringLiteral("callback_TextChanged")));
+    EXPECT_NE(std::find(pages.calls.begin(), pages.calls.end(), LabelChange::Text), pages.calls.end());
     EXPECT_EQ(doc.pendingSnapshotSummary(), QStringLiteral("后缀改变"));
 
     wrapper->setMoreSequenceProperty(QStringLiteral("P"), QStringLiteral("S"), QStringLiteral("9"), QStringLiteral("P9S"));

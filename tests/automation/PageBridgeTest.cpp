@@ -214,8 +214,8 @@ TEST_F(PageBridgeTest, ProgramCallsReachPageFunctionsInOrderAndMissingOnesAreSil
     b().pages.callPageFunction(QStringLiteral("fixture"), QStringLiteral("marker"), {QStringLiteral("a'b"), QStringLiteral("\"c\"")});
     b().pages.callPageFunction(QStringLiteral("fixture"), QStringLiteral("noSuchFunction"), {});
     b().pages.callPageFunction(QStringLiteral("other"), QStringLiteral("marker"), {QStringLiteral("wrong"), QStringLiteral("pane")});
-    b().doc.notifyPages(QStringLiteral("callback_SelectionChanged"));
-    b().doc.notifyPages(QStringLiteral("callback_NobodyListens"));
+    b().doc.labelChanged(LabelChange::Selection);
+    b().pages.callPageFunction(QString(), QStringLiteral("callback_NobodyListens"), {});
     const QStringList calls = js(page(), QStringLiteral("calls")).toStringList();
     EXPECT_EQ(calls, (QStringList{QStringLiteral("marker:a'b:\"c\""), QStringLiteral("selection")}));
 

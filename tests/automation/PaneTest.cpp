@@ -829,7 +829,7 @@ TEST_F(PaneTest, HiddenPanesLoadTheirPageWhenFirstShown)
 {
     Window w;
     ASSERT_TRUE(w.ready("toolbar"));
-    w.pages.pageCallback(QStringLiteral("callback_selection_changed"));
+    w.pages.labelChanged(LabelChange::Selection);
     QTest::qWait(300);
     for (const char* name : {"data", "group"}) {
         SCOPED_TRACE(name);

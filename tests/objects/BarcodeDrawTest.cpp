@@ -274,20 +274,20 @@ TEST(BarcodeDraw, Code128SetFollowsNewValues)
     b->fields().barcodetype = QStringLiteral("CODE128C");
     b->setValue(QStringLiteral("abc"));
     EXPECT_EQ(b->fields().barcodetype, QStringLiteral("CODE128B"));
-    EXPECT_TRUE(host.callbacks.contains(QStringLiteral("callback_BarCodeTypeChanged")));
+    EXPECT_TRUE(host.heard(LabelChange::BarcodeType));
 
-    host.callbacks.clear();
+    host.changes.clear();
     b->fields().barcodetype = QStringLiteral("CODE128");
     b->setValue(QStringLiteral("123456"));
     EXPECT_EQ(b->fields().barcodetype, QStringLiteral("CODE128")); // chosen at every drawing instead
-    EXPECT_FALSE(host.callbacks.contains(QStringLiteral("callback_BarCodeTypeChanged")));
+    EXPECT_FALSE(host.heard(LabelChange::BarcodeType));
 
     // Setting the value it already has changes nothing, not even the set.
     b->fields().barcodetype = QStringLiteral("CODE128C");
     b->fields().value = QStringLiteral("abc");
     b->setValue(QStringLiteral("abc"));
     EXPECT_EQ(b->fields().barcodetype, QStringLiteral("CODE128C"));
-    EXPECT_FALSE(host.callbacks.contains(QStringLiteral("callback_BarCodeTypeChanged")));
+    EXPECT_FALSE(host.heard(LabelChange::BarcodeType));
 }
 
 TEST(BarcodeDraw, NewBarcodeDefaults)

@@ -5,6 +5,7 @@
 #include "objects/ObjectHost.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QImage>
 #include <QStringList>
 #include <memory>
@@ -14,7 +15,7 @@
 namespace tessaryn::test {
 
 // A document stand-in: label settings, objects, data records by column and
-// the page callbacks that were raised.
+// the label changes that were reported.
 class FakeHost final : public ObjectHost {
 public:
     FakeHost();
@@ -23,7 +24,7 @@ public:
     LabelSettings label;
     std::vector<CDrawObj*> objects;
     QHash<QString, QStringList> columns; // column -> value per record
-    QStringList callbacks;
+    std::vector<LabelChange> changes;
     std::optional<QString> panelValue;
     QString path;                        // the label file, empty when never saved
     QHash<QString, QString> resources;   // resource name -> picture file
@@ -48,7 +49,8 @@ public:
     std::optional<QString> panelColumnValue(const QString&) const override { return panelValue; }
     QString labelPath() const override { return path; }
     bool extractResource(const QString& name, const QString& targetPath) override;
-    void notifyPages(const QString& callback) override { callbacks << callback; }
+    void labelChanged(LabelChange change) override { changes.push_back(change); }
+    bool heard(LabelChange change) const { return std::find(changes.begin(), changes.end(), change) != changes.end(); }
 };
 
 // Draws one object the way the label renderer does: white image of the

@@ -242,7 +242,7 @@ TEST(TextDraw, SuggestedSizesAndNewTextDefaults)
         EXPECT_LE(ink.right(), n->position().right / 100);
         EXPECT_LE(ink.bottom(), n->position().bottom / 100);
     }
-    EXPECT_TRUE(host.callbacks.contains(QStringLiteral("callback_FontSizeChanged")));
+    EXPECT_TRUE(host.heard(LabelChange::FontSize));
 }
 
 TEST(TextDraw, BoldIsHeavierEvenForFacesWithoutABoldStyle)

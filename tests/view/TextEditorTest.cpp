@@ -9,6 +9,7 @@
 #include "view/editor/CTextEdit.h"
 #include "view/editor/InputBox.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -22,13 +23,13 @@ using namespace tessaryn;
 
 namespace {
 
-// Counts the callbacks the pages would hear.
+// Keeps the changes the pages would hear of.
 class PageCallbacks final : public DocumentObserver {
 public:
     explicit PageCallbacks(CTessarynDoc& doc) : m_doc(doc) { doc.addObserver(this); }
     ~PageCallbacks() override { m_doc.removeObserver(this); }
-    void pageCallback(const QString& callback) override { heard << callback; }
-    QStringList heard;
+    void labelChanged(LabelChange change) override { heard.push_back(change); }
+    std::vector<LabelChange> heard;
 
 private:
     CTessarynDoc& m_doc;
@@ -103,7 +104,7 @@ private slots:
         QVERIFY(f.text->position().right > before.right);
         // The editor moved along and still covers the whole text.
         QVERIFY(f.editor()->geometry().right() >= f.view->toDevice(f.text->position().bottomRight()).x() - 1);
-        QVERIFY(pages.heard.contains(QStringLiteral("callback_TextChanged")));
+        QVERIFY(std::find(pages.heard.begin(), pages.heard.end(), LabelChange::Text) != pages.heard.end());
         QVERIFY(f.doc.IsModified());
 
         f.clickAway();

@@ -201,7 +201,7 @@ bool nudge(const EditContext& ctx, int dx, int dy, int& counter)
     for (CDrawObj* object : ctx.selection.objects())
         object->moveTo(object->position().translated(dx * step, dy * step), nullptr);
     if (ctx.selection.size() == 1)
-        ctx.document.notifyPages(QStringLiteral("callback_PositionChanged"));
+        ctx.document.labelChanged(LabelChange::Position);
     ctx.document.SetModified(true);
     ctx.document.requestSnapshot(QStringLiteral("移动位置"));
     return true;

@@ -68,7 +68,7 @@ bool properties(const EditContext& ctx)
                 ctx.selection.add(object);
         return false;
     }
-    doc.notifyPages(QStringLiteral("callback_PropertyChanged"));
+    doc.labelChanged(LabelChange::Properties);
     // The page's changes were made with the history off: they become one step.
     doc.requestSnapshot(QStringLiteral("属性改变"));
     return true;

@@ -63,7 +63,7 @@ bool deleteSelection(const EditContext& ctx)
     emit ctx.selection.changed();
     ctx.document.RecalcAutoWidth(false);
     ctx.document.requestSnapshot(QStringLiteral("删除对象"));
-    ctx.document.notifyPages(QStringLiteral("callback_SelectionChanged"));
+    ctx.document.labelChanged(LabelChange::Selection);
     return true;
 }
 

@@ -164,7 +164,7 @@ void CTextEdit::onTextChanged()
     m_object->invalidate();
     m_view.document().RecalcAutoWidth(true);
     place();
-    m_view.document().notifyPages(QStringLiteral("callback_TextChanged"));
+    m_view.document().labelChanged(LabelChange::Text);
     keepCaretVisible();
     m_view.update();
 }
@@ -299,7 +299,7 @@ void CTextEdit::cancel()
             }
         doc.RecalcAutoWidth(true);
         doc.SetModified(m_wasModified);
-        doc.notifyPages(QStringLiteral("callback_TextChanged"));
+        doc.labelChanged(LabelChange::Text);
     }
     m_view.update();
     m_view.setFocus();

@@ -153,7 +153,7 @@ void CSelectTool::mouseUp(ToolView& view, const ToolInput& input)
                     head->afterPropertyChange();
             if (input.point != s.downPoint) {
                 view.document().requestSnapshot(QStringLiteral("对象坐标改变"));
-                view.document().notifyPages(QStringLiteral("callback_PositionChanged"));
+                view.document().labelChanged(LabelChange::Position);
             }
         }
     }
