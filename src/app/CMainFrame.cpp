@@ -296,12 +296,7 @@ void CMainFrame::setPrintHost(AppControlHost* host)
         m_printActions << action;
         return action;
     };
-    QAction* print = add(m_fileMenu, m_exitAction, QStringLiteral("打印(&P)..."), [this] {
-        PrintJobState& state = m_printHost->printState();
-        state.labelCount = 1;
-        state.currentLabelIndex = 1;
-        m_printHost->startPrint(QString(), true);
-    });
+    QAction* print = add(m_fileMenu, m_exitAction, QStringLiteral("打印(&P)..."), [this] { m_printHost->printLabel(); });
     print->setShortcut(QKeySequence::Print);
     // Every label of the next job, checked as it would print before any
     // tape is spent; the check page can go on to the print dialog.

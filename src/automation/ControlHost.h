@@ -55,6 +55,15 @@ public:
         (void)needPrintZZ;
         return false;
     }
+    // The user's Print, from the menu, the toolbar or a script: the label
+    // as one job, its settings asked in the print settings page.
+    bool printLabel()
+    {
+        PrintJobState& state = printState();
+        state.labelCount = 1;
+        state.currentLabelIndex = 1;
+        return startPrint(QString(), true);
+    }
     // Cassette width in mm (or the printer's negative codes); 0 when unknown.
     virtual int paperBoxHeight(bool force) { (void)force; return 0; }
     virtual bool continuePrint() { return false; }

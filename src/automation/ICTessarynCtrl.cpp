@@ -723,6 +723,11 @@ QString ICTessarynCtrl::OwnTemplatePath() const
     return TemplateFolders::ownTemplatesFolder(m_document.labelSettings().printerType);
 }
 
+QString ICTessarynCtrl::TemplateRoot() const
+{
+    return TemplateFolders::templateRoot(m_document.labelSettings().printerType);
+}
+
 // ---- settings and texts ----------------------------------------------------
 
 QString ICTessarynCtrl::Config(const QString& key)
@@ -985,10 +990,7 @@ void ICTessarynCtrl::Print()
 {
     const BridgeCall call;
     BridgeCall::afterReturn(this, [this] { // the settings page
-        PrintJobState& state = m_host.printState();
-        state.labelCount = 1;
-        state.currentLabelIndex = 1;
-        m_host.startPrint(QString(), true);
+        m_host.printLabel();
         m_progress->poll();
     });
 }

@@ -45,6 +45,9 @@ class ICTessarynCtrl : public QObject, public DocumentObserver {
     Q_PROPERTY(QString RootPath READ RootPath CONSTANT)
     // The folder the user's own templates for the label's printer type go to.
     Q_PROPERTY(QString OwnTemplatePath READ OwnTemplatePath NOTIFY changed)
+    // The shipped templates for the label's printer and the interface's
+    // language, ending with "/": the rule is the program's, pages ask it.
+    Q_PROPERTY(QString TemplateRoot READ TemplateRoot NOTIFY changed)
     Q_PROPERTY(QString DataSourceDefine READ DataSourceDefine WRITE setDataSourceDefine NOTIFY changed)
     Q_PROPERTY(QString CurrentFileName READ CurrentFileName NOTIFY changed)
     Q_PROPERTY(bool DataPanelVisible READ DataPanelVisible WRITE setDataPanelVisible NOTIFY changed)
@@ -107,6 +110,7 @@ public:
     QObject* PrintProgress() const;
     QString RootPath() const;
     QString OwnTemplatePath() const;
+    QString TemplateRoot() const;
     QString DataSourceDefine() const;
     void setDataSourceDefine(const QString& text);
     QString CurrentFileName() const;
