@@ -67,7 +67,7 @@ struct World {
     {
         OverrideInstallationRoot(dir.path());
         QDir(dir.path()).mkpath(QStringLiteral("bin"));
-        for (const char* file : {"js/bridge.js", "js/ui.js", "css/data.css", "dataEdit.htm"}) {
+        for (const char* file : {"js/bridge.js", "js/ui.js", "js/dataEdit.js", "css/data.css", "dataEdit.htm"}) {
             const QString to = dir.path() + QStringLiteral("/html/") + QLatin1String(file);
             QDir().mkpath(QFileInfo(to).path());
             QFile::copy(QStringLiteral(TESSARYN_SOURCE_DIR "/html/") + QLatin1String(file), to);

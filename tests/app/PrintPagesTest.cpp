@@ -55,7 +55,7 @@ struct Bench {
         const QString source = QStringLiteral(TESSARYN_SOURCE_DIR "/html/");
         for (const char* file : {"js/bridge.js", "js/ui.js", "js/printcheck.js", "css/print.css", "css/data.css",
                                  "check.htm", "printset.htm", "printprogress.htm", "printpreview.htm", "printMoreSet.htm",
-                                 "size.htm", "selectDBType.htm", "dataEdit.htm", "language/english.tsv",
+                                 "size.htm", "selectDBType.htm", "dataEdit.htm", "js/dataEdit.js", "language/english.tsv",
                                  "printerSettings.htm", "js/printerSettings.js"})
             QFile::copy(source + QLatin1String(file), html + QLatin1Char('/') + QLatin1String(file));
         doc.setDialogsEnabled(false);

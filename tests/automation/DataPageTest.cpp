@@ -52,7 +52,7 @@ struct Bench {
     Bench()
     {
         const QString html = root.path(QStringLiteral("html"));
-        for (const char* file : {"js/bridge.js", "js/ui.js", "css/data.css", "selectDBType.htm", "dataEdit.htm"}) {
+        for (const char* file : {"js/bridge.js", "js/ui.js", "js/dataEdit.js", "css/data.css", "selectDBType.htm", "dataEdit.htm"}) {
             const QString to = html + QLatin1Char('/') + QLatin1String(file);
             QDir().mkpath(QFileInfo(to).path());
             QFile::copy(QStringLiteral(TESSARYN_SOURCE_DIR "/html/") + QLatin1String(file), to);
