@@ -47,7 +47,6 @@ bool accepts(int port)
 
 PrinterAppServer::PrinterAppServer()
 {
-    QDir(m_dir.path()).mkpath(QStringLiteral("tmp"));
     m_port = freePort();
     m_server.setProcessEnvironment(environment());
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -59,9 +58,9 @@ PrinterAppServer::PrinterAppServer()
         return;
     // Ready once it answers on its port and its domain socket is there (the
     // subcommands start a server of their own when they find none).
-    const QString socket = m_dir.path()
-                           + (::getuid() == 0 ? QStringLiteral("/tmp/tessaryn-printer-app.sock")
-                                              : QStringLiteral("/tmp/tessaryn-printer-app%1.sock").arg(::getuid()));
+    const QString socket = m_runtime.path()
+                           + (::getuid() == 0 ? QStringLiteral("/tessaryn-printer-app.sock")
+                                              : QStringLiteral("/tessaryn-printer-app%1.sock").arg(::getuid()));
     const QDeadlineTimer deadline(20000);
     while (!deadline.hasExpired() && m_server.state() == QProcess::Running) {
         if (accepts(m_port) && QFile::exists(socket)) {
@@ -89,8 +88,8 @@ QProcessEnvironment PrinterAppServer::environment() const
     env.insert(QStringLiteral("HOME"), m_dir.path());
     env.insert(QStringLiteral("XDG_STATE_HOME"), m_dir.path() + QStringLiteral("/state"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.path() + QStringLiteral("/config"));
-    env.insert(QStringLiteral("TMPDIR"), m_dir.path() + QStringLiteral("/tmp"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path() + QStringLiteral("/tmp"));
+    env.insert(QStringLiteral("TMPDIR"), m_runtime.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
     env.remove(QStringLiteral("STATE_DIRECTORY"));
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     return env;

@@ -55,6 +55,10 @@ private:
     QProcessEnvironment environment() const;
 
     QTemporaryDir m_dir;
+    // The server's temporary folder, where its domain socket goes: kept
+    // short, as a socket's path may not pass 107 bytes and a run's own
+    // temporary folder can be deep.
+    QTemporaryDir m_runtime{QStringLiteral("/tmp/tpa-XXXXXX")};
     QProcess m_server;
     int m_port = 0;
     mutable int m_testFiles = 0;
