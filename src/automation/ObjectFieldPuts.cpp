@@ -192,7 +192,7 @@ void applyChange(CDrawObj& object, const std::function<void(CDrawObj&)>& change,
         }
     }
     if (ObjectHost* document = object.document()) {
-        document->setModified(true);
+        document->SetModified(true);
         if (effects.summary)
             document->requestSnapshot(QString::fromUtf8(effects.summary));
     }

@@ -33,11 +33,8 @@ public:
     // ObjectHost
     const LabelSettings& labelSettings() const override { return m_label; }
     const std::vector<CDrawObj*>& objectList() const override { return m_objects; }
-    void setModified(bool modified) override { SetModified(modified); }
     void updateObject(CDrawObj* object) override;
     void requestSnapshot(const QString& summary) override;
-    void addObject(CDrawObj* object) override { AddObject(object); }
-    void removeObject(CDrawObj* object) override { RemoveObject(object); }
     QString recordValue(int record, const QString& column) const override;
     QStringList columnSizingValues(const QString& column) const override;
     QString labelPath() const override { return m_path; }
@@ -96,8 +93,8 @@ public:
     QString definitionText(int recordIndex) const;
 
     // Objects
-    void AddObject(CDrawObj* object);
-    void RemoveObject(CDrawObj* object);
+    void AddObject(CDrawObj* object) override;
+    void RemoveObject(CDrawObj* object) override;
     CDrawObj* ObjectAt(QPoint point) const;
     // Moves an object to just before (or after) another one in the list;
     // false when either is not in the document or they are the same.
@@ -109,7 +106,7 @@ public:
     // and panes show them again.
     void LabelSettingsReplaced();
     void RecalcAutoWidth(bool quiet);
-    void SetModified(bool modified);
+    void SetModified(bool modified) override;
     bool IsModified() const { return m_modified; }
     const QString& PathName() const { return m_path; }
     QString titleText() const;

@@ -296,7 +296,7 @@ CDrawObj* CDrawObj::clone(ObjectHost* document) const
     auto* copy = new CDrawObj(m_fields.position.translated(1000, 1000));
     copyTo(*copy);
     if (document)
-        document->addObject(copy);
+        document->AddObject(copy);
     return copy;
 }
 
@@ -431,7 +431,7 @@ void CDrawObj::autoSize(const ObjectView* view, const QString* text)
 void CDrawObj::markModified()
 {
     if (m_document)
-        m_document->setModified(true);
+        m_document->SetModified(true);
 }
 
 void CDrawObj::reportChange(LabelChange change)

@@ -145,7 +145,7 @@ CDrawObj* CDrawPoly::clone(ObjectHost* document) const
     copyTo(*copy);
     copy->m_points = m_points;
     if (document)
-        document->addObject(copy);
+        document->AddObject(copy);
     return copy;
 }
 

@@ -445,7 +445,7 @@ void CDrawRect::editProperties()
                                       : m_fields.position.translated(0, step * label->printableHeight());
             auto* more = new CDrawRect(r, kKindSymbol);
             more->m_fields.value = QString::fromStdString(names[i].asString());
-            m_document->addObject(more);
+            m_document->AddObject(more);
             more->layoutNew(nullptr);
         }
         break;
@@ -616,7 +616,7 @@ CDrawObj* CDrawRect::clone(ObjectHost* document) const
     auto* copy = new CDrawRect(m_fields.position.translated(1000, 1000), m_fields.shape);
     copyTo(*copy);
     if (document)
-        document->addObject(copy);
+        document->AddObject(copy);
     return copy;
 }
 

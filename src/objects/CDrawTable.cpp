@@ -343,7 +343,7 @@ CDrawObj* CDrawTable::clone(ObjectHost* document) const
     copy->m_cells = m_cells;
     copy->m_range = m_range;
     if (document)
-        document->addObject(copy);
+        document->AddObject(copy);
     return copy;
 }
 

@@ -19,12 +19,12 @@ public:
 
     virtual const LabelSettings& labelSettings() const = 0;
     virtual const std::vector<CDrawObj*>& objectList() const = 0;
-    virtual void setModified(bool modified) = 0;
+    virtual void SetModified(bool modified) = 0;
     // Redraws one object in every view and refreshes derived state.
     virtual void updateObject(CDrawObj* object) = 0;
     virtual void requestSnapshot(const QString& summary) = 0;
-    virtual void addObject(CDrawObj* object) = 0;
-    virtual void removeObject(CDrawObj* object) = 0;
+    virtual void AddObject(CDrawObj* object) = 0;
+    virtual void RemoveObject(CDrawObj* object) = 0;
     // Value of a data column for a record; empty when missing.
     virtual QString recordValue(int record, const QString& column) const = 0;
     // The values a field bound to `column` is sized for: the longest of

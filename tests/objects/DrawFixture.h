@@ -40,11 +40,11 @@ public:
 
     const LabelSettings& labelSettings() const override { return label; }
     const std::vector<CDrawObj*>& objectList() const override { return objects; }
-    void setModified(bool) override {}
+    void SetModified(bool) override {}
     void updateObject(CDrawObj*) override {}
     void requestSnapshot(const QString&) override {}
-    void addObject(CDrawObj* object) override { add(object); }
-    void removeObject(CDrawObj*) override {}
+    void AddObject(CDrawObj* object) override { add(object); }
+    void RemoveObject(CDrawObj*) override {}
     QString recordValue(int record, const QString& column) const override;
     std::optional<QString> panelColumnValue(const QString&) const override { return panelValue; }
     QString labelPath() const override { return path; }
