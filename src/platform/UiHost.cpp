@@ -13,6 +13,7 @@ class QuietUiHost final : public UiHost {};
 
 QuietUiHost g_quietHost;
 std::atomic<UiHost*> g_host{nullptr};
+thread_local UiHost* t_host = nullptr;
 
 } // namespace
 
@@ -58,6 +59,8 @@ void UiHost::callPageFunction(const QString&, const QString&, const QStringList&
 
 UiHost& UiHost::current()
 {
+    if (t_host)
+        return *t_host;
     UiHost* host = g_host.load();
     return host ? *host : g_quietHost;
 }
@@ -65,6 +68,16 @@ UiHost& UiHost::current()
 void UiHost::install(UiHost* host)
 {
     g_host.store(host);
+}
+
+void UiHost::installForThisThread(UiHost* host)
+{
+    t_host = host;
+}
+
+UiHost* UiHost::installedForThisThread()
+{
+    return t_host;
 }
 
 void showMessage(const QString& chineseText, const QString& caption, UiHost::Icon icon)

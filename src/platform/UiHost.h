@@ -41,6 +41,11 @@ public:
     static UiHost& current();
     // Installs a host (not owned); nullptr restores the quiet one.
     static void install(UiHost* host);
+    // Installs a host for the calling thread only, over the one above (not
+    // owned; nullptr takes it away again). Threads started meanwhile, such
+    // as a print job's, never see it, so they cannot outlive it.
+    static void installForThisThread(UiHost* host);
+    static UiHost* installedForThisThread();
 };
 
 // Message box with a translated text, the way the program reports failures.

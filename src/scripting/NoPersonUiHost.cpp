@@ -4,13 +4,16 @@ namespace tessaryn {
 
 NoPersonUiHost::NoPersonUiHost()
     : m_previous(UiHost::current())
+    , m_previousOnThisThread(UiHost::installedForThisThread())
 {
-    UiHost::install(this);
+    // The call's own thread only: a print job the call starts goes on
+    // after the call has returned and this host has gone.
+    UiHost::installForThisThread(this);
 }
 
 NoPersonUiHost::~NoPersonUiHost()
 {
-    UiHost::install(&m_previous);
+    UiHost::installForThisThread(m_previousOnThisThread);
 }
 
 void NoPersonUiHost::ask(const QString& what)

@@ -11,7 +11,8 @@ namespace tessaryn {
 // error. Status texts and page functions still reach the window.
 class NoPersonUiHost : public UiHost {
 public:
-    // Installs itself over the current host for its lifetime.
+    // Installs itself over the current host for its lifetime, for the
+    // calling thread only.
     NoPersonUiHost();
     ~NoPersonUiHost() override;
     NoPersonUiHost(const NoPersonUiHost&) = delete;
@@ -37,6 +38,7 @@ private:
     void ask(const QString& what);
 
     UiHost& m_previous;
+    UiHost* m_previousOnThisThread = nullptr;
     bool m_asked = false;
     QString m_said;
 };

@@ -16,6 +16,7 @@
 #include "print/SerialPrintJob.h"
 #include "print/SimulatorProcess.h"
 #include "scripting/DesignerService.h"
+#include "scripting/NoPersonUiHost.h"
 #include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 
@@ -23,6 +24,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <thread>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -252,3 +254,22 @@ TEST_F(DesignerServiceTest, CallsThatWouldAskAnswerAnErrorAndChangeNothing)
 }
 
 } // namespace
+
+// A script's call answers for itself instead of asking a person, on its own
+// thread only: a print job it starts goes on reporting to the window after
+// the call, and that call's host, have gone (a job once reported to the
+// gone host and crashed the designer).
+TEST(NoPersonUiHost, OnlyTheCallsOwnThreadSeesIt)
+{
+    test::ScriptedUiHost window;
+    UiHost::install(&window);
+    UiHost* seenByJob = nullptr;
+    {
+        NoPersonUiHost noPerson;
+        EXPECT_EQ(&UiHost::current(), &noPerson);
+        std::thread([&] { seenByJob = &UiHost::current(); }).join();
+    }
+    EXPECT_EQ(seenByJob, &window);
+    EXPECT_EQ(&UiHost::current(), &window);
+    UiHost::install(nullptr);
+}
