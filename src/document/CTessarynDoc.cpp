@@ -571,27 +571,40 @@ bool CTessarynDoc::LoadLabel(const QString& source, bool fromFile)
     return ParseDefinition(text, true, true);
 }
 
-bool CTessarynDoc::SaveGroupPart(const QString& part, int recordIndex)
+std::optional<QByteArray> CTessarynDoc::GroupFileImage(const QByteArray& start, int recordIndex)
 {
-    return saveToFile(part, recordIndex, true);
+    QString error;
+    std::optional<QByteArray> bytes = LabelFile::saveImage(start, saveRequest(recordIndex), &error);
+    if (!bytes)
+        saveFailed(error);
+    return bytes;
 }
 
 bool CTessarynDoc::SaveLabel(const QString& target, bool toFile, int recordIndex)
 {
     if (!toFile)
         m_snapshots.insert(target, definitionText(recordIndex));
-    else if (!saveToFile(target, recordIndex, false))
+    else if (!saveToFile(target, recordIndex))
         return false;
     forEachObserver([](DocumentObserver& o) { o.labelSaved(); });
     return true;
 }
 
-bool CTessarynDoc::saveToFile(const QString& target, int recordIndex, bool unpublished)
+bool CTessarynDoc::saveToFile(const QString& target, int recordIndex)
+{
+    QString error;
+    if (!LabelFile::save(target, saveRequest(recordIndex), &error)) {
+        saveFailed(error);
+        return false;
+    }
+    return true;
+}
+
+LabelFile::SaveRequest CTessarynDoc::saveRequest(int recordIndex)
 {
     LabelFile::SaveRequest request;
     request.definition = definitionText(recordIndex);
     request.clearData = recordIndex >= 0;
-    request.unpublished = unpublished;
     for (const CDrawObj* object : m_objects) {
         const DrawObjectFields& f = object->fields();
         if (f.shape != kKindImage)
@@ -621,13 +634,7 @@ bool CTessarynDoc::saveToFile(const QString& target, int recordIndex, bool unpub
     preview.open(QIODevice::WriteOnly);
     if (!previewAtItsDepth(LabelRenderer::render(*this, options)).save(&preview, "PNG"))
         request.preview.clear();
-
-    QString error;
-    if (!LabelFile::save(target, request, &error)) {
-        saveFailed(error);
-        return false;
-    }
-    return true;
+    return request;
 }
 
 bool CTessarynDoc::SaveLabelAs(const QString& path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/LabelDatabase.h"
+#include "document/LabelFile.h"
 #include "document/UndoHistory.h"
 #include "objects/LabelSettings.h"
 #include "objects/LogicalRect.h"
@@ -76,9 +77,10 @@ public:
     bool OpenLabel(const QString& path);
     bool SaveLabelAs(const QString& path);
     bool SaveLabel(const QString& target, bool toFile, int recordIndex);
-    // Writes a new file of a label group, which no one reads until it is
-    // renamed into place: the record's label, synced once when complete.
-    bool SaveGroupPart(const QString& part, int recordIndex);
+    // The bytes of one file of a label group: `start` (a label file's bytes
+    // without data rows, or empty) holding the record's label. Made in
+    // memory; nullopt after the failure has been reported.
+    std::optional<QByteArray> GroupFileImage(const QByteArray& start, int recordIndex);
     bool LoadLabel(const QString& source, bool fromFile);
     // Saves an unnamed label under cache/tempsave/ and returns its path.
     QString TempSave();
@@ -141,7 +143,10 @@ public:
 
 private:
     void setPath(const QString& path);
-    bool saveToFile(const QString& target, int recordIndex, bool unpublished);
+    bool saveToFile(const QString& target, int recordIndex);
+    // What a save writes: the definition for the record (-1 for the label
+    // as designed), the pictures and the preview.
+    LabelFile::SaveRequest saveRequest(int recordIndex);
     bool saveWholeLabel(const QString& target);
     void loadSnapshot(const QByteArray& definition);
     template <typename F> void forEachObserver(F&& f) const;

@@ -38,6 +38,22 @@ bool LabelDatabase::Open(const QString& file)
         m_lastError = m_db.errorText();
         return false;
     }
+    return adoptConnection();
+}
+
+bool LabelDatabase::OpenImage(const QByteArray& bytes)
+{
+    Close();
+    m_fileName.clear();
+    if (!m_db.openImage(bytes)) {
+        m_lastError = m_db.errorText();
+        return false;
+    }
+    return adoptConnection();
+}
+
+bool LabelDatabase::adoptConnection()
+{
     if (!SqliteGuard::labelTablesArePlain(m_db.handle())) {
         m_lastError = SqliteGuard::notPlainMessage();
         m_db.close();

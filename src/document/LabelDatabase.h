@@ -25,6 +25,10 @@ public:
     LabelDatabase& operator=(const LabelDatabase&) = delete;
 
     bool Open(const QString& file);
+    // Opens a copy of a label file's bytes in memory (see
+    // SqliteConnection::openImage); image() gives the bytes back.
+    bool OpenImage(const QByteArray& bytes);
+    QByteArray image() const { return m_db.image(); }
     void Close();
     bool isConnected() const { return m_connected; }
     const QString& fileName() const { return m_fileName; }
@@ -65,6 +69,8 @@ public:
 
 private:
     bool requireConnection();
+    // Checks the newly opened connection and reads its encoding.
+    bool adoptConnection();
 
     bool m_connected = false;
     SqliteConnection m_db;

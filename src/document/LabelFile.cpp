@@ -14,26 +14,11 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace tessaryn {
 
 namespace {
-
-// Writes what the system holds of the file to the disk.
-bool syncToDisk(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fdatasync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
 
 const QString kResourceTable = QStringLiteral("label_resource");
 const QString kPreviewName = QStringLiteral("label_image");
@@ -123,11 +108,33 @@ bool LabelFile::save(const QString& path, const SaveRequest& request, QString* e
             *error = db.lastError();
         return false;
     }
-    sqlite3* handle = db.handle();
-    if (request.unpublished) {
-        tryExec(handle, "PRAGMA journal_mode = OFF");
-        tryExec(handle, "PRAGMA synchronous = OFF");
+    return write(db, request, error);
+}
+
+std::optional<QByteArray> LabelFile::saveImage(const QByteArray& start, const SaveRequest& request, QString* error)
+{
+    LabelDatabase db;
+    if (!db.OpenImage(start)) {
+        if (error)
+            *error = db.lastError();
+        return std::nullopt;
     }
+    // Nothing else sees this database, so it keeps no journal.
+    tryExec(db.handle(), "PRAGMA journal_mode = OFF");
+    if (!write(db, request, error))
+        return std::nullopt;
+    QByteArray bytes = db.image();
+    if (bytes.isEmpty()) {
+        if (error)
+            *error = QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool LabelFile::write(LabelDatabase& db, const SaveRequest& request, QString* error)
+{
+    sqlite3* handle = db.handle();
     SqliteTransaction transaction(handle);
     if (!transaction.isOpen()) {
         if (error)
@@ -185,11 +192,6 @@ bool LabelFile::save(const QString& path, const SaveRequest& request, QString* e
 
     if (!transaction.commit())
         return fail(transaction.errorText());
-    if (request.unpublished && !syncToDisk(path)) {
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
     return true;
 }
 

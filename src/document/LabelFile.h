@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
 #include <vector>
 
 namespace tessaryn {
+
+class LabelDatabase;
 
 // Reads and writes the tables of a label file (.kql, an SQLite database).
 class LabelFile {
@@ -20,16 +23,17 @@ public:
         std::vector<Resource> pictures; // one per image object, in list order
         bool clearData = false;         // per-record copies carry no data
         QByteArray preview;             // PNG stored as "label_image" when not empty
-        // A new file that no one reads until it is renamed into place (a
-        // file of a label group): written without a journal or syncs on the
-        // way, and synced once when complete.
-        bool unpublished = false;
     };
 
     // Writes everything in one transaction: a crash, a full disk or a
     // read-only file leaves the previous contents as they were. On failure
     // error holds SQLite's message.
     static bool save(const QString& path, const SaveRequest& request, QString* error);
+    // The same save made in memory: the bytes of a label file that starts
+    // as `start` (a label file's bytes; empty for a new file). For files no
+    // one reads until they are complete, which the caller writes out whole.
+    static std::optional<QByteArray> saveImage(const QByteArray& start, const SaveRequest& request,
+                                               QString* error);
 
     // The stored definition text; nullopt when the file cannot be opened or
     // holds no definition table, empty when the table is empty. A file left
@@ -50,6 +54,9 @@ public:
 
     // Names of the resources stored in the file.
     static QStringList resourceNames(const QString& path);
+
+private:
+    static bool write(LabelDatabase& db, const SaveRequest& request, QString* error);
 };
 
 } // namespace tessaryn

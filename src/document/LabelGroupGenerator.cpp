@@ -6,6 +6,8 @@
 #include "document/LabelGroupStaging.h"
 #include "document/PrintJobSettings.h"
 #include "platform/FileHelpers.h"
+#include "platform/SqliteConnection.h"
+#include "platform/SyncedFileWriter.h"
 #include "platform/Folders.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
@@ -13,10 +15,8 @@
 #include "document/LabelDatabase.h"
 
 #include <QDir>
-#include <QScopeGuard>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <filesystem>
 
 namespace tessaryn {
 
@@ -84,92 +84,23 @@ void removeLeftoverParts(const QString& folder, const QString& sourceName)
         QFile::remove(dir.filePath(name));
 }
 
-// A new file beside `target` holding the bytes of `from`; its name when it
-// could be made. Created afresh (never through an existing name or link).
-QString partBeside(const QString& target, const QString& from)
+// Every file of a group starts as the source without its data rows: the
+// file of one record has no use for the others, and copying them into
+// every file would make a generation grow with the square of the records.
+// Made in memory from the file as SQLite reads it; empty when it cannot be
+// made, and each file is then written whole from nothing.
+QByteArray startingImage(const QString& source)
 {
-    const QFileInfo info(target);
-    QTemporaryFile part(info.absolutePath() + QStringLiteral("/.") + info.completeBaseName()
-                        + QStringLiteral("-XXXXXX") + kPartEnding);
-    part.setAutoRemove(false);
-    if (!part.open())
-        return {};
-    QFile source(NormalizeSeparators(from));
-    bool ok = from.isEmpty() || source.open(QIODevice::ReadOnly);
-    while (ok && source.isOpen()) {
-        const QByteArray block = source.read(1 << 16);
-        if (block.isEmpty())
-            break;
-        ok = part.write(block) == block.size();
-    }
-    ok = ok && source.error() == QFile::NoError && part.flush();
-    const QString name = part.fileName();
-    part.close();
-    if (!ok) {
-        QFile::remove(name);
-        return {};
-    }
-    return name;
-}
-
-// The permissions a new file gets from the user's file-creation mask (the
-// parts are created private). Read once per generation, not once a file.
-QFile::Permissions newFilePermissions()
-{
-    unsigned mask = 022;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("Umask:"))
-                mask = line.mid(6).trimmed().toUInt(nullptr, 8);
-        }
-    }
-    QFile::Permissions permissions;
-    const std::pair<unsigned, QFile::Permission> bits[] = {
-        {0400, QFile::ReadOwner}, {0200, QFile::WriteOwner}, {0040, QFile::ReadGroup},
-        {0020, QFile::WriteGroup}, {0004, QFile::ReadOther}, {0002, QFile::WriteOther}};
-    for (const auto& [bit, permission] : bits) {
-        if (!(mask & bit))
-            permissions |= permission;
-    }
-    return permissions;
-}
-
-// Renames `part` over `target` in one step (a link named `target` is
-// replaced itself). The part takes the permissions of the file it
-// replaces, or those of a new file.
-bool replaceWith(const QString& part, const QString& target, QFile::Permissions fresh)
-{
-    const bool replacing = QFileInfo(target).isFile() && !QFileInfo(target).isSymLink();
-    QFile::setPermissions(part, replacing ? QFile::permissions(target) : fresh);
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(target).toStdString(), error);
-    return !error;
-}
-
-void removePart(const QString& part)
-{
-    QFile::remove(part);
-    QFile::remove(part + QStringLiteral("-journal"));
-}
-
-// Every file of a group starts as a copy of the source without its data
-// rows: the file of one record has no use for the others, and copying
-// them into every file would make a generation grow with the square of
-// the records.
-QString makeStartingCopy(const QString& source, const QString& folder)
-{
-    const QString part = partBeside(folder + QLatin1Char('/') + SplitPath(NormalizeSeparators(source)).name
-                                        + QStringLiteral("-start.kql"),
-                                    source);
-    if (part.isEmpty())
-        return {};
+    const SqliteConnection file(source, SqliteConnection::Mode::ReadOnly);
     LabelDatabase db;
-    if (db.Open(part)) {
-        db.Execute(QStringLiteral("delete from mirovel_data"));
-        db.Execute(QStringLiteral("VACUUM"));
-    }
-    return part;
+    if (!file.isOpen() || !db.OpenImage(file.image()))
+        return {};
+    // Freed pages are cleared, so no file holds the other records (older
+    // label files may have no data table: nothing to delete then).
+    db.Execute(QStringLiteral("PRAGMA secure_delete = ON"));
+    db.Execute(QStringLiteral("delete from mirovel_data"));
+    db.Execute(QStringLiteral("VACUUM"));
+    return db.image();
 }
 
 } // namespace
@@ -291,30 +222,33 @@ bool LabelGroupGenerator::generate(const LabelGroupJob& job, LabelGroupProgress*
         return false;
     }
     {
-        const QFile::Permissions fresh = newFilePermissions();
-        // The copy brings the configuration along; when it cannot be made
-        // each save below still writes a whole label file.
-        const QString start = makeStartingCopy(job.source, staging.path());
-        const auto cleanUp = qScopeGuard([&] {
-            if (!start.isEmpty())
-                removePart(start);
-        });
+        // The starting copy brings the configuration along.
+        const QByteArray start = startingImage(job.source);
+        // Each file is made here while the one before is written and synced
+        // on the writer's thread. The staging folder is put in place only
+        // once every file is on the disk, so the files need no names of
+        // their own while being written.
+        SyncedFileWriter writer;
         for (int i = 0; i < job.count; ++i) {
             const QString file = LabelGroupNames::fileName(job.source, i + 1, job.count);
             const QString staged = staging.path() + QLatin1Char('/') + QFileInfo(file).fileName();
-            QString part = start.isEmpty() ? QString() : partBeside(staged, start);
-            if (part.isEmpty())
-                part = partBeside(staged, QString());
             m_document.RecalcAutoWidth(true);
-            if (part.isEmpty() || !m_document.SaveGroupPart(part, i) || !replaceWith(part, staged, fresh)) {
-                if (!part.isEmpty())
-                    removePart(part);
+            std::optional<QByteArray> bytes = m_document.GroupFileImage(start, i);
+            if (!bytes) {
+                // The save has shown why.
                 report.finished(job.folder, false, Translate(QStringLiteral("无法写入文件 ")) + file);
                 return false;
             }
+            if (!writer.add(staged, std::move(*bytes)))
+                break;
             report.labelWritten(i + 1, job.count,
                                 job.progressText + QString::number(i + 1) + QStringLiteral("/  ")
                                     + QString::number(job.count));
+        }
+        if (!writer.finish()) {
+            const QString failed = QFileInfo(writer.failedFile()).fileName();
+            report.finished(job.folder, false, Translate(QStringLiteral("无法写入文件 ")) + failed);
+            return false;
         }
     }
     const bool replace = job.replaceGroup;

@@ -4,6 +4,7 @@
 #include "platform/SqliteGuard.h"
 
 #include <sqlite3.h>
+#include <cstring>
 #include <utility>
 
 namespace tessaryn {
@@ -77,6 +78,48 @@ bool SqliteConnection::open(const QString& path, Mode mode)
     SqliteGuard::install(db);
     m_db = db;
     return true;
+}
+
+bool SqliteConnection::openImage(const QByteArray& image)
+{
+    close();
+    m_openError.clear();
+    m_openCode = 0;
+    sqlite3* db = nullptr;
+    int result = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (result == SQLITE_OK && !image.isEmpty()) {
+        // SQLite owns the copy from here and frees it with the connection.
+        auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(image.size())));
+        if (!bytes) {
+            result = SQLITE_NOMEM;
+        } else {
+            std::memcpy(bytes, image.constData(), size_t(image.size()));
+            result = sqlite3_deserialize(db, "main", bytes, image.size(), image.size(),
+                                         SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+        }
+    }
+    if (result != SQLITE_OK) {
+        m_openError = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(result));
+        m_openCode = result;
+        sqlite3_close_v2(db);
+        return false;
+    }
+    SqliteGuard::install(db);
+    m_db = db;
+    return true;
+}
+
+QByteArray SqliteConnection::image() const
+{
+    if (!m_db)
+        return {};
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(m_db, "main", &size, 0);
+    if (!bytes)
+        return {};
+    QByteArray copy(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    sqlite3_free(bytes);
+    return copy;
 }
 
 void SqliteConnection::close()

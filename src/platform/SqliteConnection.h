@@ -36,6 +36,10 @@ public:
     // SQLite reads a file only at the first statement, so a file that is not
     // a database opens and fails there.
     bool open(const QString& path, Mode mode);
+    // Opens a private database in memory holding a copy of `image` (the
+    // bytes of a database file; empty for a new database). Nothing touches
+    // the disk until image() is written somewhere.
+    bool openImage(const QByteArray& image);
     void close();
 
     bool isOpen() const { return m_db != nullptr; }
@@ -44,6 +48,10 @@ public:
     // Runs statements whose rows nobody reads; false with errorText() on
     // failure.
     bool exec(const QByteArray& sql);
+
+    // The bytes of the whole database as a file would hold them; empty
+    // when nothing is open or SQLite could not make them.
+    QByteArray image() const;
 
     // Why opening or the last statement failed: SqliteGuard's message when
     // the time limit stopped it, otherwise SQLite's own.

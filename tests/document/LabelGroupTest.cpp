@@ -426,6 +426,12 @@ TEST_F(LabelGroupTest, FilesCarryNoDataRowsAndAOneBitPreviewAndReplaceLinks)
         EXPECT_EQ(int(header.at(24)), 1) << "bits per pixel of " << name.toStdString();
     }
     EXPECT_TRUE(firstObject(folder + QLatin1Char('/') + files.last()).first.startsWith(QStringLiteral("cable ")));
+    // Not even the file's free pages hold another record.
+    QFile first(folder + QLatin1Char('/') + files.first());
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    const QByteArray bytes = first.readAll();
+    EXPECT_TRUE(bytes.contains("cable 0"));
+    EXPECT_FALSE(bytes.contains("cable 150"));
     // Previews are made in memory: a group written on its own thread and a
     // save from the window never share a picture file on the way.
     EXPECT_FALSE(QFileInfo::exists(WritableCacheFolder() + QStringLiteral("printCache/output.png")));

@@ -214,3 +214,39 @@ TEST_F(SqliteConnectionTest, RowsReadAsTextWithNullAsEmpty)
 }
 
 } // namespace
+
+namespace {
+
+// A database made in memory from a file's bytes changes nothing on the disk,
+// and its bytes open as a file again; bytes that are no database fail when
+// read, never before.
+TEST_F(SqliteConnectionTest, ImagesInMemoryRoundTripAndRefuseGarbage)
+{
+    const QString file = makeDatabase(QStringLiteral("start.db"));
+    const QByteArray onDisk = SqliteConnection(file, Mode::ReadOnly).image();
+    ASSERT_FALSE(onDisk.isEmpty());
+
+    SqliteConnection memory;
+    ASSERT_TRUE(memory.openImage(onDisk));
+    ASSERT_TRUE(memory.exec("insert into t values ('d')"));
+    EXPECT_EQ(count(memory, "select count(*) from t"), 4);
+    EXPECT_EQ(count(SqliteConnection(file, Mode::ReadOnly), "select count(*) from t"), 3);
+
+    QFile copy(path(QStringLiteral("copy.db")));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(memory.image());
+    copy.close();
+    EXPECT_EQ(count(SqliteConnection(copy.fileName(), Mode::ReadOnly), "select count(*) from t"), 4);
+
+    SqliteConnection fresh;
+    ASSERT_TRUE(fresh.openImage(QByteArray()));
+    EXPECT_TRUE(fresh.exec("create table u (y)"));
+
+    SqliteConnection garbage;
+    if (garbage.openImage(QByteArray(4096, 'x'))) {
+        EXPECT_FALSE(garbage.exec("select * from t"));
+    }
+    EXPECT_FALSE(garbage.errorText().isEmpty());
+}
+
+} // namespace
