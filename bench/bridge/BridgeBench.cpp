@@ -7,6 +7,7 @@
 // dialog: a dialog page from creating the dialog to the first frame that
 //   shows its content (the engine's first contentful paint), against the anchor: the same page in a plain web view without
 //   the channel. Target: at most 300 ms.
+#include "app/PageProcessFlags.h"
 #include "automation/CActionView.h"
 #include "automation/CHtmlDialog.h"
 #include "automation/ControlHost.h"
@@ -194,11 +195,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Pages run as the program runs them.
+    PrepareWebEngine();
     QApplication app(argc, argv);
     bench::SilentUiHost silent;
     UiHost::install(&silent);

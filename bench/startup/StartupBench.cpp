@@ -27,7 +27,6 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 #include <vector>
 
 using namespace tessaryn;
@@ -55,12 +54,7 @@ int once(int argc, char** argv, const QString& sample)
 {
     // The program's own start-up choices, before the application exists.
     EnsureRuntimeFolder();
-    const bool software = DrawPagesInSoftware();
-    if (!software)
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    SharePageProcesses(software);
+    PrepareWebEngine();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaryn"));
     QApplication::setOrganizationName(QStringLiteral("Tessaryn"));

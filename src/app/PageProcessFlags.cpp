@@ -1,8 +1,10 @@
 #include "app/PageProcessFlags.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QtGlobal>
 #include <algorithm>
+#include <unistd.h>
 
 namespace tessaryn {
 
@@ -42,6 +44,16 @@ bool DrawPagesInSoftware()
 void SharePageProcesses(bool drawnInSoftware)
 {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", PageProcessFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), drawnInSoftware));
+}
+
+void PrepareWebEngine()
+{
+    const bool software = DrawPagesInSoftware();
+    if (!software)
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the panes share the window's context
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    SharePageProcesses(software);
 }
 
 } // namespace tessaryn

@@ -23,4 +23,11 @@ bool DrawPagesInSoftware();
 // Sets QTWEBENGINE_CHROMIUM_FLAGS to the above; before the application is made.
 void SharePageProcesses(bool drawnInSoftware);
 
+// Every start-up choice for the web engine in one place, for the program
+// and for anything that must run its pages as it does (page tests,
+// benchmarks): pages drawn in software or sharing the window's OpenGL
+// context, no sandbox as root (the engine refuses to start otherwise), and
+// the process flags above. Before the application is made.
+void PrepareWebEngine();
+
 } // namespace tessaryn

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <cstdio>
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -28,13 +27,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Before Qt looks for it: locks and the hand-over socket live there.
     tessaryn::EnsureRuntimeFolder();
-    const bool softwarePages = tessaryn::DrawPagesInSoftware();
-    if (!softwarePages)
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the panes share the window's context
-    // The web engine refuses to start as root with its sandbox.
-    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    tessaryn::SharePageProcesses(softwarePages);
+    tessaryn::PrepareWebEngine();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaryn"));
     QApplication::setOrganizationName(QStringLiteral("Tessaryn"));

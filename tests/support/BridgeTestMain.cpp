@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 // The page tests run every case in one process with one QApplication, so
 // the web engine starts once, set up as the program sets it up (pages drawn
@@ -12,9 +11,6 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Chromium refuses to run as root with its sandbox.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-dev-shm-usage");
     QTemporaryDir home;
@@ -22,10 +18,7 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
     qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-    const bool software = tessaryn::DrawPagesInSoftware();
-    if (!software)
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    tessaryn::SharePageProcesses(software);
+    tessaryn::PrepareWebEngine();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
