@@ -1,68 +1,26 @@
 #include "app/AppControlHost.h"
 
-#include "print/journal/PrintJournal.h"
-#include "print/journal/ResumePlan.h"
-
 #include "app/CMainFrame.h"
 #include "app/FontList.h"
-#include "app/GroupProgressBox.h"
 #include "app/PrinterList.h"
-#include "automation/BatchPrint.h"
 #include "automation/BridgePage.h"
 #include "automation/CActionView.h"
 #include "automation/HtmlHost.h"
-#include "automation/WaitWithEvents.h"
 #include "document/CTessarynDoc.h"
 #include "document/LabelGroupFolder.h"
-#include "objects/JsonRules.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
-#include "print/RenderWorker.h"
-#include "print/journal/PrintJournal.h"
-#include "print/journal/ResumePlan.h"
 #include "print/system/SystemPrinterOutput.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <algorithm>
 #include <QDockWidget>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QFileInfo>
 #include <QHash>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
-#include <mutex>
+#include <algorithm>
 
 namespace tessaryn {
-
-// Hands what the generator reports on its own thread to the window's
-// thread. The box is the calls' context: once it is gone (the host is being
-// destroyed) nothing queued runs.
-class AppControlHost::GroupProgressRelay final : public LabelGroupProgress {
-public:
-    explicit GroupProgressRelay(AppControlHost& host)
-        : m_host(host)
-    {
-    }
-    void labelWritten(int done, int total, const QString& text) override
-    {
-        QMetaObject::invokeMethod(m_host.m_groupBox.data(), [host = &m_host, done, total, text] {
-            host->groupProgress(done, total, text);
-        }, Qt::QueuedConnection);
-    }
-    void finished(const QString& folder, bool ok, const QString& error) override
-    {
-        QMetaObject::invokeMethod(m_host.m_groupBox.data(), [host = &m_host, folder, ok, error] {
-            host->groupFinished(folder, ok, error);
-        }, Qt::QueuedConnection);
-    }
-
-private:
-    AppControlHost& m_host;
-};
 
 namespace {
 
@@ -126,34 +84,24 @@ bool pageInstalled(const QString& page)
 AppControlHost::AppControlHost(CTessarynDoc& document, CMainFrame& frame)
     : m_document(document)
     , m_frame(frame)
-    , m_source(document)
-    , m_connection(m_state)
-    , m_protocol(m_connection, m_state, m_source)
-    , m_job(m_source, m_state, m_connection, m_protocol)
-    , m_menuCommands(m_source, m_state, m_connection, m_protocol)
-    , m_keepAlive(m_connection, m_state)
-    , m_generator(document)
+    , m_station(document)
+    , m_groupRun(document, frame)
 {
-    m_groupBox = new GroupProgressBox(&frame);
-    m_groupRelay = std::make_unique<GroupProgressRelay>(*this);
-    SystemPrinterOutput::attachTo(m_job, m_source, m_state);
-    m_keepAlive.start();
-    m_job.setJournal(PrintJournal::defaultPath(), QStringLiteral("window"));
-    m_job.showProgress = [this] {
-        // Workers ask from their own thread; the window answers on its own.
-        QMetaObject::invokeMethod(&m_frame, [this] { showPrintProgress(); }, Qt::QueuedConnection);
+    SystemPrinterOutput::attachTo(m_station);
+    m_station.progressWindow = [this] {
+        if (m_pages)
+            m_pages->showDialog(QStringLiteral("../html/printprogress.htm"), QString(),
+                                Translate(QStringLiteral("正在打印")), 388, 255, &m_frame);
     };
+    m_groupRun.setInputEnabled = [this](bool enabled) { setWindowInputEnabled(enabled); };
+    m_groupRun.callGroupPage = [this](const QString& function, const QStringList& args) {
+        if (m_pages)
+            m_pages->callPageFunction(QStringLiteral("group"), function, args);
+    };
+    m_groupRun.openFolder = [this](const QString& folder) { openGroupFolder(folder); };
 }
 
-AppControlHost::~AppControlHost()
-{
-    // The worker reports to the box: it ends first, and what it queued is
-    // dropped with the box.
-    m_generator.wait();
-    delete m_groupBox;
-    m_keepAlive.stop();
-    m_menuCommands.waitForFeed();
-}
+AppControlHost::~AppControlHost() = default;
 
 void AppControlHost::attach(HtmlHost& pages)
 {
@@ -270,16 +218,11 @@ bool AppControlHost::mayClose()
         showMessage(QStringLiteral("正在生成标签组，请等它完成后再退出。"));
         return false;
     }
-    if (!m_state.isPrinting)
+    if (!m_station.isPrinting())
         return true;
     showMessage(QStringLiteral("正在打印，禁止退出，除非取消打印。"));
-    showPrintProgress();
+    m_station.showProgress();
     return false;
-}
-
-void AppControlHost::closePrinterLink()
-{
-    m_connection.close();
 }
 
 QDockWidget* AppControlHost::dock(Pane pane) const
@@ -417,166 +360,6 @@ QString AppControlHost::odbcSourceNames()
     return OdbcSourceNames();
 }
 
-void AppControlHost::resumeJob(qint64 id)
-{
-    printJournaledJob(id, std::nullopt);
-}
-
-void AppControlHost::reprintJob(qint64 id, const QString& records)
-{
-    printJournaledJob(id, records);
-}
-
-void AppControlHost::printFromJournal(const QString& answer)
-{
-    const std::optional<Json::Value> parsed = JsonRules::parse(answer.toStdString());
-    if (!parsed || !parsed->isObject() || !(*parsed)["job"].isIntegral())
-        return;
-    const qint64 job = (*parsed)["job"].asInt64();
-    const std::string action = (*parsed)["action"].isString() ? (*parsed)["action"].asString() : std::string();
-    if (action == "resume")
-        resumeJob(job);
-    else if (action == "reprint")
-        reprintJob(job, QString::fromStdString((*parsed)["records"].isString() ? (*parsed)["records"].asString()
-                                                                               : std::string()));
-}
-
-void AppControlHost::printJournaledJob(qint64 id, const std::optional<QString>& reprintRecords)
-{
-    const auto tell = [](const QString& text) {
-        showMessage(text, Translate(QStringLiteral("提示信息")), UiHost::Icon::Information);
-    };
-    if (isBusy()) {
-        tell(Translate(QString::fromUtf8(printmsg::kBusyStart)));
-        return;
-    }
-    PrintJournal journal;
-    if (!journal.openExisting()) {
-        tell(Translate(QStringLiteral("无法打开打印日志：")) + journal.errorText());
-        return;
-    }
-    const std::optional<JournalJob> job = journal.followedJob(id);
-    if (!job) {
-        tell(Translate(QStringLiteral("最近的打印任务已经完成，没有需要接着打印的任务")));
-        return;
-    }
-    if (!job->printsAgain()) {
-        tell(Translate(QStringLiteral("该任务打印的标签没有保存为文件，不能再次打印其中的标签")));
-        return;
-    }
-    JobPart part;
-    if (reprintRecords && !reprintRecords->trimmed().isEmpty()) {
-        const std::optional<JobPart> chosen = JobPart::fromRecordsText(*reprintRecords, job->pageCount);
-        if (!chosen) {
-            tell(Translate(QStringLiteral("记录号应为该任务的记录（从 1 开始），例如 3-7,9")));
-            return;
-        }
-        part = *chosen;
-    } else if (!reprintRecords) {
-        const QList<JournalLabel> labels = journal.labels(job->id);
-        ResumePlan plan = ResumePlan::make(*job, labels, true);
-        if (plan.uncertain) {
-            // Only the person at the printer can tell whether it is on the tape.
-            const QString question =
-                Translate(QStringLiteral("记录 %1 的第 %2 份已发送，但打印机没有确认是否已打印："))
-                    .arg(plan.uncertain->page + 1)
-                    .arg(plan.uncertain->copy + 1)
-                + QLatin1Char('\n') + plan.values.value_or(QString()) + QStringLiteral("\n\n")
-                + Translate(QStringLiteral("要再打印这个标签吗？"));
-            const UiHost::Answer answer = UiHost::current().question(
-                question, Translate(QStringLiteral("继续上次的打印任务")), UiHost::Buttons::YesNoCancel);
-            if (answer == UiHost::Answer::Cancel)
-                return;
-            if (answer == UiHost::Answer::No)
-                plan = ResumePlan::make(*job, labels, false);
-        }
-        if (plan.labelCount == 0) {
-            tell(Translate(QStringLiteral("任务 %1 的标签都已打印，没有需要接着打印的标签")).arg(job->id));
-            return;
-        }
-        part = plan.part;
-    }
-    auto label = std::make_unique<CTessarynDoc>();
-    label->setDialogsEnabled(false);
-    if (!QFileInfo(job->labelPath).isFile() || !label->OpenLabel(job->labelPath)) {
-        tell(Translate(QStringLiteral("指定的文件不存在")) + QLatin1Char('\n') + job->labelPath);
-        return;
-    }
-    SerialPrintJob::FollowUp followUp{job->id, job->contentHash, part,
-                                      std::make_shared<DocumentPrintSource>(std::move(label))};
-    m_job.start(job->settings, true, followUp);
-}
-
-bool AppControlHost::startPrint(const QString& settingsText, bool needPrintZZ)
-{
-    return m_job.start(settingsText, needPrintZZ);
-}
-
-int AppControlHost::paperBoxHeight(bool force)
-{
-    if (!m_source.labelSettings().isSerialPrinter())
-        return PrinterProtocol::kSystemPrinterWidth;
-    // While a job talks to the printer the answer is the cassette it last
-    // reported; a question now would cut into the job's exchange.
-    if (m_state.isPrinting)
-        return m_connection.lastCassetteWidth();
-    const std::unique_lock lock(m_connection.printLock(), std::try_to_lock);
-    if (!lock.owns_lock())
-        return m_connection.lastCassetteWidth();
-    return m_protocol.queryCassette(force).width;
-}
-
-bool AppControlHost::feedPaper()
-{
-    if (!m_menuCommands.feedCommand())
-        return false;
-    waitWithEvents([this] { return !m_menuCommands.feedRunning(); });
-    return m_menuCommands.waitForFeed();
-}
-
-bool AppControlHost::continuePrint()
-{
-    return m_job.continuePrint();
-}
-
-void AppControlHost::showPrintProgress()
-{
-    // The job and the pages may both ask; one window at a time.
-    if (!m_pages || m_progressShowing)
-        return;
-    m_progressShowing = true;
-    m_pages->showDialog(QStringLiteral("../html/printprogress.htm"), QString(), Translate(QStringLiteral("正在打印")),
-                        388, 255, &m_frame);
-    m_progressShowing = false;
-}
-
-void AppControlHost::printMore(const QString& config)
-{
-    const int entries = int(QJsonDocument::fromJson(config.toUtf8()).array().size());
-    m_batchRunning = true;
-    const int started = BatchPrint::run(m_document, m_state, config, [this](const QString& settings, bool needPrintZZ) {
-        return m_job.start(settings, needPrintZZ);
-    });
-    m_batchRunning = false;
-    // Only the last file's job feeds the tape out. When the batch stops
-    // early at a file that does not open or print, the labels of the job
-    // before it would stay inside the printer: feed them out. A cancelled
-    // or failed job has fed the tape itself.
-    if (started > 0 && started < entries && !m_state.isPrinting && m_job.workersRunning() == 0
-        && m_job.lastResult() == SendWorker::Result::Done)
-        m_menuCommands.feedCommand();
-}
-
-void AppControlHost::printPreview()
-{
-    if (m_state.isPrinting) {
-        showMessage(QStringLiteral("请在当前打印任务结束后再开始新的打印"));
-        return;
-    }
-    SystemPrinterOutput output(m_source, m_state);
-    output.preview(QString());
-}
-
 void AppControlHost::pageSetup()
 {
     UiHost::current().htmlDialog(QStringLiteral("size.htm"), QStringLiteral("selecttemplate=false"),
@@ -585,35 +368,6 @@ void AppControlHost::pageSetup()
         for (const QString& pane : {QStringLiteral("property"), QStringLiteral("toolbar")})
             m_pages->callPageFunction(pane, QStringLiteral("reloadLabelsizeSetting"), {});
     }
-}
-
-void AppControlHost::createPreviewImage()
-{
-    // The preview of every label as it would print, without asking.
-    PrintJobState scratch;
-    scratch.printDesignMode = true;
-    RenderWorker::Job job = RenderWorker::jobFromState(scratch, 1360);
-    RenderWorker worker(m_source);
-    worker.runPreview(job);
-}
-
-void AppControlHost::printLabelGroup()
-{
-    const QString folder = labelGroupDir();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        showMessage(QStringLiteral("请先生成标签组"));
-        return;
-    }
-    QJsonArray entries;
-    const QFileInfoList files =
-        QDir(folder).entryInfoList({QStringLiteral("*.kql")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& file : files)
-        entries.append(QJsonObject{{QStringLiteral("name"), file.absoluteFilePath()}, {QStringLiteral("copy"), 1}});
-    if (entries.isEmpty()) {
-        showMessage(QStringLiteral("没有数据"), QStringLiteral("提示信息"), UiHost::Icon::Information);
-        return;
-    }
-    printMore(QString::fromUtf8(QJsonDocument(entries).toJson(QJsonDocument::Compact)));
 }
 
 bool AppControlHost::dataPanelExists() const
@@ -671,53 +425,6 @@ void AppControlHost::showGroupPanel(const QString& page)
         if (CActionView* view = m_pages->pane(QStringLiteral("group")))
             view->loadPage(page);
     }
-}
-
-} // namespace tessaryn
-
-namespace tessaryn {
-
-void AppControlHost::generateLabelGroup()
-{
-    if (isGeneratingGroup())
-        return;
-    // The generator shows its questions and the settings page, then writes
-    // the files on its thread.
-    // What it reports is queued, so it arrives after this returns.
-    if (!m_generator.GenerateLabelGroup(m_groupRelay.get()))
-        return;
-    m_groupRunning = true;
-    setWindowInputEnabled(false);
-}
-
-GroupProgressBox* AppControlHost::groupProgressBox() const
-{
-    return m_groupBox;
-}
-
-void AppControlHost::groupProgress(int done, int total, const QString& text)
-{
-    if (m_groupBox)
-        m_groupBox->showProgress(text, done, total);
-    if (m_pages)
-        m_pages->callPageFunction(QStringLiteral("group"), QStringLiteral("callback_GroupProgress"),
-                                  {QString::number(done), QString::number(total), text});
-}
-
-void AppControlHost::groupFinished(const QString& folder, bool ok, const QString& error)
-{
-    m_generator.wait();
-    m_groupRunning = false;
-    if (m_groupBox)
-        m_groupBox->hide();
-    setWindowInputEnabled(true);
-    if (!ok) {
-        UiHost::current().messageBox(error, Translate(QStringLiteral("提示信息")), UiHost::Icon::Warning);
-        if (m_pages)
-            m_pages->callPageFunction(QStringLiteral("group"), QStringLiteral("callback_GroupFailed"), {error});
-        return;
-    }
-    openGroupFolder(folder);
 }
 
 void AppControlHost::openGroupFolder(const QString& folder)

@@ -1,15 +1,9 @@
 #pragma once
 
+#include "app/LabelGroupRun.h"
 #include "automation/ControlHost.h"
-#include "document/LabelGroupGenerator.h"
 #include "document/PanelHost.h"
-#include "print/DocumentPrintSource.h"
-#include "print/PrintJobState.h"
-#include "print/PrinterConnection.h"
-#include "print/PrinterProtocol.h"
-#include "print/KeepAliveWorker.h"
-#include "print/PrinterMenuCommands.h"
-#include "print/SerialPrintJob.h"
+#include "print/PrintStation.h"
 
 #include <QList>
 #include <QObject>
@@ -30,7 +24,8 @@ class HtmlHost;
 class ICTessarynCtrl;
 
 // The main window's side of the control object: the page panes as dock
-// widgets, the settings stores and the print stack of the window.
+// widgets and the settings stores. Printing is the print station's and a
+// label group's writing the group run's; this host hands them on.
 class AppControlHost final : public ControlHost, public PanelHost {
 public:
     AppControlHost(CTessarynDoc& document, CMainFrame& frame);
@@ -52,7 +47,7 @@ public:
     // and sees the job's progress) or a label group is being written.
     bool mayClose();
     // The window closes: the serial link to the printer is let go.
-    void closePrinterLink();
+    void closePrinterLink() { m_station.closeLink(); }
 
     // ControlHost
     bool paneVisible(Pane pane) const override;
@@ -60,55 +55,40 @@ public:
     void setPaneExpanded(Pane pane, bool expanded) override;
     void showInfo(const QString& text) override;
     PanelHost* panels() override { return this; }
-    // Label groups: asks, saves, and writes the files on the generator's
-    // thread; its progress shows in the progress box and the group pane, and
-    // the group opens in the group pane when it is done. The window takes no
-    // input meanwhile, so nothing edits the label the worker is writing.
-    void generateLabelGroup() override;
+    void generateLabelGroup() override { m_groupRun.start(); }
     void openLabelGroup() override;
-    bool isGeneratingGroup() const { return m_generator.isRunning() || m_groupRunning; }
-    GroupProgressBox* groupProgressBox() const;
+    bool isGeneratingGroup() const { return m_groupRun.isRunning(); }
+    GroupProgressBox* groupProgressBox() const { return m_groupRun.progressBox(); }
     void newOrOpen() override;
     QString allFontNames(bool forceRefresh) override;
     void markFontUsed(const QString& name) override;
     QString allPrinterNames(bool refresh) override;
     QString odbcSourceNames() override;
-    PrintJobState& printState() override { return m_state; }
-    bool startPrint(const QString& settingsText, bool needPrintZZ) override;
-    int paperBoxHeight(bool force) override;
-    bool continuePrint() override;
-    void showPrintProgress() override;
-    void printMore(const QString& config) override;
-    void printPreview() override;
+    PrintJobState& printState() override { return m_station.state(); }
+    bool startPrint(const QString& settingsText, bool needPrintZZ) override
+    {
+        return m_station.start(settingsText, needPrintZZ);
+    }
+    int paperBoxHeight(bool force) override { return m_station.paperBoxHeight(force); }
+    bool continuePrint() override { return m_station.continuePrint(); }
+    void showPrintProgress() override { m_station.showProgress(); }
+    void printMore(const QString& config) override { m_station.printMore(config); }
+    void printPreview() override { m_station.printPreview(); }
     void pageSetup() override;
-    void createPreviewImage() override;
+    void createPreviewImage() override { m_station.createPreviewImage(); }
+    bool feedPaper() override { return m_station.feedPaper(); }
+    bool cutPaper() override { return m_station.cutPaper(); }
+    PrinterConnection* printerConnection() override { return &m_station.connection(); }
+    void printLabelGroup() override { m_station.printFolder(labelGroupDir()); }
 
-    // The printer menu of the window. The feed answers once the printer has
-    // (or has not); the window keeps serving events meanwhile.
-    bool feedPaper() override;
-    bool cutPaper() override { return m_menuCommands.cutCommand(); }
-    PrinterConnection* printerConnection() override { return &m_connection; }
-    // Batch printing of the label group folder: every label file in it, one
-    // copy each, after the batch settings page.
-    void printLabelGroup() override;
-    // Prints a journaled job on from its first label the printer did not
-    // confirm (id 0: the last job, when it did not finish), asking about a
-    // label sent but not confirmed; or prints records of it again ("3-7,9",
-    // empty for all). Either only from its label file as the job printed it.
-    void resumeJob(qint64 id);
-    void reprintJob(qint64 id, const QString& records);
-    // The print journal page's answer: {"action":"resume","job":N} or
-    // {"action":"reprint","job":N,"records":"3-7"}; anything else does
-    // nothing (the page was closed).
-    void printFromJournal(const QString& answer);
-    bool isPrinting() const { return m_state.isPrinting; }
+    PrintStation& printStation() { return m_station; }
+    void resumeJob(qint64 id) { m_station.resumeJob(id); }
+    void printFromJournal(const QString& answer) { m_station.printFromJournal(answer); }
+    bool isPrinting() const { return m_station.isPrinting(); }
     // A print job, a batch of label files or a label group is under way:
     // the label in the window must not be replaced meanwhile.
-    bool isBusy() const
-    {
-        return m_state.isPrinting || m_job.workersRunning() > 0 || m_batchRunning || isGeneratingGroup();
-    }
-    SerialPrintJob& job() { return m_job; }
+    bool isBusy() const { return m_station.isBusy() || isGeneratingGroup(); }
+    SerialPrintJob& job() { return m_station.job(); }
 
     // PanelHost
     bool dataPanelVisible() const override { return paneVisible(Pane::Data); }
@@ -125,22 +105,16 @@ public:
     QDockWidget* dockNamed(const QString& name) const;
 
 private:
-    class GroupProgressRelay;
-
     void giveDataPaneRoom();
     QDockWidget* dock(Pane pane) const;
     QDockWidget* makeDock(const QString& name, const QString& page, bool startsHidden = false);
     void openGroupFolder(const QString& folder);
-    void groupProgress(int done, int total, const QString& text);
-    void groupFinished(const QString& folder, bool ok, const QString& error);
     void setWindowInputEnabled(bool enabled);
     void applyPane(Pane pane);
     void giveWidth(QDockWidget* d);
     void rememberWidth(const QDockWidget* d);
     void dockVisibilityChanged(Pane pane);
     void leaveBlankDataPage();
-    // Resumes the job (no records) or prints its records again ("" for all).
-    void printJournaledJob(qint64 id, const std::optional<QString>& reprintRecords);
 
     CTessarynDoc& m_document;
     CMainFrame& m_frame;
@@ -152,22 +126,11 @@ private:
     QObject m_connections;
     // The width each side pane had when it was last hidden.
     QHash<QString, int> m_paneWidths;
-    QPointer<GroupProgressBox> m_groupBox;
-    std::unique_ptr<GroupProgressRelay> m_groupRelay;
-    bool m_groupRunning = false;
     bool m_applying = false;
     bool m_dataOnBlank = false;
-    bool m_progressShowing = false;
-    bool m_batchRunning = false;
-    PrintJobState m_state;
-    DocumentPrintSource m_source;
-    PrinterConnection m_connection;
-    PrinterProtocol m_protocol;
-    SerialPrintJob m_job;
-    PrinterMenuCommands m_menuCommands;
-    KeepAliveWorker m_keepAlive;
+    PrintStation m_station;
     // Last: it waits for its worker before anything it reports to goes.
-    LabelGroupGenerator m_generator;
+    LabelGroupRun m_groupRun;
 };
 
 } // namespace tessaryn

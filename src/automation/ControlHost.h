@@ -56,17 +56,19 @@ public:
         return false;
     }
     // The user's Print, from the menu, the toolbar or a script: the label
-    // as one job, its settings asked in the print settings page.
-    bool printLabel()
+    // as one job, its settings asked in the print settings page unless the
+    // caller gives them.
+    bool printLabel(const QString& settingsText = QString())
     {
         PrintJobState& state = printState();
         state.labelCount = 1;
         state.currentLabelIndex = 1;
-        return startPrint(QString(), true);
+        return startPrint(settingsText, true);
     }
     // Cassette width in mm (or the printer's negative codes); 0 when unknown.
     virtual int paperBoxHeight(bool force) { (void)force; return 0; }
     virtual bool continuePrint() { return false; }
+    // The progress window; once at a time however often it is asked for.
     virtual void showPrintProgress() {}
     virtual void printPreview() {}
     virtual void pageSetup() {}

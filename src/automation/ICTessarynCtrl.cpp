@@ -27,13 +27,8 @@
 #include "platform/Settings.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
-#include "preflight/PreflightCheck.h"
-#include "preflight/PreflightReportFormat.h"
-#include "preflight/QuietUiHost.h"
-#include "print/DocumentPrintSource.h"
-#include "print/JobEstimate.h"
+#include "preflight/SettingsPageReport.h"
 #include "print/PrintCache.h"
-#include "print/PrintSettingsStep.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -509,50 +504,21 @@ void ICTessarynCtrl::reCalcAllObjectSizeWithCurrentData()
 
 // ---- editing commands ------------------------------------------------------
 
-void ICTessarynCtrl::align(DesignerCommands::Align how, bool toPrintableArea)
+#define CONTROL_COMMAND(name, call) \
+    void ICTessarynCtrl::name() \
+    { \
+        const BridgeCall bridge; \
+        call; \
+        publish(); \
+    }
+TESSARYN_CONTROL_COMMANDS(CONTROL_COMMAND)
+#undef CONTROL_COMMAND
+
+void ICTessarynCtrl::onPanels(bool (*command)(CTessarynDoc& document, PanelHost& panels))
 {
-    m_designer.align(how, toPrintableArea);
-    publish();
+    if (PanelHost* panels = m_host.panels())
+        command(m_document, *panels);
 }
-
-void ICTessarynCtrl::SameSelectionLeft() { const BridgeCall call; align(DesignerCommands::Align::Left, false); }
-void ICTessarynCtrl::SameSelectionMiddle() { const BridgeCall call; align(DesignerCommands::Align::Middle, false); }
-void ICTessarynCtrl::SameSelectionRight() { const BridgeCall call; align(DesignerCommands::Align::Right, false); }
-void ICTessarynCtrl::SameSelectionTop() { const BridgeCall call; align(DesignerCommands::Align::Top, false); }
-void ICTessarynCtrl::SameSelectionCenter() { const BridgeCall call; align(DesignerCommands::Align::Center, false); }
-void ICTessarynCtrl::SameSelectionBottom() { const BridgeCall call; align(DesignerCommands::Align::Bottom, false); }
-void ICTessarynCtrl::SameSelectionWidth() { const BridgeCall call; align(DesignerCommands::Align::Width, false); }
-void ICTessarynCtrl::SameSelectionHeight() { const BridgeCall call; align(DesignerCommands::Align::Height, false); }
-void ICTessarynCtrl::SameSelectionLeft2() { const BridgeCall call; align(DesignerCommands::Align::Left, true); }
-void ICTessarynCtrl::SameSelectionMiddle2() { const BridgeCall call; align(DesignerCommands::Align::Middle, true); }
-void ICTessarynCtrl::SameSelectionRight2() { const BridgeCall call; align(DesignerCommands::Align::Right, true); }
-void ICTessarynCtrl::SameSelectionTop2() { const BridgeCall call; align(DesignerCommands::Align::Top, true); }
-void ICTessarynCtrl::SameSelectionCenter2() { const BridgeCall call; align(DesignerCommands::Align::Center, true); }
-void ICTessarynCtrl::SameSelectionBottom2() { const BridgeCall call; align(DesignerCommands::Align::Bottom, true); }
-void ICTessarynCtrl::SameSelectionWidth2() { const BridgeCall call; align(DesignerCommands::Align::Width, true); }
-void ICTessarynCtrl::SameSelectionHeight2() { const BridgeCall call; align(DesignerCommands::Align::Height, true); }
-
-void ICTessarynCtrl::moveLayer(DesignerCommands::Layer where)
-{
-    m_designer.moveLayer(where);
-    publish();
-}
-
-void ICTessarynCtrl::OnEditMoveToTop() { const BridgeCall call; moveLayer(DesignerCommands::Layer::Top); }
-void ICTessarynCtrl::OnEditMoveToUp() { const BridgeCall call; moveLayer(DesignerCommands::Layer::Up); }
-void ICTessarynCtrl::OnEditMoveToDown() { const BridgeCall call; moveLayer(DesignerCommands::Layer::Down); }
-void ICTessarynCtrl::OnEditMoveToBottom() { const BridgeCall call; moveLayer(DesignerCommands::Layer::Bottom); }
-
-void ICTessarynCtrl::clipboard(int command)
-{
-    m_designer.clipboard(DesignerCommands::Clipboard(command));
-    publish();
-}
-
-void ICTessarynCtrl::Cut() { const BridgeCall call; clipboard(int(DesignerCommands::Clipboard::Cut)); }
-void ICTessarynCtrl::Copy() { const BridgeCall call; clipboard(int(DesignerCommands::Clipboard::Copy)); }
-void ICTessarynCtrl::Paste() { const BridgeCall call; clipboard(int(DesignerCommands::Clipboard::Paste)); }
-void ICTessarynCtrl::Delete() { const BridgeCall call; clipboard(int(DesignerCommands::Clipboard::Delete)); }
 
 void ICTessarynCtrl::insertTemplate()
 {
@@ -928,46 +894,9 @@ void ICTessarynCtrl::ImportData()
 {
     const BridgeCall call;
     BridgeCall::afterReturn(this, [this] { // the source dialog is a page
-        if (PanelHost* panels = m_host.panels())
-            DataCommands::ImportData(m_document, *panels);
+        onPanels(DataCommands::ImportData);
         publish();
     });
-}
-
-void ICTessarynCtrl::EditData()
-{
-    const BridgeCall call;
-    if (PanelHost* panels = m_host.panels())
-        DataCommands::EditData(m_document, *panels);
-    publish();
-}
-
-void ICTessarynCtrl::DataEdit()
-{
-    const BridgeCall call;
-    EditData();
-}
-
-void ICTessarynCtrl::CreateSequence()
-{
-    const BridgeCall call;
-    if (PanelHost* panels = m_host.panels())
-        DataCommands::CreateSequence(m_document, *panels);
-    publish();
-}
-
-void ICTessarynCtrl::NewOrOpen()
-{
-    const BridgeCall call;
-    m_host.newOrOpen();
-    publish();
-}
-
-void ICTessarynCtrl::OpenLabelGroup()
-{
-    const BridgeCall call;
-    m_host.openLabelGroup();
-    publish();
 }
 
 void ICTessarynCtrl::GenerateLabelGroup()
@@ -1004,12 +933,7 @@ int ICTessarynCtrl::PaperBoxHeight(bool force)
 void ICTessarynCtrl::showPrintProgress()
 {
     const BridgeCall call;
-    // The window is modal: a second call while it shows does nothing.
-    if (m_progressShowing)
-        return;
-    m_progressShowing = true;
     m_host.showPrintProgress();
-    m_progressShowing = false;
 }
 
 bool ICTessarynCtrl::ContinuePrint()
@@ -1037,41 +961,19 @@ QString ICTessarynCtrl::PrintPreviewImage(int index)
     return QUrl::fromLocalFile(path).toString();
 }
 
+// Nothing while a job runs: the page then shows the job's own progress.
 QString ICTessarynCtrl::PrintEstimate(const QString& settings)
 {
     const BridgeCall call;
-    if (m_host.printState().isPrinting || settings.isEmpty())
-        return QString();
-    // The settings step as the job runs it, without its messages: the page
-    // shows what it can, the job itself reports what is wrong.
-    DocumentPrintSource source(m_document);
-    PrintJobState state;
-    JobEstimate estimate;
-    {
-        QuietUiHost quiet;
-        const ScopedUiHost scoped(&quiet);
-        if (!PrintSettingsStep::run(source, state, 0, settings, false))
-            return QString();
-        if (!JobEstimate::compute(source, state, PrintTimings::fromConfig(), estimate))
-            return QString();
-    }
-    return estimate.toJson();
+    return m_host.printState().isPrinting || settings.isEmpty() ? QString()
+                                                                 : SettingsPageReport::estimate(m_document, settings);
 }
 
 QString ICTessarynCtrl::PrintCheck(const QString& settings)
 {
     const BridgeCall call;
-    if (m_host.printState().isPrinting || settings.isEmpty())
-        return QString();
-    const PreflightReport report = PreflightCheck::run(m_document, settings);
-    Json::Value json;
-    if (report.checked) {
-        const QImage first = report.findings.empty() ? QImage() : PreflightCheck::labelImage(m_document, settings, 0);
-        json = PreflightReportFormat::toJsonWithThumbnails(report, first);
-    } else {
-        json["error"] = report.error.toStdString();
-    }
-    return styledJson(json);
+    return m_host.printState().isPrinting || settings.isEmpty() ? QString()
+                                                                 : SettingsPageReport::check(m_document, settings);
 }
 
 bool ICTessarynCtrl::FeedPaper()

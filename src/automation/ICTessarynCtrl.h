@@ -1,6 +1,7 @@
 #pragma once
 
 #include "automation/DesignerCommands.h"
+#include "automation/ICTessarynCtrlCommands.h"
 #include "automation/ICTessarynCtrlLabelMembers.h"
 #include "document/DocumentObserver.h"
 
@@ -24,6 +25,7 @@ class IDrawObject_;
 class IFileNames;
 class ISelections;
 class MirovelDB;
+class PanelHost;
 
 // The control object every page reaches as `tessaryn.ctl` (and
 // `window.external`): label settings, view settings, editing commands, file
@@ -138,6 +140,9 @@ public:
     QString language() const;
 
     // ---- methods
+#define CONTROL_COMMAND(name, call) Q_INVOKABLE void name();
+    TESSARYN_CONTROL_COMMANDS(CONTROL_COMMAND)
+#undef CONTROL_COMMAND
     Q_INVOKABLE void test();
     // By position from the top (0 = topmost) or by identifier; null when
     // neither names an object.
@@ -147,31 +152,11 @@ public:
     Q_INVOKABLE bool Save();
     Q_INVOKABLE bool Open();
     Q_INVOKABLE void repaint();
-    Q_INVOKABLE void SameSelectionLeft();
-    Q_INVOKABLE void SameSelectionMiddle();
-    Q_INVOKABLE void SameSelectionRight();
-    Q_INVOKABLE void SameSelectionTop();
-    Q_INVOKABLE void SameSelectionCenter();
-    Q_INVOKABLE void SameSelectionBottom();
-    Q_INVOKABLE void SameSelectionWidth();
-    Q_INVOKABLE void SameSelectionHeight();
-    Q_INVOKABLE void SameSelectionLeft2();
-    Q_INVOKABLE void SameSelectionMiddle2();
-    Q_INVOKABLE void SameSelectionRight2();
-    Q_INVOKABLE void SameSelectionTop2();
-    Q_INVOKABLE void SameSelectionCenter2();
-    Q_INVOKABLE void SameSelectionBottom2();
-    Q_INVOKABLE void SameSelectionWidth2();
-    Q_INVOKABLE void SameSelectionHeight2();
     Q_INVOKABLE int PaperBoxHeight(bool force);
-    Q_INVOKABLE void NewOrOpen();
     Q_INVOKABLE QString Config(const QString& key);
     Q_INVOKABLE bool putConfig(const QString& key, const QVariant& value);
     Q_INVOKABLE void showPrintProgress();
     Q_INVOKABLE bool ContinuePrint();
-    Q_INVOKABLE void Cut();
-    Q_INVOKABLE void Copy();
-    Q_INVOKABLE void Paste();
     Q_INVOKABLE void alert(const QVariant& info);
     Q_INVOKABLE bool SaveAs();
     Q_INVOKABLE bool SaveAsTemplate();
@@ -193,17 +178,9 @@ public:
     Q_INVOKABLE QObject* DBTool();
     Q_INVOKABLE QString createSequenceData(int sequenceType, const QString& prefix, const QString& firstSequence,
                                            const QString& suffix, int step, int count);
-    Q_INVOKABLE void Delete();
-    Q_INVOKABLE void OnEditMoveToTop();
-    Q_INVOKABLE void OnEditMoveToUp();
-    Q_INVOKABLE void OnEditMoveToDown();
-    Q_INVOKABLE void OnEditMoveToBottom();
     Q_INVOKABLE void ImportData();
-    Q_INVOKABLE void EditData();
-    Q_INVOKABLE void CreateSequence();
     Q_INVOKABLE QString AllFontNames(bool forceRefresh);
     Q_INVOKABLE void Sleep(int mm);
-    Q_INVOKABLE void DataEdit();
     Q_INVOKABLE void AddDBBindToLabel(const QString& column);
     Q_INVOKABLE void HistorySave(const QString& summary);
     Q_INVOKABLE QString ExtractImage(const QString& fileName);
@@ -241,7 +218,6 @@ public:
     QString SelectBackgroundImage();
     Q_INVOKABLE bool ForceSaveCurrentAndOpen(const QString& file);
     Q_INVOKABLE void printMore(const QString& config);
-    Q_INVOKABLE void OpenLabelGroup();
     // Writes one label file per record or serial value of the current label
     // into a folder beside it, then shows that folder in the group pane.
     Q_INVOKABLE void GenerateLabelGroup();
@@ -359,9 +335,8 @@ signals:
 
 private:
     void putLabel(const char* member, const QVariant& value);
-    void align(DesignerCommands::Align how, bool toPrintableArea);
-    void moveLayer(DesignerCommands::Layer where);
-    void clipboard(int command);
+    // Runs a data command that opens its pane, when the host has panes.
+    void onPanels(bool (*command)(CTessarynDoc& document, PanelHost& panels));
     bool moveNextTo(const QString& guid, const QString& toGuid, bool after);
     void callPage(const QString& pane, const QString& function, const QStringList& args = {});
     int stepPreview(int index);
@@ -377,7 +352,6 @@ private:
     QHash<QString, QPointer<IDrawObject_>> m_wrappers;
     QPointer<CHtmlDialog> m_dialog;
     bool m_publishing = false;
-    bool m_progressShowing = false;
     bool m_panelRowShown = false; // the document draws the data pane's row
 };
 

@@ -4,7 +4,7 @@
 #include "automation/ICTessarynCtrl.h"
 
 #include "automation/ControlHost.h"
-#include "automation/WaitWithEvents.h"
+#include "platform/WaitWithEvents.h"
 #include "platform/Settings.h"
 #include "platform/Translator.h"
 #include "print/PrinterConnection.h"

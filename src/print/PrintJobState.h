@@ -1,12 +1,15 @@
 #pragma once
 
+#include "print/PrintJobEvents.h"
+
 #include <atomic>
 
 namespace tessaryn {
 
 // The state of the print job, one per document. Each field is written by one
 // thread and polled by others, so every field is a single atomic value and
-// no lock is needed to read it.
+// no lock is needed to read it. Listeners that want to hear the job rather
+// than look at it connect to `events`.
 class PrintJobState {
 public:
     std::atomic<bool> batchContinue{true};
@@ -35,6 +38,10 @@ public:
     // Label copies the job prints in all (a resumed job only its part),
     // set when it starts; kept by reset() as copiesSent is.
     std::atomic<int> jobCopies{0};
+
+    // The job's start, progress and end as signals, for whoever listens
+    // (the scripting service): sent by the job code, untouched by reset().
+    PrintJobEvents events;
 
     // Back to the idle state. batchContinue, needPrintZZ, labelCount,
     // currentLabelIndex and paperLength keep their values.

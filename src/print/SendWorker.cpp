@@ -100,6 +100,7 @@ SendWorker::Result SendWorker::run()
     recordEnding(step);
     m_queue.close();
     m_state.reset();
+    emit m_state.events.ended(step == Step::Next);
     return step == Step::Next ? Result::Done : step == Step::Cancel ? Result::Cancelled : Result::Failed;
 }
 
@@ -168,7 +169,7 @@ SendWorker::Step SendWorker::sendLabel(int position, LabelRaster& label, int res
         if (recorded && announced)
             m_recorder->confirmed(label.labelIndex, pass.copy);
         if (!pass.trailer)
-            ++m_state.copiesSent;
+            emit m_state.events.printed(++m_state.copiesSent, std::max(1, m_state.jobCopies.load()));
     }
     return Step::Next;
 }

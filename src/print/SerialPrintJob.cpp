@@ -12,6 +12,7 @@
 #include "print/RenderWorker.h"
 #include "print/journal/JobRecorder.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace tessaryn {
@@ -113,7 +114,10 @@ bool SerialPrintJob::start(const QString& settingsText, bool needPrintZZ, const 
             showMessage(text(printmsg::kSerialOnly));
             return false;
         }
-        return systemPrint(settingsText, m_cache);
+        const bool printed = systemPrint(settingsText, m_cache);
+        if (printed)
+            emit m_state.events.ended(true);
+        return printed;
     }
     // A label the printer cannot take is refused before the port is opened:
     // answering the cassette question Yes cannot make it fit.
@@ -166,6 +170,7 @@ bool SerialPrintJob::start(const QString& settingsText, bool needPrintZZ, const 
     m_state.pageCount = job.part.count(job.pageCount);
     m_state.jobCopies = int(job.part.labelCount(job.pageCount, job.copyCount));
     m_state.copiesSent = 0;
+    emit m_state.events.started(std::max(1, m_state.jobCopies.load()));
     auto queue = std::make_shared<LabelQueue>();
 
     std::shared_ptr<JobRecorder> recorder;

@@ -15,6 +15,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QMetaProperty>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
@@ -55,11 +56,12 @@ DesignerService::DesignerService(CTessarynDoc& document, ICTessarynCtrl& control
 {
     m_document.addObserver(this);
     connect(&m_control, &ICTessarynCtrl::SelectionChanged, this, [this] { emit SelectionChanged(Selection()); });
-    // Jobs started from the window are heard too: the job's state is
-    // looked at a few times a second.
-    m_printWatch.setInterval(250);
-    connect(&m_printWatch, &QTimer::timeout, this, &DesignerService::watchPrinting);
-    m_printWatch.start();
+    // Every job is heard, from a script, a page or the window's menu, each
+    // to its end: the job tells its start, each label and its end.
+    const PrintJobEvents& jobs = m_host.printState().events;
+    connect(&jobs, &PrintJobEvents::started, this, [this](int labels) { emit PrintProgressChanged(0, labels); });
+    connect(&jobs, &PrintJobEvents::printed, this, &DesignerService::PrintProgressChanged);
+    connect(&jobs, &PrintJobEvents::ended, this, &DesignerService::PrintFinished);
 }
 
 DesignerService::~DesignerService()
@@ -189,18 +191,7 @@ void DesignerService::NewOrOpen()
 
 bool DesignerService::Print(const QString& settings)
 {
-    return guarded([&] {
-        PrintJobState& state = m_host.printState();
-        state.labelCount = 1;
-        state.currentLabelIndex = 1;
-        const bool started = m_host.startPrint(settings, true);
-        if (started) {
-            // Heard to its end even when it ends before the next look.
-            m_printing = true;
-            m_shownLabel = -1;
-        }
-        return started;
-    });
+    return guarded([&] { return m_host.printLabel(settings); });
 }
 
 QStringList DesignerService::Items() const
@@ -288,21 +279,6 @@ bool DesignerService::Quit()
         QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
         return true;
     });
-}
-
-void DesignerService::watchPrinting()
-{
-    const PrintJobState& state = m_host.printState();
-    const bool printing = state.isPrinting;
-    const int printed = state.copiesSent;
-    const int labels = std::max(1, state.jobCopies.load());
-    if (printing && (!m_printing || printed != m_shownLabel)) {
-        m_shownLabel = printed;
-        emit PrintProgressChanged(printed, labels);
-    }
-    if (m_printing && !printing)
-        emit PrintFinished(!state.cancelRequested && printed >= labels);
-    m_printing = printing;
 }
 
 void DesignerService::labelSizeChanged()

@@ -7,7 +7,6 @@
 #include <QDBusVariant>
 #include <QObject>
 #include <QStringList>
-#include <QTimer>
 #include <QVariantMap>
 
 namespace tessaryn {
@@ -95,7 +94,6 @@ private:
     template <typename Call>
     auto guarded(Call call) -> decltype(call());
     bool failed(const QString& message);
-    void watchPrinting();
 
     void labelSizeChanged() override;
     void labelSaved() override;
@@ -104,9 +102,6 @@ private:
     ICTessarynCtrl& m_control;
     ControlHost& m_host;
     bool m_askUser = false;
-    QTimer m_printWatch;
-    int m_shownLabel = -1;
-    bool m_printing = false;
     QString m_lastPath;
 };
 

@@ -1,6 +1,5 @@
 // The control object and its page objects without the web engine: the put
 // tables, object lookup, selection, file helpers and bad input.
-#include "automation/BatchPrint.h"
 #include "automation/ControlHost.h"
 #include "automation/ICTessarynCtrl.h"
 #include "automation/IDrawObject_.h"
@@ -17,6 +16,7 @@
 #include "objects/KindCode.h"
 #include "objects/TextRenderer.h"
 #include "platform/Settings.h"
+#include "print/BatchPrint.h"
 #include "support/TempRoot.h"
 #include "support/ScriptedUiHost.h"
 

@@ -16,6 +16,7 @@
 
 #include <QTemporaryDir>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 using namespace tessaryn;
@@ -243,6 +244,38 @@ TEST_F(SerialJobTest, SecondStartDuringAJobIsRefused)
     EXPECT_TRUE(m_ui.messages().contains(msg(printmsg::kBusyStart)));
     m_job->cancel();
     ASSERT_TRUE(m_job->waitForEnd(20000));
+}
+
+// Listeners hear every job from its start to its end, label by label, on
+// the job's own threads; a job right after another is heard to its end as
+// well, which looking at the state now and then could miss.
+TEST_F(SerialJobTest, EveryJobTellsItsStartEachLabelAndItsEnd)
+{
+    std::mutex mutex;
+    QStringList heard;
+    const auto hear = [&](const QString& event) {
+        const std::lock_guard lock(mutex);
+        heard << event;
+    };
+    QObject::connect(&m_state.events, &PrintJobEvents::started, [&](int labels) {
+        hear(QStringLiteral("started %1").arg(labels));
+    });
+    QObject::connect(&m_state.events, &PrintJobEvents::printed, [&](int printed, int labels) {
+        hear(QStringLiteral("printed %1/%2").arg(printed).arg(labels));
+    });
+    QObject::connect(&m_state.events, &PrintJobEvents::ended, [&](bool completed) {
+        hear(completed ? QStringLiteral("ended completed") : QStringLiteral("ended short"));
+    });
+
+    ASSERT_TRUE(runJob(QStringLiteral("{\"copycount\":2}")));
+    ASSERT_TRUE(m_sim.control(QStringLiteral("disconnect")));
+    ASSERT_TRUE(runJob(QStringLiteral("{\"copycount\":1}")));
+    const QStringList expected = {
+        "started 4", "printed 1/4", "printed 2/4", "printed 3/4", "printed 4/4", "ended completed",
+        "started 2", "ended short",
+    };
+    const std::lock_guard lock(mutex);
+    EXPECT_EQ(heard, expected);
 }
 
 TEST_F(SerialJobTest, NoisyRepliesStillPrint)

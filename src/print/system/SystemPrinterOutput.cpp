@@ -1,11 +1,13 @@
 #include "print/system/SystemPrinterOutput.h"
 
+#include "document/CTessarynDoc.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
 #include "print/CutMarks.h"
 #include "print/PrintJobState.h"
 #include "print/PrintLabelSource.h"
 #include "print/PrintSettingsStep.h"
+#include "print/PrintStation.h"
 #include "print/PrinterProtocol.h"
 #include "print/RenderWorker.h"
 #include "print/SerialPrintJob.h"
@@ -34,6 +36,14 @@ void SystemPrinterOutput::attachTo(SerialPrintJob& job, PrintLabelSource& source
         SystemPrinterOutput output(source, state);
         output.setPrintCache(cache);
         return output.print(settingsText);
+    };
+}
+
+void SystemPrinterOutput::attachTo(PrintStation& station)
+{
+    attachTo(station.job(), station.source(), station.state());
+    station.preview = [](PrintLabelSource& source, PrintJobState& state) {
+        SystemPrinterOutput(source, state).preview(QString());
     };
 }
 

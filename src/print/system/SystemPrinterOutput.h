@@ -9,6 +9,7 @@ namespace tessaryn {
 
 class PrintJobState;
 class PrintLabelSource;
+class PrintStation;
 class SerialPrintJob;
 
 // Printing on a named system printer (any printer type other than the serial
@@ -23,6 +24,9 @@ public:
     // Lets the job print labels meant for a system printer through this
     // output.
     static void attachTo(SerialPrintJob& job, PrintLabelSource& source, PrintJobState& state);
+    // The same for the window's print station, whose print preview draws
+    // through this output too.
+    static void attachTo(PrintStation& station);
 
     // True when every document went to the printer. A printer type that
     // names no printer of the system says so and what to do about it; a

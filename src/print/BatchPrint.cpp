@@ -1,4 +1,4 @@
-#include "automation/BatchPrint.h"
+#include "print/BatchPrint.h"
 
 #include "document/CTessarynDoc.h"
 #include "objects/JsonRules.h"

@@ -1,0 +1,226 @@
+#include "print/PrintStation.h"
+
+#include "document/CTessarynDoc.h"
+#include "objects/JsonRules.h"
+#include "platform/Translator.h"
+#include "platform/UiHost.h"
+#include "platform/WaitWithEvents.h"
+#include "print/BatchPrint.h"
+#include "print/RenderWorker.h"
+#include "print/journal/PrintJournal.h"
+#include "print/journal/ResumePlan.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <mutex>
+
+namespace tessaryn {
+
+PrintStation::PrintStation(CTessarynDoc& document)
+    : m_document(document)
+    , m_source(document)
+    , m_connection(m_state)
+    , m_protocol(m_connection, m_state, m_source)
+    , m_job(m_source, m_state, m_connection, m_protocol)
+    , m_menuCommands(m_source, m_state, m_connection, m_protocol)
+    , m_keepAlive(m_connection, m_state)
+{
+    m_keepAlive.start();
+    m_job.setJournal(PrintJournal::defaultPath(), QStringLiteral("window"));
+    m_job.showProgress = [this] {
+        // Workers ask from their own thread; the window answers on its own.
+        QMetaObject::invokeMethod(&m_context, [this] { showProgress(); }, Qt::QueuedConnection);
+    };
+}
+
+PrintStation::~PrintStation()
+{
+    m_keepAlive.stop();
+    m_menuCommands.waitForFeed();
+}
+
+bool PrintStation::start(const QString& settingsText, bool needPrintZZ)
+{
+    return m_job.start(settingsText, needPrintZZ);
+}
+
+void PrintStation::showProgress()
+{
+    // The window is modal: a second call while it shows does nothing.
+    if (!progressWindow || m_progressShowing)
+        return;
+    m_progressShowing = true;
+    progressWindow();
+    m_progressShowing = false;
+}
+
+int PrintStation::paperBoxHeight(bool force)
+{
+    if (!m_source.labelSettings().isSerialPrinter())
+        return PrinterProtocol::kSystemPrinterWidth;
+    // While a job talks to the printer the answer is the cassette it last
+    // reported; a question now would cut into the job's exchange.
+    if (m_state.isPrinting)
+        return m_connection.lastCassetteWidth();
+    const std::unique_lock lock(m_connection.printLock(), std::try_to_lock);
+    if (!lock.owns_lock())
+        return m_connection.lastCassetteWidth();
+    return m_protocol.queryCassette(force).width;
+}
+
+void PrintStation::printMore(const QString& config)
+{
+    const int entries = int(QJsonDocument::fromJson(config.toUtf8()).array().size());
+    m_batchRunning = true;
+    const int started = BatchPrint::run(m_document, m_state, config, [this](const QString& settings, bool needPrintZZ) {
+        return m_job.start(settings, needPrintZZ);
+    });
+    m_batchRunning = false;
+    // Only the last file's job feeds the tape out. When the batch stops
+    // early at a file that does not open or print, the labels of the job
+    // before it would stay inside the printer: feed them out. A cancelled
+    // or failed job has fed the tape itself.
+    if (started > 0 && started < entries && !m_state.isPrinting && m_job.workersRunning() == 0
+        && m_job.lastResult() == SendWorker::Result::Done)
+        m_menuCommands.feedCommand();
+}
+
+void PrintStation::printFolder(const QString& folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        showMessage(QStringLiteral("请先生成标签组"));
+        return;
+    }
+    QJsonArray entries;
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("*.kql")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& file : files)
+        entries.append(QJsonObject{{QStringLiteral("name"), file.absoluteFilePath()}, {QStringLiteral("copy"), 1}});
+    if (entries.isEmpty()) {
+        showMessage(QStringLiteral("没有数据"), QStringLiteral("提示信息"), UiHost::Icon::Information);
+        return;
+    }
+    printMore(QString::fromUtf8(QJsonDocument(entries).toJson(QJsonDocument::Compact)));
+}
+
+void PrintStation::printPreview()
+{
+    if (m_state.isPrinting) {
+        showMessage(QString::fromUtf8(printmsg::kBusyStart));
+        return;
+    }
+    if (preview)
+        preview(m_source, m_state);
+}
+
+void PrintStation::createPreviewImage()
+{
+    PrintJobState scratch;
+    scratch.printDesignMode = true;
+    RenderWorker::Job job = RenderWorker::jobFromState(scratch, 1360);
+    RenderWorker worker(m_source);
+    worker.runPreview(job);
+}
+
+bool PrintStation::feedPaper()
+{
+    if (!m_menuCommands.feedCommand())
+        return false;
+    waitWithEvents([this] { return !m_menuCommands.feedRunning(); });
+    return m_menuCommands.waitForFeed();
+}
+
+void PrintStation::resumeJob(qint64 id)
+{
+    printJournaledJob(id, std::nullopt);
+}
+
+void PrintStation::reprintJob(qint64 id, const QString& records)
+{
+    printJournaledJob(id, records);
+}
+
+void PrintStation::printFromJournal(const QString& answer)
+{
+    const std::optional<Json::Value> parsed = JsonRules::parse(answer.toStdString());
+    if (!parsed || !parsed->isObject() || !(*parsed)["job"].isIntegral())
+        return;
+    const qint64 job = (*parsed)["job"].asInt64();
+    const std::string action = (*parsed)["action"].isString() ? (*parsed)["action"].asString() : std::string();
+    if (action == "resume")
+        resumeJob(job);
+    else if (action == "reprint")
+        reprintJob(job, QString::fromStdString((*parsed)["records"].isString() ? (*parsed)["records"].asString()
+                                                                               : std::string()));
+}
+
+void PrintStation::printJournaledJob(qint64 id, const std::optional<QString>& reprintRecords)
+{
+    const auto tell = [](const QString& text) {
+        showMessage(text, Translate(QStringLiteral("提示信息")), UiHost::Icon::Information);
+    };
+    if (isBusy()) {
+        tell(Translate(QString::fromUtf8(printmsg::kBusyStart)));
+        return;
+    }
+    PrintJournal journal;
+    if (!journal.openExisting()) {
+        tell(Translate(QStringLiteral("无法打开打印日志：")) + journal.errorText());
+        return;
+    }
+    const std::optional<JournalJob> job = journal.followedJob(id);
+    if (!job) {
+        tell(Translate(QStringLiteral("最近的打印任务已经完成，没有需要接着打印的任务")));
+        return;
+    }
+    if (!job->printsAgain()) {
+        tell(Translate(QStringLiteral("该任务打印的标签没有保存为文件，不能再次打印其中的标签")));
+        return;
+    }
+    JobPart part;
+    if (reprintRecords && !reprintRecords->trimmed().isEmpty()) {
+        const std::optional<JobPart> chosen = JobPart::fromRecordsText(*reprintRecords, job->pageCount);
+        if (!chosen) {
+            tell(Translate(QStringLiteral("记录号应为该任务的记录（从 1 开始），例如 3-7,9")));
+            return;
+        }
+        part = *chosen;
+    } else if (!reprintRecords) {
+        const QList<JournalLabel> labels = journal.labels(job->id);
+        ResumePlan plan = ResumePlan::make(*job, labels, true);
+        if (plan.uncertain) {
+            // Only the person at the printer can tell whether it is on the tape.
+            const QString question =
+                Translate(QStringLiteral("记录 %1 的第 %2 份已发送，但打印机没有确认是否已打印："))
+                    .arg(plan.uncertain->page + 1)
+                    .arg(plan.uncertain->copy + 1)
+                + QLatin1Char('\n') + plan.values.value_or(QString()) + QStringLiteral("\n\n")
+                + Translate(QStringLiteral("要再打印这个标签吗？"));
+            const UiHost::Answer answer = UiHost::current().question(
+                question, Translate(QStringLiteral("继续上次的打印任务")), UiHost::Buttons::YesNoCancel);
+            if (answer == UiHost::Answer::Cancel)
+                return;
+            if (answer == UiHost::Answer::No)
+                plan = ResumePlan::make(*job, labels, false);
+        }
+        if (plan.labelCount == 0) {
+            tell(Translate(QStringLiteral("任务 %1 的标签都已打印，没有需要接着打印的标签")).arg(job->id));
+            return;
+        }
+        part = plan.part;
+    }
+    auto label = std::make_unique<CTessarynDoc>();
+    label->setDialogsEnabled(false);
+    if (!QFileInfo(job->labelPath).isFile() || !label->OpenLabel(job->labelPath)) {
+        tell(Translate(QStringLiteral("指定的文件不存在")) + QLatin1Char('\n') + job->labelPath);
+        return;
+    }
+    SerialPrintJob::FollowUp followUp{job->id, job->contentHash, part,
+                                      std::make_shared<DocumentPrintSource>(std::move(label))};
+    m_job.start(job->settings, true, followUp);
+}
+
+} // namespace tessaryn
