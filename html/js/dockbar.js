@@ -1,17 +1,20 @@
-// The tab strips beside the panes: each tab shows or hides one pane
-// (data-pane "property", "data" or "group") and stays marked while the pane
-// is open, whoever opened or closed it.
+// The tab strips beside the panes (dockBar.htm?pane=property, data or
+// group): the tab shows or hides its pane and stays marked while the pane is
+// open, whoever opened or closed it.
 (function () {
   'use strict';
 
-  // How each pane is read, opened and closed through the control object.
+  // How each pane is read, opened and closed through the control object,
+  // and the tab that stands for it at the window's edge.
   var panes = {
     property: {
+      edge: 'left', title: '属性', tip: '显示或隐藏属性面板',
       shown: function (ctl) { return !!ctl.PropertyPanelVisible; },
       open: async function (ctl) { ctl.PropertyPanelVisible = true; },
       close: async function (ctl) { ctl.PropertyPanelVisible = false; }
     },
     data: {
+      edge: 'right', title: '数据', tip: '显示或隐藏数据面板',
       shown: function (ctl) { return !!ctl.DataPanelVisible && !!ctl.ExpaneDataPanel; },
       // The data command opens the pane on the records (a new label gets
       // its file for them); the property pane the user had open stays.
@@ -24,6 +27,7 @@
       close: async function (ctl) { ctl.DataPanelVisible = false; }
     },
     group: {
+      edge: 'right', title: '标签组', tip: '显示或隐藏标签组面板',
       shown: function (ctl) { return !!ctl.GroupPanelVisible && !!ctl.ExpandGroupPanel; },
       open: async function (ctl) { ctl.GroupPanelVisible = true; ctl.ExpandGroupPanel = true; },
       close: async function (ctl) { ctl.GroupPanelVisible = false; }
@@ -31,6 +35,20 @@
   };
 
   var ctl = null;
+
+  // The strip's tab, there before the page's words are translated.
+  function build(name) {
+    var pane = panes[name];
+    if (!pane)
+      return;
+    document.title = pane.title;
+    document.body.classList.add('edge-' + pane.edge);
+    document.querySelector('.strip').append(ui.el('button', {
+      class: 'tab', id: 'tab_' + name, role: 'tab', 'data-pane': name, 'aria-selected': 'false',
+      title: pane.tip, 'data-t-title': pane.tip
+    }, [ui.el('span', { 'data-t': true, text: pane.title })]));
+  }
+  build(ui.query('pane'));
 
   function tabs() { return Array.from(document.querySelectorAll('button.tab')); }
 

@@ -1,5 +1,5 @@
 // The picture grid of the chooser dialogs: arrow keys move, Enter or a
-// double click chooses, Ctrl adds to a multiple choice.
+// double click chooses, Ctrl adds to a multiple choice. OK wants a choice.
 (function () {
   'use strict';
   var grid = {};
@@ -12,6 +12,15 @@
       return '';
     return asJson ? JSON.stringify(chosen) : chosen[0];
   };
+
+  ui.dialog({
+    onOk: async function (ctl) {
+      if (chosen.length)
+        return true;
+      ui.say(await ui.t(ctl, '请先选择一项'), true);
+      return false;
+    }
+  });
 
   grid.show = async function (ctl, items, options) {
     options = options || {};
@@ -52,7 +61,7 @@
         }
         mark();
       });
-      b.addEventListener('dblclick', function () { chosen = [item.value]; mark(); ctl.CurrentDialogOnOK(); });
+      b.addEventListener('dblclick', function () { chosen = [item.value]; mark(); ui.accept(); });
       b.addEventListener('keydown', function (e) {
         var columns = Math.max(1, Math.round(holder.clientWidth / b.offsetWidth));
         var step = { ArrowRight: 1, ArrowLeft: -1, ArrowDown: columns, ArrowUp: -columns }[e.key];
@@ -63,7 +72,7 @@
           e.preventDefault();
         } else if (e.key === 'Enter') {
           if (!chosen.length) chosen = [item.value];
-          ctl.CurrentDialogOnOK();
+          ui.accept();
           e.preventDefault();
         }
       });
@@ -75,17 +84,6 @@
       if (found) { chosen = [options.current]; found.scrollIntoView({ block: 'nearest' }); }
     }
     mark();
-    var ok = document.getElementById('ok');
-    if (!ok.dataset.wired) {
-      ok.dataset.wired = '1';
-      ok.addEventListener('click', async function () {
-        if (!chosen.length) {
-          ui.say(await ui.t(ctl, '请先选择一项'), true);
-          return;
-        }
-        ctl.CurrentDialogOnOK();
-      });
-    }
     (buttons.find(function (b) { return b.getAttribute('aria-selected') === 'true'; }) || buttons[0]).focus();
   };
 })();

@@ -4,14 +4,14 @@
 // answers, and OK makes the choice the printer's at once. Opened with
 // ?missing=NAME (a label's system printer is not there) it chooses the
 // system printer to print this job on instead.
-'use strict';
 (function () {
-  const $ = id => document.getElementById(id);
-  const missing = new URLSearchParams(location.search).get('missing');
-  let ctl = null;
+  'use strict';
+  var $ = function (id) { return document.getElementById(id); };
+  var missing = ui.query('missing');
+  var ctl = null;
 
   function chosenPort() {
-    const radio = document.querySelector('input[name=port]:checked');
+    var radio = document.querySelector('input[name=port]:checked');
     if (!radio)
       return null;
     return radio.value === 'manual' ? $('manualPath').value.trim() : radio.value;
@@ -24,14 +24,13 @@
   };
 
   function showError(text) {
-    $('error').textContent = text || '';
-    $('error').hidden = !text;
+    ui.say(text || '', !!text);
   }
 
   // One row per port found, before the row for a typed path.
   function addPortRow(path) {
-    const radio = ui.el('input', { type: 'radio', name: 'port', value: path });
-    const row = ui.el('label', { 'data-path': path }, [radio, ui.el('span', { class: 'path', text: path }),
+    var radio = ui.el('input', { type: 'radio', name: 'port', value: path });
+    var row = ui.el('label', { 'data-path': path }, [radio, ui.el('span', { class: 'path', text: path }),
                                                        ui.el('span', { class: 'note' }),
                                                        ui.el('span', { class: 'state' })]);
     $('ports').insertBefore(row, $('manualRow'));
@@ -40,7 +39,7 @@
   function rowFor(path) {
     if ($('manualPath').value.trim() === path)
       return $('manualRow');
-    return [...document.querySelectorAll('#ports label[data-path]')].find(r => r.dataset.path === path) || null;
+    return Array.from(document.querySelectorAll('#ports label[data-path]')).find(function (r) { return r.dataset.path === path; }) || null;
   }
 
   async function stateText(port) {
@@ -54,42 +53,42 @@
 
   async function findPrinter() {
     showError('');
-    const paths = [...document.querySelectorAll('#ports label[data-path]')].map(r => r.dataset.path);
-    const typed = $('manualPath').value.trim();
+    var paths = Array.from(document.querySelectorAll('#ports label[data-path]')).map(function (r) { return r.dataset.path; });
+    var typed = $('manualPath').value.trim();
     if (typed)
       paths.push(typed);
     if (!paths.length) {
       $('findResult').textContent = await ui.t(ctl, '没有找到串口，请手动输入串口路径');
       return;
     }
-    document.querySelectorAll('#ports .state').forEach(s => { s.textContent = ''; s.classList.remove('found'); });
+    document.querySelectorAll('#ports .state').forEach(function (s) { s.textContent = ''; s.classList.remove('found'); });
     $('findPrinter').disabled = true;
     $('findResult').textContent = await ui.t(ctl, '正在查找…');
     try {
-      const answer = await ctl.FindSerialPrinter(paths);
+      var answer = await ctl.FindSerialPrinter(paths);
       if (!answer.ok) {
         $('findResult').textContent = '';
         showError(answer.error);
         return;
       }
-      for (const port of answer.ports) {
-        const row = rowFor(port.path);
-        const state = row && row.querySelector('.state');
+      for (var port of answer.ports) {
+        var row = rowFor(port.path);
+        var state = row && row.querySelector('.state');
         if (state) {
           state.textContent = await stateText(port);
           state.classList.toggle('found', port.state === 'answered');
         }
       }
-      const found = answer.ports.find(p => p.state === 'answered');
+      var found = answer.ports.find(function (p) { return p.state === 'answered'; });
       if (found) {
         $('findResult').textContent = (await ui.t(ctl, '找到打印机')) + ' ' + found.model + ' · ' + found.path;
         // The port that answered becomes the choice, unless the person
         // typed one that answered too.
-        const row = rowFor(found.path);
-        if (row)
-          row.querySelector('input[name=port]').checked = true;
+        var chosenRow = rowFor(found.path);
+        if (chosenRow)
+          chosenRow.querySelector('input[name=port]').checked = true;
       } else {
-        const busy = answer.ports.find(p => p.state === 'busy');
+        var busy = answer.ports.find(function (p) { return p.state === 'busy'; });
         $('findResult').textContent = busy ? busy.error : await ui.t(ctl, '没有找到打印机');
       }
     } finally {
@@ -99,12 +98,12 @@
   }
 
   async function fillSerial() {
-    const ports = await ctl.SerialPorts();
-    for (const path of ports.ports || [])
+    var ports = await ctl.SerialPorts();
+    for (var path of ports.ports || [])
       addPortRow(path);
     // The remembered choice starts chosen and says so.
-    const chosen = ports.chosen || '';
-    let remembered = chosen ? rowFor(chosen) : $('autoRow');
+    var chosen = ports.chosen || '';
+    var remembered = chosen ? rowFor(chosen) : $('autoRow');
     if (!remembered) {
       $('manualPath').value = chosen;
       remembered = $('manualRow');
@@ -116,50 +115,53 @@
       $('current').hidden = false;
     }
     // Typing a path chooses it.
-    $('manualPath').addEventListener('input', () => { $('portManual').checked = true; });
+    $('manualPath').addEventListener('input', function () { $('portManual').checked = true; });
     $('findPrinter').addEventListener('click', findPrinter);
   }
 
   async function fillSystemPrinters() {
-    let printers = [];
+    var printers = [];
     try {
       printers = JSON.parse((await ctl.AllPrinterNames(true)) || '[]');
     } catch (e) {
       printers = [];
     }
-    const names = printers.map(p => String(p && p.name || '')).filter(n => n && n !== 'RM6420' && n !== missing);
-    for (const name of names)
+    var names = printers.map(function (p) { return String(p && p.name || ''); }).filter(function (n) {
+      return n && n !== 'RM6420' && n !== missing;
+    });
+    for (var name of names)
       $('systemPrinter').append(new Option(name, name));
     $('noSystemPrinter').hidden = names.length > 0;
     $('systemPrinter').hidden = names.length === 0;
   }
 
-  async function accept(event) {
-    event.stopPropagation();
-    showError('');
-    if (missing !== null) {
-      if (!$('systemPrinter').value) {
+  // OK makes the choice the printer's at once; a port the program refuses
+  // keeps the page open with its reason.
+  ui.dialog({
+    onOk: async function (ctl) {
+      showError('');
+      if (missing !== null) {
+        if ($('systemPrinter').value)
+          return true;
         showError(await ui.t(ctl, '请选择一台打印机'));
-        return;
+        return false;
       }
-      ctl.CurrentDialogOnOK();
-      return;
+      var port = chosenPort();
+      if (port === null || ($('portManual').checked && !port)) {
+        showError(await ui.t(ctl, '请输入串口路径'));
+        $('manualPath').focus();
+        return false;
+      }
+      var answer = await ctl.ChooseSerialPort(port);
+      if (!answer.ok) {
+        showError(answer.error);
+        return false;
+      }
+      return true;
     }
-    const port = chosenPort();
-    if (port === null || ($('portManual').checked && !port)) {
-      showError(await ui.t(ctl, '请输入串口路径'));
-      $('manualPath').focus();
-      return;
-    }
-    const answer = await ctl.ChooseSerialPort(port);
-    if (!answer.ok) {
-      showError(answer.error);
-      return;
-    }
-    ctl.CurrentDialogOnOK();
-  }
+  });
 
-  ui.start(async c => {
+  ui.start(async function (c) {
     ctl = c;
     if (missing !== null) {
       // Only the system printer is chosen here; the label keeps its type.
@@ -174,7 +176,6 @@
     await fillSystemPrinters();
     if (missing !== null && $('systemPrinter').options.length)
       $('systemPrinter').selectedIndex = 0;
-    $('ButtonOK').addEventListener('click', accept);
     (missing !== null ? $('systemPrinter') : $('findPrinter')).focus();
     document.body.dataset.ready = '1'; // filled in: ready for the person
   });

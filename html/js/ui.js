@@ -52,7 +52,7 @@
   };
 
   // Shows a message in the page's message line (an element with id
-  // "message"), or at the top of the body.
+  // "message"; a dialog's is above its buttons), or at the top of the body.
   ui.say = function (text, isError) {
     var line = document.getElementById('message');
     if (!line) {
@@ -62,7 +62,117 @@
       document.body.insertBefore(line, document.body.firstChild);
     }
     line.textContent = text;
-    line.className = isError ? 'error' : 'muted';
+    line.classList.toggle('error', !!isError);
+    line.classList.toggle('muted', !isError);
+  };
+
+  // The skeleton of every dialog page: its message line and, below it, its
+  // row of buttons with OK and Cancel last (ids ButtonOK and ButtonCancel,
+  // which the program knows as well). Call it while the page's script runs,
+  // before ui.start translates the page. Options, all optional:
+  //   ok        the OK button's text ('确定'); false: no OK button
+  //   cancel    the Cancel button's text ('取消')
+  //   buttons   the page's own buttons, before OK: [{id, text, start}],
+  //             start: at the row's other end
+  //   onOk      run on OK (its button, Enter, ui.accept()) with the control
+  //             object; may answer a Promise. false keeps the dialog open
+  //             (the page has said why), a text closes it with that text as
+  //             its result, anything else closes it with OK and the result
+  //             getConfig() gives
+  //   onCancel  run on Cancel; false keeps the dialog open
+  //   into      the element the skeleton goes in: the page's .dialog, else
+  //             its body
+  // Enter in a field is OK; on a button, list or link it stays theirs.
+  // Escape is Cancel: the program closes the dialog on it before the page
+  // hears the key, as a browser showing the page does through this row.
+  ui.dialog = function (options) {
+    options = options || {};
+    var into = options.into || document.querySelector('.dialog') || document.body;
+    function button(id, text) {
+      return ui.el('button', { id: id, type: 'button', 'data-t': true, text: text });
+    }
+    var row = ui.el('div', { class: 'buttons' });
+    (options.buttons || []).forEach(function (b) {
+      var own = button(b.id, b.text);
+      if (b.start)
+        own.classList.add('start');
+      row.append(own);
+    });
+    var ok = options.ok === false ? null : button('ButtonOK', options.ok || '确定');
+    var cancel = button('ButtonCancel', options.cancel || '取消');
+    if (ok)
+      row.append(ok);
+    row.append(cancel);
+    if (!document.getElementById('message'))
+      into.append(ui.el('div', { id: 'message', role: 'status', 'aria-live': 'polite' }));
+    into.append(row);
+
+    // The page's handler decides; the program hears of OK or Cancel here,
+    // not from the bridge, which sees the click no more.
+    var deciding = false;
+    async function decide(event, handler, close) {
+      event.stopPropagation();
+      var ctl = window.tessaryn && window.tessaryn.ctl;
+      if (!ctl || deciding)
+        return;
+      deciding = true;
+      try {
+        var answer = handler ? await handler(ctl) : undefined;
+        if (answer === false)
+          return;
+        if (typeof answer === 'string')
+          ctl.CurrentDialogResult(answer);
+        else
+          close(ctl);
+      } catch (e) {
+        ui.errors.push(String(e && e.message || e));
+        ui.say(String(e && e.message || e), true);
+      } finally {
+        deciding = false;
+      }
+    }
+    if (ok)
+      ok.addEventListener('click', function (event) {
+        decide(event, options.onOk, function (ctl) { ctl.CurrentDialogOnOK(); });
+      });
+    cancel.addEventListener('click', function (event) {
+      decide(event, options.onCancel, function (ctl) { ctl.CurrentDialogOnCancel(); });
+    });
+
+    document.addEventListener('keydown', function (e) {
+      if (e.defaultPrevented || e.isComposing || e.keyCode === 229 || e.altKey || e.ctrlKey || e.metaKey)
+        return;
+      if (e.key === 'Enter' && ok && enterIsOk(e.target)) {
+        e.preventDefault();
+        // A field tells of its new value before OK is heard.
+        if (e.target.tagName === 'INPUT') {
+          e.target.blur();
+          e.target.focus();
+        }
+        ok.click();
+      } else if (e.key === 'Escape') {
+        e.preventDefault();
+        cancel.click();
+      }
+    });
+    return { ok: ok, cancel: cancel };
+  };
+
+  // Enter presses a focused button, opens a list and follows a link; in a
+  // field or anywhere else it is the dialog's OK.
+  function enterIsOk(target) {
+    var tag = target && target.tagName;
+    if (tag === 'BUTTON' || tag === 'SELECT' || tag === 'TEXTAREA' || tag === 'A' || (target && target.isContentEditable))
+      return false;
+    return !(tag === 'INPUT' && /^(button|submit|reset|file|image|color)$/.test(target.type));
+  }
+
+  // The dialog's OK, as if its button were pressed (a double click on a
+  // choice, say).
+  ui.accept = function () {
+    var ok = document.getElementById('ButtonOK');
+    if (ok)
+      ok.click();
   };
 
   ui.el = function (tag, attrs, children) {

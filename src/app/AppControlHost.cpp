@@ -40,13 +40,13 @@ struct PaneEntry {
 };
 const PaneEntry kPanes[] = {
     {"toolbar", "../html/toolbar.htm", Qt::TopDockWidgetArea, "工具栏", 78, PaneKind::Band, -1},
-    {"leftTabBar", "../html/leftDockBar.htm", Qt::LeftDockWidgetArea, "leftTabBar", 20, PaneKind::Strip, -1},
+    {"leftTabBar", "../html/dockBar.htm?pane=property", Qt::LeftDockWidgetArea, "leftTabBar", 20, PaneKind::Strip, -1},
     {"property", "../html/property.htm", Qt::LeftDockWidgetArea, "属性", 330, PaneKind::Panel, 0},
     {"statusbar", "../html/statusbar.htm", Qt::BottomDockWidgetArea, "状态栏", 38, PaneKind::Band, -1},
     {"data", "../html/dataEdit.htm?unused=1", Qt::RightDockWidgetArea, "数据", 600, PaneKind::Panel, 1},
     {"group", "../html/groupPanel.htm", Qt::RightDockWidgetArea, "标签组", 400, PaneKind::Panel, 2},
-    {"rightTabBar", "../html/rightDockBar.htm", Qt::RightDockWidgetArea, "RightTabBar", 24, PaneKind::Strip, -1},
-    {"groupTabBar", "../html/groupDockBar.htm", Qt::RightDockWidgetArea, "GroupTabBar", 24, PaneKind::Strip, -1},
+    {"rightTabBar", "../html/dockBar.htm?pane=data", Qt::RightDockWidgetArea, "RightTabBar", 24, PaneKind::Strip, -1},
+    {"groupTabBar", "../html/dockBar.htm?pane=group", Qt::RightDockWidgetArea, "GroupTabBar", 24, PaneKind::Strip, -1},
 };
 // The strip over the group strip is as tall as its one tab, so the two
 // right-hand strips read as one strip of two tabs.

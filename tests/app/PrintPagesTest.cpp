@@ -278,7 +278,7 @@ TEST_F(PrintPagesTest, PageSetupSetsPrinterAndSizeInMillimetres)
     showDialog(QStringLiteral("size.htm"), QStringLiteral("selecttemplate=false"), [](QWebEnginePage* p) {
         js(p, QStringLiteral("document.getElementById('width').value = '';"
                              "document.getElementById('ButtonOK').click(); 0"));
-        EXPECT_TRUE(waitFor(p, QStringLiteral("!document.getElementById('error').hidden")));
+        EXPECT_TRUE(waitFor(p, QStringLiteral("document.getElementById('message').className === 'error'")));
         js(p, QStringLiteral("document.getElementById('ButtonCancel').click(); 0"));
     });
     EXPECT_EQ(b().ctl.get_width().toInt(), 400);
@@ -331,7 +331,7 @@ TEST_F(PrintPagesTest, EveryPageReadsInEnglish)
          QStringLiteral("!document.getElementById('none').hidden")},
         {__LINE__, QStringLiteral("size.htm"), QStringLiteral("selecttemplate=false"),
          QStringLiteral("document.getElementById('width').value = ''; document.getElementById('ButtonOK').click();"),
-         QStringLiteral("!document.getElementById('error').hidden")},
+         QStringLiteral("document.getElementById('message').className === 'error'")},
         {__LINE__, QStringLiteral("selectDBType.htm"), QString(),
          QStringLiteral("document.getElementById('file').value = %1;"
                         "document.getElementById('file').dispatchEvent(new Event('change'));")

@@ -146,8 +146,8 @@ TEST_F(PrinterSettingsPageTest, PathThatIsNoPortIsRefused)
               js(p, QStringLiteral("const f = document.getElementById('manualPath'); f.value = 'ttyUSB0';"
                                    "f.dispatchEvent(new Event('input'));"
                                    "document.getElementById('ButtonOK').click(); 0"));
-              EXPECT_TRUE(waitFor(p, QStringLiteral("!document.getElementById('error').hidden")));
-              error = js(p, QStringLiteral("document.getElementById('error').textContent")).toString();
+              EXPECT_TRUE(waitFor(p, QStringLiteral("document.getElementById('message').className === 'error'")));
+              error = js(p, QStringLiteral("document.getElementById('message').textContent")).toString();
               js(p, QStringLiteral("document.getElementById('ButtonCancel').click(); 0"));
           });
     EXPECT_EQ(error, QStringLiteral("请输入串口的完整路径，例如 /dev/ttyUSB0"));

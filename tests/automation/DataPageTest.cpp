@@ -154,7 +154,7 @@ protected:
     }
     static void reloadGrid()
     {
-        js(bench->data->page(), QStringLiteral("document.body.dataset.ready = ''; reload(); 0"));
+        js(bench->data->page(), QStringLiteral("document.body.dataset.ready = ''; callback_reloadData(); 0"));
         ASSERT_TRUE(waitFor(bench->data, QStringLiteral("document.body && document.body.dataset.ready")));
     }
 };

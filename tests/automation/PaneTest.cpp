@@ -404,7 +404,7 @@ TEST_F(PaneTest, EveryDialogReturnsItsResultText)
     fake.write("not a label");
     fake.close();
 
-    const QString click = QStringLiteral("document.getElementById('ok').click();");
+    const QString click = QStringLiteral("document.getElementById('ButtonOK').click();");
     // Waits until the chooser grid is filled, then picks.
     const QString picked = QStringLiteral("while (!document.querySelector('#grid button')) await new Promise(r => setTimeout(r, 50));");
     struct Row {
@@ -421,6 +421,9 @@ TEST_F(PaneTest, EveryDialogReturnsItsResultText)
         {__LINE__, "color.htm", "?color=nonsense", QStringLiteral("if (document.getElementById('message').className !== 'error') throw 'no message';"
             "document.getElementById('hex').value = '0a0'; document.getElementById('hex').dispatchEvent(new Event('input'));") + click, QStringLiteral("#00aa00")},
         {__LINE__, "color.htm", "", QStringLiteral("document.getElementById('ButtonCancel').click();"), QString()},
+        // Escape is Cancel where the page hears it (the program's window
+        // closes on it first).
+        {__LINE__, "color.htm", "", QStringLiteral("document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));"), QString()},
         {__LINE__, "newtable.htm", "", QStringLiteral("document.getElementById('row').value = 2; document.getElementById('col').value = 4;") + click,
             QStringLiteral(R"({"row":2,"col":4,"lineStyle":0,"lineWidth":1,"background":""})")},
         // Zero rows are refused in the page and the dialog stays open.
@@ -431,6 +434,13 @@ TEST_F(PaneTest, EveryDialogReturnsItsResultText)
             QStringLiteral(R"({"printerType":"RM6420","dpi":8,"direction":0,"width":320,"height":100,"autoWidth":-1,"hotThrink":0,"autoMirror":0,)"
                            R"("printCutLine":0,"dither":-1,"bkcolor":"#ffffff","color":"#000000","colormode":"","background":"","copycount":1,"newpath":""})")},
         {__LINE__, "new.htm", "", QStringLiteral("document.getElementById('open').click();"), QStringLiteral("open")},
+        // Enter in a field is OK, once the field's input method has let go
+        // of it; on a button it stays the button's.
+        {__LINE__, "newtable.htm", "", QStringLiteral(
+            "const enter = (id, more) => document.getElementById(id).dispatchEvent(new KeyboardEvent('keydown', Object.assign({key: 'Enter', bubbles: true, cancelable: true}, more)));"
+            "document.getElementById('col').value = 5; enter('col', {isComposing: true}); enter('ButtonCancel');"
+            "await new Promise(r => setTimeout(r, 300)); document.getElementById('col').value = 6; enter('col');"),
+            QStringLiteral(R"({"row":3,"col":6,"lineStyle":0,"lineWidth":1,"background":""})")},
         {__LINE__, "selectBackground.htm", "", picked + QStringLiteral("document.querySelector('#grid button').click();") + click, QStringLiteral("brick.bmp")},
         {__LINE__, "selectBox.htm", "", picked + QStringLiteral("document.querySelector('#grid button').click();") + click, QStringLiteral("B3/32/001")},
         {__LINE__, "selectImage.htm", "?multi=true&img=", picked + QStringLiteral("var b = document.querySelectorAll('#grid button'); b[0].click();"
@@ -498,7 +508,7 @@ TEST_F(PaneTest, TheDateDialogPreviewsItsFormatAndReturnsTheDate)
         "if (%1 !== 'Best before 05/03/2024') throw 'format preview: ' + %1;"
         "var w = document.getElementById('when'); w.value = '2024-12-31'; w.dispatchEvent(new Event('input'));"
         "if (%1 !== 'Best before 31/12/2024') throw 'date preview: ' + %1;"
-        "document.getElementById('ok').click();").arg(preview), errors), QStringLiteral("2024-12-31"));
+        "document.getElementById('ButtonOK').click();").arg(preview), errors), QStringLiteral("2024-12-31"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(date->fields().format, QStringLiteral("DD/MM/YY"));
 
@@ -511,7 +521,7 @@ TEST_F(PaneTest, TheDateDialogPreviewsItsFormatAndReturnsTheDate)
     b().view.clearSelection();
     EXPECT_EQ(runDialog(QStringLiteral("property_date.htm"), QString(), QStringLiteral(
         "if (document.getElementById('message').className !== 'error') throw 'no message';"
-        "document.getElementById('ok').click();"), errors), QString());
+        "document.getElementById('ButtonOK').click();"), errors), QString());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -527,7 +537,7 @@ TEST_F(PaneTest, ThePropertyPaneOpensTheDateDialog)
     QStringList errors;
     const DialogDriver driver(QStringLiteral("property_date.htm"), QStringLiteral(
         "var w = document.getElementById('when'); w.value = '2025-01-02'; w.dispatchEvent(new Event('input'));"
-        "document.getElementById('ok').click();"), errors);
+        "document.getElementById('ButtonOK').click();"), errors);
     js(property, QStringLiteral("document.getElementById('f_Format_choose').click(); 0"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return date->fields().value == QStringLiteral("2025-01-02"); }, kWaitMs))
         << errors.join(QLatin1Char('\n')).toStdString();
@@ -544,7 +554,7 @@ TEST_F(PaneTest, TheLabelTabChoosesItsColourInTheColourDialog)
     QWebEnginePage* property = page("property");
     QStringList errors;
     const DialogDriver driver(QStringLiteral("color.htm"), QStringLiteral(
-        "document.querySelector('[data-colour=\"#0000ff\"]').click(); document.getElementById('ok').click();"), errors);
+        "document.querySelector('[data-colour=\"#0000ff\"]').click(); document.getElementById('ButtonOK').click();"), errors);
     js(property, QStringLiteral("showTab('tab2'); document.getElementById('Color').click(); 0"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return b().doc.labelSettings().color == QStringLiteral("#0000ff"); }, kWaitMs))
         << errors.join(QLatin1Char('\n')).toStdString();
@@ -602,7 +612,7 @@ TEST_F(PaneTest, ThePropertyPaneEditsTheSelectedCellsWithUndo)
     {
         const DialogDriver driver(QStringLiteral("cellproperty_pop.htm"), QStringLiteral(
             "while (!document.querySelector('#grid button')) await new Promise(r => setTimeout(r, 50));"
-            "document.querySelector('#grid button[data-value=\"brick.bmp\"]').click(); document.getElementById('ok').click();"), errors);
+            "document.querySelector('#grid button[data-value=\"brick.bmp\"]').click(); document.getElementById('ButtonOK').click();"), errors);
         ASSERT_TRUE(test::click(property, QStringLiteral("#c_CellProperties")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return table->cellAt(0, 1)->background == QStringLiteral("brick.bmp"); }, kWaitMs))
             << errors.join(QLatin1Char('\n')).toStdString();
@@ -640,7 +650,7 @@ TEST_F(PaneTest, ThePropertyPaneEditsTheSelectedCellsWithUndo)
             "while (!document.querySelector('#grid button')) await new Promise(r => setTimeout(r, 50));"
             "const none = document.querySelector('#grid button');"
             "if (none.dataset.value !== '/' || none.getAttribute('aria-selected') === 'true') throw new Error('no \"none\" first');"
-            "none.click(); document.getElementById('ok').click();"), errors);
+            "none.click(); document.getElementById('ButtonOK').click();"), errors);
         ASSERT_TRUE(test::click(property, QStringLiteral("#c_CellProperties")));
         EXPECT_TRUE(QTest::qWaitFor([&] { return last->cellAt(0, 0)->background.isEmpty(); }, kWaitMs))
             << errors.join(QLatin1Char('\n')).toStdString();
