@@ -164,16 +164,9 @@ bool LabelJob::finishRaster(const QueueOptions& options, int copies)
     if (::lseek(fd, 0, SEEK_SET) != 0)
         return false;
 
-    File labels(std::tmpfile());
-    if (!labels)
-        return false;
-    JobStatus status(m_printer, m_job);
-    {
-        std::lock_guard printCode(g_printCode);
-        if (RasterLabelFilter(status).run(fd, labels.get(), options) != 0)
-            return false;
-    }
-    return print(labels.get(), copies, false);
+    return filterAndPrint(
+        [&](JobStatus& status, std::FILE* labels) { return RasterLabelFilter(status).run(fd, labels, options); },
+        copies, false);
 }
 
 bool LabelJob::printLabelFile(const QString& path, const QueueOptions& options, int copies)
@@ -187,18 +180,27 @@ bool LabelJob::printLabelFile(const QString& path, const QueueOptions& options, 
         papplJobSetMessage(m_job, "%s", Translate(QStringLiteral("无法读取打印数据")).toUtf8().constData());
         return false;
     }
+    return filterAndPrint(
+        [&](JobStatus& status, std::FILE* labels) {
+            CupsUiHost host(status);
+            HostScope scope(&host);
+            return KqlLabelFilter(status).run(label, labels, options, copies);
+        },
+        copies, true);
+}
+
+bool LabelJob::filterAndPrint(const Filter& filter, int copies, bool countsPages)
+{
     File labels(std::tmpfile());
     if (!labels)
         return false;
-    JobStatus status(m_printer, m_job);
     {
+        JobStatus status(m_printer, m_job);
         std::lock_guard printCode(g_printCode);
-        CupsUiHost host(status);
-        HostScope scope(&host);
-        if (KqlLabelFilter(status).run(label, labels.get(), options, copies) != 0)
+        if (filter(status, labels.get()) != 0)
             return false;
     }
-    return print(labels.get(), copies, true);
+    return print(labels.get(), copies, countsPages);
 }
 
 bool LabelJob::print(std::FILE* labels, int copies, bool countsPages)

@@ -6,8 +6,11 @@
 
 #include <QString>
 #include <cstdio>
+#include <functional>
 
 namespace tessaryn {
+
+class JobStatus;
 
 // One job of the printer application. A document becomes labels the way the
 // print queue makes them — raster pages through the queue's raster filter,
@@ -38,6 +41,11 @@ public:
     bool printLabelFile(const QString& path, const QueueOptions& options, int copies);
 
 private:
+    // A filter writes the job's labels (in the printer's own stream) into
+    // the file it is given; 0 when it did.
+    using Filter = std::function<int(JobStatus& status, std::FILE* labels)>;
+    // Runs the filter under the print code's lock, then prints what it wrote.
+    bool filterAndPrint(const Filter& filter, int copies, bool countsPages);
     bool print(std::FILE* labels, int copies, bool countsPages);
 
     pappl_job_t* m_job;
