@@ -154,12 +154,6 @@ CDrawObj* ICTessarynCtrl::findObject(const QString& guid) const
     return nullptr;
 }
 
-bool ICTessarynCtrl::holdsObject(const CDrawObj* object) const
-{
-    const std::vector<CDrawObj*>& objects = m_document.objectList();
-    return std::find(objects.begin(), objects.end(), object) != objects.end();
-}
-
 IDrawObject_* ICTessarynCtrl::wrapperFor(const QString& guid)
 {
     QPointer<IDrawObject_>& wrapper = m_wrappers[guid];

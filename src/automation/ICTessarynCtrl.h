@@ -85,7 +85,6 @@ public:
     CHtmlDialog* currentDialog() const;
 
     CDrawObj* findObject(const QString& guid) const;
-    bool holdsObject(const CDrawObj* object) const;
     // The pages' object for this identifier: one per object, so a page that
     // asks again gets the object it already has.
     IDrawObject_* wrapperFor(const QString& guid);

@@ -5,6 +5,7 @@
 #include "automation/ICTessarynCtrl.h"
 #include "automation/ITableCells.h"
 #include "automation/ObjectFieldPuts.h"
+#include "document/CTessarynDoc.h"
 #include "objects/CDrawObj.h"
 #include "objects/KindCode.h"
 
@@ -27,11 +28,14 @@ CDrawObj* IDrawObject_::object() const
 {
     if (!m_control)
         return nullptr;
-    // Undo rebuilds objects: a remembered pointer counts only while the
-    // document still holds it under the same identifier.
-    if (m_cached && m_control->holdsObject(m_cached) && m_cached->fields().guid == m_guid)
+    // Undo rebuilds objects: a remembered pointer counts only while no
+    // object has joined or left the document since, and the object still
+    // has this identifier.
+    const quint64 generation = m_control->document().objectListGeneration();
+    if (m_cached && generation == m_cachedGeneration && m_cached->fields().guid == m_guid)
         return m_cached;
     m_cached = m_control->findObject(m_guid);
+    m_cachedGeneration = generation;
     return m_cached;
 }
 

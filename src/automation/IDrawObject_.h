@@ -68,7 +68,8 @@ private:
 
     QPointer<ICTessarynCtrl> m_control;
     QString m_guid;
-    mutable CDrawObj* m_cached = nullptr; // checked against the document on every use
+    mutable CDrawObj* m_cached = nullptr; // valid while the document's object list is unchanged
+    mutable quint64 m_cachedGeneration = ~quint64(0);
     QVariantList m_last;
     QPointer<ITableCells> m_cells;
 };

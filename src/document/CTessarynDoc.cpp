@@ -279,6 +279,7 @@ bool CTessarynDoc::storeResource(const QString& name, const QString& file)
 void CTessarynDoc::AddObject(CDrawObj* object)
 {
     m_objects.push_back(object);
+    ++m_objectListGeneration;
     object->setDocument(this);
     SetModified(true);
 }
@@ -289,6 +290,7 @@ void CTessarynDoc::RemoveObject(CDrawObj* object)
     if (found == m_objects.end())
         return;
     m_objects.erase(found);
+    ++m_objectListGeneration;
     SetModified(true);
     forEachObserver([&](DocumentObserver& o) { o.dropFromSelection(object); });
 }
@@ -321,6 +323,7 @@ void CTessarynDoc::ClearObjects()
     for (CDrawObj* object : m_objects)
         delete object;
     m_objects.clear();
+    ++m_objectListGeneration;
 }
 
 void CTessarynDoc::RefreshViews(bool rulerToo)

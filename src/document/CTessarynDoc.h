@@ -34,6 +34,9 @@ public:
     // ObjectHost
     const LabelSettings& labelSettings() const override { return m_label; }
     const std::vector<CDrawObj*>& objectList() const override { return m_objects; }
+    // Changes whenever an object joins or leaves the list: a pointer taken
+    // from the list stays valid while this is the same.
+    quint64 objectListGeneration() const { return m_objectListGeneration; }
     void updateObject(CDrawObj* object) override;
     void requestSnapshot(const QString& summary) override;
     QString recordValue(int record, const QString& column) const override;
@@ -154,6 +157,7 @@ private:
     LabelSettings m_label;
     Json::Value m_dataSourceDefine;
     std::vector<CDrawObj*> m_objects;
+    quint64 m_objectListGeneration = 0;
     LabelDatabase m_records;
     std::vector<DocumentObserver*> m_observers;
     QHash<QString, QString> m_snapshots; // definitions saved aside by key

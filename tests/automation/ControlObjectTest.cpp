@@ -400,7 +400,9 @@ TEST_F(ControlObjectTest, EachObjectHasOneWrapperThatNotifiesOnlyWhenItsObjectCh
 TEST_F(ControlObjectTest, AWrapperOfADeletedObjectReadsEmptyAndPutsNothing)
 {
     CDrawRect* text = addObject(kKindText, {500, 0, 1000, 1000}, QStringLiteral("gone"));
+    const QString guid = text->fields().guid;
     auto wrapper = item(0);
+    EXPECT_EQ(wrapper->property("Value").toString(), QStringLiteral("gone"));
     doc.RemoveObject(text);
     delete text;
     forgetHistory();
@@ -413,6 +415,12 @@ TEST_F(ControlObjectTest, AWrapperOfADeletedObjectReadsEmptyAndPutsNothing)
     wrapper->ShowPropertyPane();
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(designer.selection().empty());
+
+    // Undo brings an object back as a new one under the same identifier
+    // (perhaps where the old one lived): the wrapper reads the new one.
+    CDrawRect* back = addObject(kKindText, {500, 0, 1000, 1000}, QStringLiteral("back"));
+    back->fields().guid = guid;
+    EXPECT_EQ(wrapper->property("Value").toString(), QStringLiteral("back"));
 }
 
 TEST_F(ControlObjectTest, SelectionKeepsItsOrderAndAnUnknownIdentifierSelectsNothing)
