@@ -59,6 +59,24 @@ def pss_kib(pids):
     return total
 
 
+def pss_by_mapping(pids):
+    """PSS in KiB per mapped file (anonymous memory as one entry)."""
+    per = {}
+    for pid in pids:
+        name = None
+        try:
+            with open(f'/proc/{pid}/smaps') as f:
+                for line in f:
+                    parts = line.split()
+                    if parts and '-' in parts[0] and not parts[0].endswith(':'):
+                        name = parts[5] if len(parts) > 5 and not parts[5].startswith('[') else '(anonymous)'
+                    elif parts and parts[0] == 'Pss:':
+                        per[name] = per.get(name, 0) + int(parts[1])
+        except OSError:
+            pass
+    return sorted(per.items(), key=lambda item: -item[1])
+
+
 def pages_ready():
     """True when every page the engine shows reports that it has started."""
     try:
@@ -82,7 +100,7 @@ def measure(command, env, ready):
             time.sleep(0.2)
         time.sleep(SETTLE_S)
         pids = tree(process.pid)
-        return pss_kib(pids), len(pids)
+        return pss_kib(pids), len(pids), pss_by_mapping(pids)
     finally:
         process.terminate()
         try:
@@ -114,8 +132,12 @@ def main():
                 env = dict(os.environ, HOME=home, QTWEBENGINE_REMOTE_DEBUGGING=str(DEBUG_PORT),
                            QTWEBENGINE_DISABLE_SANDBOX='1', LANG=os.environ.get('LANG', 'en_US.UTF-8'))
                 ours.append(measure([os.path.join(args.build, 'bin', 'tessaryn'), sample], env, pages_ready))
-        kib = statistics.median(k for k, _ in ours)
+        kib = statistics.median(k for k, _, _ in ours)
         print(f'designer settled: PSS {kib / 1024:.1f} MiB over {ours[0][1]} processes (median of {args.runs})')
+        # Where it goes: the web engine's own code pages are most of it,
+        # shared by its processes and counted once across them.
+        for name, part in ours[-1][2][:6]:
+            print(f'  {part / 1024:6.1f} MiB  {os.path.basename(name)}')
 
         glabels = shutil.which('glabels-3')
         if glabels:
