@@ -106,6 +106,8 @@ AppControlHost::~AppControlHost() = default;
 void AppControlHost::attach(HtmlHost& pages)
 {
     m_pages = &pages;
+    // The progress page hears the job's start, each label and its end.
+    pages.followPrintJob(m_station.events());
 }
 
 QDockWidget* AppControlHost::makeDock(const QString& name, const QString& page, bool startsHidden)

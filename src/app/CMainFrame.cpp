@@ -301,10 +301,8 @@ void CMainFrame::setPrintHost(AppControlHost* host)
     // Every label of the next job, checked as it would print before any
     // tape is spent; the check page can go on to the print dialog.
     add(m_fileMenu, print, QStringLiteral("检查标签..."), [this, print] {
-        if (m_printHost->printState().isPrinting) {
-            showMessage(QStringLiteral("请在当前打印任务结束后再开始新的打印"));
+        if (!m_printHost->printStation().readyForNewJob())
             return;
-        }
         const QString answer = UiHost::current().htmlDialog(QStringLiteral("check.htm"), QString(),
                                                             Translate(QStringLiteral("检查标签")), 620, 460);
         if (answer == QLatin1String("print"))

@@ -4,6 +4,7 @@
 #include "automation/CHtmlDialog.h"
 #include "automation/ICTessarynCtrl.h"
 #include "document/CTessarynDoc.h"
+#include "print/PrintJobEvents.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -91,7 +92,40 @@ QString HtmlHost::showDialog(const QString& page, const QString& query, const QS
     if (!query.isEmpty())
         target += query.startsWith(QLatin1Char('?')) ? query : QLatin1Char('?') + query;
     CHtmlDialog dialog(&m_control, target, title, width, height, parent);
-    return dialog.run();
+    m_dialogs.push_back(dialog.view());
+    const QString result = dialog.run();
+    std::erase(m_dialogs, QPointer<CActionView>(dialog.view()));
+    return result;
+}
+
+void HtmlHost::callEveryPage(const QString& function, const QVariantList& args)
+{
+    for (const Pane& p : m_panes) {
+        if (p.view)
+            p.view->callFunction(function, args);
+    }
+    // A copy: a page's call may open or close a dialog meanwhile.
+    const std::vector<QPointer<CActionView>> dialogs = m_dialogs;
+    for (const QPointer<CActionView>& view : dialogs) {
+        if (view)
+            view->callFunction(function, args);
+    }
+}
+
+void HtmlHost::followPrintJob(const PrintJobEvents& events)
+{
+    // Queued all three, also the start the window's thread sends itself:
+    // the end of one job then always reaches the pages before the start of
+    // the next.
+    connect(&events, &PrintJobEvents::started, this, [this](int labels) {
+        callEveryPage(QStringLiteral("callback_PrintStarted"), {labels});
+    }, Qt::QueuedConnection);
+    connect(&events, &PrintJobEvents::printed, this, [this](int printed, int labels) {
+        callEveryPage(QStringLiteral("callback_LabelPrinted"), {printed, labels});
+    }, Qt::QueuedConnection);
+    connect(&events, &PrintJobEvents::ended, this, [this](bool completed) {
+        callEveryPage(QStringLiteral("callback_PrintEnded"), {completed});
+    }, Qt::QueuedConnection);
 }
 
 QString HtmlHost::pageCallbackFor(LabelChange change)

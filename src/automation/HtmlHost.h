@@ -16,6 +16,7 @@ namespace tessaryn {
 class CActionView;
 class CTessarynDoc;
 class ICTessarynCtrl;
+class PrintJobEvents;
 
 // The panes and dialogs made of pages: creates them around the control
 // object, calls page functions by pane name and forwards the document's page
@@ -34,6 +35,9 @@ public:
     // Calls a function of one pane's page, or of every pane when `pane` is
     // empty; nothing happens where the pane or the function is missing.
     void callPageFunction(const QString& pane, const QString& function, const QStringList& args);
+    // Calls a function of every pane's page and of every page shown as a
+    // dialog now.
+    void callEveryPage(const QString& function, const QVariantList& args);
     // Shows a page of the html folder as a modal dialog; "" when cancelled
     // or when the page is not installed.
     QString showDialog(const QString& page, const QString& query, const QString& title, int width, int height,
@@ -43,6 +47,13 @@ public:
     // function ("callback_SelectionChanged", ...).
     void labelChanged(LabelChange change) override;
     static QString pageCallbackFor(LabelChange change);
+
+    // Tells every pane and every page shown as a dialog of the jobs these
+    // events come from: callback_PrintStarted(labels),
+    // callback_LabelPrinted(printed, labels) and
+    // callback_PrintEnded(completed), in the order the job sent them. The
+    // progress page follows the job through them.
+    void followPrintJob(const PrintJobEvents& events);
 
     // One profile for every page: kept off the record (nothing written to
     // disk) and given Qt's channel script before any page script runs.
@@ -57,6 +68,8 @@ private:
     ICTessarynCtrl& m_control;
     CTessarynDoc& m_document;
     std::vector<Pane> m_panes;
+    // The pages shown as dialogs, innermost last, while they show.
+    std::vector<QPointer<CActionView>> m_dialogs;
 };
 
 } // namespace tessaryn

@@ -44,7 +44,15 @@ PrintStation::~PrintStation()
 
 bool PrintStation::start(const QString& settingsText, bool needPrintZZ)
 {
-    return m_job.start(settingsText, needPrintZZ);
+    return readyForNewJob() && m_job.start(settingsText, needPrintZZ);
+}
+
+bool PrintStation::readyForNewJob()
+{
+    if (!isBusy())
+        return true;
+    showMessage(QString::fromUtf8(printmsg::kBusyStart));
+    return false;
 }
 
 void PrintStation::showProgress()
@@ -73,6 +81,8 @@ int PrintStation::paperBoxHeight(bool force)
 
 void PrintStation::printMore(const QString& config)
 {
+    if (!readyForNewJob())
+        return;
     const int entries = int(QJsonDocument::fromJson(config.toUtf8()).array().size());
     m_batchRunning = true;
     const int started = BatchPrint::run(m_document, m_state, config, [this](const QString& settings, bool needPrintZZ) {
@@ -108,10 +118,8 @@ void PrintStation::printFolder(const QString& folder)
 
 void PrintStation::printPreview()
 {
-    if (m_state.isPrinting) {
-        showMessage(QString::fromUtf8(printmsg::kBusyStart));
+    if (!readyForNewJob())
         return;
-    }
     if (preview)
         preview(m_source, m_state);
 }
@@ -162,10 +170,8 @@ void PrintStation::printJournaledJob(qint64 id, const std::optional<QString>& re
     const auto tell = [](const QString& text) {
         showMessage(text, Translate(QStringLiteral("提示信息")), UiHost::Icon::Information);
     };
-    if (isBusy()) {
-        tell(Translate(QString::fromUtf8(printmsg::kBusyStart)));
+    if (!readyForNewJob())
         return;
-    }
     PrintJournal journal;
     if (!journal.openExisting()) {
         tell(Translate(QStringLiteral("无法打开打印日志：")) + journal.errorText());

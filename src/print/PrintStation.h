@@ -49,6 +49,10 @@ public:
 
     // Starts a job; an empty settings text opens the print settings page.
     bool start(const QString& settingsText, bool needPrintZZ);
+    // The one rule for "busy" that every print command of the window
+    // follows: false, and the user told to wait, while a job or a batch of
+    // label files is under way.
+    bool readyForNewJob();
     // The progress window, once at a time however many ask for it.
     void showProgress();
     // The progress page's ContinuePrint: the cassette checked, a paused

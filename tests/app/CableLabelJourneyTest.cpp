@@ -4,35 +4,18 @@
 // the preview, the printer chosen on the printer settings page (no
 // config.ini edited by hand), 20 labels printed on the simulated printer,
 // the label saved under a name and opened again with its records.
+#include "app/support/WindowFixture.h"
 #include "support/PageScript.h"
-#include "support/ScriptedUiHost.h"
-#include "support/TempRoot.h"
-#include "support/WindowDialogs.h"
 #include "support/ReadSymbol.h"
-#include "print/SimulatorProcess.h"
+#include "support/WindowDialogs.h"
 
-#include "app/AppControlHost.h"
-#include "app/CMainFrame.h"
-#include "automation/CHtmlDialog.h"
-#include "automation/CActionView.h"
-#include "automation/HtmlHost.h"
-#include "automation/ICTessarynCtrl.h"
-#include "automation/ViewDesignerCommands.h"
-#include "document/CTessarynDoc.h"
 #include "document/DataRecords.h"
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
-#include "platform/Settings.h"
 #include "print/PrinterConnection.h"
-#include "view/CTessarynView.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tessaryn;
@@ -40,7 +23,8 @@ using test::js;
 
 namespace {
 
-constexpr int kWaitMs = 60000;
+// Twenty labels and a scan of the ports take longer than one page.
+constexpr int kJourneyWaitMs = 60000;
 constexpr int kWires = 20;
 
 QString wireId(int i)
@@ -61,43 +45,14 @@ CDrawRect* addText(CTessarynDoc& doc, QRect at, short textType, const QString& v
     return text;
 }
 
-class CableLabelJourneyTest : public ::testing::Test {
+// The printer is not chosen beforehand: the journey chooses it in the
+// window.
+class CableLabelJourneyTest : public test::WindowFixture {
 protected:
-    void SetUp() override
+    CableLabelJourneyTest()
+        : WindowFixture({.simulator = {QStringLiteral("--delay"), QStringLiteral("20")}, .portRemembered = false})
     {
-        ASSERT_TRUE(m_sim.isReady());
-        m_ui.showPagesIn(pages);
-        host.attach(pages);
-        frame.setPrintHost(&host);
     }
-    bool configure()
-    {
-        test::copyPages(m_root.path(QStringLiteral("html")),
-                        {"js/bridge.js", "js/ui.js", "js/printcheck.js", "css/print.css", "printset.htm",
-                         "printprogress.htm", "printerSettings.htm", "js/printerSettings.js"});
-        // Only the printer's own pauses are shortened; the port is chosen
-        // in the window.
-        for (const char* pause : {"sleepBeforePrint", "sleepBeforeZZ", "beforeBlankFeed", "beforeFinalCut",
-                                  "afterFinalCut", "afterFeed", "afterFeedReply"})
-            WriteConfig(QString::fromLatin1(pause), QStringLiteral("0"));
-        return true;
-    }
-    void TearDown() override
-    {
-        m_ui.stopShowingPages();
-        frame.setPrintHost(nullptr);
-    }
-
-    test::TempRoot m_root;
-    test::ScriptedUiHost m_ui;
-    SimulatorProcess m_sim{{QStringLiteral("--delay"), QStringLiteral("20")}};
-    bool m_configured = configure();
-    CTessarynDoc doc;
-    CMainFrame frame{doc};
-    AppControlHost host{doc, frame};
-    ViewDesignerCommands designer{doc, frame.view()};
-    ICTessarynCtrl ctl{doc, designer, host};
-    HtmlHost pages{ctl, doc};
 };
 
 } // namespace
@@ -155,10 +110,10 @@ TEST_F(CableLabelJourneyTest, DesignBindPrintSaveReopen)
     ctl.setDesignMode(true);
 
     // The printer: the simulator's link typed on the printer settings page.
-    QAction* settings = test::menuAction(frame, QStringLiteral("打印机设置..."));
+    QAction* settings = menuAction(QStringLiteral("打印机设置..."));
     ASSERT_NE(settings, nullptr);
     bool closed = false, chosen = false;
-    test::driveDialogs([&] { settings->trigger(); closed = true; }, [&] { return closed; },
+    drive([&] { settings->trigger(); closed = true; }, [&] { return closed; },
           [&](const QString& page, QWebEnginePage* p) {
               if (page != QStringLiteral("printerSettings.htm") || chosen)
                   return;
@@ -171,13 +126,12 @@ TEST_F(CableLabelJourneyTest, DesignBindPrintSaveReopen)
               EXPECT_TRUE(test::waitFor(p, QStringLiteral("document.body.dataset.found === '1'")));
               js(p, QStringLiteral("document.getElementById('ButtonOK').click(); 0"));
           },
-          kWaitMs);
+          kJourneyWaitMs);
     ASSERT_EQ(host.printerConnection()->rememberedPort(), m_sim.linkPath());
 
     // Print all 20, each cut off.
     bool settingsShown = false;
-    test::driveDialogs([&] { ctl.Print(); },
-          [&] { return settingsShown && host.job().workersRunning() == 0 && !host.isPrinting(); },
+    drive([&] { ctl.Print(); }, [&] { return settingsShown && jobEnded(); },
           [&](const QString& page, QWebEnginePage* p) {
               if (page != QStringLiteral("printset.htm") || settingsShown)
                   return;
@@ -188,10 +142,10 @@ TEST_F(CableLabelJourneyTest, DesignBindPrintSaveReopen)
                                    "document.getElementById('onlySelectedData').checked = false;"
                                    "document.getElementById('ButtonOK').click(); 0"));
           },
-          kWaitMs);
-    EXPECT_EQ(host.job().lastResult(), SendWorker::Result::Done) << m_ui.messages().join(QLatin1Char('|')).toStdString();
+          kJourneyWaitMs);
+    EXPECT_EQ(host.job().lastResult(), SendWorker::Result::Done) << told();
     const QStringList pieces = m_sim.pieces();
-    ASSERT_EQ(pieces.size(), kWires) << m_ui.messages().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(pieces.size(), kWires) << told();
     for (int i = 0; i < kWires; ++i)
         EXPECT_EQ(test::readPrinted(pieces[i], ZXing::BarcodeFormat::Code128), wireId(i + 1)) << pieces[i].toStdString();
 

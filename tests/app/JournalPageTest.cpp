@@ -1,24 +1,13 @@
 // The print journal page in the real engine, opened from the window's
 // Printer menu: a job stopped by the tape is listed with the labels the
 // printer confirmed, and "resume" prints the rest on the simulator.
+#include "app/support/WindowFixture.h"
 #include "support/PageScript.h"
-#include "support/ScriptedUiHost.h"
-#include "support/TempRoot.h"
 #include "support/WindowDialogs.h"
-#include "print/SimulatorProcess.h"
 
-#include "app/AppControlHost.h"
-#include "app/CMainFrame.h"
-#include "automation/HtmlHost.h"
-#include "automation/ICTessarynCtrl.h"
-#include "automation/ViewDesignerCommands.h"
-#include "document/CTessarynDoc.h"
-#include "platform/Settings.h"
 #include "print/journal/PrintJournal.h"
-#include "view/CTessarynView.h"
 
 #include <QAction>
-#include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -28,55 +17,19 @@ using test::waitFor;
 
 namespace {
 
-constexpr int kWaitMs = 30000;
-
-class JournalPageTest : public ::testing::Test {
+class JournalPageTest : public test::WindowFixture {
 protected:
-    void SetUp() override
+    JournalPageTest()
+        : WindowFixture({.pages = {"journal.htm", "js/journal.js"}})
     {
-        ASSERT_TRUE(m_sim.isReady());
-        m_ui.showPagesIn(pages);
-        doc.setDialogsEnabled(false);
-        host.attach(pages);
-        frame.setPrintHost(&host);
     }
-    bool configure()
-    {
-        test::copyPages(m_root.path(QStringLiteral("html")),
-                        {"js/bridge.js", "js/ui.js", "css/print.css", "printprogress.htm", "journal.htm",
-                         "js/journal.js"});
-        WriteConfig(QStringLiteral("serialPort"), m_sim.linkPath());
-        for (const char* pause : {"sleepBeforePrint", "sleepBeforeZZ", "afterFeed", "afterFeedReply"})
-            WriteConfig(QString::fromLatin1(pause), QStringLiteral("0"));
-        return true;
-    }
-    void TearDown() override
-    {
-        m_ui.stopShowingPages();
-        frame.setPrintHost(nullptr);
-    }
-    bool jobEnded() { return !host.isPrinting() && host.job().workersRunning() == 0; }
-
-    test::TempRoot m_root;
-    test::ScriptedUiHost m_ui;
-    SimulatorProcess m_sim;
-    bool m_configured = configure();
-    CTessarynDoc doc;
-    CMainFrame frame{doc};
-    AppControlHost host{doc, frame};
-    ViewDesignerCommands designer{doc, frame.view()};
-    ICTessarynCtrl ctl{doc, designer, host};
-    HtmlHost pages{ctl, doc};
 };
 
 } // namespace
 
 TEST_F(JournalPageTest, AJobStoppedByTheTapeIsListedAndResumedFromThePage)
 {
-    const QString label = m_root.path(QStringLiteral("cables.kql"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TESSARYN_SOURCE_DIR "/samples/cable-marking.kql"), label));
-    QFile::setPermissions(label, QFile::ReadOwner | QFile::WriteOwner);
-    ASSERT_TRUE(frame.openLabel(label));
+    ASSERT_TRUE(frame.openLabel(copySample()));
 
     // Tape for two of the four labels; nobody fits a new cassette.
     ASSERT_TRUE(m_sim.control(QStringLiteral("tape 700")));
@@ -91,12 +44,12 @@ TEST_F(JournalPageTest, AJobStoppedByTheTapeIsListedAndResumedFromThePage)
     host.job().showProgress = progress;
     ASSERT_TRUE(m_sim.control(QStringLiteral("clear")));
 
-    QAction* journalMenu = test::menuAction(frame, QStringLiteral("打印日志..."));
+    QAction* journalMenu = menuAction(QStringLiteral("打印日志..."));
     ASSERT_NE(journalMenu, nullptr);
     QString ending;
     QStringList shown;
     bool closed = false;
-    test::driveDialogs(
+    drive(
         [&] { journalMenu->trigger(); closed = true; }, [&] { return closed && jobEnded() && m_sim.pieces().size() >= 2; },
         [&](const QString& page, QWebEnginePage* p) {
             if (page != QStringLiteral("journal.htm") || !ending.isEmpty())
@@ -108,8 +61,7 @@ TEST_F(JournalPageTest, AJobStoppedByTheTapeIsListedAndResumedFromThePage)
                         .toStringList();
             EXPECT_FALSE(js(p, QStringLiteral("document.getElementById('resume').disabled")).toBool());
             js(p, QStringLiteral("document.getElementById('resume').click(); 0"));
-        },
-        kWaitMs);
+        });
     EXPECT_EQ(ending, QStringLiteral("缺纸或盒带有问题"));
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("已确认 "))) << shown[0].toStdString();
@@ -118,7 +70,7 @@ TEST_F(JournalPageTest, AJobStoppedByTheTapeIsListedAndResumedFromThePage)
     PrintJournal journal;
     ASSERT_TRUE(journal.open());
     const QList<JournalJob> jobs = journal.jobs();
-    ASSERT_EQ(jobs.size(), 2) << m_ui.messages().join('|').toStdString();
+    ASSERT_EQ(jobs.size(), 2) << told();
     EXPECT_EQ(jobs[0].resumes, jobs[1].id);
     EXPECT_EQ(jobs[0].ending, JobEnding::Finished);
     EXPECT_EQ(jobs[0].confirmed, 2);

@@ -2,8 +2,6 @@
 #include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 
-#include "app/AppControlHost.h"
-#include "app/CMainFrame.h"
 #include "app/GuiUiHost.h"
 #include "automation/CActionView.h"
 #include "automation/CHtmlDialog.h"
@@ -61,6 +59,7 @@ struct Bench {
         doc.setDialogsEnabled(false);
         doc.NewLabel();
         ui.showPagesIn(pages);
+        pages.followPrintJob(host.printState().events);
     }
 
     test::TempRoot root;
@@ -233,8 +232,11 @@ TEST_F(PrintPagesTest, ProgressPageFollowsTheJobPausesCancelsAndClosesAtItsEnd)
         js(p, QStringLiteral("document.getElementById('cancel').click(); 0"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return state.cancelRequested.load(); }, kWaitMs));
         EXPECT_FALSE(state.isPaused);
-        // The job ends; the window closes by itself.
+        // The job ends: the page keeps what it showed until the program
+        // tells it of the end, then the window closes by itself.
         state.reset();
+        emit state.events.ended(false);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, kWaitMs));
     });
     EXPECT_EQ(result, QString());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -414,29 +416,4 @@ TEST(GuiUiHostTest, WorkersAskOnTheWindowThreadAndNoticesDoNotWait)
     EXPECT_TRUE(noticeReturned);
     EXPECT_EQ(dialogThread, uiThread);
     EXPECT_EQ(typed.value_or(QString()), QStringLiteral("A-17"));
-}
-
-// Closing the window while a job runs is refused with its message; once the
-// job has ended the window closes.
-TEST(PrintWindowTest, ClosingDuringAJobIsRefused)
-{
-    test::TempRoot root;
-    test::ScriptedUiHost ui;
-    CTessarynDoc doc;
-    doc.setDialogsEnabled(false);
-    doc.NewLabel();
-    CMainFrame frame(doc);
-    AppControlHost host(doc, frame);
-    frame.setPrintHost(&host);
-    frame.show();
-
-    host.printState().isPrinting = true;
-    EXPECT_FALSE(frame.close());
-    EXPECT_TRUE(frame.isVisible());
-    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("正在打印，禁止退出，除非取消打印。")});
-
-    host.printState().isPrinting = false;
-    doc.SetModified(false);
-    EXPECT_TRUE(frame.close());
-    frame.setPrintHost(nullptr);
 }

@@ -2,31 +2,15 @@
 // Printer menu, against the printer simulator: a typed link is found and
 // chosen, and the printer answers there at once. Also what the printer
 // members report to the pages while and after the printer works.
+#include "app/support/WindowFixture.h"
 #include "support/PageScript.h"
-#include "support/ScriptedUiHost.h"
-#include "support/TempRoot.h"
-#include "support/WindowDialogs.h"
-#include "print/SimulatorProcess.h"
 
-#include "app/AppControlHost.h"
-#include "app/CMainFrame.h"
-#include "automation/CActionView.h"
-#include "automation/CHtmlDialog.h"
-#include "automation/HtmlHost.h"
-#include "automation/ICTessarynCtrl.h"
-#include "automation/ViewDesignerCommands.h"
-#include "document/CTessarynDoc.h"
 #include "platform/Settings.h"
 #include "print/PrinterConnection.h"
-#include "view/CTessarynView.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTimer>
 #include <gtest/gtest.h>
-#include <functional>
 
 using namespace tessaryn;
 using test::js;
@@ -34,56 +18,19 @@ using test::waitFor;
 
 namespace {
 
-constexpr int kWaitMs = 30000;
-
-class PrinterSettingsPageTest : public ::testing::Test {
+class PrinterSettingsPageTest : public test::WindowFixture {
 protected:
-    void SetUp() override
+    PrinterSettingsPageTest()
+        : WindowFixture({.simulator = {QStringLiteral("--model"), QStringLiteral("SIM-8"), QStringLiteral("--delay"),
+                                       QStringLiteral("30")},
+                         .configure = [](const test::TempRoot& root) {
+                             // The port the program starts with is gone.
+                             WriteConfig(QStringLiteral("serialPort"), root.path(QStringLiteral("unplugged")));
+                             WriteConfig(QStringLiteral("feedCommandPause"), QStringLiteral("0"));
+                             WriteConfig(QStringLiteral("feedWait"), QStringLiteral("500"));
+                         }})
     {
-        ASSERT_TRUE(m_sim.isReady());
-        m_ui.showPagesIn(pages);
-        doc.setDialogsEnabled(false);
-        host.attach(pages);
-        frame.setPrintHost(&host);
     }
-    // Before the window's print stack reads them.
-    bool configure()
-    {
-        test::copyPages(m_root.path(QStringLiteral("html")),
-                        {"js/bridge.js", "js/ui.js", "js/printcheck.js", "css/print.css", "printset.htm",
-                         "printprogress.htm", "printerSettings.htm", "js/printerSettings.js"});
-        // The port the program starts with is gone.
-        WriteConfig(QStringLiteral("serialPort"), m_root.path(QStringLiteral("unplugged")));
-        for (const char* pause : {"sleepBeforePrint", "sleepBeforeZZ", "beforeBlankFeed", "beforeFinalCut",
-                                  "afterFinalCut", "afterFeed", "afterFeedReply", "feedCommandPause"})
-            WriteConfig(QString::fromLatin1(pause), QStringLiteral("0"));
-        WriteConfig(QStringLiteral("feedWait"), QStringLiteral("500"));
-        return true;
-    }
-    void TearDown() override
-    {
-        m_ui.stopShowingPages();
-        frame.setPrintHost(nullptr);
-    }
-
-    void drive(const std::function<void()>& call, const std::function<bool()>& done,
-               const std::function<void(const QString&, QWebEnginePage*)>& act)
-    {
-        test::driveDialogs(call, done, act, kWaitMs);
-    }
-    QAction* menuAction(const QString& text) { return test::menuAction(frame, text); }
-
-    test::TempRoot m_root;
-    test::ScriptedUiHost m_ui;
-    SimulatorProcess m_sim{{QStringLiteral("--model"), QStringLiteral("SIM-8"), QStringLiteral("--delay"),
-                            QStringLiteral("30")}};
-    bool m_configured = configure();
-    CTessarynDoc doc;
-    CMainFrame frame{doc};
-    AppControlHost host{doc, frame};
-    ViewDesignerCommands designer{doc, frame.view()};
-    ICTessarynCtrl ctl{doc, designer, host};
-    HtmlHost pages{ctl, doc};
 };
 
 } // namespace
@@ -124,7 +71,7 @@ TEST_F(PrinterSettingsPageTest, TypedLinkIsFoundChosenAndUsedAtOnce)
     EXPECT_EQ(host.printerConnection()->rememberedPort(), link);
 
     // No restart: the printer menu reaches the simulator now.
-    EXPECT_TRUE(ctl.FeedPaper()) << m_ui.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ctl.FeedPaper()) << told();
     EXPECT_TRUE(m_sim.commands().contains(QStringLiteral("ZZ"))) << m_sim.commands().join('|').toStdString();
     ASSERT_TRUE(m_sim.control(QStringLiteral("mute-feed")));
     EXPECT_FALSE(ctl.FeedPaper());
@@ -159,10 +106,7 @@ TEST_F(PrinterSettingsPageTest, PathThatIsNoPortIsRefused)
 TEST_F(PrinterSettingsPageTest, CassetteWidthWhileAJobPrints)
 {
     ASSERT_TRUE(ctl.ChooseSerialPort(m_sim.linkPath()).value(QStringLiteral("ok")).toBool());
-    const QString label = m_root.path(QStringLiteral("cable-marking.kql"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TESSARYN_SOURCE_DIR "/samples/cable-marking.kql"), label));
-    QFile::setPermissions(label, QFile::ReadOwner | QFile::WriteOwner);
-    ASSERT_TRUE(frame.openLabel(label));
+    ASSERT_TRUE(frame.openLabel(copySample()));
     const int idle = ctl.PaperBoxHeight(true);
     ASSERT_GT(idle, 0);
 
@@ -175,7 +119,7 @@ TEST_F(PrinterSettingsPageTest, CassetteWidthWhileAJobPrints)
     });
     sample.start();
     bool shown = false;
-    drive([&] { ctl.Print(); }, [&] { return shown && !host.isPrinting() && host.job().workersRunning() == 0; },
+    drive([&] { ctl.Print(); }, [&] { return shown && jobEnded(); },
           [&](const QString& page, QWebEnginePage* p) {
               if (page == QStringLiteral("printset.htm") && !shown) {
                   shown = true;
@@ -185,7 +129,7 @@ TEST_F(PrinterSettingsPageTest, CassetteWidthWhileAJobPrints)
               }
           });
     sample.stop();
-    EXPECT_EQ(host.job().lastResult(), SendWorker::Result::Done) << m_ui.messages().join('|').toStdString();
+    EXPECT_EQ(host.job().lastResult(), SendWorker::Result::Done) << told();
     ASSERT_FALSE(during.isEmpty());
     EXPECT_EQ(during, QList<int>(during.size(), idle));
 }

@@ -29,7 +29,8 @@ inline void copyPages(const QString& htmlFolder, std::initializer_list<const cha
 
 // Runs `call`; `act` works on the page of each dialog it shows (with the
 // page's file name), once the page is filled in, until `done` holds and
-// every dialog has closed.
+// every dialog has closed. A dialog still open after twice `waitMs` is
+// closed and fails the test.
 inline void driveDialogs(const std::function<void()>& call, const std::function<bool()>& done,
                          const std::function<void(const QString&, QWebEnginePage*)>& act,
                          int waitMs = kPageWaitMs)
@@ -48,6 +49,17 @@ inline void driveDialogs(const std::function<void()>& call, const std::function<
         busy = false;
     });
     tick.start();
+    // A page that never closes (one that missed what should close it)
+    // fails the test instead of hanging it.
+    QTimer guard;
+    guard.setInterval(2 * waitMs);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<CHtmlDialog*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << dialog->view()->url().fileName().toStdString() << " is still open";
+            dialog->reject();
+        }
+    });
+    guard.start();
     call();
     EXPECT_TRUE(QTest::qWaitFor(done, waitMs));
     EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, waitMs));
