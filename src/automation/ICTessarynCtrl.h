@@ -235,6 +235,16 @@ public:
     Q_INVOKABLE bool Undo();
     Q_INVOKABLE bool Redo();
 
+    // ---- rules the pages go by, answered by the program (PageRules): a
+    // page asks rather than keeping its own copy.
+    // JSON: the printer types, the dialogs' limits and the print pages'
+    // setting keys.
+    Q_INVOKABLE QString Rules();
+    // A stored date ("YYYY-MM-DD") or, with `time`, a stored time
+    // ("hh:mm:ss") written in `format` ("" for the stored form) exactly as
+    // a date or time text draws it; null when the value is no date (time).
+    Q_INVOKABLE QVariant FormatDate(const QString& value, const QString& format, bool time);
+
     // ---- the printer settings page (printerSettings.htm)
     // {ports: the serial ports found, most likely first; chosen: the port
     // kept in config.ini ("" finds the printer by scanning); current: the
