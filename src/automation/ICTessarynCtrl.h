@@ -212,6 +212,9 @@ public:
     // Pages choose through this: the choosers below answer only once their
     // dialog has closed, which no page's call can wait for.
     Q_INVOKABLE void ChooseLabelSetting(const QString& member);
+    // The installed decoration boxes for the box chooser: [{name, pieces}]
+    // (BoxCatalog).
+    Q_INVOKABLE QVariantList BoxNames();
     // The colour chosen in the colour page ("" when cancelled), starting
     // from `color`; the background pattern chosen in its page.
     QString SelectColor(const QString& color);
@@ -276,6 +279,10 @@ public:
     // ---- data pages (the source dialog and the data pane)
     // A data file chosen by the user; empty when cancelled.
     Q_INVOKABLE QString ChooseDataFile();
+    // The kind of source a data file's name says it is, as the source page
+    // names its choices ("text", "excel", "ods", "label", "sqlite"); "" when
+    // the name says none.
+    Q_INVOKABLE QString DataFileKind(const QString& path);
     // The sheets of a workbook or the tables of an SQLite database.
     Q_INVOKABLE QStringList DataSheetNames(const QString& path);
     // The machine's ODBC data sources, read now.

@@ -12,6 +12,12 @@
 
 namespace tessaryn {
 
+QStringList PageRules::pictureTypes()
+{
+    return {QStringLiteral("bmp"), QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+            QStringLiteral("gif")};
+}
+
 QJsonObject PageRules::rules()
 {
     const QString serial = QString::fromLatin1(kSerialPrinterType);
@@ -23,6 +29,7 @@ QJsonObject PageRules::rules()
          QJsonObject{{QStringLiteral("serial"), serial},
                      {QStringLiteral("tube"), tube},
                      {QStringLiteral("types"), QJsonArray{serial, tube}}}},
+        {QStringLiteral("pictureTypes"), QJsonArray::fromStringList(pictureTypes())},
         {QStringLiteral("newLabel"),
          QJsonObject{{QStringLiteral("maxSideMm"), NewLabelFlow::kMaxSideMm},
                      {QStringLiteral("maxCopies"), NewLabelFlow::kMaxCopies},

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 namespace tessaryn {
 
@@ -21,7 +22,10 @@ public:
     static constexpr int kSizeMaxWidthMm = 500;
     static constexpr int kSizeMaxMarginMm = 500;
 
-    // {printers: {serial, tube, types},
+    // The pictures the background and symbol choosers offer, by suffix.
+    static QStringList pictureTypes();
+
+    // {printers: {serial, tube, types}, pictureTypes,
     //  newLabel: {maxSideMm, maxCopies, maxSideDots, maxAreaDots},
     //  labelSize: {minDpi, maxDpi, maxLengthMm, maxWidthMm, maxMarginMm},
     //  printCopies: {max}, table: {maxLines, maxLineWidth},

@@ -11,10 +11,14 @@
 #include "document/TemplateFolders.h"
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
+#include "platform/Folders.h"
 #include "print/PrintLabelSettings.h"
 #include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -158,6 +162,66 @@ TEST_F(PageRulesTest, AFormattedDateIsWhatTheLabelDraws)
         EXPECT_EQ(shown.toString(), drawn);
         EXPECT_EQ(drawn, QString::fromUtf8(row.expected));
     }
+}
+
+
+// The data source page chooses the kind of a browsed file by what the
+// program answers, which is how the program reads a file of that name.
+TEST_F(PageRulesTest, ADataFilesKindFollowsItsName)
+{
+    struct Row {
+        int line;
+        const char* path;
+        const char* kind;
+    };
+    const Row rows[] = {
+        {__LINE__, "/data/wires.csv", "text"},
+        {__LINE__, "/data/wires.TAB", "text"},
+        {__LINE__, "/data/wires.txt", "text"},
+        {__LINE__, "/data/book.xlsx", "excel"},
+        {__LINE__, "/data/book.ods", "ods"},
+        {__LINE__, "/data/cable.kql", "label"},
+        {__LINE__, "/data/parts.sqlite3", "sqlite"},
+        {__LINE__, "C:\\data\\parts.db", "sqlite"},
+        // Older workbooks are refused with their own message when read.
+        {__LINE__, "/data/book.xls", ""},
+        {__LINE__, "/data/notes.pdf", ""},
+        {__LINE__, "/data/no-suffix", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        EXPECT_EQ(ctl.DataFileKind(QString::fromUtf8(row.path)), QLatin1String(row.kind));
+    }
+}
+
+
+// The box chooser lists what the program finds in the box folder: the
+// folders three deep, each with its pieces; anything else there is no box.
+TEST_F(PageRulesTest, TheBoxesAreTheFoldersThreeDeepWithTheirPieces)
+{
+    const QString box = AssetFolder(QStringLiteral("box"));
+    const auto touch = [&box](const QString& path) {
+        QDir().mkpath(QFileInfo(box + path).path());
+        QFile file(box + path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    touch(QStringLiteral("R6/32/001/T.bmp"));
+    touch(QStringLiteral("B3/48/002/mid.bmp"));
+    touch(QStringLiteral("B3/32/001/right.bmp"));
+    touch(QStringLiteral("B3/32/001/left.bmp"));
+    touch(QStringLiteral("B3/32/notes.txt"));
+    touch(QStringLiteral("B3/readme.txt"));
+    QDir().mkpath(box + QStringLiteral("B8/8X8")); // no box in it yet
+
+    QStringList names;
+    QVariantList pieces;
+    for (const QVariant& entry : ctl.BoxNames()) {
+        names << entry.toMap().value(QStringLiteral("name")).toString();
+        pieces << entry.toMap().value(QStringLiteral("pieces"));
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("B3/32/001"), QStringLiteral("B3/48/002"), QStringLiteral("R6/32/001")}));
+    ASSERT_EQ(pieces.size(), 3);
+    EXPECT_EQ(pieces.at(0).toStringList(), (QStringList{QStringLiteral("left.bmp"), QStringLiteral("right.bmp")}));
 }
 
 } // namespace
