@@ -8,6 +8,7 @@
 #include "automation/ControlHost.h"
 #include "automation/HtmlHost.h"
 #include "automation/ICTessarynCtrl.h"
+#include "automation/PageRules.h"
 #include "automation/ViewDesignerCommands.h"
 #include "support/ScriptedUiHost.h"
 #include "document/CTessarynDoc.h"
@@ -463,6 +464,11 @@ TEST_F(PaneTest, EveryDialogReturnsItsResultText)
         {__LINE__, "exportset.htm", "", QStringLiteral("document.getElementById('copycount').value = 32767;") + click,
             QStringLiteral(R"({"copycount":32767,"HFlip":false,"PrintDesignMode":false,"onlySelectedData":false})")},
         {__LINE__, "exportset.htm", "", QStringLiteral("document.getElementById('copycount').value = 32768;") + click + refused, QString()},
+        // The size dialog offers what the program's limits allow.
+        {__LINE__, "size.htm", "", QStringLiteral("const max = id => document.getElementById(id).max;"
+            "if (max('dpi') !== '%1' || max('width') !== '%2' || max('height') !== '%3' || max('bottom') !== '%4') throw 'limits: ' + max('dpi');"
+            "document.getElementById('ButtonCancel').click();").arg(PageRules::kSizeMaxDpi).arg(PageRules::kSizeMaxLengthMm)
+            .arg(PageRules::kSizeMaxWidthMm).arg(PageRules::kSizeMaxMarginMm), QString()},
         // Enter in a field is OK, once the field's input method has let go
         // of it; on a button it stays the button's.
         {__LINE__, "newtable.htm", "", QStringLiteral(
