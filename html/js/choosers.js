@@ -23,38 +23,24 @@
     return out;
   };
 
-  var PICTURE = /\.(bmp|png|jpe?g|gif)$/i;
-
-  choosers.backgrounds = async function (ctl) {
-    return (await choosers.list(ctl, root(ctl) + 'background')).filter(function (e) {
-      return !e.dir && PICTURE.test(e.name);
+  // The pictures of a folder, of the types the program offers.
+  async function pictures(ctl, folder) {
+    var types = (await ui.rules(ctl)).pictureTypes;
+    var picture = function (name) {
+      var dot = name.lastIndexOf('.');
+      return dot >= 0 && types.indexOf(name.slice(dot + 1).toLowerCase()) >= 0;
+    };
+    return (await choosers.list(ctl, root(ctl) + folder)).filter(function (e) {
+      return !e.dir && picture(e.name);
     }).map(function (e) { return e.name; });
-  };
+  }
 
-  choosers.symbols = async function (ctl) {
-    return (await choosers.list(ctl, root(ctl) + 'symbol')).filter(function (e) {
-      return !e.dir && PICTURE.test(e.name);
-    }).map(function (e) { return e.name; });
-  };
+  choosers.backgrounds = function (ctl) { return pictures(ctl, 'background'); };
+  choosers.symbols = function (ctl) { return pictures(ctl, 'symbol'); };
 
-  // Boxes are folders three deep: style / height / number, each holding
-  // the pieces the box is drawn from.
+  // The installed boxes, [{name, pieces}], as the program finds them.
   choosers.boxes = async function (ctl) {
-    var base = root(ctl) + 'box/';
-    var out = [];
-    for (var style of await choosers.list(ctl, base)) {
-      if (!style.dir) continue;
-      for (var size of await choosers.list(ctl, base + style.name)) {
-        if (!size.dir) continue;
-        for (var number of await choosers.list(ctl, base + style.name + '/' + size.name)) {
-          if (!number.dir) continue;
-          var rel = style.name + '/' + size.name + '/' + number.name;
-          var pieces = (await choosers.list(ctl, base + rel)).map(function (e) { return e.name; });
-          out.push({ name: rel, pieces: pieces });
-        }
-      }
-    }
-    return out;
+    return (await ctl.BoxNames()) || [];
   };
 
   // A file URL for a path of the installation.

@@ -5,21 +5,29 @@
   var printCheck = {};
   window.printCheck = printCheck;
 
-  // Where the print settings page keeps its choices, by setting.
-  printCheck.stored = { AutoCut: 'printAutoCut', HFlip: 'printHFlip', PrintDesignMode: 'printDesignMode',
-                        onlySelectedData: 'printOnlySelected' };
+  // Where the print pages keep the last job's choices, by setting: the
+  // program's keys ({copycount, AutoCut, HFlip, PrintDesignMode,
+  // onlySelectedData}).
+  printCheck.keys = async function (ctl) {
+    return (await ui.rules(ctl)).printSettingKeys;
+  };
+  // The settings kept as ticks: all but the copies.
+  printCheck.ticks = function (keys) {
+    return Object.keys(keys).filter(function (id) { return id !== 'copycount'; });
+  };
 
   // The settings the next job starts from: the last choices, and without a
   // choice of its own a label prints its records when it has any and its
   // design otherwise. The preview shows one copy.
   printCheck.lastSettings = async function (ctl, preview) {
     var settings = { copycount: 1, AutoCut: false, HFlip: false, PrintDesignMode: false, onlySelectedData: false };
-    for (var key of Object.keys(printCheck.stored)) {
-      var value = await ctl.Config(printCheck.stored[key]);
+    var keys = await printCheck.keys(ctl);
+    for (var key of printCheck.ticks(keys)) {
+      var value = await ctl.Config(keys[key]);
       if (value !== '')
         settings[key] = value === '1';
     }
-    if ((await ctl.Config(printCheck.stored.PrintDesignMode)) === '') {
+    if ((await ctl.Config(keys.PrintDesignMode)) === '') {
       if (preview) {
         settings.PrintDesignMode = ctl.DataCount === 0;
       } else {
@@ -28,7 +36,7 @@
         settings.PrintDesignMode = !records;
       }
     }
-    var copies = Number(await ctl.Config('printCopyCount'));
+    var copies = Number(await ctl.Config(keys.copycount));
     if (!preview && Number.isInteger(copies) && copies >= 1)
       settings.copycount = copies;
     return settings;

@@ -126,8 +126,10 @@
     } catch (e) {
       printers = [];
     }
+    // The serial label printer is chosen by its port above, not here.
+    var serial = (await ui.rules(ctl)).printers.serial;
     var names = printers.map(function (p) { return String(p && p.name || ''); }).filter(function (n) {
-      return n && n !== 'RM6420' && n !== missing;
+      return n && n !== serial && n !== missing;
     });
     for (var name of names)
       $('systemPrinter').append(new Option(name, name));

@@ -63,7 +63,7 @@
 
   async function loadPrinterTypes() {
     var select = document.getElementById('printerType');
-    var names = ['RM6420', 'PL8350'];
+    var names = (await ui.rules(ctl)).printers.types.slice();
     try {
       var list = JSON.parse((await ctl.AllPrinterNames(false)) || '[]');
       list.forEach(function (p) { if (p && p.name && names.indexOf(p.name) < 0) names.push(p.name); });

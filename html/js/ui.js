@@ -186,6 +186,15 @@
     return e;
   };
 
+  // The rules the program keeps for pages (printer types, the dialogs'
+  // limits, the print pages' setting keys), asked once per page.
+  var rules = null;
+  ui.rules = function (ctl) {
+    if (!rules)
+      rules = Promise.resolve(ctl.Rules()).then(function (text) { return JSON.parse(text); });
+    return rules;
+  };
+
   // Dots to millimetres and back, at the label's resolution.
   ui.mm = function (dots, dpi) { return Math.round((Number(dots) / (Number(dpi) || 8)) * 10) / 10; };
   ui.dots = function (mm, dpi) { return Math.round(Number(mm) * (Number(dpi) || 8)); };

@@ -211,6 +211,9 @@ public:
     // Pages choose through this: the choosers below answer only once their
     // dialog has closed, which no page's call can wait for.
     Q_INVOKABLE void ChooseLabelSetting(const QString& member);
+    // The installed decoration boxes for the box chooser: [{name, pieces}]
+    // (BoxCatalog).
+    Q_INVOKABLE QVariantList BoxNames();
     // The colour chosen in the colour page ("" when cancelled), starting
     // from `color`; the background pattern chosen in its page.
     QString SelectColor(const QString& color);
@@ -233,6 +236,16 @@ public:
     // History, for pages that offer undo and redo.
     Q_INVOKABLE bool Undo();
     Q_INVOKABLE bool Redo();
+
+    // ---- rules the pages go by, answered by the program (PageRules): a
+    // page asks rather than keeping its own copy.
+    // JSON: the printer types, the dialogs' limits and the print pages'
+    // setting keys.
+    Q_INVOKABLE QString Rules();
+    // A stored date ("YYYY-MM-DD") or, with `time`, a stored time
+    // ("hh:mm:ss") written in `format` ("" for the stored form) exactly as
+    // a date or time text draws it; null when the value is no date (time).
+    Q_INVOKABLE QVariant FormatDate(const QString& value, const QString& format, bool time);
 
     // ---- the printer settings page (printerSettings.htm)
     // {ports: the serial ports found, most likely first; chosen: the port
@@ -265,6 +278,10 @@ public:
     // ---- data pages (the source dialog and the data pane)
     // A data file chosen by the user; empty when cancelled.
     Q_INVOKABLE QString ChooseDataFile();
+    // The kind of source a data file's name says it is, as the source page
+    // names its choices ("text", "excel", "ods", "label", "sqlite"); "" when
+    // the name says none.
+    Q_INVOKABLE QString DataFileKind(const QString& path);
     // The sheets of a workbook or the tables of an SQLite database.
     Q_INVOKABLE QStringList DataSheetNames(const QString& path);
     // The machine's ODBC data sources, read now.

@@ -2,6 +2,7 @@
 // put the choice into the label themselves.
 #include "automation/BridgeCall.h"
 #include "automation/ICTessarynCtrl.h"
+#include "objects/BoxCatalog.h"
 
 
 namespace tessaryn {
@@ -33,6 +34,14 @@ void ICTessarynCtrl::ChooseLabelSetting(const QString& member)
         publish();
         callPage(QStringLiteral("property"), QStringLiteral("reloadLabelsizeSetting"));
     });
+}
+
+QVariantList ICTessarynCtrl::BoxNames()
+{
+    QVariantList out;
+    for (const BoxCatalog::Box& box : BoxCatalog::boxes())
+        out << QVariantMap{{QStringLiteral("name"), box.name}, {QStringLiteral("pieces"), box.pieces}};
+    return out;
 }
 
 } // namespace tessaryn

@@ -96,6 +96,11 @@ QString ICTessarynCtrl::ChooseDataFile()
                                                               Translate(kDataFileFilter)));
 }
 
+QString ICTessarynCtrl::DataFileKind(const QString& path)
+{
+    return ImportSource::kindName(NormalizeSeparators(path));
+}
+
 QStringList ICTessarynCtrl::DataSheetNames(const QString& path)
 {
     const BridgeCall call;

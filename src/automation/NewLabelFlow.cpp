@@ -49,8 +49,11 @@ std::optional<NewLabelFlow::Request> NewLabelFlow::readAnswer(const QString& ans
         along *= label.dpi;
     if (rules.failed())
         return std::nullopt;
-    const qint64 maxSide = qint64(LabelSettings::kMaxSideDots) * 100;
+    const qint64 maxSide = std::min(qint64(LabelSettings::kMaxSideDots), qint64(kMaxSideMm) * label.dpi) * 100;
     if (across < 0 || across > maxSide || along < 0 || along > maxSide)
+        return std::nullopt;
+    // No count (0) is one label, as pages without the field send it.
+    if (request.copies < 0 || request.copies > kMaxCopies)
         return std::nullopt;
     label.width = int(across);
     label.height = int(along);

@@ -25,6 +25,12 @@ public:
     // document that shows no dialogs starts a label with the defaults.
     bool run();
 
+    // What a new label may ask for: each side up to kMaxSideMm at its
+    // resolution (and within what a label may be), and up to kMaxCopies
+    // identical label files. The new-label page asks for these too.
+    static constexpr int kMaxSideMm = 2000;
+    static constexpr int kMaxCopies = 9999;
+
     // What the page asked for.
     struct Request {
         LabelSettings label;
@@ -33,7 +39,7 @@ public:
     };
     // Reads the page's answer on top of the current settings; nullopt when
     // it is not usable (not JSON, a value of the wrong type, a label
-    // beyond what a label may be).
+    // beyond what a label may be, sides or copies beyond the limits above).
     static std::optional<Request> readAnswer(const QString& answer, const LabelSettings& current);
 
 private:

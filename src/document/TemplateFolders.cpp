@@ -45,7 +45,8 @@ QString replaced(const QString& path, const QString& root)
 
 bool TemplateFolders::isTubePrinter(const QString& printerType)
 {
-    return printerType == QLatin1String("PL8350") || printerType == QLatin1String("pl8350");
+    const QLatin1String tube(kTubePrinterType);
+    return printerType == tube || printerType == QString(tube).toLower();
 }
 
 QString TemplateFolders::templateRoot(const QString& printerType)

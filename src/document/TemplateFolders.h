@@ -20,6 +20,9 @@ public:
     // folder, which is looked at when the shipped root lacks the file.
     static QString resolve(const QString& path, const QString& printerType);
 
+    // The heat-shrink tube printer's type: its labels mark tube and its
+    // templates are its own.
+    static constexpr const char* kTubePrinterType = "PL8350";
     static bool isTubePrinter(const QString& printerType);
 };
 

@@ -266,4 +266,29 @@ TEST_F(DataPageTest, ImportFromAPageOpensTheSourceDialogAndThenTheDataPane)
     EXPECT_TRUE(bench->ctl.DataSourceDefine().contains(QStringLiteral("tubes.csv")));
 }
 
+
+// A file chosen with the browse button chooses its kind of source as the
+// program reads that name.
+TEST_F(DataPageTest, ABrowsedFileChoosesTheKindTheProgramReadsItAs)
+{
+    struct Row {
+        int line;
+        const char* name;
+        const char* kind;
+    };
+    const Row rows[] = {
+        {__LINE__, "parts.TSV", "text"},
+        {__LINE__, "parts.xlsm", "excel"},
+        {__LINE__, "parts.db3", "sqlite"},
+        {__LINE__, "other.kql", "label"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        bench->ui.answerFiles({bench->root.path(QLatin1String(row.name))});
+        js(bench->source->page(), QStringLiteral("document.getElementById('kind').value = 'ods';"
+                                                 "document.getElementById('browse').click(); 0"));
+        EXPECT_TRUE(waitFor(bench->source, QStringLiteral("document.getElementById('kind').value === '%1'").arg(QLatin1String(row.kind))));
+    }
+}
+
 } // namespace

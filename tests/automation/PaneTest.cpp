@@ -8,6 +8,7 @@
 #include "automation/ControlHost.h"
 #include "automation/HtmlHost.h"
 #include "automation/ICTessarynCtrl.h"
+#include "automation/PageRules.h"
 #include "automation/ViewDesignerCommands.h"
 #include "support/ScriptedUiHost.h"
 #include "document/CTessarynDoc.h"
@@ -407,6 +408,9 @@ TEST_F(PaneTest, EveryDialogReturnsItsResultText)
     const QString click = QStringLiteral("document.getElementById('ButtonOK').click();");
     // Waits until the chooser grid is filled, then picks.
     const QString picked = QStringLiteral("while (!document.querySelector('#grid button')) await new Promise(r => setTimeout(r, 50));");
+    // A refused answer is said in the page, which stays open until cancelled.
+    const QString refused = QStringLiteral("await new Promise(r => setTimeout(r, 300)); if (document.getElementById('message').className !== 'error') throw 'no message';"
+                                           "document.getElementById('ButtonCancel').click();");
     struct Row {
         int line;
         const char* page;
@@ -434,6 +438,37 @@ TEST_F(PaneTest, EveryDialogReturnsItsResultText)
             QStringLiteral(R"({"printerType":"RM6420","dpi":8,"direction":0,"width":320,"height":100,"autoWidth":-1,"hotThrink":0,"autoMirror":0,)"
                            R"("printCutLine":0,"dither":-1,"bkcolor":"#ffffff","color":"#000000","colormode":"","background":"","copycount":1,"newpath":""})")},
         {__LINE__, "new.htm", "", QStringLiteral("document.getElementById('open').click();"), QStringLiteral("open")},
+        // The program's limits, at and past them: the longest side and the
+        // most copies pass, one step beyond is refused in the page.
+        {__LINE__, "new.htm", "", QStringLiteral("document.getElementById('width').value = 2000; document.getElementById('height').value = 12;"
+            "document.getElementById('copycount').value = 9999; document.getElementById('newpath').value = '/tmp/group';") + click,
+            QStringLiteral(R"({"printerType":"RM6420","dpi":8,"direction":0,"width":16000,"height":96,"autoWidth":-1,"hotThrink":0,"autoMirror":0,)"
+                           R"("printCutLine":0,"dither":-1,"bkcolor":"#ffffff","color":"#000000","colormode":"","background":"","copycount":9999,"newpath":"/tmp/group"})")},
+        {__LINE__, "new.htm", "", QStringLiteral("document.getElementById('width').value = 2000.1;") + click + refused, QString()},
+        // Within the millimetres but more dots than a label may have: too
+        // long at 24 dots/mm, too large both ways at 8.
+        {__LINE__, "new.htm", "", QStringLiteral("document.getElementById('width').value = 1500; document.getElementById('dpi').value = 24;")
+            + click + refused, QString()},
+        {__LINE__, "new.htm", "", QStringLiteral("document.getElementById('width').value = 2000; document.getElementById('height').value = 2000;")
+            + click + refused, QString()},
+        {__LINE__, "new.htm", "", QStringLiteral("document.getElementById('copycount').value = 10000; document.getElementById('newpath').value = '/tmp/group';")
+            + click + refused, QString()},
+        // The tube printer marks heat-shrink tube.
+        {__LINE__, "new.htm", "", QStringLiteral("var t = document.getElementById('printerType'); t.value = 'PL8350'; t.dispatchEvent(new Event('change'));"
+            "if (!document.getElementById('hotThrink').checked) throw 'no tube marking';") + QStringLiteral("document.getElementById('ButtonCancel').click();"), QString()},
+        {__LINE__, "newtable.htm", "", QStringLiteral("document.getElementById('row').value = 100; document.getElementById('col').value = 100;"
+            "document.getElementById('lineWidth').value = 1000;") + click,
+            QStringLiteral(R"({"row":100,"col":100,"lineStyle":0,"lineWidth":1000,"background":""})")},
+        {__LINE__, "newtable.htm", "", QStringLiteral("document.getElementById('col').value = 101;") + click + refused, QString()},
+        {__LINE__, "newtable.htm", "", QStringLiteral("document.getElementById('lineWidth').value = 1001;") + click + refused, QString()},
+        {__LINE__, "exportset.htm", "", QStringLiteral("document.getElementById('copycount').value = 32767;") + click,
+            QStringLiteral(R"({"copycount":32767,"HFlip":false,"PrintDesignMode":false,"onlySelectedData":false})")},
+        {__LINE__, "exportset.htm", "", QStringLiteral("document.getElementById('copycount').value = 32768;") + click + refused, QString()},
+        // The size dialog offers what the program's limits allow.
+        {__LINE__, "size.htm", "", QStringLiteral("const max = id => document.getElementById(id).max;"
+            "if (max('dpi') !== '%1' || max('width') !== '%2' || max('height') !== '%3' || max('bottom') !== '%4') throw 'limits: ' + max('dpi');"
+            "document.getElementById('ButtonCancel').click();").arg(PageRules::kSizeMaxDpi).arg(PageRules::kSizeMaxLengthMm)
+            .arg(PageRules::kSizeMaxWidthMm).arg(PageRules::kSizeMaxMarginMm), QString()},
         // Enter in a field is OK, once the field's input method has let go
         // of it; on a button it stays the button's.
         {__LINE__, "newtable.htm", "", QStringLiteral(
@@ -499,16 +534,23 @@ TEST_F(PaneTest, TheDateDialogPreviewsItsFormatAndReturnsTheDate)
     date->fields().prefix = QStringLiteral("Best before ");
     b().view.selectOnly(date);
 
-    const QString preview = QStringLiteral("document.getElementById('preview').textContent");
+    // The program writes the preview, so it arrives a moment after a change.
+    const QString preview = QStringLiteral("(await shown(%1))");
+    const QString shown = QStringLiteral(
+        "const shown = async want => { const text = () => document.getElementById('preview').textContent;"
+        " for (let i = 0; i < 100 && text() !== want; ++i) await new Promise(r => setTimeout(r, 20)); return text(); };");
     const QString typeFormat = QStringLiteral("var f = document.getElementById('format'); f.value = '%1'; f.dispatchEvent(new Event('input'));");
     QStringList errors;
-    EXPECT_EQ(runDialog(QStringLiteral("property_date.htm"), QString(), QStringLiteral(
-        "if (%1 !== 'Best before 2024-03-05') throw 'first preview: ' + %1;").arg(preview)
+    EXPECT_EQ(runDialog(QStringLiteral("property_date.htm"), QString(), shown + QStringLiteral(
+        "if (%1 !== 'Best before 2024-03-05') throw 'first preview: ' + %1;").arg(preview.arg(QStringLiteral("'Best before 2024-03-05'")))
+        + typeFormat.arg(QStringLiteral("YYYY年MM月DD日")) + QStringLiteral(
+        "if (%1 !== 'Best before 2024年03月05日') throw 'Chinese preview: ' + %1;").arg(preview.arg(QStringLiteral("'Best before 2024年03月05日'")))
         + typeFormat.arg(QStringLiteral("DD/MM/YY")) + QStringLiteral(
-        "if (%1 !== 'Best before 05/03/2024') throw 'format preview: ' + %1;"
+        "if (%1 !== 'Best before 05/03/2024') throw 'format preview: ' + %1;").arg(preview.arg(QStringLiteral("'Best before 05/03/2024'")))
+        + QStringLiteral(
         "var w = document.getElementById('when'); w.value = '2024-12-31'; w.dispatchEvent(new Event('input'));"
         "if (%1 !== 'Best before 31/12/2024') throw 'date preview: ' + %1;"
-        "document.getElementById('ButtonOK').click();").arg(preview), errors), QStringLiteral("2024-12-31"));
+        "document.getElementById('ButtonOK').click();").arg(preview.arg(QStringLiteral("'Best before 31/12/2024'"))), errors), QStringLiteral("2024-12-31"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(date->fields().format, QStringLiteral("DD/MM/YY"));
 

@@ -56,6 +56,20 @@ Kind kindByContent(const QString& path)
 
 } // namespace
 
+QString ImportSource::kindName(const QString& path)
+{
+    switch (kindByName(path)) {
+    case Kind::Text: return QStringLiteral("text");
+    case Kind::Xlsx: return QStringLiteral("excel");
+    case Kind::Ods: return QStringLiteral("ods");
+    case Kind::Label: return QStringLiteral("label");
+    case Kind::Sqlite: return QStringLiteral("sqlite");
+    case Kind::OldExcel:
+    case Kind::Unknown: break;
+    }
+    return {};
+}
+
 bool ImportSource::hasSheets(const QString& path)
 {
     const Kind kind = kindByName(path) == Kind::Unknown ? kindByContent(path) : kindByName(path);

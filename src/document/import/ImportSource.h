@@ -19,6 +19,10 @@ namespace tessaryn {
 class ImportSource {
 public:
     static std::optional<ImportedTable> readFile(const QString& path, const QString& sheet, QString* error);
+    // The kind of source a file's name says it is, as the data source page
+    // names its choices: "text", "excel", "ods", "label", "sqlite"; "" for
+    // any other name (older .xls workbooks too, which are not read).
+    static QString kindName(const QString& path);
     // True when the file holds sheets or tables to pick from (workbooks, SQLite).
     static bool hasSheets(const QString& path);
 };

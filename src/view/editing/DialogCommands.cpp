@@ -21,8 +21,6 @@ namespace tessaryn::DialogCommands {
 
 namespace {
 
-constexpr int kMaxTableLines = 100;
-
 void selectOnly(const EditContext& ctx, const std::vector<CDrawObj*>& objects)
 {
     {
@@ -90,7 +88,7 @@ CDrawObj* newTable(const EditContext& ctx)
     const int width = rules.toInt((*json)["lineWidth"]);
     const QString background = rules.toText((*json)["background"]);
     if (rules.failed() || rows < 1 || columns < 1 || rows > kMaxTableLines || columns > kMaxTableLines
-        || width < 0 || width > 1000)
+        || width < 0 || width > kMaxTableLineWidth)
         return nullptr;
     const LabelSettings& label = ctx.document.labelSettings();
     auto* table = new CDrawTable({0, 0, label.printableWidth(), label.printableHeight()}, rows, columns);

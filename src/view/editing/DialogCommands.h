@@ -15,6 +15,11 @@ class CDrawObj;
 // nothing counts as cancelled: nothing changes.
 namespace DialogCommands {
 
+// What a new table may have: rows and columns each, and the line width in
+// dots. The new-table page asks for these too.
+inline constexpr int kMaxTableLines = 100;
+inline constexpr int kMaxTableLineWidth = 1000;
+
 // The property pop-up for the one selected object. Cancelling restores the
 // label as it was when the pop-up opened.
 bool properties(const EditContext& ctx);
