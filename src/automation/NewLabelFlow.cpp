@@ -99,16 +99,19 @@ void NewLabelFlow::writeGroup(const Request& request)
         return;
     }
     const QString base = NormalizeSeparators(request.folder);
-    const QString first = base + QStringLiteral("/001.kql");
+    // Numbered with three digits (001.kql …), or as many as the largest
+    // number needs, so every copy asked for gets a file of its own and the
+    // files sort in order.
+    const int digits = std::max(3, int(QString::number(request.copies).size()));
+    const auto name = [&](int i) {
+        return base + QLatin1Char('/') + QStringLiteral("%1").arg(i, digits, 10, QLatin1Char('0'))
+               + QStringLiteral(".kql");
+    };
+    const QString first = name(1);
     if (!m_document.SaveLabel(first, true, -1))
         return;
-    // Three digits: from 1000 on only the last three remain, so numbers
-    // past 1000 would only write the same files again.
-    const int last = std::min(request.copies, 1000);
-    for (int i = 2; i <= last; ++i) {
-        const QString number = (QStringLiteral("000") + QString::number(i)).right(3);
-        CopyFileBytes(first, base + QLatin1Char('/') + number + QStringLiteral(".kql"));
-    }
+    for (int i = 2; i <= request.copies; ++i)
+        CopyFileBytes(first, name(i));
     if (m_openGroup)
         m_openGroup(base);
 }

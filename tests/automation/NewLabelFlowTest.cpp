@@ -121,6 +121,17 @@ TEST_F(NewLabelFlowTest, AGroupWritesNumberedFilesAndShowsTheFolder)
     EXPECT_EQ(files.last(), QStringLiteral("012.kql"));
     EXPECT_EQ(groupShown, folder);
 
+    // Past 999 copies the numbers take four digits: every copy gets a file.
+    const QString large = root.path(QStringLiteral("large"));
+    QDir().mkpath(large);
+    ui.answerDialogs({QStringLiteral(R"({"copycount":1001,"newpath":"%1","width":240,"height":112,"dpi":8})")
+                            .arg(large)});
+    ASSERT_TRUE(flow.run());
+    const QStringList many = QDir(large).entryList({QStringLiteral("*.kql")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(many.size(), 1001) << many.first().toStdString() << " " << many.last().toStdString();
+    EXPECT_EQ(many.first(), QStringLiteral("0001.kql"));
+    EXPECT_EQ(many.last(), QStringLiteral("1001.kql"));
+
     groupShown.clear();
     ui.answerDialogs({QStringLiteral(R"({"copycount":3,"width":240,"height":112,"dpi":8})")});
     ASSERT_TRUE(flow.run());
