@@ -741,11 +741,15 @@ QString ICTessarynCtrl::getLanguageString(const QString& session, const QString&
 QString ICTessarynCtrl::getLanguageStrings(const QString& session, const QString& textsJson)
 {
     const BridgeCall call;
-    const QJsonArray texts = QJsonDocument::fromJson(textsJson.toUtf8()).array();
+    const std::optional<Json::Value> texts = JsonRules::parse(textsJson.toStdString());
     QJsonArray out;
     const QString language = CurrentLanguage();
-    for (const QJsonValue& text : texts)
-        out.append(text.isString() ? LookupString(session, QString(), text.toString(), language) : QString());
+    if (texts && texts->isArray()) {
+        for (const Json::Value& text : *texts) {
+            out.append(text.isString() ? LookupString(session, QString(), QString::fromStdString(text.asString()), language)
+                                       : QString());
+        }
+    }
     return QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact));
 }
 
