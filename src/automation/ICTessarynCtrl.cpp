@@ -15,6 +15,7 @@
 #include "document/DataCommands.h"
 #include "document/DataRecords.h"
 #include "document/LabelFileCommands.h"
+#include "document/LabelGroupFolder.h"
 #include "document/TemplateFolders.h"
 #include "document/TemplateStore.h"
 #include "objects/CDrawObj.h"
@@ -589,25 +590,13 @@ bool ICTessarynCtrl::SaveAsTemplate()
 bool ICTessarynCtrl::ForceSaveCurrentAndOpen(const QString& file)
 {
     const BridgeCall call;
-    bool needRefresh = false;
-    const QString path = m_document.PathName();
-    if (!path.isEmpty() && m_document.IsModified()) {
-        // Opening another label over edits that could not be saved would
-        // lose them: the label stays open instead (the save has said why).
-        if (!m_document.SaveLabel(path, true, -1)) {
-            publish();
-            return false;
-        }
-        m_document.SetModified(false);
-        needRefresh = true;
-    }
+    const bool saved = LabelGroupFolder::ForceSaveCurrentAndOpen(m_document, file);
     if (!file.isEmpty()) {
-        m_document.OpenLabel(file);
         m_designer.clearSelection();
         m_document.RefreshViews(true);
     }
     publish();
-    return needRefresh;
+    return saved;
 }
 
 QString ICTessarynCtrl::CurrentFileName() const

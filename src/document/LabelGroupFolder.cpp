@@ -58,7 +58,8 @@ bool LabelGroupFolder::ForceSaveCurrentAndOpen(CTessarynDoc& document, const QSt
         }
         refresh = true;
     }
-    const bool loaded = document.OpenLabel(file);
+    // Nothing named: the changes are saved and the label stays open.
+    const bool loaded = !file.isEmpty() && document.OpenLabel(file);
     if (opened)
         *opened = loaded;
     return refresh;

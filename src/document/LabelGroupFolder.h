@@ -25,9 +25,9 @@ public:
     bool OpenLabelGroup(CTessarynDoc& document, const std::function<bool()>& save);
 
     // The group pane opens one of its labels: a modified label with a file is
-    // saved first. Returns whether the pane must refresh (something was
-    // saved). When that save fails the label stays open and unchanged
-    // (`opened` false) so no edit is lost.
+    // saved first (an empty `file` only saves). Returns whether the pane
+    // must refresh (something was saved). When that save fails the label
+    // stays open and unchanged (`opened` false) so no edit is lost.
     static bool ForceSaveCurrentAndOpen(CTessarynDoc& document, const QString& file, bool* opened = nullptr);
 
     static const char* const kGroupPanelPage;
