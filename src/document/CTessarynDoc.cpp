@@ -574,15 +574,6 @@ bool CTessarynDoc::LoadLabel(const QString& source, bool fromFile)
     return ParseDefinition(text, true, true);
 }
 
-std::optional<QByteArray> CTessarynDoc::GroupFileImage(const QByteArray& start, int recordIndex)
-{
-    QString error;
-    std::optional<QByteArray> bytes = LabelFile::saveImage(start, saveRequest(recordIndex), &error);
-    if (!bytes)
-        saveFailed(error);
-    return bytes;
-}
-
 bool CTessarynDoc::SaveLabel(const QString& target, bool toFile, int recordIndex)
 {
     if (!toFile)

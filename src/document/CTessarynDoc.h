@@ -80,10 +80,10 @@ public:
     bool OpenLabel(const QString& path);
     bool SaveLabelAs(const QString& path);
     bool SaveLabel(const QString& target, bool toFile, int recordIndex);
-    // The bytes of one file of a label group: `start` (a label file's bytes
-    // without data rows, or empty) holding the record's label. Made in
-    // memory; nullopt after the failure has been reported.
-    std::optional<QByteArray> GroupFileImage(const QByteArray& start, int recordIndex);
+    // What one file of a label group holds: the record's label, its
+    // pictures and preview. LabelFile::saveImage makes the file from it,
+    // on any thread: the request no longer refers to the document.
+    LabelFile::SaveRequest GroupFileRequest(int recordIndex) { return saveRequest(recordIndex); }
     bool LoadLabel(const QString& source, bool fromFile);
     // Saves an unnamed label under cache/tempsave/ and returns its path.
     QString TempSave();

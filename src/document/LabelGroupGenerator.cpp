@@ -13,6 +13,7 @@
 #include "platform/UiHost.h"
 
 #include "document/LabelDatabase.h"
+#include "document/LabelFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -224,22 +225,19 @@ bool LabelGroupGenerator::generate(const LabelGroupJob& job, LabelGroupProgress*
     {
         // The starting copy brings the configuration along.
         const QByteArray start = startingImage(job.source);
-        // Each file is made here while the one before is written and synced
-        // on the writer's thread. The staging folder is put in place only
-        // once every file is on the disk, so the files need no names of
-        // their own while being written.
+        // Each record's label and preview are drawn here while the writer's
+        // thread makes the file before it in memory, writes and syncs it.
+        // The staging folder is put in place only once every file is on the
+        // disk, so the files need no names of their own while being written.
         SyncedFileWriter writer;
         for (int i = 0; i < job.count; ++i) {
             const QString file = LabelGroupNames::fileName(job.source, i + 1, job.count);
             const QString staged = staging.path() + QLatin1Char('/') + QFileInfo(file).fileName();
             m_document.RecalcAutoWidth(true);
-            std::optional<QByteArray> bytes = m_document.GroupFileImage(start, i);
-            if (!bytes) {
-                // The save has shown why.
-                report.finished(job.folder, false, Translate(QStringLiteral("无法写入文件 ")) + file);
-                return false;
-            }
-            if (!writer.add(staged, std::move(*bytes)))
+            const auto make = [start, request = m_document.GroupFileRequest(i)](QString* error) {
+                return LabelFile::saveImage(start, request, error).value_or(QByteArray());
+            };
+            if (!writer.add(staged, make))
                 break;
             report.labelWritten(i + 1, job.count,
                                 job.progressText + QString::number(i + 1) + QStringLiteral("/  ")
@@ -247,7 +245,8 @@ bool LabelGroupGenerator::generate(const LabelGroupJob& job, LabelGroupProgress*
         }
         if (!writer.finish()) {
             const QString failed = QFileInfo(writer.failedFile()).fileName();
-            report.finished(job.folder, false, Translate(QStringLiteral("无法写入文件 ")) + failed);
+            report.finished(job.folder, false,
+                            Translate(QStringLiteral("无法写入文件 ")) + failed + QLatin1Char('\n') + writer.failure());
             return false;
         }
     }

@@ -10,10 +10,11 @@
 
 namespace tessaryn {
 
-SyncedFileWriter::SyncedFileWriter(int depth)
+SyncedFileWriter::SyncedFileWriter(int depth, int writers)
     : m_depth(size_t(std::max(1, depth)))
-    , m_thread([this] { run(); })
 {
+    for (int i = 0; i < std::max(1, writers); ++i)
+        m_threads.emplace_back([this] { run(); });
 }
 
 SyncedFileWriter::~SyncedFileWriter()
@@ -23,16 +24,22 @@ SyncedFileWriter::~SyncedFileWriter()
         m_closing = true;
     }
     m_changed.notify_all();
-    m_thread.join();
+    for (std::thread& thread : m_threads)
+        thread.join();
 }
 
 bool SyncedFileWriter::add(const QString& path, QByteArray bytes)
+{
+    return add(path, [bytes = std::move(bytes)](QString*) { return bytes; });
+}
+
+bool SyncedFileWriter::add(const QString& path, Maker make)
 {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return m_pending.size() < m_depth || !m_failedFile.isEmpty(); });
     if (!m_failedFile.isEmpty())
         return false;
-    m_pending.push_back({path, std::move(bytes)});
+    m_pending.push_back({path, std::move(make)});
     lock.unlock();
     m_changed.notify_all();
     return true;
@@ -41,7 +48,9 @@ bool SyncedFileWriter::add(const QString& path, QByteArray bytes)
 bool SyncedFileWriter::finish()
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return (m_pending.empty() && !m_busy) || !m_failedFile.isEmpty(); });
+    // After a failure the queue is empty; a file another writer had begun
+    // is finished first, so nothing writes into the folder once this returns.
+    m_changed.wait(lock, [this] { return m_pending.empty() && m_busy == 0; });
     return m_failedFile.isEmpty();
 }
 
@@ -66,13 +75,16 @@ void SyncedFileWriter::run()
             return; // closing, or nothing more is written after a failure
         const Pending file = std::move(m_pending.front());
         m_pending.pop_front();
-        m_busy = true;
+        ++m_busy;
         lock.unlock();
         m_changed.notify_all();
-        const QString failure = write(file);
+        QString failure;
+        const QByteArray bytes = file.make(&failure);
+        if (failure.isEmpty())
+            failure = write(file.path, bytes);
         lock.lock();
-        m_busy = false;
-        if (!failure.isEmpty()) {
+        --m_busy;
+        if (!failure.isEmpty() && m_failedFile.isEmpty()) {
             m_failedFile = file.path;
             m_failure = failure;
             m_pending.clear();
@@ -81,17 +93,17 @@ void SyncedFileWriter::run()
     }
 }
 
-QString SyncedFileWriter::write(const Pending& file)
+QString SyncedFileWriter::write(const QString& path, const QByteArray& bytes)
 {
-    const QByteArray name = QFile::encodeName(file.path);
+    const QByteArray name = QFile::encodeName(path);
     // The mode is narrowed by the user's file-creation mask, as for any new
     // file the user makes.
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return QString::fromLocal8Bit(std::strerror(errno));
     int error = 0;
-    const char* at = file.bytes.constData();
-    qsizetype left = file.bytes.size();
+    const char* at = bytes.constData();
+    qsizetype left = bytes.size();
     while (left > 0 && !error) {
         const ssize_t written = ::write(fd, at, size_t(left));
         if (written < 0 && errno != EINTR)
