@@ -29,7 +29,11 @@ QByteArray PageProcessFlags(const QByteArray& userFlags, bool drawnInSoftware)
     return flags;
 }
 
-bool DrawPagesInSoftware()
+namespace {
+
+// Sets the environment Qt reads to draw the pages in software; false when
+// the user chose a backend.
+bool drawPagesInSoftware()
 {
     if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
         return false;
@@ -41,19 +45,16 @@ bool DrawPagesInSoftware()
     return true;
 }
 
-void SharePageProcesses(bool drawnInSoftware)
-{
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", PageProcessFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), drawnInSoftware));
-}
+} // namespace
 
 void PrepareWebEngine()
 {
-    const bool software = DrawPagesInSoftware();
+    const bool software = drawPagesInSoftware();
     if (!software)
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the panes share the window's context
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    SharePageProcesses(software);
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", PageProcessFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), software));
 }
 
 } // namespace tessaryn

@@ -12,22 +12,17 @@ namespace tessaryn {
 // QTWEBENGINE_CHROMIUM_FLAGS is kept.
 QByteArray PageProcessFlags(const QByteArray& userFlags, bool drawnInSoftware);
 
-// The panes are small forms: they are drawn in software unless the user
-// chose a graphics backend for Qt Quick (QT_QUICK_BACKEND or
-// QSG_RHI_BACKEND). Then no graphics driver, with its shader compiler, is
-// loaded into the program on X11: about 40 MiB less memory and a quicker
-// start. Sets the environment Qt reads for it; before the application is
-// made. The window itself draws with QPainter and needs no OpenGL.
-bool DrawPagesInSoftware();
-
-// Sets QTWEBENGINE_CHROMIUM_FLAGS to the above; before the application is made.
-void SharePageProcesses(bool drawnInSoftware);
-
 // Every start-up choice for the web engine in one place, for the program
 // and for anything that must run its pages as it does (page tests,
-// benchmarks): pages drawn in software or sharing the window's OpenGL
-// context, no sandbox as root (the engine refuses to start otherwise), and
-// the process flags above. Before the application is made.
+// benchmarks), made before the application is:
+// - the panes are small forms, drawn in software unless the user chose a
+//   graphics backend for Qt Quick (QT_QUICK_BACKEND or QSG_RHI_BACKEND);
+//   then no graphics driver, with its shader compiler, is loaded into the
+//   program on X11: about 40 MiB less memory and a quicker start (the
+//   window itself draws with QPainter); otherwise they share the window's
+//   OpenGL context;
+// - no sandbox as root (the engine refuses to start otherwise);
+// - QTWEBENGINE_CHROMIUM_FLAGS set to PageProcessFlags.
 void PrepareWebEngine();
 
 } // namespace tessaryn
