@@ -61,7 +61,7 @@ const LabelSettingPut kRows[] = {
     {"Contrast",      Kind::Short, PLAIN(contrast, int),             true,  false, Refresh::Views,         false, true,  "图片对比度设置改变"},
     {"BKColor",       Kind::Text,  PLAIN(bkcolor, QString),          true,  false, Refresh::Views,         false, true,  "图片背景色设置改变"},
     {"Color",         Kind::Text,  PLAIN(color, QString),            true,  false, Refresh::Views,         false, true,  "图片文字色设置改变"},
-    {"ColorMode",     Kind::Text,  PLAIN(colormode, QString),        true,  false, Refresh::None,          false, true,  "图片文字色设置改变"},
+    {"ColorMode",     Kind::Text,  PLAIN(colormode, QString),        true,  false, Refresh::Views,         false, true,  "图片文字色设置改变"},
     {"BackGround",    Kind::Text,  PLAIN(background, QString),       true,  true,  Refresh::Views,         false, true,  "图片文字色设置改变"},
     {"HotThrink",     Kind::Bool,  PLAIN(hotThrink, bool),           true,  false, Refresh::None,          false, true,  "热缩管标记改变"},
     {"autoMirror",    Kind::Bool,  PLAIN(autoMirror, bool),          true,  false, Refresh::None,          false, true,  "自动镜像标记改变"},

@@ -3,6 +3,7 @@
 #include "document/CTessarynDoc.h"
 #include "objects/BackgroundPatterns.h"
 #include "objects/CDrawObj.h"
+#include "objects/ColourMode.h"
 
 #include <QPainter>
 
@@ -43,6 +44,8 @@ QImage LabelRenderer::render(const CTessarynDoc& document, const Options& option
         object->draw(painter, origin, zoom, options.designMode, options.printing, options.recordIndex, false);
     }
     painter.end();
+    if (ColourMode::printsNegative(label.colormode))
+        ColourMode::makeNegative(image, options.printing);
     return image;
 }
 

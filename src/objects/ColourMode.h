@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 namespace tessaryn {
@@ -15,6 +16,15 @@ public:
     // shown text of the default mode, which read "white on black" although
     // the mode prints black text on white; empty reads as that default too.
     static QString key(const QString& stored);
+
+    // White on black: the head has one colour, so the label prints as its
+    // negative.
+    static bool printsNegative(const QString& stored) { return key(stored) == whiteOnBlack(); }
+    // Turns a label drawn black on white into what a white-on-black label
+    // shows. Printing: every pixel that would print a dot stays blank and
+    // every other one prints (pure black and white, as the tape has it);
+    // the screen: the colours inverted.
+    static void makeNegative(QImage& label, bool printing);
 };
 
 } // namespace tessaryn

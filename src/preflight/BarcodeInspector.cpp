@@ -1,9 +1,11 @@
 #include "preflight/BarcodeInspector.h"
 
+#include "document/CTessarynDoc.h"
 #include "objects/BarcodePainter.h"
 #include "objects/BarcodeTypes.h"
 #include "objects/CDrawObj.h"
 #include "objects/KindCode.h"
+#include "objects/ColourMode.h"
 #include "objects/TextRenderer.h"
 #include "platform/Translator.h"
 #include "preflight/BarcodeReader.h"
@@ -263,9 +265,15 @@ void BarcodeInspector::checkLabel(const CheckedObject& object, const CheckedLabe
     int scale = moduleDots >= kPixelsPerModule ? 1 : (kPixelsPerModule + moduleDots - 1) / moduleDots;
     if (qint64(area.width()) * area.height() * scale * scale > kMaxCropPixels)
         scale = 1;
-    const QImage crop = cropDots(label.bitmap, area, scale);
-    const std::optional<BarcodeReader::Read> read =
-        BarcodeReader::read(crop, symbol.type, LabelGeometry::isTurned(f));
+    QImage crop = cropDots(label.bitmap, area, scale);
+    std::optional<BarcodeReader::Read> read = BarcodeReader::read(crop, symbol.type, LabelGeometry::isTurned(f));
+    if (!read && ColourMode::printsNegative(m_scope.document.labelSettings().colormode)) {
+        // A white-on-black label prints its symbols as light bars on dark
+        // tape: they read with a scanner that reads reversed symbols, as
+        // the negative of the printed dots.
+        crop.invertPixels();
+        read = BarcodeReader::read(crop, symbol.type, LabelGeometry::isTurned(f));
+    }
     QString expected = symbol.data;
     if (isEan(symbol.type) && allDigits(symbol.data))
         expected += QString::number(eanCheckDigit(symbol.data));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "objects/PrintedDot.h"
 #include "print/LabelRaster.h"
 
 #include <QImage>
@@ -43,12 +44,8 @@ public:
     // 13 mm of blank tape in one command, fed at the end of an auto-cut job.
     static RasterBlock blankFeed(int dotsPerMm);
 
-    // The luminance rule of the printer driver: weights 0.30/0.59/0.11 on
-    // blue/green/red, dark below 129.
-    static bool isDark(QRgb pixel)
-    {
-        return 30 * qBlue(pixel) + 59 * qGreen(pixel) + 11 * qRed(pixel) < 12900;
-    }
+    // The luminance rule of the printer driver (objects/PrintedDot.h).
+    static bool isDark(QRgb pixel) { return isPrintedDot(pixel); }
 };
 
 } // namespace tessaryn

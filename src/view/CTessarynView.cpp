@@ -1,5 +1,7 @@
 #include "view/CTessarynView.h"
 
+#include "objects/ColourMode.h"
+
 #include "document/CTessarynDoc.h"
 #include "objects/CDrawObj.h"
 #include "objects/KindCode.h"
@@ -635,6 +637,17 @@ void CTessarynView::paintCanvas(QPainter& painter)
     for (CDrawObj* object : m_document.objectList()) {
         if (dirty.intersects(objectDeviceRect(object)))
             object->draw(painter, origin, zoom(), m_designMode, false, m_previewIndex.current(), m_selection.contains(object));
+    }
+    if (ColourMode::printsNegative(label.colormode)) {
+        // A white-on-black label shows as it prints: the label, its
+        // background and objects, as their negative; the handles stay as
+        // they are.
+        painter.save();
+        painter.setClipRect(toRectF({std::max(labelRect.left, bounded.left), std::max(labelRect.top, bounded.top),
+                                     labelRect.right, labelRect.bottom}));
+        painter.setCompositionMode(QPainter::CompositionMode_Difference);
+        painter.fillRect(toRectF(labelRect), Qt::white);
+        painter.restore();
     }
     const int state = hasFocus() ? 2 : 1;
     for (CDrawObj* object : m_selection.objects()) {

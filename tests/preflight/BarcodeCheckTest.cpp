@@ -4,6 +4,10 @@
 #include "preflight/BarcodeInspector.h"
 #include "PreflightFixture.h"
 
+#include "document/LabelRenderer.h"
+#include "objects/ColourMode.h"
+#include "objects/PrintedDot.h"
+
 using namespace tessaryn;
 using namespace tessaryn::test;
 
@@ -184,6 +188,38 @@ TEST(BarcodeCheck, EanCheckDigits)
     EXPECT_EQ(BarcodeInspector::eanCheckDigit(QStringLiteral("695505390001")), 9);
     EXPECT_EQ(BarcodeInspector::eanCheckDigit(QStringLiteral("400638133393")), 1);
     EXPECT_EQ(BarcodeInspector::eanCheckDigit(QStringLiteral("9638507")), 4);
+}
+
+} // namespace
+
+namespace {
+
+// A white-on-black label prints as its negative in every output: each dot
+// that would print on a black-on-white label stays blank and every other
+// dot of the label prints. The check reads its symbols from that negative.
+TEST(BarcodeCheck, AWhiteOnBlackLabelPrintsItsNegativeAndItsSymbolsStillRead)
+{
+    PreflightLabel label(480, 120);
+    label.barcode(QStringLiteral("CODE128"), QStringLiteral("W-0042"), 40, 20, 2, 60);
+    label.text(QStringLiteral("PWR-L1"), 300, 20, 470, 60);
+    const QImage positive = LabelRenderer::render(label.doc, {});
+    label.doc.settings().colormode = ColourMode::whiteOnBlack();
+    const QImage negative = LabelRenderer::render(label.doc, {});
+    ASSERT_EQ(negative.size(), positive.size());
+    int printed = 0;
+    for (int y = 0; y < negative.height(); ++y) {
+        for (int x = 0; x < negative.width(); ++x) {
+            const QRgb n = negative.pixel(x, y);
+            ASSERT_TRUE(n == qRgb(0, 0, 0) || n == qRgb(255, 255, 255)) << x << "," << y;
+            ASSERT_NE(isPrintedDot(n), isPrintedDot(positive.pixel(x, y))) << x << "," << y;
+            printed += isPrintedDot(n);
+        }
+    }
+    EXPECT_GT(printed, negative.width() * negative.height() / 2);
+
+    const PreflightReport report = label.check();
+    EXPECT_FALSE(has(report, Kind::BarcodeUnreadable)) << listed(report);
+    EXPECT_FALSE(has(report, Kind::BarcodeOtherText)) << listed(report);
 }
 
 } // namespace
