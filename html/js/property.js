@@ -198,7 +198,7 @@
     }
     if (isText || isBarcode) {
       f.push({ m: 'FontName', label: '字体', input: 'font' });
-      f.push({ m: 'FontSize', label: '字号', input: 'number', min: 1, step: 0.5 });
+      f.push({ m: 'FontSize', label: '字号', input: 'number', min: 1, step: 0.5, unit: 'dots', printedSize: true });
       f.push({ input: 'styles' });
     }
     if (isText || isBarcode)
@@ -305,6 +305,19 @@
     var holder = ui.el('span', { class: 'row' }, [el]);
     if (field.unit)
       holder.append(ui.el('span', { class: 'unit', text: field.unit }));
+    if (field.printedSize) {
+      // Sizes are printer dots: beside them what that is on the tape, so
+      // nobody types points thinking of a word processor.
+      var printed = ui.el('span', { class: 'unit', id: id + '_printed' });
+      var show = function () {
+        var dots = Number(el.value) || 0;
+        var mm = dots / dpi();
+        printed.textContent = '≈ ' + mm.toFixed(1) + ' mm · ' + Math.round(mm / 0.3528) + ' pt';
+      };
+      el.addEventListener('input', show);
+      show();
+      holder.append(printed);
+    }
     if (field.list) {
       var list = ui.el('datalist', { id: id + '_list' });
       field.list.forEach(function (v) { list.append(ui.el('option', { value: v })); });

@@ -15,6 +15,7 @@ QString PreflightFinding::kindKey(Kind kind)
     case Kind::BarcodeCheckDigitReplaced: return QStringLiteral("barcodeCheckDigitReplaced");
     case Kind::BarcodeValueCut: return QStringLiteral("barcodeValueCut");
     case Kind::TextClippedByBox: return QStringLiteral("textClippedByBox");
+    case Kind::TextTooSmall: return QStringLiteral("textTooSmall");
     case Kind::TextClippedByPrintableArea: return QStringLiteral("textClippedByPrintableArea");
     case Kind::TextClippedByLabelEdge: return QStringLiteral("textClippedByLabelEdge");
     case Kind::FontReplaced: return QStringLiteral("fontReplaced");

@@ -23,6 +23,7 @@ struct PreflightFinding {
         TextClippedByBox,
         TextClippedByPrintableArea,
         TextClippedByLabelEdge,
+        TextTooSmall,            // the glyphs print too few dots high to be read
         FontReplaced,            // the font named is not installed; another one draws
         ValueEmpty,              // a text or barcode with nothing to show
         InvalidDateTime,         // a date or time that prints as its placeholder

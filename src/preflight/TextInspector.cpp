@@ -1,5 +1,6 @@
 #include "preflight/TextInspector.h"
 
+#include "document/CTessarynDoc.h"
 #include "objects/CDrawObj.h"
 #include "objects/FontCache.h"
 #include "objects/KindCode.h"
@@ -10,6 +11,7 @@
 #include "objects/TextTypeCode.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <cmath>
 
 namespace tessaryn {
@@ -22,6 +24,32 @@ using Kind = PreflightFinding::Kind;
 constexpr qreal kOpenBottomDots = 1000;
 // Sizes in messages: half a dot is rounding.
 constexpr qreal kTolerance = 0.5;
+
+// Glyphs less than a millimetre high no longer read on the tape: their
+// strokes merge or fall between the dots.
+constexpr qreal kMinGlyphMm = 1.0;
+
+// How high the glyphs of `value` print, in dots: the font's capitals, or
+// the value's own glyphs where they stand taller.
+qreal glyphHeightDots(const QFont& font, const QString& value)
+{
+    const QFontMetricsF metrics(font);
+    qreal tallest = metrics.capHeight();
+    for (const QString& line : value.split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty())
+            tallest = std::max(tallest, metrics.tightBoundingRect(line).height());
+    }
+    return tallest;
+}
+
+// The font size (in dots) whose capitals are a millimetre high.
+int minimumFontDots(const QFont& font, int dotsPerMm)
+{
+    const qreal size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+    const qreal caps = QFontMetricsF(font).capHeight();
+    const qreal ratio = size > 0 && caps > 0 ? caps / size : 0.7;
+    return int(std::ceil(kMinGlyphMm * dotsPerMm / ratio));
+}
 
 QRectF logical(const QRectF& dots)
 {
@@ -97,6 +125,15 @@ void TextInspector::checkLabel(const CheckedObject& object, const CheckedLabel& 
     const QPointF offset = turned ? QPointF() : footprint.topLeft();
     const TextLayout text = TextLayout::of(font, layout, f.alignment | (f.fontwordwrap ? TextRenderer::kWordBreak : 0),
                                            value, offset);
+    const qreal glyphs = glyphHeightDots(font, value);
+    const int dotsPerMm = std::max(1, int(m_scope.document.labelSettings().dpi));
+    if (glyphs < kMinGlyphMm * dotsPerMm) {
+        m_scope.add(object, Kind::TextTooSmall,
+                    Translate(QStringLiteral("文字“%1”的字高只有%2点（%3毫米），打印出来无法辨认，请把字号加大到至少%4点"))
+                        .arg(value, QString::number(glyphs, 'f', 1), QString::number(glyphs / dotsPerMm, 'f', 2),
+                             QString::number(minimumFontDots(font, dotsPerMm))),
+                    footprint, &label);
+    }
     const QRectF& needed = text.needed;
     const QRectF& ink = text.ink;
     const bool cut = text.cut;

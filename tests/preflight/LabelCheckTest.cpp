@@ -78,6 +78,12 @@ TEST(LabelCheck, TextFaults)
          },
          Kind::FontReplaced, true},
         {__LINE__, [](PreflightLabel& l) { l.text(QString(), 0, 0, 60, 20); }, Kind::ValueEmpty, false},
+        // Sizes are dots: 6 typed as if points prints glyphs under a
+        // millimetre high, and 3 prints next to nothing.
+        {__LINE__, [](PreflightLabel& l) { l.text("From", 0, 0, 60, 20)->fields().fontsize = 6; }, Kind::TextTooSmall,
+         false},
+        {__LINE__, [](PreflightLabel& l) { l.text("007", 0, 0, 60, 20)->fields().fontsize = 3; }, Kind::TextTooSmall,
+         false},
         {__LINE__,
          [](PreflightLabel& l) { l.text("2024-02-30", 0, 0, 120, 20)->fields().textType = 1; },
          Kind::InvalidDateTime, false},
