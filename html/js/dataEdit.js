@@ -359,6 +359,17 @@
 
   // The program calls this after it changed the records itself.
   window.callback_reloadData = function () { return reload(); };
+  // Another label is in hand: nothing of the label before stays, not its
+  // rows, its search, its page or its chosen rows.
+  window.callback_LabelReplaced = function () {
+    if (!ctl) return;
+    state.offset = 0;
+    state.search = '';
+    state.picked.clear();
+    state.current = null;
+    $('search').value = '';
+    return reload();
+  };
 
   ui.start(async function (c) {
     ctl = c;

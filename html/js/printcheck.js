@@ -5,41 +5,17 @@
   var printCheck = {};
   window.printCheck = printCheck;
 
-  // Where the print pages keep the last job's choices, by setting: the
-  // program's keys ({copycount, AutoCut, HFlip, PrintDesignMode,
-  // onlySelectedData}).
-  printCheck.keys = async function (ctl) {
-    return (await ui.rules(ctl)).printSettingKeys;
-  };
-  // The settings kept as ticks: all but the copies.
-  printCheck.ticks = function (keys) {
-    return Object.keys(keys).filter(function (id) { return id !== 'copycount'; });
+  // The settings the next job starts from: how the printer handled the
+  // last job (copies, cut, mirror), and what to print as the label in hand
+  // has it (its records when it has any and its design otherwise, or what
+  // the person chose for it). The preview shows one copy.
+  printCheck.lastSettings = async function (ctl, preview) {
+    return JSON.parse(await ctl.PrintDefaults(!!preview));
   };
 
-  // The settings the next job starts from: the last choices, and without a
-  // choice of its own a label prints its records when it has any and its
-  // design otherwise. The preview shows one copy.
-  printCheck.lastSettings = async function (ctl, preview) {
-    var settings = { copycount: 1, AutoCut: false, HFlip: false, PrintDesignMode: false, onlySelectedData: false };
-    var keys = await printCheck.keys(ctl);
-    for (var key of printCheck.ticks(keys)) {
-      var value = await ctl.Config(keys[key]);
-      if (value !== '')
-        settings[key] = value === '1';
-    }
-    if ((await ctl.Config(keys.PrintDesignMode)) === '') {
-      if (preview) {
-        settings.PrintDesignMode = ctl.DataCount === 0;
-      } else {
-        var records = await ctl.PrintEstimate(JSON.stringify({ copycount: 1, PrintDesignMode: false,
-                                                               onlySelectedData: false }));
-        settings.PrintDesignMode = !records;
-      }
-    }
-    var copies = Number(await ctl.Config(keys.copycount));
-    if (!preview && Number.isInteger(copies) && copies >= 1)
-      settings.copycount = copies;
-    return settings;
+  // Keeps the person's choices for the next job.
+  printCheck.remember = function (ctl, settingsText, preview) {
+    return ctl.RememberPrintSettings(settingsText, !!preview);
   };
 
   async function t(ctl, text) {

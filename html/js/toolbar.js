@@ -178,6 +178,8 @@
   window.callback_DrawShapeChanged = function () { if (ctl) buildButtonCheckState(); };
   window.SwitchToDesignMode = function () { if (ctl) showMode(); };
   window.SwitchToPreviewMode = function () { if (ctl) showMode(); };
+  // Another label: its records, or none, in the stepper.
+  window.callback_LabelReplaced = function () { if (ctl) showMode(); };
 
   ui.start(async function (c) {
     ctl = c;
@@ -260,6 +262,16 @@
     });
     ctl.SelectionChanged.connect(refreshSelection);
     ctl.DrawShapeChanged.connect(buildButtonCheckState);
+    // The record shown and the records there are follow the program,
+    // whoever moved them (a page, the menu, a script); one refresh for the
+    // changes of one call.
+    var pending = 0;
+    ctl.changed.connect(function () {
+      clearTimeout(pending);
+      pending = setTimeout(function () {
+        if (document.activeElement !== document.getElementById('record')) showMode();
+      }, 50);
+    });
 
     showZoom();
     showMode();

@@ -54,6 +54,8 @@ public:
     virtual void setDesignMode(bool on) = 0;
     virtual int previewIndex() const = 0;
     virtual void setPreviewIndex(int index) = 0;
+    // The first record again, whatever records are loaded.
+    virtual void resetPreviewIndex() = 0;
     virtual void repaint() = 0;
 
     // Editing commands; each records its own history entry.

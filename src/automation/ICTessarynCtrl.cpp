@@ -217,6 +217,28 @@ void ICTessarynCtrl::labelCreated()
     callPage(QStringLiteral("property"), QStringLiteral("showTab"), {QStringLiteral("tab2")});
 }
 
+void ICTessarynCtrl::labelReplaced()
+{
+    m_printChoices.forgetLabel();
+    m_recordCount.forget();
+    m_panelRowShown = false;
+    // A preview goes on with the new label's records, from the first.
+    if (!m_designer.designMode()) {
+        LoadDataRecords(m_document, false);
+        m_designer.repaint();
+    }
+    m_designer.resetPreviewIndex();
+    UiHost::current().statusText(PreviewRecordText());
+    callPage(QString(), QStringLiteral("callback_LabelReplaced"));
+    publish();
+}
+
+void ICTessarynCtrl::previewAllRecords()
+{
+    if (!m_designer.designMode() && tessaryn::DataCount(m_document) != DataCount())
+        LoadDataRecords(m_document, false);
+}
+
 void ICTessarynCtrl::labelSaved()
 {
     if (m_host.paneVisible(ControlHost::Pane::Group))
@@ -328,6 +350,7 @@ int ICTessarynCtrl::CurrentPreviewDataIndex() const
 void ICTessarynCtrl::setCurrentPreviewDataIndex(int index)
 {
     const BridgeCall call;
+    previewAllRecords();
     // The view keeps the rule: only a loaded record other than the current
     // one becomes current.
     const int before = m_designer.previewIndex();
@@ -337,9 +360,13 @@ void ICTessarynCtrl::setCurrentPreviewDataIndex(int index)
     publish();
 }
 
+// The label's own records, whatever the view shows: a preview or a print
+// may have read only some of them into memory.
 int ICTessarynCtrl::DataCount() const
 {
-    return tessaryn::DataCount(m_document);
+    if (m_document.PathName().isEmpty())
+        return tessaryn::DataCount(m_document);
+    return m_recordCount.of(m_document.PathName());
 }
 
 bool ICTessarynCtrl::NeedSaveHistory() const
@@ -946,6 +973,18 @@ QString ICTessarynCtrl::PrintPreviewImage(int index)
     if (!QFileInfo(path).isFile())
         return QString();
     return QUrl::fromLocalFile(path).toString();
+}
+
+QString ICTessarynCtrl::PrintDefaults(bool preview)
+{
+    const BridgeCall call;
+    return m_printChoices.startingSettings(preview, DataCount());
+}
+
+bool ICTessarynCtrl::RememberPrintSettings(const QString& settings, bool preview)
+{
+    const BridgeCall call;
+    return m_printChoices.remember(settings, preview);
 }
 
 // Nothing while a job runs: the page then shows the job's own progress.

@@ -3,7 +3,9 @@
 #include "automation/DesignerCommands.h"
 #include "automation/ICTessarynCtrlCommands.h"
 #include "automation/ICTessarynCtrlLabelMembers.h"
+#include "automation/PrintChoices.h"
 #include "document/DocumentObserver.h"
+#include "document/StoredRecordCount.h"
 
 #include <QHash>
 #include <QList>
@@ -196,6 +198,13 @@ public:
     // these settings will use (JSON of JobEstimate) and the check of its
     // labels with thumbnails; "" while a job runs or when the settings
     // cannot be used ("error" then says why in the check).
+    // The settings text the print settings page starts from (preview: the
+    // print preview's page): how the printer handled the last job, and what
+    // to print as the label in hand has it or as the person chose for it.
+    Q_INVOKABLE QString PrintDefaults(bool preview);
+    // Keeps the page's answer for the next job; false when it is not print
+    // settings.
+    Q_INVOKABLE bool RememberPrintSettings(const QString& settings, bool preview);
     Q_INVOKABLE QString PrintEstimate(const QString& settings);
     Q_INVOKABLE QString PrintCheck(const QString& settings);
     // The printer commands for the toolbar: feed the tape out, cut it, and
@@ -336,6 +345,9 @@ public:
     void labelOpening() override;
     void labelCreated() override;
     void labelSaved() override;
+    // Another label is in hand: its records, the preview, the record
+    // stepper, the status line and every pane show that label only.
+    void labelReplaced() override;
 
     void setDataPanelVisible(bool visible);
     void setGroupPanelVisible(bool visible);
@@ -356,6 +368,9 @@ private:
     bool moveNextTo(const QString& guid, const QString& toGuid, bool after);
     void callPage(const QString& pane, const QString& function, const QStringList& args = {});
     int stepPreview(int index);
+    // In preview, every record of the label is in memory (a print may have
+    // read only the selected ones).
+    void previewAllRecords();
     void recordsChanged();
     void selectBound(CDrawObj* added);
 
@@ -369,6 +384,8 @@ private:
     QPointer<CHtmlDialog> m_dialog;
     bool m_publishing = false;
     bool m_panelRowShown = false; // the document draws the data pane's row
+    PrintChoices m_printChoices;
+    mutable StoredRecordCount m_recordCount;
 };
 
 } // namespace tessaryn

@@ -217,8 +217,12 @@ QVariantMap ICTessarynCtrl::DataGridPage(int offset, int limit, const QString& s
 {
     const BridgeCall call;
     std::optional<DataGrid> grid = gridOf(m_document);
+    // A label without a file has no records: an empty grid, not a fault.
     if (!grid)
-        return noFile();
+        return success({{QStringLiteral("columns"), QStringList()},
+                        {QStringLiteral("rows"), QVariantList()},
+                        {QStringLiteral("total"), 0},
+                        {QStringLiteral("offset"), 0}});
     const std::optional<DataGrid::Page> page =
         grid->page(std::max(0, offset), std::clamp(limit, 0, kMaxGridPage), search);
     if (!page)
@@ -429,6 +433,7 @@ void ICTessarynCtrl::AddDBBarcodeToLabel(const QString& column)
 // The table changed under the pages: a preview shows the new records at once.
 void ICTessarynCtrl::recordsChanged()
 {
+    m_recordCount.forget();
     if (!m_designer.designMode()) {
         const int shown = m_designer.previewIndex();
         LoadDataRecords(m_document, false);
@@ -443,6 +448,7 @@ int ICTessarynCtrl::stepPreview(int index)
 {
     if (m_designer.designMode())
         setDesignMode(false);
+    previewAllRecords();
     const int count = DataCount();
     if (count > 0) {
         const int target = std::clamp(index, 0, count - 1);

@@ -1,6 +1,7 @@
 #include "automation/PageRules.h"
 
 #include "automation/NewLabelFlow.h"
+#include "automation/PrintChoices.h"
 #include "document/PrintJobSettings.h"
 #include "document/TemplateFolders.h"
 #include "objects/LabelSettings.h"
@@ -46,14 +47,13 @@ QJsonObject PageRules::rules()
         {QStringLiteral("table"),
          QJsonObject{{QStringLiteral("maxLines"), DialogCommands::kMaxTableLines},
                      {QStringLiteral("maxLineWidth"), DialogCommands::kMaxTableLineWidth}}},
-        // Where the print pages keep the choices of the last job in
-        // config.ini, by the setting of the job's settings text.
+        // Where config.ini keeps how the printer handled the last job, by
+        // the setting of the job's settings text. What to print belongs to
+        // the label in hand: the control object's PrintDefaults.
         {QStringLiteral("printSettingKeys"),
-         QJsonObject{{QStringLiteral("copycount"), QStringLiteral("printCopyCount")},
-                     {QStringLiteral("AutoCut"), QStringLiteral("printAutoCut")},
-                     {QStringLiteral("HFlip"), QStringLiteral("printHFlip")},
-                     {QStringLiteral("PrintDesignMode"), QStringLiteral("printDesignMode")},
-                     {QStringLiteral("onlySelectedData"), QStringLiteral("printOnlySelected")}}},
+         QJsonObject{{QStringLiteral("copycount"), QString::fromLatin1(PrintChoices::kCopiesKey)},
+                     {QStringLiteral("AutoCut"), QString::fromLatin1(PrintChoices::kAutoCutKey)},
+                     {QStringLiteral("HFlip"), QString::fromLatin1(PrintChoices::kMirrorKey)}}},
     };
 }
 

@@ -237,6 +237,14 @@ void ViewDesignerCommands::setPreviewIndex(int index)
     m_previewIndex.SetPreviewIndex(index, m_document.records().RowCount());
 }
 
+void ViewDesignerCommands::resetPreviewIndex()
+{
+    if (m_view)
+        m_view->resetPreviewIndex();
+    else
+        m_previewIndex.reset();
+}
+
 void ViewDesignerCommands::repaint()
 {
     if (m_view)

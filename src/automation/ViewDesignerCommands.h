@@ -43,6 +43,7 @@ public:
     void setDesignMode(bool on) override;
     int previewIndex() const override;
     void setPreviewIndex(int index) override;
+    void resetPreviewIndex() override;
     void repaint() override;
 
     bool align(Align how, bool toPrintableArea) override;

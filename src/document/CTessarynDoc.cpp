@@ -703,6 +703,7 @@ bool CTessarynDoc::OpenLabel(const QString& path)
     RefreshViews(true);
     forEachObserver([](DocumentObserver& o) { o.labelSizeChanged(); });
     SetModified(false);
+    forEachObserver([](DocumentObserver& o) { o.labelReplaced(); });
     return loaded;
 }
 
@@ -739,6 +740,7 @@ void CTessarynDoc::NewLabel(const LabelSettings& label)
     requestSnapshot(QStringLiteral("初始状态"));
     forEachObserver([](DocumentObserver& o) { o.labelCreated(); });
     SetModified(false);
+    forEachObserver([](DocumentObserver& o) { o.labelReplaced(); });
 }
 
 } // namespace tessaryn

@@ -28,6 +28,10 @@ public:
     virtual void labelOpening() {}
     // The document now holds a new, empty, unnamed label.
     virtual void labelCreated() {}
+    // Another label is in hand, new or opened (also when opening failed and
+    // left an empty one): everything shown about the label before, its
+    // records above all, is read again. Sent last, once the label is whole.
+    virtual void labelReplaced() {}
     // The label was saved (to a file or aside as a snapshot).
     virtual void labelSaved() {}
     // Objects moved, changed, chosen: what the panes show of the label.

@@ -40,6 +40,7 @@ public:
     bool designMode() const { return m_designMode; }
     void setDesignMode(bool on);
     int previewIndex() const { return m_previewIndex.current(); }
+    void resetPreviewIndex() { m_previewIndex.reset(); update(); }
     void setPreviewIndex(int index);
     const std::vector<CDrawObj*>& selection() const { return m_selection.objects(); }
     // Adds the object to the selection.

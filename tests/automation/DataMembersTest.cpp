@@ -6,11 +6,15 @@
 #include "automation/ICTessarynCtrl.h"
 #include "automation/ViewDesignerCommands.h"
 #include "document/CTessarynDoc.h"
+#include "document/DataRecords.h"
 #include "objects/CDrawObj.h"
+#include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
 #include "support/TempRoot.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QVariantList>
 #include <gtest/gtest.h>
 
@@ -34,16 +38,27 @@ protected:
     // A saved label holding the wires W001..W003 under "线号" and "From".
     void labelWithWires()
     {
-        ASSERT_TRUE(doc.SaveLabelAs(root.path(QStringLiteral("wires.kql"))));
+        labelWith(QStringLiteral("wires"), "线号,From\nW001,X1\nW002,X2\nW003,X3\n", 3);
+        EXPECT_EQ(ctl.DataCount(), 3);
+    }
+
+    // The label in hand saved as NAME.kql with the records of `csv`.
+    void labelWith(const QString& name, const QByteArray& csv, int rows)
+    {
+        ASSERT_TRUE(doc.SaveLabelAs(root.path(name + QStringLiteral(".kql"))));
         const QVariantMap answer = ctl.ImportDataSource(QVariantMap{
             {QStringLiteral("type"), QStringLiteral("file")},
-            {QStringLiteral("file"), writeFile(QStringLiteral("wires.csv"), "线号,From\nW001,X1\nW002,X2\nW003,X3\n")},
+            {QStringLiteral("file"), writeFile(name + QStringLiteral(".csv"), csv)},
             {QStringLiteral("header"), QStringLiteral("auto")},
             {QStringLiteral("replace"), true}});
         ASSERT_TRUE(answer.value(QStringLiteral("ok")).toBool()) << answer.value(QStringLiteral("error")).toString().toStdString();
-        EXPECT_EQ(answer.value(QStringLiteral("rows")).toInt(), 3);
-        EXPECT_EQ(answer.value(QStringLiteral("columns")).toStringList(), (QStringList{QStringLiteral("线号"), QStringLiteral("From")}));
+        EXPECT_EQ(answer.value(QStringLiteral("rows")).toInt(), rows);
         EXPECT_TRUE(answer.value(QStringLiteral("header")).toBool());
+    }
+
+    QJsonObject printDefaults()
+    {
+        return QJsonDocument::fromJson(ctl.PrintDefaults(false).toUtf8()).object();
     }
 
     // The values of one column on a grid page, in page order.
@@ -195,12 +210,17 @@ TEST_F(DataMembersTest, GridEditsReachTheLabelFile)
     EXPECT_FALSE(ctl.DataGridFillSequence(QStringLiteral("Tube"), {{QStringLiteral("count"), 0}}).value(QStringLiteral("ok")).toBool());
 }
 
-TEST_F(DataMembersTest, AGridWithoutLabelFileSaysSo)
+// A label without a file shows no records (an empty grid, the pane's view
+// of a new label) and says why it cannot take any.
+TEST_F(DataMembersTest, AGridWithoutLabelFileIsEmptyAndSaysWhyItTakesNoRows)
 {
     const QVariantMap answer = ctl.DataGridPage(0, 10, QString());
-    EXPECT_FALSE(answer.value(QStringLiteral("ok")).toBool());
-    EXPECT_FALSE(answer.value(QStringLiteral("error")).toString().isEmpty());
-    EXPECT_FALSE(ctl.DataGridAddRows(1).value(QStringLiteral("ok")).toBool());
+    EXPECT_TRUE(answer.value(QStringLiteral("ok")).toBool());
+    EXPECT_EQ(answer.value(QStringLiteral("total")).toInt(), 0);
+    EXPECT_TRUE(answer.value(QStringLiteral("rows")).toList().isEmpty());
+    const QVariantMap added = ctl.DataGridAddRows(1);
+    EXPECT_FALSE(added.value(QStringLiteral("ok")).toBool());
+    EXPECT_FALSE(added.value(QStringLiteral("error")).toString().isEmpty());
 }
 
 TEST_F(DataMembersTest, BoundFieldsShowTheRecordSteppedTo)
@@ -248,6 +268,94 @@ TEST_F(DataMembersTest, BoundFieldsShowTheRecordSteppedTo)
     const QStringList ids = columnOf(page(), QStringLiteral("mirovel_id"));
     ASSERT_TRUE(ctl.DataGridSetValue(ids[0], QStringLiteral("线号"), QStringLiteral("W100")).value(QStringLiteral("ok")).toBool());
     EXPECT_EQ(text->resolvedValue(ctl.CurrentPreviewDataIndex(), false), QStringLiteral("W100"));
+}
+
+// What the window shows about records is read from the label in hand: a
+// new or opened label never shows the records, the record shown or the
+// print choice of the label before, whether the view designs or previews.
+TEST_F(DataMembersTest, AnotherLabelShowsOnlyItsOwnRecords)
+{
+    labelWithWires();
+    ctl.AddDBBindToLabel(QStringLiteral("线号"));
+    CDrawObj* wire = boundTo(QStringLiteral("线号"), kKindText);
+    ASSERT_TRUE(wire);
+    ASSERT_TRUE(doc.SaveLabelAs(root.path(QStringLiteral("wires.kql"))));
+    EXPECT_EQ(ctl.PreviewLastRecord(), 2);
+
+    // A print of the selected records only reads those into memory: the
+    // label still has all of its records.
+    ASSERT_TRUE(ctl.DataGridSelectAll(false).value(QStringLiteral("ok")).toBool());
+    LoadDataRecords(doc, true);
+    EXPECT_EQ(ctl.DataCount(), 3);
+    EXPECT_EQ(ctl.PreviewNextRecord(), 2);
+
+    // A new label, still previewing: nothing of the wires.
+    ui.clear();
+    doc.NewLabel();
+    EXPECT_EQ(ctl.DataCount(), 0);
+    EXPECT_EQ(ctl.CurrentPreviewDataIndex(), 0);
+    EXPECT_EQ(ctl.PreviewRecordText(), QStringLiteral("没有数据"));
+    EXPECT_EQ(ui.statusTexts().value(ui.statusTexts().size() - 1), QStringLiteral("没有数据"));
+    EXPECT_TRUE(ui.pageCalls().contains(QStringLiteral(":callback_LabelReplaced()"))) << ui.pageCalls().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ctl.DataGridPage(0, 10, QString()).value(QStringLiteral("total")).toInt(), 0);
+    EXPECT_TRUE(printDefaults().value(QStringLiteral("PrintDesignMode")).toBool());
+
+    // Another label with two records of its own, opened while previewing:
+    // its first record shows at once and the stepper walks its records.
+    auto* cable = new CDrawRect({1000, 1000, 20000, 4000}, kKindText);
+    cable->fields().textType = 4;
+    cable->fields().dbcol = QStringLiteral("Cable");
+    doc.AddObject(cable);
+    labelWith(QStringLiteral("cables"), "Cable\nC-1\nC-2\n", 2);
+    ASSERT_TRUE(doc.SaveLabelAs(root.path(QStringLiteral("cables.kql"))));
+    ctl.setDesignMode(true);
+    ASSERT_TRUE(doc.OpenLabel(root.path(QStringLiteral("wires.kql"))));
+    ctl.setDesignMode(false);
+    EXPECT_EQ(ctl.PreviewLastRecord(), 2);
+    ASSERT_TRUE(doc.OpenLabel(root.path(QStringLiteral("cables.kql"))));
+    ASSERT_FALSE(ctl.DesignMode());
+    EXPECT_EQ(ctl.DataCount(), 2);
+    EXPECT_EQ(ctl.CurrentPreviewDataIndex(), 0);
+    EXPECT_EQ(ctl.PreviewRecordText(), QStringLiteral("记录 1 / 2"));
+    ASSERT_EQ(doc.objectList().size(), 1u);
+    EXPECT_EQ(doc.objectList().front()->resolvedValue(ctl.CurrentPreviewDataIndex(), false), QStringLiteral("C-1"));
+    EXPECT_EQ(ctl.PreviewNextRecord(), 1);
+    EXPECT_EQ(doc.objectList().front()->resolvedValue(ctl.CurrentPreviewDataIndex(), false), QStringLiteral("C-2"));
+    EXPECT_EQ(ctl.DataGridPage(0, 10, QString()).value(QStringLiteral("total")).toInt(), 2);
+}
+
+// What to print starts from the label in hand (its records, or its design
+// when it has none) and keeps the person's choice for that label only; how
+// the printer handles the tape is kept for every label.
+TEST_F(DataMembersTest, WhatToPrintBelongsToTheLabelAndTheCutToThePerson)
+{
+    const auto design = [&] { return printDefaults().value(QStringLiteral("PrintDesignMode")).toBool(); };
+    EXPECT_TRUE(design());
+    labelWithWires();
+    EXPECT_FALSE(design());
+    ASSERT_TRUE(ctl.RememberPrintSettings(QStringLiteral("{\"copycount\":2,\"AutoCut\":true,\"HFlip\":false,"
+                                                         "\"PrintDesignMode\":true,\"onlySelectedData\":false}"),
+                                          false));
+    EXPECT_TRUE(design());
+    EXPECT_EQ(printDefaults().value(QStringLiteral("copycount")).toInt(), 2);
+    EXPECT_FALSE(ctl.RememberPrintSettings(QStringLiteral("not settings"), false));
+
+    // Reopened, the label prints its records again; a new label without
+    // records prints its design, and a preview's choice sets no copies.
+    ASSERT_TRUE(doc.OpenLabel(root.path(QStringLiteral("wires.kql"))));
+    EXPECT_FALSE(design());
+    EXPECT_TRUE(printDefaults().value(QStringLiteral("AutoCut")).toBool());
+    ASSERT_TRUE(ctl.RememberPrintSettings(QStringLiteral("{\"copycount\":1,\"AutoCut\":false,\"HFlip\":true,"
+                                                         "\"PrintDesignMode\":false,\"onlySelectedData\":true}"),
+                                          true));
+    const QJsonObject chosen = printDefaults();
+    EXPECT_TRUE(chosen.value(QStringLiteral("onlySelectedData")).toBool());
+    EXPECT_TRUE(chosen.value(QStringLiteral("HFlip")).toBool());
+    EXPECT_EQ(chosen.value(QStringLiteral("copycount")).toInt(), 2);
+    EXPECT_EQ(QJsonDocument::fromJson(ctl.PrintDefaults(true).toUtf8()).object().value(QStringLiteral("copycount")).toInt(), 1);
+    doc.NewLabel();
+    EXPECT_TRUE(design());
+    EXPECT_FALSE(printDefaults().value(QStringLiteral("onlySelectedData")).toBool());
 }
 
 } // namespace

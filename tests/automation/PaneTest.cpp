@@ -1135,6 +1135,82 @@ TEST_F(PaneTest, BoundFieldsDrawTheDataPanesCurrentRow)
     EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join(QLatin1Char('\n')).toStdString();
 }
 
+// Another label, opened after an import and a look at the preview or made
+// new, is all the window shows: the data pane's rows, the toolbar's record
+// stepper and the status line are the label in hand's, never the last one's.
+TEST_F(PaneTest, AnotherLabelShowsOnlyItsOwnRecordsInEveryPane)
+{
+    Window w;
+    b().ui.showPagesIn(w.pages);
+    const auto labelWith = [&](const QString& name, int rows) {
+        w.doc.NewLabel();
+        ASSERT_TRUE(w.doc.SaveLabelAs(bench->root.path(name + QStringLiteral(".kql"))));
+        QByteArray csv = "Cable\n";
+        for (int i = 1; i <= rows; ++i)
+            csv += QStringLiteral("%1-%2\n").arg(name).arg(i).toUtf8();
+        const QString csvPath = bench->root.path(name + QStringLiteral(".csv"));
+        QFile file(csvPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(csv);
+        file.close();
+        const QVariantMap imported = w.ctl.ImportDataSource(
+            QVariantMap{{QStringLiteral("type"), QStringLiteral("file")}, {QStringLiteral("file"), csvPath},
+                        {QStringLiteral("header"), QStringLiteral("auto")}, {QStringLiteral("replace"), true}});
+        ASSERT_TRUE(imported.value(QStringLiteral("ok")).toBool())
+            << imported.value(QStringLiteral("error")).toString().toStdString();
+    };
+    labelWith(QStringLiteral("four"), 4);
+    labelWith(QStringLiteral("twenty"), 20);
+    ASSERT_TRUE(w.ready("toolbar"));
+    ASSERT_TRUE(w.ready("statusbar"));
+    QWebEnginePage* toolbar = w.page("toolbar");
+    QWebEnginePage* status = w.page("statusbar");
+    const auto gridRows = [&](int rows) {
+        return waitFor(w.page("data"), QStringLiteral("!!document.body && document.body.dataset.ready === '1' && "
+                                                      "document.querySelectorAll('#grid tbody tr').length === %1")
+                                           .arg(rows));
+    };
+    const auto stepper = [&](const QString& shown) {
+        return waitFor(toolbar, QStringLiteral("(document.getElementById('stepper').classList.contains('hidden') ? "
+                                               "'hidden' : document.getElementById('record').value + ' ' + "
+                                               "document.getElementById('recordCount').textContent) === '%1'")
+                                    .arg(shown));
+    };
+    const auto lastStatus = [&] { return b().ui.statusTexts().value(b().ui.statusTexts().size() - 1); };
+
+    // Twenty records imported, shown in the data pane and previewed at the
+    // third.
+    w.ctl.EditData();
+    ASSERT_TRUE(gridRows(20));
+    w.ctl.setDesignMode(false);
+    w.ctl.setCurrentPreviewDataIndex(2);
+    EXPECT_EQ(w.ctl.CurrentPreviewDataIndex(), 2);
+    EXPECT_TRUE(stepper(QStringLiteral("3 / 20")));
+
+    // The four-record label opened while previewing.
+    ASSERT_TRUE(w.doc.OpenLabel(bench->root.path(QStringLiteral("four.kql"))));
+    EXPECT_TRUE(stepper(QStringLiteral("1 / 4")));
+    EXPECT_EQ(lastStatus(), QStringLiteral("记录 1 / 4"));
+    w.ctl.setDataPanelVisible(true);
+    EXPECT_TRUE(gridRows(4));
+    EXPECT_EQ(w.ctl.PreviewNextRecord(), 1);
+    EXPECT_TRUE(stepper(QStringLiteral("2 / 4")));
+
+    // A printer type put from a page shows in the status line at once.
+    w.ctl.set_printerType(QStringLiteral("PL8350"));
+    EXPECT_TRUE(waitFor(status, QStringLiteral("document.getElementById('label').textContent.endsWith('PL8350')")))
+        << js(status, QStringLiteral("document.getElementById('label').textContent")).toString().toStdString();
+
+    // A new label has no records anywhere.
+    w.doc.NewLabel();
+    EXPECT_TRUE(stepper(QStringLiteral("hidden")));
+    EXPECT_EQ(lastStatus(), QStringLiteral("没有数据"));
+    EXPECT_TRUE(gridRows(0));
+    EXPECT_EQ(w.ctl.DataCount(), 0);
+    EXPECT_EQ(w.pageErrors("data"), QString());
+    EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join(QLatin1Char('\n')).toStdString();
+}
+
 // A new or opened label shows its settings in the property pane; a double
 // click on a text, barcode or shape brings the hidden pane back.
 TEST_F(PaneTest, NewLabelsShowTheLabelTabAndADoubleClickBringsThePaneBack)
