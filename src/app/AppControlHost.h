@@ -82,7 +82,7 @@ public:
     void printLabelGroup() override { m_station.printFolder(labelGroupDir()); }
 
     PrintStation& printStation() { return m_station; }
-    void resumeJob(qint64 id) { m_station.resumeJob(id); }
+    bool resumeJob(qint64 id) override { return m_station.resumeJob(id); }
     void printFromJournal(const QString& answer) { m_station.printFromJournal(answer); }
     bool isPrinting() const { return m_station.isPrinting(); }
     // A print job, a batch of label files or a label group is under way:

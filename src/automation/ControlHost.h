@@ -78,6 +78,9 @@ public:
     // The printer menu: every label file of the label-group folder in turn,
     // feeding the tape out and cutting it.
     virtual void printLabelGroup() {}
+    // Prints a journaled job on from where it stopped (id 0: the last job);
+    // false when it did not start (the reason was told).
+    virtual bool resumeJob(qint64 id) { (void)id; return false; }
     virtual bool feedPaper() { return false; }
     virtual bool cutPaper() { return false; }
     // The serial label printer's link, for choosing its port; null without

@@ -330,6 +330,10 @@ public:
     Q_INVOKABLE int PreviewPreviousRecord();
     Q_INVOKABLE int PreviewNextRecord();
     Q_INVOKABLE int PreviewLastRecord();
+    // Shows record `index` (0-based, kept within the records there are) in
+    // preview, switching to preview first, as the stepper does; answers the
+    // record now shown.
+    Q_INVOKABLE int PreviewRecord(int index);
     // "记录 3 / 120" in the user's language; empty in design mode.
     Q_INVOKABLE QString PreviewRecordText();
 

@@ -462,6 +462,12 @@ int ICTessarynCtrl::stepPreview(int index)
     return m_designer.previewIndex();
 }
 
+int ICTessarynCtrl::PreviewRecord(int index)
+{
+    const BridgeCall call;
+    return stepPreview(index);
+}
+
 int ICTessarynCtrl::PreviewFirstRecord()
 {
     const BridgeCall call;

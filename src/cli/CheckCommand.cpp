@@ -13,22 +13,6 @@ namespace tessaryn {
 
 namespace {
 
-// The findings as JSON with every number counting from 0, as the rest of
-// the command line does (--record takes "record" as it stands); -1 where a
-// finding holds for every label, copy or record.
-Json::Value findingsJson(const PreflightReport& report)
-{
-    Json::Value json = PreflightReportFormat::toJson(report);
-    Json::Value& list = json["findings"];
-    for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
-        const PreflightFinding& f = report.findings[i];
-        list[i]["label"] = f.label - 1;
-        list[i]["copy"] = f.copy - 1;
-        list[i]["record"] = f.record;
-    }
-    return json;
-}
-
 int run(const CliArguments& args)
 {
     CTessarynDoc document;
@@ -40,7 +24,7 @@ int run(const CliArguments& args)
         return kExitCheckNotRun;
     }
     if (args.isSet(QStringLiteral("json")))
-        printJson(findingsJson(report));
+        printJson(PreflightReportFormat::toJsonFromZero(report));
     else
         printOut(PreflightReportFormat::toText(report));
     return report.clean() ? kExitOk : kExitFailed;

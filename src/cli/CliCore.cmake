@@ -8,4 +8,5 @@ add_library(tessaryn_cli_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/PrintSettingsArgument.cpp
 )
 target_include_directories(tessaryn_cli_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(tessaryn_cli_core PUBLIC tessaryn_platform Qt6::Core PkgConfig::JSONCPP)
+# The print settings rules are the document's own (PrintJobSettings).
+target_link_libraries(tessaryn_cli_core PUBLIC tessaryn_document tessaryn_platform Qt6::Core PkgConfig::JSONCPP)

@@ -16,8 +16,6 @@ const QString kCopies = QStringLiteral("copies");
 const QString kAutoCut = QStringLiteral("auto-cut");
 const QString kMirror = QStringLiteral("mirror");
 const QString kCopyCount = QStringLiteral("copycount");
-const QStringList kSwitchKeys = {QStringLiteral("AutoCut"), QStringLiteral("HFlip"), QStringLiteral("PrintDesignMode"),
-                                 QStringLiteral("onlySelectedData")};
 
 // A whole number of copies the job can carry, or 0.
 int copyCount(double value)
@@ -39,28 +37,15 @@ QList<CliOption> PrintSettingsArgument::switches()
 
 QString PrintSettingsArgument::check(const QString& json)
 {
-    if (json.trimmed().isEmpty())
-        return cliText("--settings 需要一个 JSON 对象：") + QStringLiteral("''");
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError)
-        return cliText("--settings 需要一个 JSON 对象：") + error.errorString();
-    if (!document.isObject())
-        return cliText("--settings 需要一个 JSON 对象：") + json;
-    const QJsonObject object = document.object();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (it.key() == kCopyCount) {
-            if (!it.value().isDouble() || copyCount(it.value().toDouble()) == 0)
-                return cliText("打印设置需要 1 到 32767 之间的整数：") + kCopyCount;
-        } else if (kSwitchKeys.contains(it.key())) {
-            if (!it.value().isBool())
-                return cliText("打印设置需要 true 或 false：") + it.key();
-        } else {
-            return cliText("未知的打印设置：") + it.key() + QStringLiteral(" (") + kCopyCount + QLatin1Char(' ')
-                   + kSwitchKeys.join(QLatin1Char(' ')) + QLatin1Char(')');
-        }
-    }
-    return {};
+    const PrintJobSettings::Refusal refusal = PrintJobSettings::strictCheck(json);
+    if (!refusal)
+        return {};
+    // The parts are the program's texts, the detail the key or the parser's.
+    const QString text = refusal.message(QString());
+    const QString prefix = text.left(text.size() - refusal.detail.size());
+    return (refusal.kind == PrintJobSettings::Refusal::Kind::NotAnObject ? cliText("--settings 需要一个 JSON 对象：")
+                                                                         : cliText(prefix))
+           + refusal.detail;
 }
 
 QString PrintSettingsArgument::apply(CliArguments& args)

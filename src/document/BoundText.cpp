@@ -2,6 +2,7 @@
 
 #include "document/CTessarynDoc.h"
 #include "document/LabelDatabase.h"
+#include "document/NewObject.h"
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
 #include "objects/TextTypeCode.h"
@@ -15,9 +16,6 @@
 namespace tessaryn {
 
 namespace {
-
-constexpr int kBarcodeHeight = 6400;
-constexpr short kNewTextFontSize = 16;
 
 // Sizing asks on every resize of a bound field: the answer is kept until the
 // label file changes.
@@ -108,23 +106,11 @@ CDrawObj* BoundText::AddBoundBarcode(CTessarynDoc& document, const QString& colu
 
 CDrawObj* BoundText::addBound(CTessarynDoc& document, const QString& column, short kind)
 {
-    auto* object = new CDrawRect({0, 0, 0, 0}, kind);
+    CDrawObj* object = NewObject::add(document, kind);
     DrawObjectFields& f = object->fields();
-    if (kind == kKindBarcode) {
-        f.barcodetype = QStringLiteral("CODE128");
-        // A symbol's width follows its text; its height is ours to choose:
-        // 8 mm at 203 dpi, or the label's printable height when that is less.
-        const int printable = document.labelSettings().printableHeight();
-        f.position.bottom = printable > 0 ? std::min(kBarcodeHeight, printable) : kBarcodeHeight;
-    } else {
-        // A plain text: no outline, as a text drawn with the text tool.
-        f.fontsize = kNewTextFontSize;
-        f.penWidth = QPoint(0, 0);
-    }
     f.dbcol = column;
     f.textType = kTextData;
     f.value.clear();
-    document.AddObject(object);
     // Sized as its values print (the placeholder while the label has none).
     object->autoSize(nullptr);
     document.requestSnapshot(QStringLiteral("新建") + object->kindName());

@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 
 namespace tessaryn {
 
@@ -17,7 +18,55 @@ bool flag(const QJsonObject& object, const char* key)
     return false;
 }
 
+const QString kCopyCount = QStringLiteral("copycount");
+const QStringList kSwitchKeys = {QStringLiteral("AutoCut"), QStringLiteral("HFlip"), QStringLiteral("PrintDesignMode"),
+                                 QStringLiteral("onlySelectedData")};
+
 } // namespace
+
+QStringList PrintJobSettings::keys()
+{
+    return QStringList{kCopyCount} + kSwitchKeys;
+}
+
+PrintJobSettings::Refusal PrintJobSettings::strictCheck(const QString& text)
+{
+    using Kind = Refusal::Kind;
+    if (text.trimmed().isEmpty())
+        return {Kind::NotAnObject, QStringLiteral("''")};
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return {Kind::NotAnObject, error.errorString()};
+    if (!document.isObject())
+        return {Kind::NotAnObject, text};
+    const QJsonObject object = document.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.key() == kCopyCount) {
+            const double copies = it.value().toDouble();
+            if (!it.value().isDouble() || !(copies >= 1 && copies <= kMaxCopies) || std::floor(copies) != copies)
+                return {Kind::BadCopies, kCopyCount};
+        } else if (kSwitchKeys.contains(it.key())) {
+            if (!it.value().isBool())
+                return {Kind::NotASwitch, it.key()};
+        } else {
+            return {Kind::UnknownKey, it.key() + QStringLiteral(" (") + keys().join(QLatin1Char(' ')) + QLatin1Char(')')};
+        }
+    }
+    return {};
+}
+
+QString PrintJobSettings::Refusal::message(const QString& notAnObject) const
+{
+    switch (kind) {
+    case Kind::None: return {};
+    case Kind::NotAnObject: return notAnObject + detail;
+    case Kind::BadCopies: return QStringLiteral("打印设置需要 1 到 32767 之间的整数：") + detail;
+    case Kind::NotASwitch: return QStringLiteral("打印设置需要 true 或 false：") + detail;
+    case Kind::UnknownKey: return QStringLiteral("未知的打印设置：") + detail;
+    }
+    return {};
+}
 
 std::optional<PrintJobSettings> PrintJobSettings::parse(const QString& text, QString* error,
                                                         const QString& formatError)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace tessaryn {
@@ -20,6 +21,23 @@ struct PrintJobSettings {
     // Null with `error` set to the message to show (Chinese, untranslated)
     // when the text is not a JSON object (formatError) or asks for fewer
     // than one copy or more than kMaxCopies.
+    // Why a settings text from a script or the command line is refused
+    // (they are held to stricter rules than the settings page's own text,
+    // so a misspelt key or a wrong type is named instead of silently left
+    // at its default): the kind of fault, and the key or parser message.
+    struct Refusal {
+        enum class Kind { None, NotAnObject, BadCopies, NotASwitch, UnknownKey };
+        Kind kind = Kind::None;
+        QString detail;
+        explicit operator bool() const { return kind != Kind::None; }
+        // The reason in the program's words (Chinese, untranslated), after
+        // `notAnObject` for a text that is no JSON object.
+        QString message(const QString& notAnObject) const;
+    };
+    static Refusal strictCheck(const QString& text);
+    // The keys a settings text may hold.
+    static QStringList keys();
+
     static std::optional<PrintJobSettings> parse(
         const QString& text, QString* error = nullptr,
         const QString& formatError = QStringLiteral("打印设置格式错误，无法开始打印"));

@@ -21,4 +21,36 @@ QString kindName(int shape)
     }
 }
 
+namespace {
+
+struct KindKey {
+    short shape;
+    const char* key;
+};
+
+constexpr KindKey kKindKeys[] = {
+    {kKindText, "text"},       {kKindLine, "line"},       {kKindRectangle, "rectangle"},
+    {kKindRoundRect, "roundRectangle"}, {kKindEllipse, "ellipse"}, {kKindPolygon, "polygon"},
+    {kKindBarcode, "barcode"}, {kKindImage, "picture"},   {kKindBox, "box"},
+    {kKindSymbol, "symbol"},   {kKindBuiltinImage, "builtinPicture"}, {kKindTable, "table"},
+};
+
+} // namespace
+
+QString kindKey(int shape)
+{
+    for (const KindKey& k : kKindKeys)
+        if (k.shape == shape)
+            return QString::fromLatin1(k.key);
+    return {};
+}
+
+short kindFromKey(const QString& key)
+{
+    for (const KindKey& k : kKindKeys)
+        if (key == QLatin1String(k.key))
+            return k.shape;
+    return 0;
+}
+
 } // namespace tessaryn

@@ -24,4 +24,10 @@ enum KindCode : short {
 // Untranslated: callers pass it through Translate when they show it.
 QString kindName(int shape);
 
+// A kind's name for scripts, the same in every language ("text",
+// "barcode", …); empty for a code that names no kind.
+QString kindKey(int shape);
+// The kind a script names with kindKey's names; 0 for none.
+short kindFromKey(const QString& key);
+
 } // namespace tessaryn

@@ -70,6 +70,11 @@ void UiHost::install(UiHost* host)
     g_host.store(host);
 }
 
+UiHost* UiHost::installed()
+{
+    return g_host.load();
+}
+
 void UiHost::installForThisThread(UiHost* host)
 {
     t_host = host;

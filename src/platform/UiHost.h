@@ -41,6 +41,8 @@ public:
     static UiHost& current();
     // Installs a host (not owned); nullptr restores the quiet one.
     static void install(UiHost* host);
+    // The host installed for every thread (null: the quiet one).
+    static UiHost* installed();
     // Installs a host for the calling thread only, over the one above (not
     // owned; nullptr takes it away again). Threads started meanwhile, such
     // as a print job's, never see it, so they cannot outlive it.

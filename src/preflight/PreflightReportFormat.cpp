@@ -38,6 +38,19 @@ Json::Value PreflightReportFormat::toJson(const PreflightReport& report)
     return root;
 }
 
+Json::Value PreflightReportFormat::toJsonFromZero(const PreflightReport& report)
+{
+    Json::Value json = toJson(report);
+    Json::Value& list = json["findings"];
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+        const PreflightFinding& f = report.findings[i];
+        list[i]["label"] = f.label - 1;
+        list[i]["copy"] = f.copy - 1;
+        list[i]["record"] = f.record;
+    }
+    return json;
+}
+
 Json::Value PreflightReportFormat::toJsonWithThumbnails(const PreflightReport& report, const QImage& firstLabel,
                                                         int scale)
 {

@@ -17,6 +17,10 @@ public:
     // "finding":"barcodeUnreadable","message":..,"rect":{"x","y","width","height"}}]}
     // Records count from 1 here, as the user numbers them; 0 means every label.
     static Json::Value toJson(const PreflightReport& report);
+    // The same for scripts and the command line, where everything counts
+    // from 0 (as --record does): label, copy and record, -1 where a finding
+    // holds for every label, copy or record.
+    static Json::Value toJsonFromZero(const PreflightReport& report);
     // The same with a "thumbnail" image address on each finding whose label
     // image the report kept, the finding framed in it. Findings for every
     // label are shown on `firstLabel` (PreflightCheck::labelImage of record

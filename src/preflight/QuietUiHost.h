@@ -29,20 +29,29 @@ public:
     void callPageFunction(const QString&, const QString&, const QStringList&) override {}
 };
 
-// Installs a host for the life of the object and puts the previous one back.
+// Installs a host for the life of the object, for every thread and over a
+// host of the calling thread's own (a script's call runs under one), and
+// puts both back as they were: never a host that has gone meanwhile.
 class ScopedUiHost {
 public:
     explicit ScopedUiHost(UiHost* host)
-        : m_previous(&UiHost::current())
+        : m_previous(UiHost::installed())
+        , m_previousOnThisThread(UiHost::installedForThisThread())
     {
         UiHost::install(host);
+        UiHost::installForThisThread(host);
     }
-    ~ScopedUiHost() { UiHost::install(m_previous); }
+    ~ScopedUiHost()
+    {
+        UiHost::installForThisThread(m_previousOnThisThread);
+        UiHost::install(m_previous);
+    }
     ScopedUiHost(const ScopedUiHost&) = delete;
     ScopedUiHost& operator=(const ScopedUiHost&) = delete;
 
 private:
     UiHost* m_previous;
+    UiHost* m_previousOnThisThread;
 };
 
 } // namespace tessaryn

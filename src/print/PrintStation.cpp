@@ -141,14 +141,14 @@ bool PrintStation::feedPaper()
     return m_menuCommands.waitForFeed();
 }
 
-void PrintStation::resumeJob(qint64 id)
+bool PrintStation::resumeJob(qint64 id)
 {
-    printJournaledJob(id, std::nullopt);
+    return printJournaledJob(id, std::nullopt);
 }
 
-void PrintStation::reprintJob(qint64 id, const QString& records)
+bool PrintStation::reprintJob(qint64 id, const QString& records)
 {
-    printJournaledJob(id, records);
+    return printJournaledJob(id, records);
 }
 
 void PrintStation::printFromJournal(const QString& answer)
@@ -165,33 +165,33 @@ void PrintStation::printFromJournal(const QString& answer)
                                                                                : std::string()));
 }
 
-void PrintStation::printJournaledJob(qint64 id, const std::optional<QString>& reprintRecords)
+bool PrintStation::printJournaledJob(qint64 id, const std::optional<QString>& reprintRecords)
 {
     const auto tell = [](const QString& text) {
         showMessage(text, Translate(QStringLiteral("提示信息")), UiHost::Icon::Information);
     };
     if (!readyForNewJob())
-        return;
+        return false;
     PrintJournal journal;
     if (!journal.openExisting()) {
         tell(Translate(QStringLiteral("无法打开打印日志：")) + journal.errorText());
-        return;
+        return false;
     }
     const std::optional<JournalJob> job = journal.followedJob(id);
     if (!job) {
         tell(Translate(QStringLiteral("最近的打印任务已经完成，没有需要接着打印的任务")));
-        return;
+        return false;
     }
     if (!job->printsAgain()) {
         tell(Translate(QStringLiteral("该任务打印的标签没有保存为文件，不能再次打印其中的标签")));
-        return;
+        return false;
     }
     JobPart part;
     if (reprintRecords && !reprintRecords->trimmed().isEmpty()) {
         const std::optional<JobPart> chosen = JobPart::fromRecordsText(*reprintRecords, job->pageCount);
         if (!chosen) {
             tell(Translate(QStringLiteral("记录号应为该任务的记录（从 1 开始），例如 3-7,9")));
-            return;
+            return false;
         }
         part = *chosen;
     } else if (!reprintRecords) {
@@ -208,13 +208,13 @@ void PrintStation::printJournaledJob(qint64 id, const std::optional<QString>& re
             const UiHost::Answer answer = UiHost::current().question(
                 question, Translate(QStringLiteral("继续上次的打印任务")), UiHost::Buttons::YesNoCancel);
             if (answer == UiHost::Answer::Cancel)
-                return;
+                return false;
             if (answer == UiHost::Answer::No)
                 plan = ResumePlan::make(*job, labels, false);
         }
         if (plan.labelCount == 0) {
             tell(Translate(QStringLiteral("任务 %1 的标签都已打印，没有需要接着打印的标签")).arg(job->id));
-            return;
+            return false;
         }
         part = plan.part;
     }
@@ -222,11 +222,11 @@ void PrintStation::printJournaledJob(qint64 id, const std::optional<QString>& re
     label->setDialogsEnabled(false);
     if (!QFileInfo(job->labelPath).isFile() || !label->OpenLabel(job->labelPath)) {
         tell(Translate(QStringLiteral("指定的文件不存在")) + QLatin1Char('\n') + job->labelPath);
-        return;
+        return false;
     }
     SerialPrintJob::FollowUp followUp{job->id, job->contentHash, part,
                                       std::make_shared<DocumentPrintSource>(std::move(label))};
-    m_job.start(job->settings, true, followUp);
+    return m_job.start(job->settings, true, followUp);
 }
 
 } // namespace tessaryn

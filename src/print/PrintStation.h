@@ -85,8 +85,8 @@ public:
     // confirm (id 0: the last job, when it did not finish), asking about a
     // label sent but not confirmed; or prints records of it again ("3-7,9",
     // empty for all). Either only from its label file as the job printed it.
-    void resumeJob(qint64 id);
-    void reprintJob(qint64 id, const QString& records);
+    bool resumeJob(qint64 id);
+    bool reprintJob(qint64 id, const QString& records);
     // The print journal page's answer: {"action":"resume","job":N} or
     // {"action":"reprint","job":N,"records":"3-7"}; anything else does
     // nothing (the page was closed).
@@ -97,7 +97,7 @@ public:
     bool isBusy() const { return m_state.isPrinting || m_job.workersRunning() > 0 || m_batchRunning; }
 
 private:
-    void printJournaledJob(qint64 id, const std::optional<QString>& reprintRecords);
+    bool printJournaledJob(qint64 id, const std::optional<QString>& reprintRecords);
 
     CTessarynDoc& m_document;
     PrintJobState m_state;

@@ -4,11 +4,29 @@
 #include "automation/ICTessarynCtrl.h"
 #include "automation/IDrawObject_.h"
 #include "automation/ISelections.h"
+#include "automation/NewLabelFlow.h"
 #include "document/CTessarynDoc.h"
+#include "document/DataRecords.h"
 #include "document/LabelFileCommands.h"
+#include "document/LabelRenderer.h"
+#include "document/NewObject.h"
+#include "document/PrintJobSettings.h"
 #include "objects/CDrawObj.h"
+#include "objects/KindCode.h"
+#include "objects/LabelSettingsRecord.h"
+#include "platform/Translator.h"
+#include "preflight/PreflightCheck.h"
+#include "preflight/PreflightReportFormat.h"
 #include "print/PrintJobState.h"
 #include "scripting/NoPersonUiHost.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <json/writer.h>
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -111,6 +129,13 @@ auto DesignerService::guarded(Call call) -> decltype(call())
     return result;
 }
 
+bool DesignerService::absolute(const QString& path)
+{
+    if (!path.isEmpty() && QDir::isAbsolutePath(path))
+        return true;
+    return failed(QStringLiteral("an absolute path is needed (the designer's folder is not the caller's): %1").arg(path));
+}
+
 bool DesignerService::failed(const QString& message)
 {
     if (calledFromDBus())
@@ -135,7 +160,8 @@ int DesignerService::currentPreviewDataIndex() const
 
 void DesignerService::setCurrentPreviewDataIndex(int index)
 {
-    m_control.setCurrentPreviewDataIndex(index);
+    // As the stepper does: to the preview, within the records there are.
+    m_control.PreviewRecord(index);
 }
 
 bool DesignerService::designMode() const
@@ -155,9 +181,11 @@ QString DesignerService::fileName() const
 
 bool DesignerService::Open(const QString& path)
 {
+    if (!absolute(path))
+        return false;
     return guarded([&] {
         LabelFileCommands files(m_document);
-        const bool opened = !path.isEmpty() && files.confirmDiscard() && files.open(path);
+        const bool opened = files.confirmDiscard() && files.open(path);
         m_control.publish();
         return opened;
     });
@@ -174,8 +202,10 @@ bool DesignerService::Save()
 
 bool DesignerService::SaveAs(const QString& path)
 {
+    if (!absolute(path))
+        return false;
     return guarded([&] {
-        const bool saved = !path.isEmpty() && LabelFileCommands(m_document).saveAs(path);
+        const bool saved = LabelFileCommands(m_document).saveAs(path);
         m_control.publish();
         return saved;
     });
@@ -191,14 +221,21 @@ void DesignerService::NewOrOpen()
 
 bool DesignerService::Print(const QString& settings)
 {
+    // The settings are held to the command line's rules before anything
+    // starts: a misspelt key is named, never left at its default.
+    if (!settings.isEmpty()) {
+        if (const PrintJobSettings::Refusal refusal = PrintJobSettings::strictCheck(settings))
+            return failed(Translate(refusal.message(QStringLiteral("打印设置需要一个 JSON 对象："))));
+    }
     return guarded([&] { return m_host.printLabel(settings); });
 }
 
 QStringList DesignerService::Items() const
 {
     QStringList ids;
-    for (const CDrawObj* object : m_document.objectList())
-        ids << object->fields().guid;
+    const std::vector<CDrawObj*>& objects = m_document.objectList();
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        ids << (*it)->fields().guid;
     return ids;
 }
 
@@ -212,7 +249,31 @@ QVariantMap DesignerService::Item(const QString& idOrIndex)
             sendErrorReply(kNoSuchObject, idOrIndex);
         return {};
     }
-    return propertiesOf(item);
+    QVariantMap fields = propertiesOf(item);
+    const QString id = fields.value(QStringLiteral("guid")).toString();
+    const auto found = std::find_if(m_document.objectList().begin(), m_document.objectList().end(),
+                                    [&](const CDrawObj* o) { return o->fields().guid == id; });
+    if (found != m_document.objectList().end()) {
+        const CDrawObj& object = **found;
+        fields.insert(QStringLiteral("Kind"), kindKey(object.fields().shape));
+        fields.insert(QStringLiteral("ShapeName"), Translate(kindName(object.fields().shape)));
+        fields.insert(QStringLiteral("StoredValue"), object.fields().value);
+        fields.insert(QStringLiteral("Value"), shownValue(object));
+    }
+    return fields;
+}
+
+QString DesignerService::shownValue(const CDrawObj& object)
+{
+    // A label with records shows the current record's values; the records
+    // are read when the view has not read them all (designing, or after a
+    // print of the selected ones).
+    const int records = m_control.DataCount();
+    if (records <= 0)
+        return object.resolvedValue(0, true);
+    if (DataCount(m_document) != records)
+        LoadDataRecords(m_document, false);
+    return object.resolvedValue(m_control.CurrentPreviewDataIndex(), false);
 }
 
 bool DesignerService::SetItemField(const QString& id, const QString& field, const QDBusVariant& value)
@@ -267,6 +328,178 @@ QVariantMap DesignerService::PrintProgress() const
 {
     const QObject* progress = m_control.PrintProgress();
     return progress ? propertiesOf(progress) : QVariantMap();
+}
+
+bool DesignerService::New(double widthMm, double heightMm, const QString& printerType)
+{
+    LabelSettings label = m_document.labelSettings();
+    LabelSettingsRecord::resetForNewLabel(label);
+    // The new-label page's own answer, so a script's label obeys the
+    // page's limits: the label's settings with the sides in dots at its
+    // resolution.
+    const auto dots = [&](double mm) { return std::isfinite(mm) && mm > 0 ? qint64(std::llround(mm * label.dpi)) : -1; };
+    Json::Value answer;
+    LabelSettingsRecord::write(label, answer);
+    answer["width"] = Json::Int64(dots(widthMm));
+    answer["height"] = Json::Int64(dots(heightMm));
+    if (!printerType.trimmed().isEmpty())
+        answer["printerType"] = printerType.trimmed().toStdString();
+    Json::StreamWriterBuilder writer;
+    writer["emitUTF8"] = true;
+    const std::optional<NewLabelFlow::Request> request =
+        NewLabelFlow::readAnswer(QString::fromStdString(Json::writeString(writer, answer)), label);
+    if (!request || dots(widthMm) <= 0 || dots(heightMm) <= 0)
+        return failed(QStringLiteral("no label can be %1 x %2 mm (each side from 1 dot up to %3 mm)")
+                          .arg(widthMm)
+                          .arg(heightMm)
+                          .arg(NewLabelFlow::kMaxSideMm));
+    return guarded([&] {
+        if (!LabelFileCommands(m_document).confirmDiscard())
+            return false;
+        m_document.NewLabel(request->label);
+        m_control.publish();
+        return true;
+    });
+}
+
+QString DesignerService::AddObject(const QString& kind, const QVariantMap& fields)
+{
+    const short shape = kindFromKey(kind);
+    CDrawObj* object = shape ? NewObject::add(m_document, shape) : nullptr;
+    if (!object) {
+        failed(QStringLiteral("no kind %1 to add (text, barcode, line, rectangle, roundRectangle, ellipse, picture, "
+                              "box, symbol, table)")
+                   .arg(kind));
+        return {};
+    }
+    const QString id = object->fields().guid;
+    // Every field or none: a refused field takes the new object away again.
+    const auto refuse = [&](const QString& why) {
+        m_document.RemoveObject(object);
+        delete object;
+        m_control.publish();
+        failed(why);
+        return QString();
+    };
+    auto* item = qobject_cast<IDrawObject_*>(m_control.Item(QVariant(id)));
+    if (!item)
+        return refuse(QStringLiteral("the new object cannot be reached"));
+    const QMetaObject* meta = item->metaObject();
+    bool sized = false;
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const int at = meta->indexOfProperty(it.key().toLatin1().constData());
+        if (at < meta->propertyOffset() || !meta->property(at).isWritable())
+            return refuse(QStringLiteral("no field %1 to set").arg(it.key()));
+        const QVariant value = it.value().canConvert<QDBusVariant>() ? it.value().value<QDBusVariant>().variant()
+                                                                      : it.value();
+        NoPersonUiHost noPerson;
+        if (!meta->property(at).write(item, value))
+            return refuse(noPerson.said().isEmpty() ? QStringLiteral("field %1 cannot take %2").arg(it.key(), value.toString())
+                                                    : noPerson.said());
+        sized = sized || it.key() == QLatin1String("Right") || it.key() == QLatin1String("Bottom");
+    }
+    if (!sized && (shape == kKindText || shape == kKindBarcode))
+        object->autoSize(nullptr);
+    m_document.requestSnapshot(QStringLiteral("新建") + object->kindName());
+    m_document.RefreshViews(false);
+    m_control.publish();
+    return id;
+}
+
+bool DesignerService::RemoveObject(const QString& id)
+{
+    const auto found = std::find_if(m_document.objectList().begin(), m_document.objectList().end(),
+                                    [&](const CDrawObj* o) { return o->fields().guid == id; });
+    if (found == m_document.objectList().end()) {
+        if (calledFromDBus())
+            sendErrorReply(kNoSuchObject, id);
+        return false;
+    }
+    CDrawObj* object = *found;
+    const QString summary = QStringLiteral("删除") + object->kindName();
+    m_document.RemoveObject(object);
+    delete object;
+    m_document.requestSnapshot(summary);
+    m_document.RefreshViews(false);
+    m_control.publish();
+    return true;
+}
+
+QVariantMap DesignerService::Import(const QString& path, const QVariantMap& options)
+{
+    if (!absolute(path))
+        return {};
+    QVariantMap define;
+    for (auto it = options.begin(); it != options.end(); ++it)
+        define.insert(it.key(), it.value().canConvert<QDBusVariant>() ? it.value().value<QDBusVariant>().variant()
+                                                                      : it.value());
+    define.insert(QStringLiteral("type"), QStringLiteral("file"));
+    define.insert(QStringLiteral("file"), path);
+    QVariantMap answer = guarded([&] { return m_control.ImportDataSource(define); });
+    if (!answer.value(QStringLiteral("ok")).toBool()) {
+        failed(answer.value(QStringLiteral("error")).toString());
+        return {};
+    }
+    answer.remove(QStringLiteral("ok"));
+    answer.remove(QStringLiteral("error"));
+    return answer;
+}
+
+QString DesignerService::Check(const QString& settings)
+{
+    QString used = settings;
+    if (used.isEmpty()) {
+        used = m_control.PrintDefaults(false);
+    } else if (const PrintJobSettings::Refusal refusal = PrintJobSettings::strictCheck(settings)) {
+        failed(Translate(refusal.message(QStringLiteral("打印设置需要一个 JSON 对象："))));
+        return {};
+    }
+    const PreflightReport report = guarded([&] { return PreflightCheck::run(m_document, used); });
+    if (!report.checked) {
+        failed(report.error);
+        return {};
+    }
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    return QString::fromStdString(Json::writeString(builder, PreflightReportFormat::toJsonFromZero(report)));
+}
+
+bool DesignerService::Render(const QString& path, int record)
+{
+    if (!absolute(path))
+        return false;
+    if (QFileInfo(path).isDir())
+        return failed(QStringLiteral("%1 is a folder").arg(path));
+    const int records = m_control.DataCount();
+    if (record < 0 || record >= std::max(1, records))
+        return failed(QStringLiteral("no record %1: the label has %2 (counting from 0)").arg(record).arg(records));
+    if (records > 0 && DataCount(m_document) != records)
+        LoadDataRecords(m_document, false);
+    LabelRenderer::Options options;
+    options.recordIndex = record;
+    options.designMode = records == 0;
+    const QImage image = LabelRenderer::render(m_document, options);
+    QSaveFile file(path);
+    if (image.isNull() || !file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+        return failed(QStringLiteral("cannot write %1").arg(path));
+    return true;
+}
+
+QString DesignerService::Journal(int limit)
+{
+    const QVariantMap jobs = m_control.PrintJournalJobs(limit > 0 ? limit : 20);
+    if (!jobs.value(QStringLiteral("ok")).toBool()) {
+        failed(jobs.value(QStringLiteral("error")).toString());
+        return {};
+    }
+    const QJsonObject answer{{QStringLiteral("jobs"), QJsonArray::fromVariantList(jobs.value(QStringLiteral("jobs")).toList())}};
+    return QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+}
+
+bool DesignerService::Resume(qlonglong job)
+{
+    return guarded([&] { return m_host.resumeJob(job); });
 }
 
 bool DesignerService::Quit()

@@ -11,6 +11,7 @@
 
 namespace tessaryn {
 
+class CDrawObj;
 class ControlHost;
 class CTessarynDoc;
 class ICTessarynCtrl;
@@ -58,6 +59,8 @@ public:
     QString fileName() const;
 
 public slots:
+    // Paths are the caller's: absolute, since the designer's own folder is
+    // not the script's.
     bool Open(const QString& path);
     bool Save();
     bool SaveAs(const QString& path);
@@ -65,9 +68,14 @@ public slots:
     // Starts a serial or system print job with the settings JSON the print
     // page writes; empty settings open the print settings page.
     bool Print(const QString& settings);
-    // The identifiers of the label's objects, bottom to top.
+    // The identifiers of the label's objects in the pages' order: the
+    // topmost first, so Item("0") is Items()[0].
     QStringList Items() const;
-    // An object's fields by its identifier or its index (as text).
+    // An object's fields by its identifier or its index (as text), as the
+    // pages see them, and: "Kind", the kind in every language's same words
+    // (text, barcode, …); "ShapeName", the kind in the interface's language;
+    // "Value", what the object shows for the current record (a bound field
+    // its record's value); "StoredValue", the text the label stores.
     QVariantMap Item(const QString& idOrIndex);
     bool SetItemField(const QString& id, const QString& field, const QDBusVariant& value);
     QStringList Selection() const;
@@ -75,6 +83,28 @@ public slots:
     QString Config(const QString& key);
     bool PutConfig(const QString& key, const QString& value);
     QVariantMap PrintProgress() const;
+
+    // A whole label job from a script, without a question: a new label of
+    // this size on this printer type (a changed label asks first, as Open
+    // does); an object of a kind (Item's "Kind" names) with the fields
+    // given, all put or none, answering its identifier; an object removed;
+    // a data file imported into the label's records as the window imports
+    // it (options: "sheet", "header" "auto"|true|false, "replace"), answering
+    // {rows, columns, addedColumns, header}.
+    bool New(double widthMm, double heightMm, const QString& printerType);
+    QString AddObject(const QString& kind, const QVariantMap& fields);
+    bool RemoveObject(const QString& id);
+    QVariantMap Import(const QString& path, const QVariantMap& options);
+    // The check of the job these settings print (empty: the label's own
+    // choice), as tessaryn-cli check --json writes it.
+    QString Check(const QString& settings);
+    // The label as it prints record `record` (from 0), as a PNG file,
+    // written whole or not at all.
+    bool Render(const QString& path, int record);
+    // The print journal's newest jobs as JSON ({jobs: [...]}), and a job of
+    // it printed on from where it stopped.
+    QString Journal(int limit);
+    bool Resume(qlonglong job);
     // Ends the designer (a changed label asks first; refused while a job
     // prints).
     bool Quit();
@@ -94,6 +124,10 @@ private:
     template <typename Call>
     auto guarded(Call call) -> decltype(call());
     bool failed(const QString& message);
+    // What an object shows for the current record.
+    QString shownValue(const CDrawObj& object);
+    // False (with the error sent) unless `path` is absolute.
+    bool absolute(const QString& path);
 
     void labelSizeChanged() override;
     void labelSaved() override;

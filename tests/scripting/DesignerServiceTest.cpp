@@ -17,10 +17,12 @@
 #include "print/SimulatorProcess.h"
 #include "scripting/DesignerService.h"
 #include "scripting/NoPersonUiHost.h"
+#include "support/ReadSymbol.h"
 #include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 
 #include <QDBusConnection>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -251,6 +253,88 @@ TEST_F(DesignerServiceTest, CallsThatWouldAskAnswerAnErrorAndChangeNothing)
     EXPECT_EQ(designer(QStringLiteral("Open"), {other}).out, QStringLiteral("(true,)"));
     EXPECT_EQ(doc.PathName(), other);
     EXPECT_EQ(ui.messages().size(), 1); // the question
+}
+
+// What a script reads is what the window shows: the records a label has
+// whatever the view, the record the preview moved to, one order for Items
+// and Item, a bound field's value for the current record, kinds in every
+// language's same words. Settings are held to the command line's rules.
+TEST_F(DesignerServiceTest, AScriptMakesAWholeLabelJobFromNothingAndReadsWhatTheWindowShows)
+{
+    const BusReply made = designer(QStringLiteral("New"), {QStringLiteral("40"), QStringLiteral("12"), QStringLiteral("RM6420")});
+    EXPECT_EQ(made.out, QStringLiteral("(true,)")) << made.err.toStdString();
+    EXPECT_EQ(doc.labelSettings().width, 32000);
+    EXPECT_EQ(doc.labelSettings().height, 9600);
+    EXPECT_NE(designer(QStringLiteral("New"), {QStringLiteral("0"), QStringLiteral("12"), QStringLiteral("RM6420")}).exitCode, 0);
+
+    const BusReply text = designer(QStringLiteral("AddObject"),
+                                   {QStringLiteral("text"), QStringLiteral("{'Value': <'CABLE'>, 'FontSize': <24>}")});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    const BusReply code = designer(QStringLiteral("AddObject"),
+                                   {QStringLiteral("barcode"), QStringLiteral("{'TextType': <4>, 'DBCol': <'id'>}")});
+    ASSERT_EQ(code.exitCode, 0) << code.err.toStdString();
+    ASSERT_EQ(doc.objectList().size(), 2u);
+    const QString codeId = doc.objectList().back()->fields().guid;
+    EXPECT_TRUE(code.out.contains(codeId)) << code.out.toStdString();
+    // A refused field takes the whole object back; so does an unknown kind.
+    EXPECT_NE(designer(QStringLiteral("AddObject"), {QStringLiteral("text"), QStringLiteral("{'Bogus': <1>}")}).exitCode, 0);
+    EXPECT_NE(designer(QStringLiteral("AddObject"), {QStringLiteral("hologram"), QStringLiteral("@a{sv} {}")}).exitCode, 0);
+    EXPECT_EQ(doc.objectList().size(), 2u);
+
+    const QString csv = root.path(QStringLiteral("wires.csv"));
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("id\nW-001\nW-002\nW-003\n");
+    }
+    EXPECT_NE(designer(QStringLiteral("Import"), {QStringLiteral("wires.csv"), QStringLiteral("@a{sv} {}")}).exitCode, 0);
+    const BusReply imported =
+        designer(QStringLiteral("Import"), {csv, QStringLiteral("{'header': <'auto'>, 'replace': <true>}")});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    EXPECT_TRUE(imported.out.contains(QStringLiteral("'rows': <3>"))) << imported.out.toStdString();
+    EXPECT_EQ(service.dataCount(), 3); // designing: the label's records all the same
+
+    // The topmost object first in both.
+    const BusReply items = designer(QStringLiteral("Items"));
+    EXPECT_TRUE(items.out.startsWith(QStringLiteral("(['") + codeId)) << items.out.toStdString();
+    const BusReply first = designer(QStringLiteral("Item"), {QStringLiteral("0")});
+    EXPECT_TRUE(first.out.contains(codeId)) << first.out.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("'Kind': <'barcode'>"))) << first.out.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("'Value': <'W-001'>"))) << first.out.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("'StoredValue': <''>"))) << first.out.toStdString();
+
+    EXPECT_EQ(call(QStringLiteral("org.freedesktop.DBus.Properties.Set"),
+                   {QStringLiteral("org.tessaryn.Designer"), QStringLiteral("CurrentPreviewDataIndex"), QStringLiteral("<2>")})
+                  .exitCode,
+              0);
+    EXPECT_EQ(service.currentPreviewDataIndex(), 2);
+    EXPECT_FALSE(service.designMode());
+    EXPECT_TRUE(designer(QStringLiteral("Item"), {codeId}).out.contains(QStringLiteral("'Value': <'W-003'>")));
+
+    const BusReply check = designer(QStringLiteral("Check"), {QStringLiteral("")});
+    ASSERT_EQ(check.exitCode, 0) << check.err.toStdString();
+    EXPECT_TRUE(check.out.contains(QStringLiteral("\"labels\":3"))) << check.out.toStdString();
+
+    const QString png = root.path(QStringLiteral("second.png"));
+    EXPECT_NE(designer(QStringLiteral("Render"), {QStringLiteral("second.png"), QStringLiteral("1")}).exitCode, 0);
+    EXPECT_NE(designer(QStringLiteral("Render"), {png, QStringLiteral("3")}).exitCode, 0);
+    EXPECT_EQ(designer(QStringLiteral("Render"), {png, QStringLiteral("1")}).out, QStringLiteral("(true,)"));
+    EXPECT_EQ(test::readSymbol(QImage(png)).value_or(std::string()), "W-002");
+
+    const BusReply bogus = designer(QStringLiteral("Print"), {QStringLiteral(R"('{"copycount":1,"Bogus":true}')")});
+    EXPECT_NE(bogus.exitCode, 0);
+    EXPECT_TRUE(bogus.err.contains(QStringLiteral("Bogus"))) << bogus.err.toStdString();
+    EXPECT_TRUE(sim.pieces().isEmpty());
+
+    EXPECT_EQ(designer(QStringLiteral("RemoveObject"), {doc.objectList().front()->fields().guid}).out,
+              QStringLiteral("(true,)"));
+    EXPECT_EQ(doc.objectList().size(), 1u);
+    const BusReply printed = designer(QStringLiteral("Print"), {QStringLiteral(R"('{"copycount":1,"AutoCut":true}')")});
+    EXPECT_EQ(printed.out, QStringLiteral("(true,)")) << printed.err.toStdString();
+    ASSERT_TRUE(host.waitForEnd());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sim.pieces().size() == 3; }, 5000));
+    ASSERT_EQ(sim.pieces().size(), 3);
+    EXPECT_EQ(test::readPrinted(sim.pieces()[2], ZXing::BarcodeFormat::Code128), QStringLiteral("W-003"));
 }
 
 } // namespace
