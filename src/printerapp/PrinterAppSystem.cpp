@@ -1,6 +1,10 @@
 #include "printerapp/PrinterAppSystem.h"
 
 #include "platform/Folders.h"
+#include "printerapp/ControlSocket.h"
+#include "printerapp/ImageDocument.h"
+#include "printerapp/InterruptedJobs.h"
+#include "printerapp/JobOrder.h"
 #include "printerapp/LabelPrinterDriver.h"
 #include "printerapp/PdfDocument.h"
 
@@ -10,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +23,17 @@ namespace tessaryn {
 namespace {
 
 QString g_stateFolder;
+QString g_socketGroup;
+
+// Once the server runs (its sockets listen, its state is loaded).
+bool started(pappl_system_t* system, void*)
+{
+    QString problem;
+    if (!ControlSocket::restrict(g_socketGroup, &problem))
+        papplLog(system, PAPPL_LOGLEVEL_ERROR, "Control socket: %s", qPrintable(problem));
+    JobOrder::restore(system);
+    return false; // once
+}
 
 struct ServerOption {
     const char* keyword;
@@ -166,21 +182,30 @@ pappl_system_t* PrinterAppSystem::create(int numOptions, cups_option_t* options,
     papplSystemSetPrinterDrivers(system, LabelPrinterDriver::driverCount(), LabelPrinterDriver::drivers(),
                                  &LabelPrinterDriver::autoAdd, advertise ? nullptr : &hideFromNetwork,
                                  &LabelPrinterDriver::setUp, nullptr);
-    papplSystemAddMIMEFilter(system, "application/vnd.tessaryn-label", "image/pwg-raster",
+    papplSystemAddMIMEFilter(system, LabelPrinterDriver::kFormat, "image/pwg-raster",
                              &LabelPrinterDriver::printLabelFile, nullptr);
+    // Pictures are decoded by our own filter, found before the framework's
+    // as it leads to the driver's own format.
+    papplSystemAddMIMEFilter(system, "image/png", LabelPrinterDriver::kFormat, &ImageDocument::print, nullptr);
+    papplSystemAddMIMEFilter(system, "image/jpeg", LabelPrinterDriver::kFormat, &ImageDocument::print, nullptr);
     papplSystemSetMIMECallback(system, &LabelPrinterDriver::detectFormat, nullptr);
     if (!PdfDocument::renderer().isEmpty())
         papplSystemAddMIMEFilter(system, "application/pdf", "image/pwg-raster", &PdfDocument::print, nullptr);
 
     static QByteArray stateFile;
     stateFile = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(kName) + QStringLiteral(".state"));
+    const QList<InterruptedJobs::Job> interrupted = InterruptedJobs::abortInFile(QFile::decodeName(stateFile));
     papplSystemLoadState(system, stateFile.constData());
+    InterruptedJobs::explain(system, interrupted);
     papplSystemSetSaveCallback(system, reinterpret_cast<pappl_save_cb_t>(&papplSystemSaveState),
                                const_cast<char*>(stateFile.constData()));
     if (!advertise) {
         papplSystemSetDNSSDName(system, nullptr);
         papplSystemIteratePrinters(system, &hideFromNetwork, nullptr);
     }
+    if (const char* group = option("socket-group"))
+        g_socketGroup = QString::fromUtf8(group);
+    papplSystemAddTimerCallback(system, time(nullptr), 0, &started, nullptr);
     return system;
 }
 
