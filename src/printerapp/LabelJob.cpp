@@ -345,6 +345,10 @@ bool LabelJob::print(std::FILE* labels, int copies, bool countsPages)
     for (;;) {
         std::rewind(labels);
         const int code = backend.run(printer->deviceUri(), labels, copies);
+        if (!watch.cancelled && code == CUPS_BACKEND_OK && papplJobGetImpressions(m_job) <= 0) {
+            // A label file's labels are known once printed.
+            papplJobSetImpressions(m_job, papplJobGetImpressionsCompleted(m_job));
+        }
         if (watch.cancelled || code == CUPS_BACKEND_OK) {
             papplPrinterSetReasons(m_printer, PAPPL_PREASON_NONE,
                                    PAPPL_PREASON_MEDIA_NEEDED | PAPPL_PREASON_OFFLINE);

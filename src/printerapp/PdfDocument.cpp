@@ -73,6 +73,7 @@ bool PdfDocument::print(pappl_job_t* job, pappl_device_t*, void*)
 
     LabelJob labels(job, papplJobGetPrinter(job));
     const QStringList files = QDir(pages.path()).entryList({QStringLiteral("page*.pgm")}, QDir::Files, QDir::Name);
+    papplJobSetImpressions(job, int(files.size()) * copies);
     for (const QString& name : files) {
         const QImage page(pages.filePath(name));
         if (page.isNull() || !labels.addPage(page, header))

@@ -179,6 +179,13 @@ pappl_system_t* PrinterAppSystem::create(int numOptions, cups_option_t* options,
         papplSystemSetHostName(system, "localhost");
 
     papplSystemSetFooterHTML(system, "Tessaryn label printer application");
+    // Words for the printer's own options on the web pages.
+    papplSystemAddStringsData(system, "/tessaryn-en.strings", "en",
+                              "\"tessaryn-mirror\" = \"Mirror the labels\";\n"
+                              "\"tessaryn-cut\" = \"Cut after each label\";\n");
+    papplSystemAddStringsData(system, "/tessaryn-zh.strings", "zh",
+                              "\"tessaryn-mirror\" = \"镜像打印标签\";\n"
+                              "\"tessaryn-cut\" = \"每张标签后切断\";\n");
     papplSystemSetPrinterDrivers(system, LabelPrinterDriver::driverCount(), LabelPrinterDriver::drivers(),
                                  &LabelPrinterDriver::autoAdd, advertise ? nullptr : &hideFromNetwork,
                                  &LabelPrinterDriver::setUp, nullptr);

@@ -12,6 +12,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -28,6 +29,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <utility>
 #include <sqlite3.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -585,12 +587,30 @@ TEST_F(PrinterApp, PrintsThroughADriverlessCupsQueue)
 
     const QString png = file(QStringLiteral("qr.png"));
     ASSERT_TRUE(qrPage(QStringLiteral("VIA-CUPS-01"), m_dir.path()).save(png));
-    const int id = cups.print(QStringLiteral("tube"), png);
-    ASSERT_GT(id, 0);
-    ASSERT_TRUE(cups.waitForJob(id, {QStringLiteral("completed")}, 90000)) << cups.job(id).message.toStdString();
-    const QStringList printed = waitForPieces(*printer, 1);
-    ASSERT_EQ(printed.size(), 1);
-    EXPECT_EQ(decodeLabels(printed.first(), 320, ZXing::BarcodeFormat::QRCode), QStringList{QStringLiteral("VIA-CUPS-01")});
+    const QString pdf = file(QStringLiteral("qr.pdf"));
+    ASSERT_TRUE(writePdf(pdf, QStringLiteral("VIA-CUPS-02"), m_dir.path()));
+    int pieces = 0;
+    for (const auto& [document, text] : {std::pair{png, QStringLiteral("VIA-CUPS-01")}, std::pair{pdf, QStringLiteral("VIA-CUPS-02")}}) {
+        SCOPED_TRACE(text.toStdString());
+        const int id = cups.print(QStringLiteral("tube"), document);
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(cups.waitForJob(id, {QStringLiteral("completed")}, 90000)) << cups.job(id).message.toStdString();
+        const QStringList printed = waitForPieces(*printer, ++pieces);
+        ASSERT_EQ(printed.size(), pieces);
+        EXPECT_EQ(decodeLabels(printed.last(), 320, ZXing::BarcodeFormat::QRCode), QStringList{text});
+    }
+
+    // The queue's default page is the label: with margins of 0 the sizes
+    // became "borderless" ones and the default fell back to Letter. (The
+    // scheduler writes the queue's description in the background; by the
+    // first job it is there.)
+    QByteArray ppd;
+    for (QDirIterator it(cups.root(), {QStringLiteral("tube.ppd")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        QFile found(it.next());
+        if (found.open(QIODevice::ReadOnly))
+            ppd = found.readAll();
+    }
+    EXPECT_TRUE(ppd.contains("*DefaultPageSize: 40x12mm\n")) << ppd.left(4000).toStdString();
 }
 
 // Documents the framework's own code would crash on or spin over: a grey

@@ -91,8 +91,10 @@ TEST(PrinterAppCassette, AnswersBecomeReasonsReadyMediaAndSupply)
         const char* supply;
     } rows[] = {
         {__LINE__, {240000, 12}, true, false, false, false, 12, -3, "12 mm tape, 30.0 m left"},
-        {__LINE__, {0, 24}, true, false, true, true, 24, 0, "24 mm tape, 0.0 m left"},
-        {__LINE__, {-5, 6}, true, false, true, true, 6, 0, "6 mm tape, 0.0 m left"},
+        {__LINE__, {8000, 12}, true, false, false, false, 12, -3, "12 mm tape, 1.0 m left"},
+        {__LINE__, {200, 12}, true, false, false, false, 12, -3, "12 mm tape, 25 mm left"}, // low
+        {__LINE__, {0, 24}, true, false, true, true, 24, 0, "24 mm tape, 0 mm left"},
+        {__LINE__, {-5, 6}, true, false, true, true, 6, 0, "6 mm tape, 0 mm left"},
         {__LINE__, {0, -2}, true, false, true, true, 0, -1, ""},  // no cassette
         {__LINE__, {0, -1}, true, false, false, true, 0, -1, ""}, // one it does not accept
         {__LINE__, {0, 0}, true, true, false, false, 0, -1, ""},  // no answer about it
@@ -108,6 +110,7 @@ TEST(PrinterAppCassette, AnswersBecomeReasonsReadyMediaAndSupply)
         EXPECT_EQ(report.widthMm, row.width);
         EXPECT_EQ(report.supplyLevel, row.level);
         EXPECT_EQ(report.supplyDescription, QString::fromUtf8(row.supply));
+        EXPECT_EQ(report.mediaLow, row.info.length > 0 && row.info.length < 8000 && report.widthMm > 0);
     }
 }
 
