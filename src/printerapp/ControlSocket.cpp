@@ -72,10 +72,16 @@ QString ControlSocket::path()
     return g_path;
 }
 
-bool ControlSocket::prepare(QString* problem)
+bool ControlSocket::prepare(bool server, QString* problem)
 {
     const uid_t uid = ::getuid();
-    const QString runtime = folder(unsigned(uid), qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath());
+    QString runtime = folder(unsigned(uid), qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath());
+    // Root's subcommands in a login session (which has a runtime folder of
+    // its own) reach the system service when no server of the session's runs.
+    const QString system = folder(0, QString(), QString());
+    if (!server && uid == 0 && runtime != system && !QFileInfo::exists(path(runtime, 0))
+        && QFileInfo::exists(path(system, 0)))
+        runtime = system;
     const QByteArray encoded = QFile::encodeName(runtime);
     if (::mkdir(encoded.constData(), 0700) != 0 && errno != EEXIST) {
         *problem = QStringLiteral("cannot create the runtime folder %1: %2").arg(runtime, QString::fromLocal8Bit(std::strerror(errno)));

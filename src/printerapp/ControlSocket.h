@@ -27,9 +27,11 @@ public:
 
     // For every subcommand, before the framework looks for its server:
     // makes sure the running user's runtime folder is there and private,
-    // and points the framework at the socket in it. False (and `problem`)
-    // when no safe folder can be had.
-    static bool prepare(QString* problem);
+    // and points the framework at the socket in it. Root's subcommands other
+    // than `server` use the system service's socket when the session's
+    // runtime folder has none. False (and `problem`) when no safe folder can
+    // be had.
+    static bool prepare(bool server, QString* problem);
     static QString path();
 
     // For the server, before it listens: false (and `problem`) when a live

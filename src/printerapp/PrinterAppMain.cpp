@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     // folder; a server never starts over a live one.
     const bool server = argc > 1 && !std::strcmp(argv[1], "server");
     QString problem;
-    if (!tessaryn::ControlSocket::prepare(&problem) || (server && !tessaryn::ControlSocket::claim(&problem))) {
+    if (!tessaryn::ControlSocket::prepare(server, &problem) || (server && !tessaryn::ControlSocket::claim(&problem))) {
         std::fprintf(stderr, "%s: %s\n", tessaryn::ControlSocket::kName, qPrintable(problem));
         return 1;
     }
