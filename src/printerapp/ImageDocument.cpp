@@ -12,6 +12,14 @@
 
 namespace tessaryn {
 
+namespace {
+
+// How many dots a picture may be larger than the label and still be the
+// label's own picture.
+constexpr int kSpareDots = 2;
+
+} // namespace
+
 QImage ImageDocument::decode(const QString& path, const QByteArray& format, QString* problem)
 {
     QFile file(path);
@@ -50,10 +58,18 @@ QImage ImageDocument::onLabel(const QImage& picture, const QSize& label, bool fi
         return {};
     canvas.fill(Qt::white);
     QSize size = picture.size();
-    if (fill)
+    // A picture made for the label may be a dot or two larger than the
+    // label's whole dots (40 mm are 319.7 dots): it prints at its size, its
+    // edges cut, rather than blurred by shrinking it by a fraction of a dot.
+    const bool labelSized = size.width() <= label.width() + kSpareDots && size.height() <= label.height() + kSpareDots
+                            && size.width() + kSpareDots >= label.width() && size.height() + kSpareDots >= label.height();
+    if (labelSized) {
+        // as it is
+    } else if (fill) {
         size.scale(label, Qt::KeepAspectRatioByExpanding);
-    else if (size.width() > label.width() || size.height() > label.height())
+    } else if (size.width() > label.width() || size.height() > label.height()) {
         size.scale(label, Qt::KeepAspectRatio);
+    }
     size = size.expandedTo(QSize(1, 1));
     const QRect target((label.width() - size.width()) / 2, (label.height() - size.height()) / 2, size.width(),
                        size.height());

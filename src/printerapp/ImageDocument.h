@@ -19,7 +19,7 @@ namespace tessaryn {
 class ImageDocument {
 public:
     // The most pixels a picture may have: far more than any label needs.
-    static constexpr qint64 kMostPixels = 64LL * 1024 * 1024;
+    static constexpr qint64 kMostPixels = 32LL * 1024 * 1024;
 
     // The picture in `path`, read only as `format` ("png" or "jpeg"); a
     // null image and `problem` set when it cannot be read.

@@ -376,6 +376,8 @@ TEST_F(PrinterApp, PngPwgRasterPdfAndLabelFilesPrintAndDecode)
     // A 1-bit grey PNG (the framework's own reader made it solid black).
     const QString png1 = file(QStringLiteral("qr1.png"));
     ASSERT_TRUE(writeOneBitGreyPng(png1, qrPage(QStringLiteral("TUBE-PNG1-05"), m_dir.path())));
+    const QString jpeg = file(QStringLiteral("qr.jpg"));
+    ASSERT_TRUE(qrPage(QStringLiteral("TUBE-JPEG-06"), m_dir.path()).save(jpeg, "JPEG", 95));
 
     const struct {
         int line;
@@ -388,6 +390,7 @@ TEST_F(PrinterApp, PngPwgRasterPdfAndLabelFilesPrintAndDecode)
         {__LINE__, pwg, QStringLiteral("image/pwg-raster"), ZXing::BarcodeFormat::QRCode, {QStringLiteral("TUBE-PWG-02")}},
         {__LINE__, pdf, QStringLiteral("application/pdf"), ZXing::BarcodeFormat::QRCode, {QStringLiteral("TUBE-PDF-03")}},
         {__LINE__, png1, QStringLiteral("image/png"), ZXing::BarcodeFormat::QRCode, {QStringLiteral("TUBE-PNG1-05")}},
+        {__LINE__, jpeg, QStringLiteral("image/jpeg"), ZXing::BarcodeFormat::QRCode, {QStringLiteral("TUBE-JPEG-06")}},
         // Sent without a format: the server recognises the label file.
         {__LINE__, kql, QStringLiteral("application/octet-stream"), ZXing::BarcodeFormat::QRCode,
          {QStringLiteral("PWR-L1-01"), QStringLiteral("PWR-L2-02"), QStringLiteral("NET-CAT6-03")}},

@@ -275,6 +275,7 @@ TEST(PrinterAppPictures, SmallerPicturesKeepTheirSizeLargerOnesFit)
         {__LINE__, QSize(32, 16), false, QRect(12, 4, 8, 8)},      // shrunk to fit
         {__LINE__, QSize(64, 64), false, QRect(24, 24, 16, 16)},   // fits across, centred along
         {__LINE__, QSize(32, 32), true, QRect(8, 8, 16, 16)},      // fill: covers the label
+        {__LINE__, QSize(63, 31), false, QRect(24, 8, 16, 16)},    // a dot larger: as it is, not blurred
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line);
