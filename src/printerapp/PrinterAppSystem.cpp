@@ -1,10 +1,12 @@
 #include "printerapp/PrinterAppSystem.h"
 
 #include "platform/Folders.h"
+#include "platform/Translator.h"
 #include "printerapp/ControlSocket.h"
 #include "printerapp/ImageDocument.h"
 #include "printerapp/InterruptedJobs.h"
 #include "printerapp/JobOrder.h"
+#include "printerapp/LabelMedia.h"
 #include "printerapp/LabelPrinterDriver.h"
 #include "printerapp/PdfDocument.h"
 
@@ -179,13 +181,18 @@ pappl_system_t* PrinterAppSystem::create(int numOptions, cups_option_t* options,
         papplSystemSetHostName(system, "localhost");
 
     papplSystemSetFooterHTML(system, "Tessaryn label printer application");
-    // Words for the printer's own options on the web pages.
-    papplSystemAddStringsData(system, "/tessaryn-en.strings", "en",
-                              "\"tessaryn-mirror\" = \"Mirror the labels\";\n"
-                              "\"tessaryn-cut\" = \"Cut after each label\";\n");
-    papplSystemAddStringsData(system, "/tessaryn-zh.strings", "zh",
-                              "\"tessaryn-mirror\" = \"镜像打印标签\";\n"
-                              "\"tessaryn-cut\" = \"每张标签后切断\";\n");
+    // Words for the printer's own options on the web pages, in both languages.
+    static QByteArray words[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString language = i == 0 ? QStringLiteral("English") : QStringLiteral("Chinese");
+        const auto word = [&](const QString& text) { return LookupString(QStringLiteral("static"), QString(), text, language); };
+        words[i] = QStringLiteral("\"%1\" = \"%2\";\n\"%3\" = \"%4\";\n")
+                       .arg(QLatin1String(LabelMedia::kMirrorOption), word(QStringLiteral("镜像打印标签")),
+                            QLatin1String(LabelMedia::kCutOption), word(QStringLiteral("每张标签后切断")))
+                       .toUtf8();
+    }
+    papplSystemAddStringsData(system, "/tessaryn-en.strings", "en", words[0].constData());
+    papplSystemAddStringsData(system, "/tessaryn-zh.strings", "zh", words[1].constData());
     papplSystemSetPrinterDrivers(system, LabelPrinterDriver::driverCount(), LabelPrinterDriver::drivers(),
                                  &LabelPrinterDriver::autoAdd, advertise ? nullptr : &hideFromNetwork,
                                  &LabelPrinterDriver::setUp, nullptr);

@@ -31,6 +31,8 @@
 #include <memory>
 #include <utility>
 #include <sqlite3.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -243,6 +245,28 @@ bool writeMissingPictureLabel(const QString& path, bool printable)
     return done;
 }
 
+// The server's web page at `path`, asked for in `language`.
+QString webPage(int port, const QString& path, const QString& language)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(quint16(port));
+    QByteArray reply;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        const QByteArray request = "GET " + path.toUtf8() + " HTTP/1.0\r\nHost: localhost\r\nAccept-Language: "
+                                   + language.toUtf8() + "\r\n\r\n";
+        if (::write(fd, request.constData(), size_t(request.size())) == request.size()) {
+            char buffer[8192];
+            for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+                reply.append(buffer, n);
+        }
+    }
+    ::close(fd);
+    return QString::fromUtf8(reply);
+}
+
 // Every symbol of the printed piece, a label `labelDots` long at a time.
 QStringList decodeLabels(const QString& piece, int labelDots, ZXing::BarcodeFormats formats)
 {
@@ -295,6 +319,17 @@ TEST_F(PrinterApp, AddedPrinterIsADriverlessLabelPrinter)
         const QStringList values = attributes.value(QString::fromLatin1(row.name));
         EXPECT_TRUE(values.join(QLatin1Char('|')).contains(QString::fromLatin1(row.value)))
             << row.name << " = " << values.join(QLatin1Char(',')).toStdString();
+    }
+
+    // The web page of the printer's defaults names its own options in words,
+    // in the browser's language.
+    for (const auto& [language, words] : {std::pair{"en", QStringList{QStringLiteral("Mirror the labels"), QStringLiteral("Cut after each label")}},
+                                          std::pair{"zh", QStringList{QStringLiteral("镜像打印标签"), QStringLiteral("每张标签后切断")}}}) {
+        SCOPED_TRACE(language);
+        const QString page = webPage(s_server->port(), QStringLiteral("/described/printing"), QString::fromLatin1(language));
+        for (const QString& word : words)
+            EXPECT_TRUE(page.contains(word)) << page.left(2000).toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("tessaryn-mirror:")));
     }
 
     // A device URI of another scheme or a relative path is refused, also
