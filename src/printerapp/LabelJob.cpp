@@ -272,7 +272,7 @@ bool LabelJob::finishRaster(const QueueOptions& options, int copies)
 
     return filterAndPrint(
         [&](JobStatus& status, std::FILE* labels) { return RasterLabelFilter(status).run(fd, labels, options); },
-        copies, true);
+        copies);
 }
 
 bool LabelJob::printLabelFile(const QString& path, const QueueOptions& options, int copies)
@@ -304,7 +304,7 @@ bool LabelJob::printLabelFile(const QString& path, const QueueOptions& options, 
             MissingPictures::setHandler({});
             return code;
         },
-        copies, true);
+        copies);
     if (printed && !missing.isEmpty() && !papplJobIsCanceled(m_job)) {
         const QByteArray text =
             Translate(QStringLiteral("图片“%1”不存在或无法读取，该处未打印")).arg(missing.join(QStringLiteral(", "))).toUtf8();
@@ -314,7 +314,7 @@ bool LabelJob::printLabelFile(const QString& path, const QueueOptions& options, 
     return printed;
 }
 
-bool LabelJob::filterAndPrint(const Filter& filter, int copies, bool countsPages)
+bool LabelJob::filterAndPrint(const Filter& filter, int copies)
 {
     File labels(std::tmpfile());
     if (!labels)
@@ -325,16 +325,17 @@ bool LabelJob::filterAndPrint(const Filter& filter, int copies, bool countsPages
         if (filter(status, labels.get()) != 0)
             return false;
     }
-    return print(labels.get(), copies, countsPages);
+    return print(labels.get(), copies);
 }
 
-bool LabelJob::print(std::FILE* labels, int copies, bool countsPages)
+bool LabelJob::print(std::FILE* labels, int copies)
 {
     LabelPrinter* printer = LabelPrinter::of(m_printer);
     if (!printer)
         return false;
     JobStatus status(m_printer, m_job);
-    status.setCountsPages(countsPages);
+    // Every label counts as it leaves the printer.
+    status.setCountsPages(true);
     CancelWatch watch(m_job);
 
     std::lock_guard printCode(g_printCode);

@@ -62,8 +62,8 @@ private:
     // the file it is given; 0 when it did.
     using Filter = std::function<int(JobStatus& status, std::FILE* labels)>;
     // Runs the filter under the print code's lock, then prints what it wrote.
-    bool filterAndPrint(const Filter& filter, int copies, bool countsPages);
-    bool print(std::FILE* labels, int copies, bool countsPages);
+    bool filterAndPrint(const Filter& filter, int copies);
+    bool print(std::FILE* labels, int copies);
     bool writePageHeader(const cups_page_header2_t& header);
     // Ends the job with `reason` as its message: the document cannot print.
     void refuse(const QString& reason);

@@ -144,7 +144,7 @@ PrinterAppServer::Run PrinterAppServer::app(const QStringList& arguments) const
 }
 
 QString PrinterAppServer::writeTestFile(const QString& name, const QString& operation, const QString& attributes,
-                                        bool withFile, const QString& status) const
+                                        bool withFile) const
 {
     const QString path = m_dir.path() + QLatin1Char('/') + name + QStringLiteral(".test");
     QFile file(path);
@@ -159,7 +159,7 @@ QString PrinterAppServer::writeTestFile(const QString& name, const QString& oper
     text += attributes;
     if (withFile)
         text += QStringLiteral("  FILE $filename\n");
-    text += QStringLiteral("  STATUS %1\n}\n").arg(status);
+    text += QStringLiteral("  STATUS successful-ok\n}\n");
     file.write(text.toUtf8());
     return path;
 }

@@ -61,7 +61,7 @@ public:
 
 private:
     QString writeTestFile(const QString& name, const QString& operation, const QString& attributes,
-                          bool withFile, const QString& status = QStringLiteral("successful-ok")) const;
+                          bool withFile) const;
     QProcessEnvironment environment() const;
 
     QTemporaryDir m_dir;
