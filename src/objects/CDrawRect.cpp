@@ -8,6 +8,7 @@
 #include "objects/FontCache.h"
 #include "objects/JsonRules.h"
 #include "objects/KindCode.h"
+#include "objects/MissingPictures.h"
 #include "objects/ObjectHost.h"
 #include "objects/PictureNames.h"
 #include "objects/PicturePainter.h"
@@ -189,6 +190,8 @@ void CDrawRect::drawPicture(QPainter& painter, const LogicalRect& rect, bool pri
     const DrawColours c = colours(printing);
     const QImage picture = objectPicture();
     if (picture.isNull()) {
+        if (printing && MissingPictures::report(m_fields.value))
+            return;
         painter.save();
         painter.setFont(FontCache::getFont(QStringLiteral("宋体"), 1600, 0, false, false, false, 0, false));
         painter.setPen(c.foreground);

@@ -21,8 +21,14 @@ CassetteReport CassetteReport::from(const CassetteInfo& info, bool connected, in
     }
     report.widthMm = info.width;
     report.tapeLeftDots = std::max(0, info.length);
-    const double metres = double(report.tapeLeftDots) / std::max(dotsPerMm, 1) / 1000.0;
-    report.supplyDescription = QStringLiteral("%1 mm tape, %2 m left").arg(info.width).arg(metres, 0, 'f', 1);
+    const qint64 millimetres = report.tapeLeftDots / std::max(dotsPerMm, 1);
+    // Under a metre the tape left is told in millimetres: "0.0 m" would
+    // hide the last labels' worth.
+    report.supplyDescription =
+        millimetres < kLowTapeMm
+            ? QStringLiteral("%1 mm tape, %2 mm left").arg(info.width).arg(millimetres)
+            : QStringLiteral("%1 mm tape, %2 m left").arg(info.width).arg(double(millimetres) / 1000.0, 0, 'f', 1);
+    report.mediaLow = report.tapeLeftDots > 0 && millimetres < kLowTapeMm;
     if (report.tapeLeftDots <= 0) {
         report.mediaEmpty = true;
         report.mediaNeeded = true;

@@ -11,7 +11,11 @@ namespace tessaryn {
 // reasons. Kept free of the printing framework so it can be checked as a
 // table.
 struct CassetteReport {
+    // Less tape than this left is low.
+    static constexpr int kLowTapeMm = 1000;
+
     bool offline = false;     // nothing answered
+    bool mediaLow = false;    // some tape left, under kLowTapeMm
     bool mediaEmpty = false;  // no cassette, or no tape left on it
     bool mediaNeeded = false; // a cassette must be fitted or changed
     int widthMm = 0;          // the fitted cassette's width; 0 when none

@@ -17,8 +17,8 @@ class JobStatus final : public CupsStatus {
 public:
     JobStatus(pappl_printer_t* printer, pappl_job_t* job);
 
-    // Count "PAGE:" lines as impressions (documents that come as raster
-    // are counted by the framework itself).
+    // Count "PAGE:" lines as impressions: set for the printing step, whose
+    // lines are labels that left the printer.
     void setCountsPages(bool counts) { m_countsPages = counts; }
     // The last "ERROR:" text: why the job stopped.
     QString lastError() const;

@@ -4,7 +4,9 @@
 #include "cups/KqlLabelFilter.h"
 #include "cups/LabelBackend.h"
 #include "cups/RasterLabelFilter.h"
+#include "objects/MissingPictures.h"
 #include "platform/Translator.h"
+#include "print/PrinterLimits.h"
 #include "print/PrinterProtocol.h"
 #include "printerapp/JobStatus.h"
 #include "printerapp/LabelMedia.h"
@@ -15,13 +17,17 @@
 #include <cups/raster.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <chrono>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace tessaryn {
@@ -106,10 +112,87 @@ QueueOptions LabelJob::optionsOf(const pappl_pr_options_t& options)
                                   QString::fromUtf8(mirror ? mirror : "false"));
 }
 
-bool LabelJob::startPage(const cups_page_header2_t& header)
+cups_page_header2_t LabelJob::bitmapHeader(const cups_page_header2_t& media)
+{
+    cups_page_header2_t header = media;
+    header.cupsBitsPerColor = 1;
+    header.cupsBitsPerPixel = 1;
+    header.cupsNumColors = 1;
+    header.cupsColorSpace = CUPS_CSPACE_K;
+    header.cupsColorOrder = CUPS_ORDER_CHUNKED;
+    header.cupsBytesPerLine = (header.cupsWidth + 7) / 8;
+    return header;
+}
+
+QString LabelJob::pageProblem(const cups_page_header2_t& page, const cups_page_header2_t& media)
+{
+    if (page.HWResolution[0] != media.HWResolution[0] || page.HWResolution[1] != media.HWResolution[1])
+        return Translate(QStringLiteral("页面的分辨率为 %1 × %2 dpi，打印机只打印 %3 dpi，页面未打印"))
+            .arg(page.HWResolution[0])
+            .arg(page.HWResolution[1])
+            .arg(media.HWResolution[0]);
+    // Across the tape the print head's dots are the most any label has.
+    const unsigned headDots = unsigned(PrinterLimits::kWidestCassetteMm * LabelMedia::kDotsPerInch / 25.4 + 0.5);
+    const unsigned mostAcross = std::min(media.cupsHeight, headDots);
+    if (page.cupsWidth > media.cupsWidth || page.cupsHeight > mostAcross)
+        return Translate(QStringLiteral("页面为 %1 × %2 点，大于 %3 × %4 点的标签，页面未打印"))
+            .arg(page.cupsWidth)
+            .arg(page.cupsHeight)
+            .arg(media.cupsWidth)
+            .arg(mostAcross);
+    return QString();
+}
+
+void LabelJob::beginPages(const cups_page_header2_t& media)
+{
+    m_media = media;
+    m_checksPages = true;
+}
+
+void LabelJob::refuse(const QString& reason)
+{
+    m_failed = true;
+    m_refused = true;
+    const QByteArray text = reason.toUtf8();
+    papplJobSetMessage(m_job, "%s", text.constData());
+    papplJobSetReasons(m_job, PAPPL_JREASON_DOCUMENT_UNPRINTABLE_ERROR, PAPPL_JREASON_NONE);
+    papplLogJob(m_job, PAPPL_LOGLEVEL_ERROR, "%s", text.constData());
+}
+
+bool LabelJob::startPage(cups_page_header2_t& header)
 {
     if (m_failed)
         return false;
+    if (m_checksPages) {
+        // The framework hands over its own header for the label unless the
+        // client's page is grey like it, then the client's: that one says
+        // how long the lines it is about to read are, and a page larger
+        // than the label would overrun the framework's line for the label.
+        if (std::memcmp(&header, &m_media, sizeof header) != 0) {
+            const QString problem = pageProblem(header, m_media);
+            if (!problem.isEmpty()) {
+                refuse(problem);
+                return false;
+            }
+            // PWG raster carries no page size in points: the page is the
+            // job's label, a smaller raster centred on it.
+            if (header.cupsPageSize[0] <= 0 || header.cupsPageSize[1] <= 0) {
+                header.cupsPageSize[0] = m_media.cupsPageSize[0];
+                header.cupsPageSize[1] = m_media.cupsPageSize[1];
+            }
+        } else {
+            // A 1-bit page comes as it is, cut or padded to the label.
+            header = bitmapHeader(m_media);
+        }
+        // The framework counts a page as it arrives; a label counts once it
+        // has left the printer.
+        papplJobSetImpressionsCompleted(m_job, -1);
+    }
+    return writePageHeader(header);
+}
+
+bool LabelJob::writePageHeader(const cups_page_header2_t& header)
+{
     if (!m_raster) {
         m_raster = std::tmpfile();
         if (m_raster)
@@ -126,6 +209,27 @@ bool LabelJob::startPage(const cups_page_header2_t& header)
         return false;
     }
     return true;
+}
+
+bool LabelJob::addPage(const QImage& grey, const cups_page_header2_t& header)
+{
+    if (m_failed || header.cupsBitsPerPixel != 1 || !writePageHeader(header))
+        return false;
+    const QImage page = grey.convertToFormat(QImage::Format_Grayscale8);
+    std::vector<unsigned char> line(header.cupsBytesPerLine);
+    for (unsigned y = 0; y < header.cupsHeight; ++y) {
+        std::memset(line.data(), 0, line.size());
+        if (int(y) < page.height()) {
+            const uchar* row = page.constScanLine(int(y));
+            for (unsigned x = 0; x < header.cupsWidth && int(x) < page.width(); ++x) {
+                if (row[x] < 128)
+                    line[x / 8] |= uchar(0x80u >> (x % 8));
+            }
+        }
+        if (!writeLine(line.data()))
+            return false;
+    }
+    return endPage();
 }
 
 bool LabelJob::writeLine(const unsigned char* line)
@@ -153,6 +257,8 @@ bool LabelJob::finishRaster(const QueueOptions& options, int copies)
 {
     if (papplJobIsCanceled(m_job))
         return true;
+    if (m_refused)
+        return false;
     if (m_failed || !m_writer || m_pages == 0) {
         papplJobSetMessage(m_job, "%s", Translate(QStringLiteral("打印数据已损坏")).toUtf8().constData());
         return false;
@@ -166,7 +272,7 @@ bool LabelJob::finishRaster(const QueueOptions& options, int copies)
 
     return filterAndPrint(
         [&](JobStatus& status, std::FILE* labels) { return RasterLabelFilter(status).run(fd, labels, options); },
-        copies, false);
+        copies);
 }
 
 bool LabelJob::printLabelFile(const QString& path, const QueueOptions& options, int copies)
@@ -180,16 +286,35 @@ bool LabelJob::printLabelFile(const QString& path, const QueueOptions& options, 
         papplJobSetMessage(m_job, "%s", Translate(QStringLiteral("无法读取打印数据")).toUtf8().constData());
         return false;
     }
-    return filterAndPrint(
+    // A picture the label names but cannot find prints as nothing, and the
+    // job's message says which.
+    QStringList missing;
+    std::mutex missingMutex;
+    const bool printed = filterAndPrint(
         [&](JobStatus& status, std::FILE* labels) {
             CupsUiHost host(status);
             HostScope scope(&host);
-            return KqlLabelFilter(status).run(label, labels, options, copies);
+            MissingPictures::setHandler([&](const QString& picture) {
+                const QString name = QFileInfo(picture).fileName();
+                std::lock_guard lock(missingMutex);
+                if (!missing.contains(name))
+                    missing << name;
+            });
+            const int code = KqlLabelFilter(status).run(label, labels, options, copies);
+            MissingPictures::setHandler({});
+            return code;
         },
-        copies, true);
+        copies);
+    if (printed && !missing.isEmpty() && !papplJobIsCanceled(m_job)) {
+        const QByteArray text =
+            Translate(QStringLiteral("图片“%1”不存在或无法读取，该处未打印")).arg(missing.join(QStringLiteral(", "))).toUtf8();
+        papplJobSetMessage(m_job, "%s", text.constData());
+        papplLogJob(m_job, PAPPL_LOGLEVEL_WARN, "%s", text.constData());
+    }
+    return printed;
 }
 
-bool LabelJob::filterAndPrint(const Filter& filter, int copies, bool countsPages)
+bool LabelJob::filterAndPrint(const Filter& filter, int copies)
 {
     File labels(std::tmpfile());
     if (!labels)
@@ -200,16 +325,17 @@ bool LabelJob::filterAndPrint(const Filter& filter, int copies, bool countsPages
         if (filter(status, labels.get()) != 0)
             return false;
     }
-    return print(labels.get(), copies, countsPages);
+    return print(labels.get(), copies);
 }
 
-bool LabelJob::print(std::FILE* labels, int copies, bool countsPages)
+bool LabelJob::print(std::FILE* labels, int copies)
 {
     LabelPrinter* printer = LabelPrinter::of(m_printer);
     if (!printer)
         return false;
     JobStatus status(m_printer, m_job);
-    status.setCountsPages(countsPages);
+    // Every label counts as it leaves the printer.
+    status.setCountsPages(true);
     CancelWatch watch(m_job);
 
     std::lock_guard printCode(g_printCode);
@@ -220,6 +346,10 @@ bool LabelJob::print(std::FILE* labels, int copies, bool countsPages)
     for (;;) {
         std::rewind(labels);
         const int code = backend.run(printer->deviceUri(), labels, copies);
+        if (!watch.cancelled && code == CUPS_BACKEND_OK && papplJobGetImpressions(m_job) <= 0) {
+            // A label file's labels are known once printed.
+            papplJobSetImpressions(m_job, papplJobGetImpressionsCompleted(m_job));
+        }
         if (watch.cancelled || code == CUPS_BACKEND_OK) {
             papplPrinterSetReasons(m_printer, PAPPL_PREASON_NONE,
                                    PAPPL_PREASON_MEDIA_NEEDED | PAPPL_PREASON_OFFLINE);

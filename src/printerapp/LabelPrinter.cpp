@@ -93,13 +93,16 @@ bool LabelPrinter::statusCallback(pappl_printer_t* printer)
 void LabelPrinter::apply(pappl_printer_t* printer, const CassetteReport& report)
 {
     pappl_preason_t add = PAPPL_PREASON_NONE;
-    pappl_preason_t remove = PAPPL_PREASON_OFFLINE | PAPPL_PREASON_MEDIA_EMPTY | PAPPL_PREASON_MEDIA_NEEDED;
+    pappl_preason_t remove =
+        PAPPL_PREASON_OFFLINE | PAPPL_PREASON_MEDIA_EMPTY | PAPPL_PREASON_MEDIA_NEEDED | PAPPL_PREASON_MEDIA_LOW;
     if (report.offline)
         add |= PAPPL_PREASON_OFFLINE;
     if (report.mediaEmpty)
         add |= PAPPL_PREASON_MEDIA_EMPTY;
     if (report.mediaNeeded)
         add |= PAPPL_PREASON_MEDIA_NEEDED;
+    if (report.mediaLow)
+        add |= PAPPL_PREASON_MEDIA_LOW;
     if (report.widthMm > 0)
         remove |= PAPPL_PREASON_MEDIA_JAM; // a printer that answers again has been seen to
     papplPrinterSetReasons(printer, add, remove & ~add);

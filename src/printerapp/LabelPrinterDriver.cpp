@@ -1,6 +1,7 @@
 #include "printerapp/LabelPrinterDriver.h"
 
 #include "cups/DeviceUri.h"
+#include "printerapp/JobOrder.h"
 #include "printerapp/LabelJob.h"
 #include "printerapp/LabelMedia.h"
 #include "printerapp/LabelPrinter.h"
@@ -13,7 +14,8 @@ namespace tessaryn {
 
 namespace {
 
-constexpr const char* kLabelFileFormat = "application/vnd.tessaryn-label";
+constexpr const char* kLabelFileFormat = LabelPrinterDriver::kFormat;
+constexpr int kMarginHundredthsMm = 1;
 
 pappl_pr_driver_t g_drivers[] = {
     {const_cast<char*>(LabelPrinterDriver::kName), const_cast<char*>("Tessaryn serial label printer"), nullptr,
@@ -37,9 +39,12 @@ LabelJob* jobOf(pappl_job_t* job)
     return static_cast<LabelJob*>(papplJobGetData(job));
 }
 
-bool startJob(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t*)
+// The driver's raster interface serves raster documents a client streams.
+bool startJob(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_t*)
 {
-    papplJobSetData(job, new LabelJob(job, papplJobGetPrinter(job)));
+    auto* labels = new LabelJob(job, papplJobGetPrinter(job));
+    labels->beginPages(options->header);
+    papplJobSetData(job, labels);
     return true;
 }
 
@@ -121,7 +126,11 @@ bool LabelPrinterDriver::setUp(pappl_system_t*, const char* driverName, const ch
     // shrunk to fit: never cropped, as filling the borderless label would.
     data->scaling_default = PAPPL_SCALING_AUTO_FIT;
     data->raster_types = PAPPL_PWG_RASTER_TYPE_BLACK_1 | PAPPL_PWG_RASTER_TYPE_SGRAY_8;
-    data->force_raster_type = PAPPL_PWG_RASTER_TYPE_BLACK_1;
+    // The framework's label header stays grey, so that a client's grey page
+    // reaches the driver with its own header, checked against the label
+    // before a line is read (LabelJob::startPage); pages become black and
+    // white in our code.
+    data->force_raster_type = PAPPL_PWG_RASTER_TYPE_NONE;
     data->duplex = PAPPL_DUPLEX_NONE;
     data->sides_supported = PAPPL_SIDES_ONE_SIDED;
     data->sides_default = PAPPL_SIDES_ONE_SIDED;
@@ -133,11 +142,18 @@ bool LabelPrinterDriver::setUp(pappl_system_t*, const char* driverName, const ch
     // half way; photos keep the framework's dither.
     for (auto& row : data->gdither)
         std::memset(row, 127, sizeof row);
+    for (auto& row : data->pdither)
+        std::memset(row, 127, sizeof row);
 
-    // The tape prints edge to edge.
-    data->borderless = true;
-    data->left_right = 0;
-    data->bottom_top = 0;
+    // The tape prints edge to edge, but is offered with margins of 0.01 mm:
+    // a driverless queue names sizes without margins "borderless" ones and
+    // then keeps a default page size the printer does not list (falling
+    // back to a sheet of paper it shrinks onto the label), while with these
+    // it makes the label's size its default. A hundredth of a millimetre is
+    // no dot at 203 dpi.
+    data->borderless = false;
+    data->left_right = kMarginHundredthsMm;
+    data->bottom_top = kMarginHundredthsMm;
     const std::vector<std::string>& media = mediaNames();
     data->num_media = 0;
     for (const std::string& name : media) {
@@ -160,6 +176,8 @@ bool LabelPrinterDriver::setUp(pappl_system_t*, const char* driverName, const ch
     papplCopyString(media0.source, LabelMedia::kSource, sizeof media0.source);
     papplCopyString(media0.type, LabelMedia::kTypeTape, sizeof media0.type);
     media0.tracking = PAPPL_MEDIA_TRACKING_CONTINUOUS;
+    media0.left_margin = media0.right_margin = kMarginHundredthsMm;
+    media0.top_margin = media0.bottom_margin = kMarginHundredthsMm;
     data->media_ready[0] = media0;
 
     // Mirror and cut as the printer's own options, off unless asked for.
@@ -176,6 +194,7 @@ bool LabelPrinterDriver::setUp(pappl_system_t*, const char* driverName, const ch
 
 bool LabelPrinterDriver::printLabelFile(pappl_job_t* job, pappl_device_t*, void*)
 {
+    JobOrder turn(job);
     pappl_pr_options_t* options = papplJobCreatePrintOptions(job, 1, false);
     if (!options)
         return false;

@@ -10,6 +10,8 @@ namespace tessaryn {
 class LabelPrinterDriver {
 public:
     static constexpr const char* kName = "tessaryn";
+    // The driver's own document format: label files.
+    static constexpr const char* kFormat = "application/vnd.tessaryn-label";
 
     static pappl_pr_driver_t* drivers();
     static int driverCount();

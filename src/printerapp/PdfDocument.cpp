@@ -1,6 +1,7 @@
 #include "printerapp/PdfDocument.h"
 
 #include "platform/Translator.h"
+#include "printerapp/JobOrder.h"
 #include "printerapp/LabelJob.h"
 
 #include <QDir>
@@ -10,8 +11,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <cstring>
-#include <vector>
 
 namespace tessaryn {
 
@@ -31,16 +30,17 @@ QString PdfDocument::renderer()
 
 bool PdfDocument::print(pappl_job_t* job, pappl_device_t*, void*)
 {
+    JobOrder turn(job);
     const QString program = renderer();
     pappl_pr_options_t* options = papplJobCreatePrintOptions(job, 1, false);
     if (!options || program.isEmpty()) {
         papplJobDeletePrintOptions(options);
         return false;
     }
-    const cups_page_header2_t header = options->header;
-    if (header.cupsBitsPerPixel != 1 || header.cupsWidth == 0 || header.cupsHeight == 0) {
+    const cups_page_header2_t header = LabelJob::bitmapHeader(options->header);
+    if (header.cupsWidth == 0 || header.cupsHeight == 0) {
         papplJobDeletePrintOptions(options);
-        return false; // the driver asks for 1-bit pages; anything else is no label
+        return false;
     }
     const QueueOptions queue = LabelJob::optionsOf(*options);
     const int copies = options->copies;
@@ -73,24 +73,10 @@ bool PdfDocument::print(pappl_job_t* job, pappl_device_t*, void*)
 
     LabelJob labels(job, papplJobGetPrinter(job));
     const QStringList files = QDir(pages.path()).entryList({QStringLiteral("page*.pgm")}, QDir::Files, QDir::Name);
-    std::vector<unsigned char> line(header.cupsBytesPerLine);
+    papplJobSetImpressions(job, int(files.size()) * copies);
     for (const QString& name : files) {
-        const QImage page = QImage(pages.filePath(name)).convertToFormat(QImage::Format_Grayscale8);
-        if (page.isNull() || !labels.startPage(header))
-            return false;
-        for (unsigned y = 0; y < header.cupsHeight; ++y) {
-            std::memset(line.data(), 0, line.size());
-            if (int(y) < page.height()) {
-                const uchar* grey = page.constScanLine(int(y));
-                for (unsigned x = 0; x < header.cupsWidth && int(x) < page.width(); ++x) {
-                    if (grey[x] < 128)
-                        line[x / 8] |= uchar(0x80u >> (x % 8));
-                }
-            }
-            if (!labels.writeLine(line.data()))
-                return false;
-        }
-        if (!labels.endPage())
+        const QImage page(pages.filePath(name));
+        if (page.isNull() || !labels.addPage(page, header))
             return false;
     }
     return labels.finishRaster(queue, copies);

@@ -14,6 +14,7 @@
 #include "objects/FontSubstitutions.h"
 #include "platform/Settings.h"
 #include "platform/Translator.h"
+#include "printerapp/ControlSocket.h"
 #include "printerapp/LabelPrinterDriver.h"
 #include "printerapp/PrinterAppSystem.h"
 #include "printerapp/SerialDeviceScheme.h"
@@ -24,6 +25,7 @@
 #include <csignal>
 #include <memory>
 #include <unistd.h>
+#include <cstdio>
 #include <cstring>
 
 int main(int argc, char** argv)
@@ -47,17 +49,20 @@ int main(int argc, char** argv)
     tessaryn::installFontSubstitutions();
     tessaryn::SerialDeviceScheme::registerScheme();
 
-    // Server and subcommands meet on a domain socket: a user's in the
-    // temporary folder, root's in /run, where the system service listens.
-    // A root server given a state folder of its own (XDG_STATE_HOME, as
-    // private setups and test runs do) gets its own socket in the temporary
-    // folder too, so it never takes the system service's place.
-    if (::getuid() == 0 && qEnvironmentVariableIsEmpty("STATE_DIRECTORY") && !qEnvironmentVariableIsEmpty("XDG_STATE_HOME")
-        && qEnvironmentVariableIsEmpty("SNAP_COMMON"))
-        qputenv("SNAP_COMMON", papplGetTempDir()); // the framework's name for that folder
+    // Server and subcommands meet on a domain socket in the user's runtime
+    // folder; a server never starts over a live one.
+    const bool server = argc > 1 && !std::strcmp(argv[1], "server");
+    QString problem;
+    if (!tessaryn::ControlSocket::prepare(server, &problem) || (server && !tessaryn::ControlSocket::claim(&problem))) {
+        std::fprintf(stderr, "%s: %s\n", tessaryn::ControlSocket::kName, qPrintable(problem));
+        return 1;
+    }
 
-    return papplMainloop(argc, argv, "0.1", "Tessaryn label printer application",
-                         tessaryn::LabelPrinterDriver::driverCount(), tessaryn::LabelPrinterDriver::drivers(),
-                         &tessaryn::LabelPrinterDriver::autoAdd, &tessaryn::LabelPrinterDriver::setUp,
-                         nullptr, nullptr, &tessaryn::PrinterAppSystem::create, nullptr, nullptr);
+    const int code = papplMainloop(argc, argv, "0.1", "Tessaryn label printer application",
+                                   tessaryn::LabelPrinterDriver::driverCount(), tessaryn::LabelPrinterDriver::drivers(),
+                                   &tessaryn::LabelPrinterDriver::autoAdd, &tessaryn::LabelPrinterDriver::setUp,
+                                   nullptr, nullptr, &tessaryn::PrinterAppSystem::create, nullptr, nullptr);
+    if (server)
+        tessaryn::ControlSocket::remove();
+    return code;
 }

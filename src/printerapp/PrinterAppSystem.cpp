@@ -1,6 +1,12 @@
 #include "printerapp/PrinterAppSystem.h"
 
 #include "platform/Folders.h"
+#include "platform/Translator.h"
+#include "printerapp/ControlSocket.h"
+#include "printerapp/ImageDocument.h"
+#include "printerapp/InterruptedJobs.h"
+#include "printerapp/JobOrder.h"
+#include "printerapp/LabelMedia.h"
 #include "printerapp/LabelPrinterDriver.h"
 #include "printerapp/PdfDocument.h"
 
@@ -10,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +25,17 @@ namespace tessaryn {
 namespace {
 
 QString g_stateFolder;
+QString g_socketGroup;
+
+// Once the server runs (its sockets listen, its state is loaded).
+bool started(pappl_system_t* system, void*)
+{
+    QString problem;
+    if (!ControlSocket::restrict(g_socketGroup, &problem))
+        papplLog(system, PAPPL_LOGLEVEL_ERROR, "Control socket: %s", qPrintable(problem));
+    JobOrder::restore(system);
+    return false; // once
+}
 
 struct ServerOption {
     const char* keyword;
@@ -163,24 +181,45 @@ pappl_system_t* PrinterAppSystem::create(int numOptions, cups_option_t* options,
         papplSystemSetHostName(system, "localhost");
 
     papplSystemSetFooterHTML(system, "Tessaryn label printer application");
+    // Words for the printer's own options on the web pages, in both languages.
+    static QByteArray words[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString language = i == 0 ? QStringLiteral("English") : QStringLiteral("Chinese");
+        const auto word = [&](const QString& text) { return LookupString(QStringLiteral("static"), QString(), text, language); };
+        words[i] = QStringLiteral("\"%1\" = \"%2\";\n\"%3\" = \"%4\";\n")
+                       .arg(QLatin1String(LabelMedia::kMirrorOption), word(QStringLiteral("镜像打印标签")),
+                            QLatin1String(LabelMedia::kCutOption), word(QStringLiteral("每张标签后切断")))
+                       .toUtf8();
+    }
+    papplSystemAddStringsData(system, "/tessaryn-en.strings", "en", words[0].constData());
+    papplSystemAddStringsData(system, "/tessaryn-zh.strings", "zh", words[1].constData());
     papplSystemSetPrinterDrivers(system, LabelPrinterDriver::driverCount(), LabelPrinterDriver::drivers(),
                                  &LabelPrinterDriver::autoAdd, advertise ? nullptr : &hideFromNetwork,
                                  &LabelPrinterDriver::setUp, nullptr);
-    papplSystemAddMIMEFilter(system, "application/vnd.tessaryn-label", "image/pwg-raster",
+    papplSystemAddMIMEFilter(system, LabelPrinterDriver::kFormat, "image/pwg-raster",
                              &LabelPrinterDriver::printLabelFile, nullptr);
+    // Pictures are decoded by our own filter, found before the framework's
+    // as it leads to the driver's own format.
+    papplSystemAddMIMEFilter(system, "image/png", LabelPrinterDriver::kFormat, &ImageDocument::print, nullptr);
+    papplSystemAddMIMEFilter(system, "image/jpeg", LabelPrinterDriver::kFormat, &ImageDocument::print, nullptr);
     papplSystemSetMIMECallback(system, &LabelPrinterDriver::detectFormat, nullptr);
     if (!PdfDocument::renderer().isEmpty())
         papplSystemAddMIMEFilter(system, "application/pdf", "image/pwg-raster", &PdfDocument::print, nullptr);
 
     static QByteArray stateFile;
     stateFile = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(kName) + QStringLiteral(".state"));
+    const QList<InterruptedJobs::Job> interrupted = InterruptedJobs::abortInFile(QFile::decodeName(stateFile));
     papplSystemLoadState(system, stateFile.constData());
+    InterruptedJobs::explain(system, interrupted);
     papplSystemSetSaveCallback(system, reinterpret_cast<pappl_save_cb_t>(&papplSystemSaveState),
                                const_cast<char*>(stateFile.constData()));
     if (!advertise) {
         papplSystemSetDNSSDName(system, nullptr);
         papplSystemIteratePrinters(system, &hideFromNetwork, nullptr);
     }
+    if (const char* group = option("socket-group"))
+        g_socketGroup = QString::fromUtf8(group);
+    papplSystemAddTimerCallback(system, time(nullptr), 0, &started, nullptr);
     return system;
 }
 

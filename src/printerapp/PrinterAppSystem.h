@@ -17,6 +17,7 @@ namespace tessaryn {
 //                          web-security, web-network, web-log,
 //                          no-web-interface
 //   spool-directory=DIR, log-file=FILE, log-level=LEVEL, auth-service=NAME
+//   socket-group=NAME      (root) the control socket is the group's too
 class PrinterAppSystem {
 public:
     static constexpr const char* kName = "tessaryn-printer-app";

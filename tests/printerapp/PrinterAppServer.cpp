@@ -48,6 +48,19 @@ bool accepts(int port)
 PrinterAppServer::PrinterAppServer()
 {
     m_port = freePort();
+    start();
+}
+
+QString PrinterAppServer::socketPath() const
+{
+    return m_runtime.path()
+           + (::getuid() == 0 ? QStringLiteral("/tessaryn-printer-app.sock")
+                              : QStringLiteral("/tessaryn-printer-app%1.sock").arg(::getuid()));
+}
+
+bool PrinterAppServer::start()
+{
+    m_ready = false;
     m_server.setProcessEnvironment(environment());
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server.start(QStringLiteral(TESSARYN_PRINTER_APP),
@@ -55,20 +68,33 @@ PrinterAppServer::PrinterAppServer()
                     QStringLiteral("-o"), QStringLiteral("listen-hostname=127.0.0.1"), QStringLiteral("-o"),
                     QStringLiteral("log-level=info")});
     if (!m_server.waitForStarted(5000))
-        return;
+        return false;
     // Ready once it answers on its port and its domain socket is there (the
     // subcommands start a server of their own when they find none).
-    const QString socket = m_runtime.path()
-                           + (::getuid() == 0 ? QStringLiteral("/tessaryn-printer-app.sock")
-                                              : QStringLiteral("/tessaryn-printer-app%1.sock").arg(::getuid()));
+    const QString socket = socketPath();
     const QDeadlineTimer deadline(20000);
     while (!deadline.hasExpired() && m_server.state() == QProcess::Running) {
         if (accepts(m_port) && QFile::exists(socket)) {
             m_ready = true;
-            return;
+            return true;
         }
         QThread::msleep(50);
     }
+    return false;
+}
+
+void PrinterAppServer::stop()
+{
+    m_server.terminate();
+    m_server.waitForFinished(20000);
+    m_ready = false;
+}
+
+void PrinterAppServer::kill()
+{
+    m_server.kill();
+    m_server.waitForFinished(5000);
+    m_ready = false;
 }
 
 PrinterAppServer::~PrinterAppServer()

@@ -18,6 +18,10 @@ public:
     ~PrinterAppServer();
 
     bool isReady() const { return m_ready; }
+    bool isRunning() const { return m_server.state() == QProcess::Running; }
+    // Where its control socket is.
+    QString socketPath() const;
+    QString runtimeFolder() const { return m_runtime.path(); }
     int port() const { return m_port; }
     QString folder() const { return m_dir.path(); }
     QString stateFolder() const { return m_dir.path() + QStringLiteral("/state/tessaryn-printer-app"); }
@@ -30,6 +34,12 @@ public:
     };
     // The program with a subcommand, in the server's environment.
     Run app(const QStringList& arguments) const;
+    // Stops the server at once (as a power cut would), or starts it again on
+    // the same port, state and runtime folder; true once it answers.
+    void kill();
+    bool start();
+    // Stops it the way a service manager does (SIGTERM) and waits.
+    void stop();
 
     // Attributes from an ipptool run: name -> values (one text each).
     using Attributes = QMap<QString, QStringList>;

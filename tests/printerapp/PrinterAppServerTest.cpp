@@ -12,8 +12,12 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -22,9 +26,17 @@
 
 #include <cups/raster.h>
 
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <utility>
 #include <sqlite3.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tessaryn;
@@ -104,13 +116,18 @@ QImage qrPage(const QString& text, const QString& folder, int width = 320, int h
     return page;
 }
 
-// The page as PWG raster, 8-bit grey, as a driverless client sends it.
-bool writePwg(const QString& path, const QString& text, const QString& folder)
+// The page as PWG raster, 8-bit grey, as a driverless client sends it;
+// `wider` and `taller` make it larger than the 40 × 12 mm label by dots.
+bool writePwg(const QString& path, const QString& text, const QString& folder, unsigned wider = 0,
+              unsigned taller = 0)
 {
     cups_page_header2_t header;
     if (!cupsRasterInitPWGHeader(&header, pwgMediaForPWG("custom_40x12mm_40x12mm"), "sgray_8", 203, 203,
                                  "one-sided", nullptr))
         return false;
+    header.cupsWidth += wider;
+    header.cupsHeight += taller;
+    header.cupsBytesPerLine = header.cupsWidth;
     const QImage page = qrPage(text, folder, int(header.cupsWidth), int(header.cupsHeight));
     if (page.isNull())
         return false;
@@ -153,6 +170,101 @@ bool writeThreeRecordLabel(const QString& path)
                       && sqlite3_changes(db) == 1;
     sqlite3_close(db);
     return done;
+}
+
+// `grey` as a 1-bit greyscale PNG (a bit set is white), written by hand:
+// Qt writes such pictures with a palette.
+bool writeOneBitGreyPng(const QString& path, const QImage& grey)
+{
+    const auto crc = [](const QByteArray& bytes) {
+        quint32 c = 0xffffffffu;
+        for (const char byte : bytes) {
+            c ^= quint8(byte);
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+        }
+        return c ^ 0xffffffffu;
+    };
+    const auto be32 = [](quint32 v) {
+        const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(bytes, 4);
+    };
+    const auto chunk = [&](const char* type, const QByteArray& data) {
+        const QByteArray body = QByteArray(type) + data;
+        return be32(quint32(data.size())) + body + be32(crc(body));
+    };
+    QByteArray header = be32(quint32(grey.width())) + be32(quint32(grey.height()));
+    header += QByteArray("\x01\x00\x00\x00\x00", 5); // 1 bit, grey, deflate, no filter, no interlace
+    QByteArray rows;
+    for (int y = 0; y < grey.height(); ++y) {
+        rows += char(0);
+        QByteArray line((grey.width() + 7) / 8, 0);
+        for (int x = 0; x < grey.width(); ++x) {
+            if (qGray(grey.pixel(x, y)) >= 128)
+                line[x / 8] = char(quint8(line[x / 8]) | (0x80u >> (x % 8)));
+        }
+        rows += line;
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly)
+           && file.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header)
+                         + chunk("IDAT", qCompress(rows).mid(4)) + chunk("IEND", QByteArray()))
+                  > 0;
+}
+
+// The sample label with its first object turned into a picture that is
+// nowhere to be found (or, `printable` false, left out of printing).
+bool writeMissingPictureLabel(const QString& path, bool printable)
+{
+    if (!QFile::copy(QStringLiteral(TESSARYN_SOURCE_DIR "/samples/cable-marking.kql"), path))
+        return false;
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    sqlite3_stmt* read = nullptr;
+    sqlite3_prepare_v2(db, "select define from label_define", -1, &read, nullptr);
+    QByteArray define;
+    if (sqlite3_step(read) == SQLITE_ROW)
+        define = QByteArray(static_cast<const char*>(sqlite3_column_blob(read, 0)), sqlite3_column_bytes(read, 0));
+    sqlite3_finalize(read);
+    QJsonObject label = QJsonDocument::fromJson(define).object();
+    QJsonArray objects = label.value(QStringLiteral("define")).toArray();
+    QJsonObject first = objects.first().toObject();
+    first[QStringLiteral("shape")] = 9;
+    first[QStringLiteral("value")] = QStringLiteral("/nowhere/missing-logo.png");
+    first[QStringLiteral("printable")] = printable ? -1 : 0;
+    objects[0] = first;
+    label[QStringLiteral("define")] = objects;
+    const QByteArray changed = QJsonDocument(label).toJson();
+    sqlite3_stmt* write = nullptr;
+    sqlite3_prepare_v2(db, "update label_define set define = ?", -1, &write, nullptr);
+    sqlite3_bind_text(write, 1, changed.constData(), int(changed.size()), SQLITE_TRANSIENT);
+    const bool done = sqlite3_step(write) == SQLITE_DONE && sqlite3_changes(db) == 1;
+    sqlite3_finalize(write);
+    sqlite3_close(db);
+    return done;
+}
+
+// The server's web page at `path`, asked for in `language`.
+QString webPage(int port, const QString& path, const QString& language)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(quint16(port));
+    QByteArray reply;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        const QByteArray request = "GET " + path.toUtf8() + " HTTP/1.0\r\nHost: localhost\r\nAccept-Language: "
+                                   + language.toUtf8() + "\r\n\r\n";
+        if (::write(fd, request.constData(), size_t(request.size())) == request.size()) {
+            char buffer[8192];
+            for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+                reply.append(buffer, n);
+        }
+    }
+    ::close(fd);
+    return QString::fromUtf8(reply);
 }
 
 // Every symbol of the printed piece, a label `labelDots` long at a time.
@@ -207,6 +319,17 @@ TEST_F(PrinterApp, AddedPrinterIsADriverlessLabelPrinter)
         const QStringList values = attributes.value(QString::fromLatin1(row.name));
         EXPECT_TRUE(values.join(QLatin1Char('|')).contains(QString::fromLatin1(row.value)))
             << row.name << " = " << values.join(QLatin1Char(',')).toStdString();
+    }
+
+    // The web page of the printer's defaults names its own options in words,
+    // in the browser's language.
+    for (const auto& [language, words] : {std::pair{"en", QStringList{QStringLiteral("Mirror the labels"), QStringLiteral("Cut after each label")}},
+                                          std::pair{"zh", QStringList{QStringLiteral("镜像打印标签"), QStringLiteral("每张标签后切断")}}}) {
+        SCOPED_TRACE(language);
+        const QString page = webPage(s_server->port(), QStringLiteral("/described/printing"), QString::fromLatin1(language));
+        for (const QString& word : words)
+            EXPECT_TRUE(page.contains(word)) << page.left(2000).toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("tessaryn-mirror:")));
     }
 
     // A device URI of another scheme or a relative path is refused, also
@@ -285,6 +408,11 @@ TEST_F(PrinterApp, PngPwgRasterPdfAndLabelFilesPrintAndDecode)
     ASSERT_TRUE(writeThreeRecordLabel(kql));
     const QString pdf = file(QStringLiteral("qr.pdf"));
     ASSERT_TRUE(writePdf(pdf, QStringLiteral("TUBE-PDF-03"), m_dir.path()));
+    // A 1-bit grey PNG (the framework's own reader made it solid black).
+    const QString png1 = file(QStringLiteral("qr1.png"));
+    ASSERT_TRUE(writeOneBitGreyPng(png1, qrPage(QStringLiteral("TUBE-PNG1-05"), m_dir.path())));
+    const QString jpeg = file(QStringLiteral("qr.jpg"));
+    ASSERT_TRUE(qrPage(QStringLiteral("TUBE-JPEG-06"), m_dir.path()).save(jpeg, "JPEG", 95));
 
     const struct {
         int line;
@@ -296,6 +424,8 @@ TEST_F(PrinterApp, PngPwgRasterPdfAndLabelFilesPrintAndDecode)
         {__LINE__, png, QStringLiteral("image/png"), ZXing::BarcodeFormat::QRCode, {QStringLiteral("TUBE-PNG-01")}},
         {__LINE__, pwg, QStringLiteral("image/pwg-raster"), ZXing::BarcodeFormat::QRCode, {QStringLiteral("TUBE-PWG-02")}},
         {__LINE__, pdf, QStringLiteral("application/pdf"), ZXing::BarcodeFormat::QRCode, {QStringLiteral("TUBE-PDF-03")}},
+        {__LINE__, png1, QStringLiteral("image/png"), ZXing::BarcodeFormat::QRCode, {QStringLiteral("TUBE-PNG1-05")}},
+        {__LINE__, jpeg, QStringLiteral("image/jpeg"), ZXing::BarcodeFormat::QRCode, {QStringLiteral("TUBE-JPEG-06")}},
         // Sent without a format: the server recognises the label file.
         {__LINE__, kql, QStringLiteral("application/octet-stream"), ZXing::BarcodeFormat::QRCode,
          {QStringLiteral("PWR-L1-01"), QStringLiteral("PWR-L2-02"), QStringLiteral("NET-CAT6-03")}},
@@ -495,10 +625,274 @@ TEST_F(PrinterApp, PrintsThroughADriverlessCupsQueue)
 
     const QString png = file(QStringLiteral("qr.png"));
     ASSERT_TRUE(qrPage(QStringLiteral("VIA-CUPS-01"), m_dir.path()).save(png));
-    const int id = cups.print(QStringLiteral("tube"), png);
+    const QString pdf = file(QStringLiteral("qr.pdf"));
+    ASSERT_TRUE(writePdf(pdf, QStringLiteral("VIA-CUPS-02"), m_dir.path()));
+    int pieces = 0;
+    for (const auto& [document, text] : {std::pair{png, QStringLiteral("VIA-CUPS-01")}, std::pair{pdf, QStringLiteral("VIA-CUPS-02")}}) {
+        SCOPED_TRACE(text.toStdString());
+        const int id = cups.print(QStringLiteral("tube"), document);
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(cups.waitForJob(id, {QStringLiteral("completed")}, 90000)) << cups.job(id).message.toStdString();
+        const QStringList printed = waitForPieces(*printer, ++pieces);
+        ASSERT_EQ(printed.size(), pieces);
+        EXPECT_EQ(decodeLabels(printed.last(), 320, ZXing::BarcodeFormat::QRCode), QStringList{text});
+    }
+
+    // The queue's default page is the label: with margins of 0 the sizes
+    // became "borderless" ones and the default fell back to Letter. (The
+    // scheduler writes the queue's description in the background; by the
+    // first job it is there.)
+    QByteArray ppd;
+    for (QDirIterator it(cups.root(), {QStringLiteral("tube.ppd")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        QFile found(it.next());
+        if (found.open(QIODevice::ReadOnly))
+            ppd = found.readAll();
+    }
+    EXPECT_TRUE(ppd.contains("*DefaultPageSize: 40x12mm\n")) << ppd.left(4000).toStdString();
+}
+
+// Documents the framework's own code would crash on or spin over: a grey
+// raster page a dot larger than the label, pictures cut short or of another
+// kind than they claim. Each ends as aborted, saying why; the server stays
+// up and the next job prints.
+TEST_F(PrinterApp, PagesLargerThanTheLabelAndUnreadablePicturesAbortAndTheNextJobPrints)
+{
+    const auto printer = addPrinter(QStringLiteral("hardened"));
+    ASSERT_TRUE(printer);
+    const QString wide = file(QStringLiteral("wide.pwg"));
+    ASSERT_TRUE(writePwg(wide, QStringLiteral("TOO-WIDE"), m_dir.path(), 1, 0));
+    const QString wider = file(QStringLiteral("wider.pwg"));
+    ASSERT_TRUE(writePwg(wider, QStringLiteral("TOO-WIDE"), m_dir.path(), 2000, 0));
+    const QString tall = file(QStringLiteral("tall.pwg"));
+    ASSERT_TRUE(writePwg(tall, QStringLiteral("TOO-TALL"), m_dir.path(), 0, 40));
+    const QString png = file(QStringLiteral("qr.png"));
+    ASSERT_TRUE(qrPage(QStringLiteral("STILL-PRINTS"), m_dir.path()).save(png));
+    const QString cut = file(QStringLiteral("cut.png"));
+    {
+        QFile whole(png);
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        QFile part(cut);
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        part.write(whole.read(whole.size() / 2));
+    }
+    const QString pdf = file(QStringLiteral("qr.pdf"));
+    ASSERT_TRUE(writePdf(pdf, QStringLiteral("NOT-A-PNG"), m_dir.path()));
+
+    const struct {
+        int line;
+        QString file;
+        const char* format;
+        const char* message; // in the job's state message
+    } rows[] = {
+        {__LINE__, wide, "image/pwg-raster", "larger than the label"},
+        {__LINE__, wider, "image/pwg-raster", "larger than the label"},
+        {__LINE__, tall, "image/pwg-raster", "larger than the label"},
+        {__LINE__, cut, "image/png", "picture is damaged"},
+        {__LINE__, pdf, "image/png", "picture is damaged"}, // a PDF sent as a picture
+        {__LINE__, png, "image/jpeg", "picture is damaged"},
+    };
+    int pieces = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        const int id = s_server->printJob(QStringLiteral("hardened"), row.file, QString::fromLatin1(row.format));
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(s_server->waitForJob(QStringLiteral("hardened"), id, {QStringLiteral("aborted")}, 20000))
+            << s_server->job(QStringLiteral("hardened"), id).value(QStringLiteral("job-state")).join(QLatin1Char(',')).toStdString();
+        const PrinterAppServer::Attributes job = s_server->job(QStringLiteral("hardened"), id);
+        EXPECT_TRUE(job.value(QStringLiteral("job-state-message")).join(QLatin1Char(',')).contains(QString::fromLatin1(row.message)))
+            << job.value(QStringLiteral("job-state-message")).join(QLatin1Char(',')).toStdString();
+        ASSERT_TRUE(s_server->isRunning());
+        EXPECT_EQ(printer->pieces().size(), pieces); // nothing of it printed
+
+        const int next = s_server->printJob(QStringLiteral("hardened"), png, QStringLiteral("image/png"));
+        ASSERT_GT(next, 0);
+        ASSERT_TRUE(s_server->waitForJob(QStringLiteral("hardened"), next, {QStringLiteral("completed")}));
+        const QStringList printed = waitForPieces(*printer, ++pieces);
+        ASSERT_EQ(printed.size(), pieces);
+        EXPECT_EQ(decodeLabels(printed.last(), 320, ZXing::BarcodeFormat::QRCode), QStringList{QStringLiteral("STILL-PRINTS")});
+    }
+}
+
+TEST_F(PrinterApp, QueuedJobsPrintInTheOrderTheyCame)
+{
+    // Slow replies keep the first job printing while the others queue.
+    const auto printer = addPrinter(QStringLiteral("ordered"), {QStringLiteral("--delay"), QStringLiteral("150")});
+    ASSERT_TRUE(printer);
+    QStringList texts;
+    QList<int> ids;
+    for (int n = 1; n <= 5; ++n) {
+        const QString text = QStringLiteral("ORD-%1").arg(n);
+        const QString png = file(text + QStringLiteral(".png"));
+        ASSERT_TRUE(qrPage(text, m_dir.path()).save(png));
+        texts << text;
+        ids << s_server->printJob(QStringLiteral("ordered"), png, QStringLiteral("image/png"));
+        ASSERT_GT(ids.last(), 0);
+    }
+    for (const int id : ids)
+        ASSERT_TRUE(s_server->waitForJob(QStringLiteral("ordered"), id, {QStringLiteral("completed")}, 90000));
+    const QStringList printed = waitForPieces(*printer, 5);
+    ASSERT_EQ(printed.size(), 5);
+    QStringList order;
+    for (const QString& piece : printed)
+        order << decodeLabels(piece, 320, ZXing::BarcodeFormat::QRCode).join(QLatin1Char(','));
+    EXPECT_EQ(order, texts);
+}
+
+// The control socket: the owner's alone, never taken over by a second
+// server, reachable by no other user, gone when its server stops.
+TEST_F(PrinterApp, ControlSocketIsTheOwnersAlone)
+{
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(s_server->socketPath()).constData(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+    // A second server on the same socket refuses to start; the first one
+    // still answers its subcommands.
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), s_server->runtimeFolder());
+    env.insert(QStringLiteral("TMPDIR"), s_server->runtimeFolder());
+    env.insert(QStringLiteral("XDG_STATE_HOME"), m_dir.filePath(QStringLiteral("second-state")));
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(TESSARYN_PRINTER_APP),
+                 {QStringLiteral("server"), QStringLiteral("-o"), QStringLiteral("server-port=0"), QStringLiteral("-o"),
+                  QStringLiteral("listen-hostname=127.0.0.1")});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_NE(second.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("another server")));
+    EXPECT_EQ(s_server->app({QStringLiteral("printers")}).code, 0);
+    EXPECT_TRUE(QFile::exists(s_server->socketPath()));
+
+    if (::getuid() == 0) {
+        // Another user cannot reach root's socket.
+        const QByteArray path = QFile::encodeName(s_server->socketPath());
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(3);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            ::_exit(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << "a second user connected to root's socket";
+    }
+
+    // A server that stops leaves no socket; one that died leaves one the
+    // next server replaces.
+    PrinterAppServer own;
+    ASSERT_TRUE(own.isReady());
+    own.stop(); // as the service manager stops it
+    EXPECT_FALSE(own.isRunning());
+    EXPECT_FALSE(QFile::exists(own.socketPath()));
+    ASSERT_TRUE(own.start());
+    own.kill();
+    EXPECT_TRUE(QFile::exists(own.socketPath()));
+    EXPECT_TRUE(own.start());
+}
+
+// A job the server was printing when it was killed ends as aborted after
+// the restart, saying why, instead of showing "processing" for ever.
+TEST_F(PrinterApp, AJobARestartFindsUnfinishedEndsAsAborted)
+{
+    PrinterAppServer own;
+    ASSERT_TRUE(own.isReady());
+    SimulatorProcess printer({QStringLiteral("--delay"), QStringLiteral("150")});
+    ASSERT_TRUE(printer.isReady());
+    ASSERT_EQ(own.app({QStringLiteral("add"), QStringLiteral("-d"), QStringLiteral("restarted"), QStringLiteral("-v"),
+                       QStringLiteral("tessaryn:") + printer.linkPath(), QStringLiteral("-m"), QStringLiteral("auto")})
+                  .code,
+              0);
+    const QString kql = file(QStringLiteral("three.kql"));
+    ASSERT_TRUE(writeThreeRecordLabel(kql));
+    const int id = own.printJob(QStringLiteral("restarted"), kql, QStringLiteral("application/vnd.tessaryn-label"), 10);
     ASSERT_GT(id, 0);
-    ASSERT_TRUE(cups.waitForJob(id, {QStringLiteral("completed")}, 90000)) << cups.job(id).message.toStdString();
-    const QStringList printed = waitForPieces(*printer, 1);
-    ASSERT_EQ(printed.size(), 1);
-    EXPECT_EQ(decodeLabels(printed.first(), 320, ZXing::BarcodeFormat::QRCode), QStringList{QStringLiteral("VIA-CUPS-01")});
+    ASSERT_TRUE(own.waitForJob(QStringLiteral("restarted"), id, {QStringLiteral("processing")}));
+    const QDeadlineTimer deadline(30000);
+    while (countOf(printer.commands(), QStringLiteral("SG")) < 2 && !deadline.hasExpired())
+        QThread::msleep(50);
+    QThread::msleep(1500); // the server writes its state about once a second
+    own.kill();
+
+    ASSERT_TRUE(own.start());
+    ASSERT_TRUE(own.waitForJob(QStringLiteral("restarted"), id, {QStringLiteral("aborted")}, 10000))
+        << own.job(QStringLiteral("restarted"), id).value(QStringLiteral("job-state")).join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(own.job(QStringLiteral("restarted"), id).value(QStringLiteral("job-state-message")).join(QString()).isEmpty());
+}
+
+TEST_F(PrinterApp, LabelsCountAsTheyLeaveThePrinter)
+{
+    const auto printer = addPrinter(QStringLiteral("counted"));
+    ASSERT_TRUE(printer);
+    const QString kql = file(QStringLiteral("three.kql"));
+    ASSERT_TRUE(writeThreeRecordLabel(kql));
+    const QString png = file(QStringLiteral("qr.png"));
+    ASSERT_TRUE(qrPage(QStringLiteral("COUNTED"), m_dir.path()).save(png));
+    const QString pwg = file(QStringLiteral("qr.pwg"));
+    ASSERT_TRUE(writePwg(pwg, QStringLiteral("COUNTED"), m_dir.path()));
+    const QString pdf = file(QStringLiteral("qr.pdf"));
+    ASSERT_TRUE(writePdf(pdf, QStringLiteral("COUNTED"), m_dir.path()));
+    const struct {
+        int line;
+        QString file;
+        const char* format;
+        int copies;
+        int labels;
+    } rows[] = {
+        {__LINE__, kql, "application/vnd.tessaryn-label", 1, 3},
+        {__LINE__, kql, "application/vnd.tessaryn-label", 2, 6},
+        {__LINE__, png, "image/png", 2, 2},
+        {__LINE__, pwg, "image/pwg-raster", 1, 1},
+        {__LINE__, pdf, "application/pdf", 1, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        const int id = s_server->printJob(QStringLiteral("counted"), row.file, QString::fromLatin1(row.format), row.copies);
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(s_server->waitForJob(QStringLiteral("counted"), id, {QStringLiteral("completed")}));
+        EXPECT_EQ(s_server->job(QStringLiteral("counted"), id).value(QStringLiteral("job-impressions-completed")),
+                  QStringList{QString::number(row.labels)});
+    }
+
+    // Waiting for a cassette, nothing has left the printer yet.
+    ASSERT_TRUE(printer->control(QStringLiteral("no-cassette")));
+    const int waiting = s_server->printJob(QStringLiteral("counted"), png, QStringLiteral("image/png"));
+    ASSERT_GT(waiting, 0);
+    ASSERT_TRUE(s_server->waitForJob(QStringLiteral("counted"), waiting, {QStringLiteral("processing")}));
+    QThread::msleep(1500);
+    EXPECT_EQ(s_server->job(QStringLiteral("counted"), waiting).value(QStringLiteral("job-impressions-completed")),
+              QStringList{QStringLiteral("0")});
+    ASSERT_TRUE(printer->control(QStringLiteral("clear")));
+    ASSERT_TRUE(s_server->waitForJob(QStringLiteral("counted"), waiting, {QStringLiteral("completed")}));
+}
+
+// A label whose picture is missing prints nothing in its place (as if the
+// picture were left out of printing) and the job says which picture.
+TEST_F(PrinterApp, MissingPicturePrintsNothingAndTheJobSaysSo)
+{
+    const auto printer = addPrinter(QStringLiteral("pictures"));
+    ASSERT_TRUE(printer);
+    const QString missing = file(QStringLiteral("missing.kql"));
+    ASSERT_TRUE(writeMissingPictureLabel(missing, true));
+    const QString leftOut = file(QStringLiteral("left-out.kql"));
+    ASSERT_TRUE(writeMissingPictureLabel(leftOut, false));
+    QStringList messages;
+    for (const QString& label : {missing, leftOut}) {
+        const int id = s_server->printJob(QStringLiteral("pictures"), label, QStringLiteral("application/vnd.tessaryn-label"));
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(s_server->waitForJob(QStringLiteral("pictures"), id, {QStringLiteral("completed")}));
+        messages << s_server->job(QStringLiteral("pictures"), id).value(QStringLiteral("job-state-message")).join(QLatin1Char(','));
+    }
+    const QStringList printed = waitForPieces(*printer, 2);
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_EQ(QImage(printed[0]).convertToFormat(QImage::Format_Grayscale8),
+              QImage(printed[1]).convertToFormat(QImage::Format_Grayscale8));
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("missing-logo.png"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("nothing was printed in its place"))) << messages[0].toStdString();
+    EXPECT_FALSE(messages[1].contains(QStringLiteral("missing-logo.png")));
 }

@@ -1,13 +1,27 @@
 // The printer application's pure parts: its media names, what a cassette
-// answer means for the printer's IPP state, the status keywords it maps
-// and where it keeps its state.
+// answer means for the printer's IPP state, the status keywords it maps,
+// where it keeps its state and its socket, how it reads pictures, which
+// raster pages fit a label and which saved jobs a restart ends.
 
 #include "printerapp/CassetteReport.h"
+#include "printerapp/ControlSocket.h"
+#include "printerapp/ImageDocument.h"
+#include "printerapp/InterruptedJobs.h"
 #include "printerapp/JobStatus.h"
+#include "printerapp/LabelJob.h"
 #include "printerapp/LabelMedia.h"
 #include "printerapp/PrinterAppSystem.h"
 
 #include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tessaryn;
 
@@ -77,8 +91,10 @@ TEST(PrinterAppCassette, AnswersBecomeReasonsReadyMediaAndSupply)
         const char* supply;
     } rows[] = {
         {__LINE__, {240000, 12}, true, false, false, false, 12, -3, "12 mm tape, 30.0 m left"},
-        {__LINE__, {0, 24}, true, false, true, true, 24, 0, "24 mm tape, 0.0 m left"},
-        {__LINE__, {-5, 6}, true, false, true, true, 6, 0, "6 mm tape, 0.0 m left"},
+        {__LINE__, {8000, 12}, true, false, false, false, 12, -3, "12 mm tape, 1.0 m left"},
+        {__LINE__, {200, 12}, true, false, false, false, 12, -3, "12 mm tape, 25 mm left"}, // low
+        {__LINE__, {0, 24}, true, false, true, true, 24, 0, "24 mm tape, 0 mm left"},
+        {__LINE__, {-5, 6}, true, false, true, true, 6, 0, "6 mm tape, 0 mm left"},
         {__LINE__, {0, -2}, true, false, true, true, 0, -1, ""},  // no cassette
         {__LINE__, {0, -1}, true, false, false, true, 0, -1, ""}, // one it does not accept
         {__LINE__, {0, 0}, true, true, false, false, 0, -1, ""},  // no answer about it
@@ -94,6 +110,7 @@ TEST(PrinterAppCassette, AnswersBecomeReasonsReadyMediaAndSupply)
         EXPECT_EQ(report.widthMm, row.width);
         EXPECT_EQ(report.supplyLevel, row.level);
         EXPECT_EQ(report.supplyDescription, QString::fromUtf8(row.supply));
+        EXPECT_EQ(report.mediaLow, row.info.length > 0 && row.info.length < 8000 && report.widthMm > 0);
     }
 }
 
@@ -141,4 +158,234 @@ TEST(PrinterAppSystemFolders, StateFolderFollowsServiceThenXdgThenHome)
                                                 QString::fromLatin1(row.home)),
                   QString::fromLatin1(row.folder));
     }
+}
+
+namespace {
+
+// A 64 × 32 picture: white with a black 16 × 16 square in its middle.
+QImage squarePicture(QImage::Format format)
+{
+    QImage picture(64, 32, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter(&picture).fillRect(24, 8, 16, 16, Qt::black);
+    return picture.convertToFormat(format);
+}
+
+// The share of black (below half grey) dots in `rect` of a grey image.
+double blackShare(const QImage& grey, const QRect& rect)
+{
+    int black = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            black += qGray(grey.pixel(x, y)) < 128;
+    }
+    return double(black) / (rect.width() * rect.height());
+}
+
+} // namespace
+
+// Every kind of PNG and JPEG reads as the picture it is; files that are cut
+// short, of another kind than they claim, or not pictures at all are
+// refused with a reason, never half read.
+TEST(PrinterAppPictures, EveryKindReadsAndDamagedFilesAreRefused)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("document.png"));
+    {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n");
+    }
+    // 1-bit grey: a bit set is white.
+    QImage grey1(64, 32, QImage::Format_Mono);
+    grey1.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    grey1.fill(1);
+    for (int y = 8; y < 24; ++y) {
+        for (int x = 24; x < 40; ++x)
+            grey1.setPixel(x, y, 0);
+    }
+    QImage transparent(64, 32, QImage::Format_ARGB32);
+    transparent.fill(Qt::transparent); // black ink nowhere: the label is white
+    QPainter(&transparent).fillRect(24, 8, 16, 16, Qt::black);
+    const struct {
+        int line;
+        QImage picture;  // saved as `saveAs`, then read as `readAs`
+        const char* saveAs;
+        const char* readAs;
+        int cutTo; // bytes kept, 0 for all
+        bool reads;
+    } rows[] = {
+        {__LINE__, grey1, "png", "png", 0, true},
+        {__LINE__, squarePicture(QImage::Format_Grayscale8), "png", "png", 0, true},
+        {__LINE__, squarePicture(QImage::Format_Grayscale16), "png", "png", 0, true},
+        {__LINE__, squarePicture(QImage::Format_Indexed8), "png", "png", 0, true},
+        {__LINE__, squarePicture(QImage::Format_RGB32), "png", "png", 0, true},
+        {__LINE__, transparent, "png", "png", 0, true},
+        {__LINE__, squarePicture(QImage::Format_RGB32), "jpeg", "jpeg", 0, true},
+        {__LINE__, squarePicture(QImage::Format_Grayscale8), "jpeg", "jpeg", 0, true},
+        {__LINE__, squarePicture(QImage::Format_RGB32), "png", "png", 60, false}, // cut short
+        {__LINE__, squarePicture(QImage::Format_RGB32), "png", "jpeg", 0, false}, // not what it claims
+        {__LINE__, squarePicture(QImage::Format_RGB32), "jpeg", "png", 0, false},
+    };
+    int n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        const QString path = dir.filePath(QStringLiteral("picture%1").arg(++n));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(row.picture.save(&buffer, row.saveAs));
+        if (row.cutTo)
+            bytes.truncate(row.cutTo);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+
+        QString problem;
+        const QImage read = ImageDocument::decode(path, row.readAs, &problem);
+        EXPECT_EQ(!read.isNull(), row.reads) << problem.toStdString();
+        EXPECT_EQ(problem.isEmpty(), row.reads);
+        if (read.isNull())
+            continue;
+        // On a label of its own size it prints as it is: black square, white
+        // around it (transparency is the label's white).
+        const QImage label = ImageDocument::onLabel(read, QSize(64, 32), false, false);
+        ASSERT_EQ(label.size(), QSize(64, 32));
+        EXPECT_GT(blackShare(label, QRect(26, 10, 12, 12)), 0.95);
+        EXPECT_LT(blackShare(label, QRect(0, 0, 20, 32)), 0.05);
+        EXPECT_LT(blackShare(label, QRect(44, 0, 20, 32)), 0.05);
+    }
+    QString problem;
+    EXPECT_TRUE(ImageDocument::decode(pdf, "png", &problem).isNull());
+    EXPECT_FALSE(problem.isEmpty());
+    EXPECT_TRUE(ImageDocument::decode(dir.filePath(QStringLiteral("missing.png")), "png", &problem).isNull());
+}
+
+TEST(PrinterAppPictures, SmallerPicturesKeepTheirSizeLargerOnesFit)
+{
+    const QImage picture = squarePicture(QImage::Format_RGB32); // 64 × 32
+    const struct {
+        int line;
+        QSize label;
+        bool fill;
+        QRect square; // where the black square lands
+    } rows[] = {
+        {__LINE__, QSize(128, 64), false, QRect(56, 24, 16, 16)},  // centred at its size
+        {__LINE__, QSize(32, 16), false, QRect(12, 4, 8, 8)},      // shrunk to fit
+        {__LINE__, QSize(64, 64), false, QRect(24, 24, 16, 16)},   // fits across, centred along
+        {__LINE__, QSize(32, 32), true, QRect(8, 8, 16, 16)},      // fill: covers the label
+        {__LINE__, QSize(63, 31), false, QRect(24, 8, 16, 16)},    // a dot larger: as it is, not blurred
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        const QImage label = ImageDocument::onLabel(picture, row.label, row.fill, false);
+        ASSERT_EQ(label.size(), row.label);
+        EXPECT_GT(blackShare(label, row.square.adjusted(1, 1, -1, -1)), 0.9);
+        const int black = int(blackShare(label, label.rect()) * label.width() * label.height() + 0.5);
+        EXPECT_NEAR(black, row.square.width() * row.square.height(), row.square.width() * 2 + 2);
+    }
+}
+
+// A client's raster page is checked against the label before any of its
+// lines is read: larger than the label, than the print head, or at
+// another resolution, it is refused.
+TEST(PrinterAppRaster, PagesLargerThanTheLabelOrHeadAreRefused)
+{
+    cups_page_header2_t label;
+    ASSERT_TRUE(cupsRasterInitPWGHeader(&label, pwgMediaForPWG("custom_40x12mm_40x12mm"), "sgray_8", 203, 203,
+                                        "one-sided", nullptr));
+    cups_page_header2_t wide;
+    ASSERT_TRUE(cupsRasterInitPWGHeader(&wide, pwgMediaForPWG("custom_40x24mm_40x24mm"), "sgray_8", 203, 203,
+                                        "one-sided", nullptr));
+    const auto page = [](const cups_page_header2_t& base, int dx, int dy, unsigned dpi) {
+        cups_page_header2_t header = base;
+        header.cupsWidth += unsigned(dx);
+        header.cupsHeight += unsigned(dy);
+        header.cupsBytesPerLine = header.cupsWidth;
+        header.HWResolution[0] = header.HWResolution[1] = dpi;
+        return header;
+    };
+    cups_page_header2_t overHead = wide;
+    overHead.cupsHeight = 400; // a label that claims more than the head has
+    const struct {
+        int line;
+        cups_page_header2_t page;
+        cups_page_header2_t media;
+        bool fits;
+    } rows[] = {
+        {__LINE__, page(label, 0, 0, 203), label, true},
+        {__LINE__, page(label, -20, -10, 203), label, true},
+        {__LINE__, page(label, 1, 0, 203), label, false},
+        {__LINE__, page(label, 0, 1, 203), label, false},
+        {__LINE__, page(label, 100000, 0, 203), label, false},
+        {__LINE__, page(label, 0, 0, 300), label, false},
+        {__LINE__, page(wide, 0, 0, 203), wide, true},
+        {__LINE__, page(overHead, 0, 0, 203), overHead, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        EXPECT_EQ(LabelJob::pageProblem(row.page, row.media).isEmpty(), row.fits);
+    }
+    const cups_page_header2_t bitmap = LabelJob::bitmapHeader(label);
+    EXPECT_EQ(bitmap.cupsBitsPerPixel, 1u);
+    EXPECT_EQ(bitmap.cupsBytesPerLine, (label.cupsWidth + 7) / 8);
+    EXPECT_EQ(bitmap.cupsWidth, label.cupsWidth);
+}
+
+TEST(PrinterAppRestart, JobsThatWerePrintingEndAsAborted)
+{
+    const QByteArray saved = "UUID urn:uuid:1\n"
+                             "<Printer id=\"2\" name=\"office\">\n"
+                             "Job id=\"3\" name=\"a state=\\\"5\\\" b\" state=\"3\" username=\"u\"\n"
+                             "Job id=\"4\" name=\"labels\" state=\"5\" username=\"u\"\n"
+                             "Job id=\"5\" name=\"done\" state=\"9\"\n"
+                             "</Printer>\n"
+                             "<Printer id=\"7\" name=\"tube\">\n"
+                             "Job id=\"1\" state=\"5\" name=\"x\"\n"
+                             "</Printer>\n";
+    QList<InterruptedJobs::Job> jobs;
+    const QByteArray changed = InterruptedJobs::abort(saved, &jobs);
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_EQ(jobs[0].printerId, 2);
+    EXPECT_EQ(jobs[0].jobId, 4);
+    EXPECT_EQ(jobs[1].printerId, 7);
+    EXPECT_EQ(jobs[1].jobId, 1);
+    QByteArray expected = saved;
+    expected.replace("Job id=\"4\" name=\"labels\" state=\"5\"", "Job id=\"4\" name=\"labels\" state=\"8\"");
+    expected.replace("Job id=\"1\" state=\"5\"", "Job id=\"1\" state=\"8\"");
+    EXPECT_EQ(changed, expected); // a name that reads like a state is left as it is
+}
+
+TEST(PrinterAppControlSocket, LivesInTheUsersOwnRuntimeFolder)
+{
+    QTemporaryDir dir;
+    const QString own = dir.filePath(QStringLiteral("own"));
+    const QString open = dir.filePath(QStringLiteral("open"));
+    ASSERT_TRUE(QDir().mkpath(own));
+    ASSERT_TRUE(QDir().mkpath(open));
+    ::chmod(QFile::encodeName(own).constData(), 0700);
+    ::chmod(QFile::encodeName(open).constData(), 0777);
+    const unsigned me = unsigned(::getuid());
+    const unsigned other = me == 0 ? 1000 : 0;
+    const struct {
+        int line;
+        unsigned uid;
+        QString xdg;
+        QString folder;
+    } rows[] = {
+        {__LINE__, me, own, own},
+        {__LINE__, me, own + QLatin1Char('/'), own},
+        {__LINE__, me, open, me == 0 ? QStringLiteral("/run/tessaryn-printer-app") : QStringLiteral("/tmp/tessaryn-printer-app-%1").arg(me)},
+        {__LINE__, 0, QStringLiteral("relative"), QStringLiteral("/run/tessaryn-printer-app")},
+        {__LINE__, 0, QString(), QStringLiteral("/run/tessaryn-printer-app")},
+        {__LINE__, 1000, QString(), QStringLiteral("/tmp/tessaryn-printer-app-1000")},
+        {__LINE__, other, own, other == 0 ? QStringLiteral("/run/tessaryn-printer-app") : QStringLiteral("/tmp/tessaryn-printer-app-%1").arg(other)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        EXPECT_EQ(ControlSocket::folder(row.uid, row.xdg, QStringLiteral("/tmp")), row.folder);
+    }
+    EXPECT_EQ(ControlSocket::path(own, 0), own + QStringLiteral("/tessaryn-printer-app.sock"));
+    EXPECT_EQ(ControlSocket::path(own, 1000), own + QStringLiteral("/tessaryn-printer-app1000.sock"));
 }
