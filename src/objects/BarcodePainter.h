@@ -47,6 +47,22 @@ public:
 
     // The height of the human-readable line (0 when hidden).
     static int textHeight(const DrawObjectFields& fields);
+
+    // While one lives, symbols drawn on this thread at a scale where a
+    // module is not a whole number of pixels (a printer whose dots are not
+    // the label's) get the module width rounded to whole pixels, at least
+    // one, and a left edge on a pixel: every bar and space of a symbol is
+    // then equally wide, as a scanner needs.
+    class WholeDeviceDots {
+    public:
+        WholeDeviceDots();
+        ~WholeDeviceDots();
+        WholeDeviceDots(const WholeDeviceDots&) = delete;
+        WholeDeviceDots& operator=(const WholeDeviceDots&) = delete;
+
+    private:
+        bool m_previous;
+    };
 };
 
 } // namespace tessaryn

@@ -1,0 +1,126 @@
+#include "SystemLabelFixture.h"
+#include "support/ReadSymbol.h"
+#include "support/TempRoot.h"
+
+#include "print/DocumentPrintSource.h"
+#include "print/PrintJobState.h"
+#include "print/system/SystemPageChoice.h"
+#include "print/system/SystemPrinterOutput.h"
+#include "print/system/SystemQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <map>
+
+using namespace tessaryn;
+
+namespace {
+
+// Widths of the dark runs of one row, left to right.
+std::vector<int> darkRuns(const QImage& image, int y)
+{
+    std::vector<int> runs;
+    int run = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        if (qGray(image.pixel(x, y)) < 128) {
+            ++run;
+        } else if (run > 0) {
+            runs.push_back(run);
+            run = 0;
+        }
+    }
+    if (run > 0)
+        runs.push_back(run);
+    return runs;
+}
+
+} // namespace
+
+// A label drawn for a queue: the queue's own dots, only black and white,
+// the page exactly the queue's page, and a barcode whose every bar is a
+// whole number of equal module widths.
+TEST(SystemPrinterRender, LabelIsDrawnInTheQueuesOwnBlackAndWhiteDots)
+{
+    test::TempRoot root;
+    test::SystemLabel label;
+    label.save(root.path(QStringLiteral("label.kql")), {QStringLiteral("PWR-L1-01"), QStringLiteral("W-001")});
+    DocumentPrintSource source(label.doc);
+    ASSERT_EQ(source.prepareRecords(false), 2);
+    PrintJobState state;
+    SystemPrinterOutput output(source, state);
+
+    struct Row {
+        int line;
+        int dpi;
+        bool turned;
+        int moduleDots; // two label dots (0.25 mm) in whole device dots
+    };
+    const Row rows[] = {
+        {__LINE__, 180, true, 2},
+        {__LINE__, 203, false, 2},
+        {__LINE__, 300, true, 3},
+        {__LINE__, 300, false, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        SystemQueue queue;
+        queue.dpiX = queue.dpiY = row.dpi;
+        SystemPageChoice page;
+        page.turned = row.turned;
+        page.widthMm = row.turned ? 12 : 40;
+        page.lengthMm = row.turned ? 40 : 12;
+        const QImage image = output.pageImage(1, false, false, queue, page);
+        ASSERT_FALSE(image.isNull());
+        if (qEnvironmentVariableIsSet("TESSARYN_KEEP_PAGES"))
+            image.save(QStringLiteral("/tmp/sysprint/page-%1.png").arg(row.line));
+        const int across = int(std::lround(40 * row.dpi / 25.4));
+        const int along = int(std::lround(12 * row.dpi / 25.4));
+        EXPECT_EQ(image.size(), row.turned ? QSize(along, across) : QSize(across, along));
+
+        std::map<int, int> levels;
+        const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < grey.width(); ++x)
+                ++levels[grey.constScanLine(y)[x]];
+        EXPECT_EQ(levels.size(), 2u); // black and white, nothing between
+        EXPECT_TRUE(levels.count(0) && levels.count(255));
+
+        EXPECT_EQ(test::readSymbol(image).value_or("none"), "W-001");
+        // Every bar of the symbol, read across the middle of its height,
+        // is one to four whole modules.
+        const QImage upright = row.turned ? image.transformed(QTransform().rotate(-90)) : image;
+        const std::vector<int> runs = darkRuns(upright, int(std::lround(upright.height() * 0.6)));
+        ASSERT_GT(runs.size(), 10u);
+        for (int run : runs) {
+            EXPECT_EQ(run % row.moduleDots, 0) << run;
+            EXPECT_LE(run, 4 * row.moduleDots) << run;
+        }
+    }
+}
+
+// Cut-line marks are drawn in label dots: each still covers a device dot
+// at a coarser resolution, and mirroring turns the whole page.
+TEST(SystemPrinterRender, CutMarksAndMirrorSurviveTheChangeOfResolution)
+{
+    test::TempRoot root;
+    test::SystemLabel label;
+    label.doc.settings().printCutLine = true;
+    DocumentPrintSource source(label.doc);
+    PrintJobState state;
+    SystemPrinterOutput output(source, state);
+    SystemQueue queue;
+    queue.dpiX = queue.dpiY = 180;
+    SystemPageChoice page{QStringLiteral("Custom"), 40, 12, false, false};
+    const QImage plain = output.pageImage(0, true, false, queue, page);
+    const QImage mirrored = output.pageImage(0, true, true, queue, page);
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_EQ(mirrored, plain.mirrored(true, false));
+    // The marks stand one label dot inside the right margin: at 180 dpi
+    // that dot still covers a device dot.
+    const int x = int(std::floor((320 - 16 - 1) * 180 / 25.4 / 8));
+    int dark = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        dark += qGray(plain.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GE(dark, 3);
+}
