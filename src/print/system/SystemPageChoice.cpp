@@ -33,22 +33,37 @@ SystemPageChoice SystemPageChoice::choose(const SystemQueue& queue, double width
         bool turned;
     } ways[] = {{widthMm, heightMm, false}, {heightMm, widthMm, true}};
 
+    // The closest of the sizes that match: a 12 mm tape, not the 11.7 mm
+    // tube listed before it.
+    const SystemMediaSize* closest = nullptr;
+    bool closestTurned = false;
+    double closestOff = 0;
     for (const auto& way : ways) {
         for (const SystemMediaSize& size : queue.media) {
-            if (same(size.widthMm, way.width) && same(size.lengthMm, way.length))
-                return {size.name, size.widthMm, size.lengthMm, way.turned, false};
+            const double off = std::abs(size.widthMm - way.width) + std::abs(size.lengthMm - way.length);
+            if (same(size.widthMm, way.width) && same(size.lengthMm, way.length) && (!closest || off < closestOff - 1e-9)) {
+                closest = &size;
+                closestTurned = way.turned;
+                closestOff = off;
+            }
         }
     }
+    if (closest)
+        return {closest->name, closest->widthMm, closest->lengthMm, closestTurned, false};
     if (queue.customSizes) {
         // Tape and rolls: a listed size as wide as the label is the media
         // loaded; the label's other side runs along the feed.
         for (const auto& way : ways) {
             if (!inRange(way.length, queue.customMinLengthMm, queue.customMaxLengthMm))
                 continue;
+            const SystemMediaSize* loaded = nullptr;
             for (const SystemMediaSize& size : queue.media) {
-                if (same(size.widthMm, way.width))
-                    return {customName(size.widthMm, way.length), size.widthMm, way.length, way.turned, false};
+                if (same(size.widthMm, way.width)
+                    && (!loaded || std::abs(size.widthMm - way.width) < std::abs(loaded->widthMm - way.width) - 1e-9))
+                    loaded = &size;
             }
+            if (loaded)
+                return {customName(loaded->widthMm, way.length), loaded->widthMm, way.length, way.turned, false};
         }
         // Otherwise the orientation most of the queue's sizes have.
         int portrait = 0;

@@ -79,9 +79,23 @@ void addMarks(QImage& image, const QImage& marks, double scaleX, double scaleY)
     }
 }
 
-QString customName(double widthMm, double lengthMm)
+// Of the whole points next to `mm`, the one nearest to a whole number of
+// dots at `dpi`, and of those the nearest to `mm`.
+int wholeDotPoints(double mm, int dpi)
 {
-    return QStringLiteral("Custom.%1x%2mm").arg(widthMm, 0, 'f', 3).arg(lengthMm, 0, 'f', 3);
+    const double exact = mm * 72.0 / 25.4;
+    const int nearest = std::max(2, int(std::lround(exact)));
+    int best = nearest;
+    double bestFraction = 1;
+    for (int pt : {nearest, nearest - 1, nearest + 1}) {
+        const double dots = pt * dpi / 72.0;
+        const double fraction = std::round(std::abs(dots - std::round(dots)) * 100.0) / 100.0;
+        if (fraction < bestFraction || (fraction == bestFraction && std::abs(pt - exact) < std::abs(best - exact))) {
+            best = pt;
+            bestFraction = fraction;
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -230,13 +244,27 @@ bool SystemPrinterOutput::sendJob(const SystemQueue& queue)
     const double widthMm = label.widthDots() / double(label.dotsPerMm());
     const double heightMm = label.heightDots() / double(label.dotsPerMm());
     SystemPageChoice page = SystemPageChoice::choose(queue, widthMm, heightMm);
+    if (page.sizeName.startsWith(QLatin1String("Custom."))) {
+        // Drivers run through PostScript take made-up sizes in whole
+        // points, and rasterisers differ in how they round a part of a dot:
+        // the page is a size in whole points that is also a whole number of
+        // dots where one is near, so the driver neither adds to it nor cuts it.
+        // A listed width is the media loaded and stays.
+        bool listedWidth = false;
+        for (const SystemMediaSize& size : queue.media)
+            listedWidth = listedWidth || std::abs(size.widthMm - page.widthMm) < 1e-6;
+        const int widthPt = listedWidth ? std::max(1, int(std::lround(page.widthMm * 72.0 / 25.4)))
+                                        : wholeDotPoints(page.widthMm, queue.dpiX);
+        const int lengthPt = wholeDotPoints(page.lengthMm, queue.dpiY);
+        page.widthMm = widthPt * 25.4 / 72.0;
+        page.lengthMm = lengthPt * 25.4 / 72.0;
+        page.sizeName = QStringLiteral("Custom.%1x%2").arg(widthPt).arg(lengthPt);
+    }
     // The page is a whole number of the printer's dots, so the rasteriser
-    // maps every pixel to one dot; a size the queue makes up is named by it.
+    // maps every pixel to one dot.
     const int pageWidth = std::max(1, int(std::lround(page.widthMm * queue.dotsPerMmX())));
     const int pageHeight = std::max(1, int(std::lround(page.lengthMm * queue.dotsPerMmY())));
     const QSizeF pageMm(pageWidth / queue.dotsPerMmX(), pageHeight / queue.dotsPerMmY());
-    if (page.sizeName.startsWith(QLatin1String("Custom.")))
-        page.sizeName = customName(pageMm.width(), pageMm.height());
     if (page.fallback)
         tell("打印队列“%1”没有 %2 × %3 毫米的纸张，标签打印在最接近的尺寸 %4（%5 × %6 毫米）上",
              {m_printer, mm(widthMm), mm(heightMm), page.sizeName, mm(page.widthMm), mm(page.lengthMm)},

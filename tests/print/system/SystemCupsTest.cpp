@@ -111,10 +111,14 @@ protected:
             QFile::remove(stand);
             QFile script(stand);
             script.open(QIODevice::WriteOnly);
+            // A CUPS filter gets six arguments (the sixth its input file)
+            // or reads its input from stdin; a driver foomatic-rip runs
+            // gets its options as its one argument.
             script.write("#!/bin/sh\nn=" + captures.toUtf8() + "/$(date +%s%N)\n"
-                         "printf '%s\\n' \"$5\" > \"$n.options\"\n"
-                         "if [ -n \"$6\" ]; then cat \"$6\" > \"$n.ras\"; else cat > \"$n.ras\"; fi\n"
-                         "exec /usr/lib/cups/filter/" + QByteArray(name) + " \"$1\" \"$2\" \"$3\" \"$4\" \"$5\" \"$n.ras\"\n");
+                         "printf '%s\\n' \"$*\" > \"$n.options\"\n"
+                         "if [ $# -ge 6 ]; then cat \"$6\" > \"$n.ras\"; set -- \"$1\" \"$2\" \"$3\" \"$4\" \"$5\"; "
+                         "else cat > \"$n.ras\"; fi\n"
+                         "exec /usr/lib/cups/filter/" + QByteArray(name) + " \"$@\" < \"$n.ras\"\n");
             script.close();
             QFile::setPermissions(stand, QFile::Permissions(0x7555));
         }
@@ -220,11 +224,16 @@ TEST_F(SystemPrintCups, OneJobOfOneBitPagesAtEachDriversResolution)
         int line;
         QString queue;
         int dpi;
+        // 12 mm across the feed, 40 mm along it (in whole points that are
+        // whole dots), in the driver's dots.
+        QSize page;
+        int bits;
         bool viaCli;
     };
     const Row rows[] = {
-        {__LINE__, QStringLiteral("pt"), 180, false},
-        {__LINE__, QStringLiteral("dymo"), 300, true},
+        {__LINE__, QStringLiteral("pt"), 180, {85, 285}, 1, false},
+        // The queue's one-bit choice, not its error diffusion.
+        {__LINE__, QStringLiteral("dymo"), 300, {146, 475}, 1, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
@@ -243,6 +252,8 @@ TEST_F(SystemPrintCups, OneJobOfOneBitPagesAtEachDriversResolution)
         for (const DriverPage& page : pages) {
             EXPECT_EQ(page.dpiX, row.dpi);
             EXPECT_EQ(page.dpiY, row.dpi);
+            EXPECT_EQ(page.image.size(), row.page);
+            EXPECT_EQ(page.bitsPerColor, row.bits);
             EXPECT_TRUE(page.blackAndWhite);
             read << decodePage(page.image);
         }
@@ -252,18 +263,20 @@ TEST_F(SystemPrintCups, OneJobOfOneBitPagesAtEachDriversResolution)
 }
 
 // "Cut automatically" switches the tape printer's cutter on, its absence
-// switches it off, whatever the queue's default.
-TEST_F(SystemPrintCups, CutSettingReachesTheDriver)
+// switches it off, whatever the queue's default: the driver is asked for
+// it, and its mode command to the printer (ESC i M) carries the auto-cut
+// bit or not.
+TEST_F(SystemPrintCups, CutSettingReachesThePrinter)
 {
     const QString file = label({QStringLiteral("W-001"), QStringLiteral("W-002")});
     struct Row {
         int line;
         const char* settings;
-        const char* option;
+        bool cut;
     };
     const Row rows[] = {
-        {__LINE__, R"({"copycount":1,"onlySelectedData":false,"AutoCut":true})", "AutoCut=True"},
-        {__LINE__, R"({"copycount":1,"onlySelectedData":false,"AutoCut":false})", "AutoCut=False"},
+        {__LINE__, R"({"copycount":1,"onlySelectedData":false,"AutoCut":true})", true},
+        {__LINE__, R"({"copycount":1,"onlySelectedData":false,"AutoCut":false})", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
@@ -275,38 +288,35 @@ TEST_F(SystemPrintCups, CutSettingReachesTheDriver)
         QFile f(options.first());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QString given = QString::fromUtf8(f.readAll());
-        EXPECT_TRUE(given.contains(QString::fromLatin1(row.option))) << given.toStdString();
+        EXPECT_EQ(given.contains(QStringLiteral("AutoCut")), row.cut) << given.toStdString();
+        const QByteArray device = deviceOutput(QStringLiteral("pt"));
+        const qsizetype mode = device.indexOf(QByteArray("\x1biM", 3));
+        ASSERT_GE(mode, 0);
+        ASSERT_LT(mode + 3, device.size());
+        EXPECT_EQ((uchar(device[mode + 3]) & 0x40) != 0, row.cut);
     }
 }
 
-// A job the driver fails is aborted by the scheduler; a queue stopped with
-// the job waiting in it ends the print: both exit 1 with the scheduler's
-// words.
+// A job whose printer fails is aborted by the scheduler; a queue stopped
+// with the job waiting in it ends the print: both exit 1 with the
+// scheduler's words.
 TEST_F(SystemPrintCups, AJobThatDoesNotPrintFailsWithTheSchedulersReason)
 {
     const QString file = label({QStringLiteral("W-001")});
-    // A driver that reports the tape is out and fails.
-    const QString failing = s_server->root() + QStringLiteral("/lib/cups/filter/rastertofail");
+    // A printer whose connection fails mid-job: the backend says why and
+    // gives up, and the queue's policy aborts the job.
+    const QString backend = s_server->root() + QStringLiteral("/lib/cups/backend/brokenlink");
     {
-        QFile script(failing);
-        script.open(QIODevice::WriteOnly);
-        script.write("#!/bin/sh\ncat > /dev/null\necho 'ERROR: The tape cassette is empty' >&2\nexit 1\n");
+        QFile script(backend);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n[ $# -eq 0 ] && exit 0\ncat > /dev/null\n"
+                     "echo 'ERROR: The tape cassette is empty' >&2\nexit 1\n");
     }
-    QFile::setPermissions(failing, QFile::Permissions(0x7555));
-    const QString ppd = s_server->root() + QStringLiteral("/fail.ppd");
-    {
-        QProcess cat;
-        cat.start(QStringLiteral("/usr/lib/cups/driver/dymo"), {QStringLiteral("cat"), kDymoModel});
-        ASSERT_TRUE(cat.waitForFinished(30000));
-        QByteArray text = cat.readAllStandardOutput();
-        text.replace("raster2dymolw", "rastertofail");
-        QFile out(ppd);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(text);
-    }
+    QFile::setPermissions(backend, QFile::Permissions(0x7555));
+    QFile::setPermissions(s_server->root() + QStringLiteral("/lib/cups/backend"), QFile::Permissions(0x7755));
     ASSERT_EQ(s_server->client(QStringLiteral("lpadmin"),
-                               {"-p", "broken", "-E", "-v", QStringLiteral("file://%1/broken.out").arg(s_server->root()),
-                                "-P", ppd, "-o", "printer-error-policy=abort-job"})
+                               {"-p", "broken", "-E", "-v", "brokenlink:/tape", "-m", kDymoModel, "-o",
+                                "printer-error-policy=abort-job"})
                   .code,
               0);
     auto out = run(kSystemPrint, {file, "--printer", "broken"});

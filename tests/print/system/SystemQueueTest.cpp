@@ -170,7 +170,7 @@ SystemQueue tapeQueue()
     // from 12.7 mm.
     SystemQueue q;
     q.dpiX = q.dpiY = 180;
-    q.media = {{"tz-12", 12.0, 100.2}, {"tz-24", 24.0, 100.2}};
+    q.media = {{"hs-12", 11.6, 100.2}, {"tz-12", 12.0, 100.2}, {"hs-24", 23.6, 100.2}, {"tz-24", 24.0, 100.2}};
     q.customSizes = true;
     q.customMinWidthMm = q.customMinLengthMm = 12.7;
     q.customMaxWidthMm = q.customMaxLengthMm = 35000;
@@ -219,6 +219,7 @@ TEST(SystemPageChoice, LabelLiesOnAPageTheQueueTakes)
     const Row rows[] = {
         // A tape runs along the label: the tape's width across, the label's length along.
         {__LINE__, tapeQueue(), 40, 12, "Custom.", 12.0, 40, true, false},
+        {__LINE__, tapeQueue(), 100.2, 24, "tz-24", 24.0, 100.2, true, false},
         {__LINE__, tapeQueue(), 12, 40, "Custom.", 12.0, 40, false, false},
         {__LINE__, tapeQueue(), 60, 24, "Custom.", 24.0, 60, true, false},
         // The Zebra takes 40 × 12 mm as it is: narrower pages it refuses.
