@@ -81,7 +81,7 @@ void addMarks(QImage& image, const QImage& marks, double scaleX, double scaleY)
 
 // Of the whole points next to `mm`, the one nearest to a whole number of
 // dots at `dpi`, and of those the nearest to `mm`.
-int wholeDotPoints(double mm, int dpi)
+int wholeDotPoints(double mm, double dpi)
 {
     const double exact = mm * 72.0 / 25.4;
     const int nearest = std::max(2, int(std::lround(exact)));

@@ -30,8 +30,9 @@ public:
     static std::optional<SystemQueue> load(const QString& name, QString* why = nullptr);
 
     QString name;
-    int dpiX = 300;
-    int dpiY = 300;
+    // Dots per inch across and along the feed (203.2 for 8 dots/mm).
+    double dpiX = 300;
+    double dpiY = 300;
     QList<SystemMediaSize> media;
     // Sizes the queue makes up on request, and their bounds.
     bool customSizes = false;

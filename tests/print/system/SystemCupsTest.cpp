@@ -1,5 +1,6 @@
 #include "SystemLabelFixture.h"
 #include "cups/PrivateCupsServer.h"
+#include "preflight/SettingsPageReport.h"
 #include "support/TempRoot.h"
 #include "support/ZxingDecode.h"
 
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -336,4 +339,28 @@ TEST_F(SystemPrintCups, AJobThatDoesNotPrintFailsWithTheSchedulersReason)
     out = run(kSystemPrint, {file, "--printer", "no-such-queue"});
     EXPECT_EQ(out.code, 1) << out.text.toStdString();
     EXPECT_TRUE(out.text.contains(QStringLiteral("no-such-queue"))) << out.text.toStdString();
+}
+
+// The settings page's estimate for a system printer: what the job is made
+// of, and no timing of a link the queue does not have.
+TEST_F(SystemPrintCups, EstimateShowsLabelsPagesAndLength)
+{
+    qputenv("CUPS_SERVER", s_server->socketPath().toUtf8());
+    test::SystemLabel label;
+    label.doc.settings().printerType = QStringLiteral("pt");
+    label.save(m_home.path() + QStringLiteral("/estimate.kql"), {"A-1", "A-2", "A-3"});
+    const QJsonObject e = QJsonDocument::fromJson(
+                              SettingsPageReport::estimate(label.doc, QStringLiteral(R"({"copycount":2,"onlySelectedData":false})"))
+                                  .toUtf8())
+                              .object();
+    EXPECT_TRUE(e.value(QStringLiteral("system")).toBool());
+    EXPECT_TRUE(e.value(QStringLiteral("queueKnown")).toBool());
+    EXPECT_EQ(e.value(QStringLiteral("labels")).toInt(), 6);
+    EXPECT_EQ(e.value(QStringLiteral("pages")).toInt(), 6);
+    // 40 mm of 12 mm tape a label.
+    EXPECT_NEAR(e.value(QStringLiteral("pageWidthMm")).toDouble(), 12.0, 0.1);
+    EXPECT_NEAR(e.value(QStringLiteral("lengthMm")).toDouble(), 240.0, 0.5);
+    for (const char* serialOnly : {"seconds", "linkSeconds", "waitSeconds", "bytes"})
+        EXPECT_FALSE(e.contains(QLatin1String(serialOnly))) << serialOnly;
+    qunsetenv("CUPS_SERVER");
 }
