@@ -2,7 +2,7 @@
 
 #include "document/CTessarynDoc.h"
 #include "objects/BackgroundPatterns.h"
-#include "objects/BarcodePainter.h"
+#include "objects/DeviceDrawing.h"
 #include "objects/CDrawObj.h"
 
 #include <QPainter>
@@ -20,13 +20,13 @@ QImage LabelRenderer::render(const CTessarynDoc& document, const Options& option
     int width = std::max(1, int(label.width * scale));
     int height = std::max(1, int(label.height * scale));
     int objectZoom = zoom;
-    std::optional<BarcodePainter::WholeDeviceDots> wholeDots;
+    std::optional<DeviceDrawing> deviceDrawing;
     if (options.deviceDotsPerMm > 0) {
         scale = options.deviceDotsPerMm / std::max(label.dpi, 1) / 100.0;
         width = std::max(1, int(std::lround(label.width * scale)));
         height = std::max(1, int(std::lround(label.height * scale)));
         objectZoom = std::max(1, int(std::lround(scale * 10000.0)));
-        wholeDots.emplace();
+        deviceDrawing.emplace();
     }
     QImage image(width, height, QImage::Format_RGB32);
     // Paper is white when printing; the design screen shows the tape's colour.

@@ -5,6 +5,7 @@
 #include "objects/BackgroundPatterns.h"
 #include "objects/BarcodeTypes.h"
 #include "objects/DrawColours.h"
+#include "objects/DeviceDrawing.h"
 #include "objects/DrawObjectFields.h"
 #include "objects/TextRenderer.h"
 
@@ -18,8 +19,6 @@ namespace {
 
 constexpr int kTextGap = 800;
 
-thread_local bool t_wholeDeviceDots = false;
-
 // The painter's scale and offset changed so that modules `w` logical units
 // wide start on a pixel and take a whole number of pixels each: the nearest
 // number, or one fewer where a symbol `modules` wide would otherwise run off
@@ -28,7 +27,7 @@ thread_local bool t_wholeDeviceDots = false;
 bool snapToPixels(QPainter& painter, const LogicalRect& r, int w, int modules, bool square)
 {
     const QTransform t = painter.transform();
-    if (!t_wholeDeviceDots || t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0)
+    if (!DeviceDrawing::active() || t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0)
         return false;
     const double exact = w * t.m11();
     const double left = std::round(t.m11() * r.left + t.dx());
@@ -106,17 +105,6 @@ void drawMatrix(QPainter& painter, const LogicalRect& r, const SymbolModules& m,
 }
 
 } // namespace
-
-BarcodePainter::WholeDeviceDots::WholeDeviceDots()
-    : m_previous(t_wholeDeviceDots)
-{
-    t_wholeDeviceDots = true;
-}
-
-BarcodePainter::WholeDeviceDots::~WholeDeviceDots()
-{
-    t_wholeDeviceDots = m_previous;
-}
 
 BarcodePainter::Symbol BarcodePainter::encode(const DrawObjectFields& f, const QString& value,
                                               std::shared_ptr<const SymbolModules> cachedQr)

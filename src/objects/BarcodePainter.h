@@ -17,7 +17,10 @@ struct DrawColours;
 // Paints a barcode object's symbol and human-readable line. Every bar and
 // module is a whole number of module widths (`barCodeLineWidth` x 100
 // logical units) from the content's left edge, so at 100 logical units a
-// dot they land on whole dots.
+// dot they land on whole dots. Drawn for a printer of other dots
+// (DeviceDrawing), a module takes the nearest whole number of its dots, one
+// fewer where the symbol would otherwise run off the surface, so every bar
+// and space of a symbol stays equally wide, as a scanner needs.
 class BarcodePainter {
 public:
     struct Symbol {
@@ -48,21 +51,6 @@ public:
     // The height of the human-readable line (0 when hidden).
     static int textHeight(const DrawObjectFields& fields);
 
-    // While one lives, symbols drawn on this thread at a scale where a
-    // module is not a whole number of pixels (a printer whose dots are not
-    // the label's) get the module width rounded to whole pixels, at least
-    // one, and a left edge on a pixel: every bar and space of a symbol is
-    // then equally wide, as a scanner needs.
-    class WholeDeviceDots {
-    public:
-        WholeDeviceDots();
-        ~WholeDeviceDots();
-        WholeDeviceDots(const WholeDeviceDots&) = delete;
-        WholeDeviceDots& operator=(const WholeDeviceDots&) = delete;
-
-    private:
-        bool m_previous;
-    };
 };
 
 } // namespace tessaryn

@@ -72,8 +72,6 @@ TEST(SystemPrinterRender, LabelIsDrawnInTheQueuesOwnBlackAndWhiteDots)
         page.lengthMm = row.turned ? 40 : 12;
         const QImage image = output.pageImage(1, false, false, queue, page);
         ASSERT_FALSE(image.isNull());
-        if (qEnvironmentVariableIsSet("TESSARYN_KEEP_PAGES"))
-            image.save(QStringLiteral("/tmp/sysprint/page-%1.png").arg(row.line));
         const int across = int(std::lround(40 * row.dpi / 25.4));
         const int along = int(std::lround(12 * row.dpi / 25.4));
         EXPECT_EQ(image.size(), row.turned ? QSize(along, across) : QSize(across, along));
@@ -123,4 +121,34 @@ TEST(SystemPrinterRender, CutMarksAndMirrorSurviveTheChangeOfResolution)
     for (int y = 0; y < plain.height(); ++y)
         dark += qGray(plain.pixel(x, y)) < 128 ? 1 : 0;
     EXPECT_GE(dark, 3);
+}
+
+// Text is drawn at the printer's resolution in black and white from the
+// start: no grey edge for a driver to dither or a threshold to break.
+TEST(SystemPrinterRender, TextIsDrawnWithoutGreyAtTheDeviceResolution)
+{
+    test::TempRoot root;
+    test::SystemLabel label;
+    label.save(root.path(QStringLiteral("label.kql")), {QStringLiteral("PWR-L1-01")});
+    DocumentPrintSource source(label.doc);
+    ASSERT_EQ(source.prepareRecords(false), 1);
+    for (double dpi : {180.0, 300.0}) {
+        SCOPED_TRACE(dpi);
+        LabelRenderRequest request;
+        request.deviceDotsPerMm = dpi / 25.4;
+        const QImage drawn = source.renderLabel(request).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(drawn.width(), int(std::lround(40 * dpi / 25.4)));
+        int grey = 0;
+        int black = 0;
+        // The text's line, above the symbol.
+        for (int y = 0; y < int(drawn.height() * 0.3); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const int g = qGray(drawn.pixel(x, y));
+                grey += g > 0 && g < 254 ? 1 : 0;
+                black += g == 0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(black, 20);
+        EXPECT_EQ(grey, 0);
+    }
 }
