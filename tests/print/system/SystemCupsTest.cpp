@@ -300,35 +300,50 @@ TEST_F(SystemPrintCups, CutSettingReachesThePrinter)
     }
 }
 
-// A job whose printer fails is aborted by the scheduler; a queue stopped
-// with the job waiting in it ends the print: both exit 1 with the
-// scheduler's words.
+// A job whose printer fails is aborted or cancelled by the scheduler; a
+// queue stopped with the job waiting in it ends the print: each exits 1
+// with the scheduler's words.
 TEST_F(SystemPrintCups, AJobThatDoesNotPrintFailsWithTheSchedulersReason)
 {
     const QString file = label({QStringLiteral("W-001")});
-    // A printer whose connection fails mid-job: the backend says why and
-    // gives up, and the queue's policy aborts the job.
-    const QString backend = s_server->root() + QStringLiteral("/lib/cups/backend/brokenlink");
-    {
-        QFile script(backend);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\n[ $# -eq 0 ] && exit 0\ncat > /dev/null\n"
-                     "echo 'ERROR: The tape cassette is empty' >&2\nexit 1\n");
-    }
-    QFile::setPermissions(backend, QFile::Permissions(0x7555));
+    // Printers whose connection fails mid-job: the backend says why and
+    // gives up (the queue's policy aborts the job), or has the job
+    // cancelled.
+    struct Row {
+        int line;
+        const char* queue;
+        int exitCode; // 1: failed, 5: cancel the job
+        const char* ended;
+    };
+    const Row rows[] = {
+        {__LINE__, "broken", 1, "aborted job"},
+        {__LINE__, "refusing", 5, "cancelled job"},
+    };
     QFile::setPermissions(s_server->root() + QStringLiteral("/lib/cups/backend"), QFile::Permissions(0x7755));
-    ASSERT_EQ(s_server->client(QStringLiteral("lpadmin"),
-                               {"-p", "broken", "-E", "-v", "brokenlink:/tape", "-m", kDymoModel, "-o",
-                                "printer-error-policy=abort-job"})
-                  .code,
-              0);
-    auto out = run(kSystemPrint, {file, "--printer", "broken"});
-    EXPECT_EQ(out.code, 1) << out.text.toStdString();
-    EXPECT_TRUE(out.text.contains(QStringLiteral("aborted job"))) << out.text.toStdString();
-    EXPECT_TRUE(out.text.contains(QStringLiteral("The tape cassette is empty"))) << out.text.toStdString();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        const QString scheme = QString::fromLatin1(row.queue) + QStringLiteral("link");
+        const QString backend = s_server->root() + QStringLiteral("/lib/cups/backend/") + scheme;
+        {
+            QFile script(backend);
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\n[ $# -eq 0 ] && exit 0\ncat > /dev/null\n"
+                         "echo 'ERROR: The tape cassette is empty' >&2\nexit " + QByteArray::number(row.exitCode) + "\n");
+        }
+        QFile::setPermissions(backend, QFile::Permissions(0x7555));
+        ASSERT_EQ(s_server->client(QStringLiteral("lpadmin"),
+                                   {"-p", row.queue, "-E", "-v", scheme + QStringLiteral(":/tape"), "-m", kDymoModel, "-o",
+                                    "printer-error-policy=abort-job"})
+                      .code,
+                  0);
+        const auto out = run(kSystemPrint, {file, "--printer", row.queue});
+        EXPECT_EQ(out.code, 1) << out.text.toStdString();
+        EXPECT_TRUE(out.text.contains(QString::fromLatin1(row.ended))) << out.text.toStdString();
+        EXPECT_TRUE(out.text.contains(QStringLiteral("The tape cassette is empty"))) << out.text.toStdString();
+    }
 
     ASSERT_EQ(s_server->client(QStringLiteral("cupsdisable"), {"-r", "Out of labels", "dymo"}).code, 0);
-    out = run(kCli, {"print", file, "--printer", "dymo"});
+    auto out = run(kCli, {"print", file, "--printer", "dymo"});
     EXPECT_EQ(out.code, 1) << out.text.toStdString();
     EXPECT_TRUE(out.text.contains(QStringLiteral("stopped on the system printer"))) << out.text.toStdString();
     EXPECT_TRUE(out.text.contains(QStringLiteral("Out of labels"))) << out.text.toStdString();
