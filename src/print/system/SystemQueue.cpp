@@ -91,10 +91,14 @@ int cutChoiceRank(const QString& choice)
 
 void readCutOption(ppd_file_t* ppd, SystemQueue& queue)
 {
-    for (const char* name : {"CutMedia", "cupsCutMedia", "AutoCut", "Cut", "Cutter", "CutLabel", "MediaCut"}) {
+    // The PPD CUPS makes for an IPP printer offers its finishings as
+    // templates; of those only a trim is a cut.
+    static const char* const kFinishings = "cupsFinishingTemplate";
+    for (const char* name : {"CutMedia", "cupsCutMedia", "AutoCut", "Cut", "Cutter", "CutLabel", "MediaCut", kFinishings}) {
         ppd_option_t* option = ppdFindOption(ppd, name);
         if (!option || option->num_choices < 2)
             continue;
+        const bool finishings = name == kFinishings;
         QString on;
         QString off;
         int best = -1;
@@ -102,6 +106,9 @@ void readCutOption(ppd_file_t* ppd, SystemQueue& queue)
             const QString choice = text(option->choices[i].choice);
             if (isOffChoice(choice) && off.isEmpty())
                 off = choice;
+            if (finishings && !choice.contains(QLatin1String("trim"), Qt::CaseInsensitive)
+                && !choice.contains(QLatin1String("cut"), Qt::CaseInsensitive))
+                continue;
             const int rank = cutChoiceRank(choice);
             if (rank > best) {
                 best = rank;

@@ -91,6 +91,23 @@ const char* const kCutterPpd = R"PPD(*PPD-Adobe: "4.3"
 *Font Courier: Standard "(002.004S)" Standard ROM
 )PPD";
 
+// The cut as an IPP printer's PPD from CUPS offers it: a finishing template
+// among others.
+QByteArray finishingsPpd()
+{
+    QByteArray ppd(kCutterPpd);
+    const qsizetype from = ppd.indexOf("*OpenUI *CutMedia");
+    const qsizetype to = ppd.indexOf("*CloseUI: *CutMedia") + qsizetype(strlen("*CloseUI: *CutMedia\n"));
+    ppd.replace(from, to - from,
+                "*OpenUI *cupsFinishingTemplate/Finishing: PickOne\n"
+                "*DefaultcupsFinishingTemplate: none\n"
+                "*cupsFinishingTemplate none/None: \"\"\n"
+                "*cupsFinishingTemplate staple/Staple: \"\"\n"
+                "*cupsFinishingTemplate trim-after-pages/Cut after every label: \"\"\n"
+                "*CloseUI: *cupsFinishingTemplate\n");
+    return ppd;
+}
+
 } // namespace
 
 // What printing needs from the drivers people have: resolution, sizes, the
@@ -99,10 +116,11 @@ TEST(SystemQueue, ReadsResolutionSizesCutterAndOneBitChoiceFromDriverPpds)
 {
     QTemporaryDir dir;
     const QString cutterPath = dir.filePath(QStringLiteral("cutter.ppd"));
-    {
-        QFile file(cutterPath);
+    const QString finishingsPath = dir.filePath(QStringLiteral("finishings.ppd"));
+    for (const auto& [path, text] : {std::pair{cutterPath, QByteArray(kCutterPpd)}, std::pair{finishingsPath, finishingsPpd()}}) {
+        QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kCutterPpd);
+        file.write(text);
     }
     struct Row {
         int line;
@@ -117,7 +135,11 @@ TEST(SystemQueue, ReadsResolutionSizesCutterAndOneBitChoiceFromDriverPpds)
     };
     const QString pt = driverPpd(dir, QStringLiteral("ptouch"), kPtModel);
     const QString dymo = driverPpd(dir, QStringLiteral("dymo"), kDymoModel);
-    QList<Row> rows{{__LINE__, cutterPath, 203, "w144h72", 50.8, 25.4, "CutMedia", "EndOfPage", "Never", {"Shading=Line"}, false}};
+    QList<Row> rows{
+        {__LINE__, cutterPath, 203, "w144h72", 50.8, 25.4, "CutMedia", "EndOfPage", "Never", {"Shading=Line"}, false},
+        {__LINE__, finishingsPath, 203, "w72h144", 25.4, 50.8, "cupsFinishingTemplate", "trim-after-pages", "none",
+         {"Shading=Line"}, false},
+    };
     if (!pt.isEmpty())
         rows.append({__LINE__, pt, 180, "tz-12", 12.0, 100.2, "AutoCut", "True", "False", {}, true});
     if (!dymo.isEmpty())
