@@ -8,6 +8,8 @@
 #include "print/system/SystemPrinterOutput.h"
 #include "print/system/SystemQueue.h"
 
+#include "objects/KindCode.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -150,5 +152,50 @@ TEST(SystemPrinterRender, TextIsDrawnWithoutGreyAtTheDeviceResolution)
         }
         EXPECT_GT(black, 20);
         EXPECT_EQ(grey, 0);
+    }
+}
+
+// A barcode turned a quarter on the label gets the same whole-dot modules
+// as one drawn straight (two label dots, 0.25 mm, are two dots at 180 and
+// 203 dpi and three at 300), and reads back.
+TEST(SystemPrinterRender, TurnedBarcodeKeepsWholeDotModules)
+{
+    test::TempRoot root;
+    test::SystemLabel label;
+    label.doc.settings().height = 400 * test::SystemLabel::kDot; // 40 × 50 mm
+    label.doc.settings().applyDefaultMargins();
+    // Turned counter-clockwise the symbol's end points up the label, where
+    // there is room for modules rounded up to whole dots.
+    CDrawRect* code = label.add(kKindBarcode, 100, 150, 101, 152);
+    auto& f = code->fields();
+    f.barcodetype = QStringLiteral("CODE128");
+    f.value = QStringLiteral("W-001");
+    f.barCodeLineWidth = 2;
+    f.barCodeTextVisible = false;
+    f.degree = 90;
+    const QSize size = BarcodePainter::suggestedSize(f, BarcodePainter::encode(f, f.value), {100, 48 * 100});
+    // Sideways the symbol's width runs down the label.
+    f.position.right = f.position.left + size.height();
+    f.position.bottom = f.position.top + size.width();
+    DocumentPrintSource source(label.doc);
+    PrintJobState state;
+    SystemPrinterOutput output(source, state);
+    for (const auto& [dpi, moduleDots] : {std::pair{180.0, 2}, std::pair{203.0, 2}, std::pair{300.0, 3}}) {
+        SCOPED_TRACE(dpi);
+        SystemQueue queue;
+        queue.dpiX = queue.dpiY = dpi;
+        const QImage image = output.pageImage(0, true, false, queue, SystemPageChoice{QString(), 40, 50, false, false});
+        ASSERT_FALSE(image.isNull());
+        // The column through the middle of the turned symbol, below the
+        // straight one.
+        const int x = int(std::lround((16 + 100 + 24) * dpi / 25.4 / 8));
+        const int below = int(std::lround((8 + 80) * dpi / 25.4 / 8));
+        const QImage column = image.copy(x, below, 1, image.height() - below).transformed(QTransform().rotate(90));
+        const std::vector<int> runs = darkRuns(column, 0);
+        ASSERT_GT(runs.size(), 10u);
+        EXPECT_EQ(*std::min_element(runs.begin(), runs.end()), moduleDots);
+        for (int run : runs)
+            EXPECT_EQ(run % moduleDots, 0) << run;
+        EXPECT_EQ(test::readSymbol(image.copy(x - 30, below, 60, image.height() - below)).value_or("none"), "W-001");
     }
 }
