@@ -14,7 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev libzint-dev
   xvfb xauth x11-apps
   cups cups-client cups-filters cups-ipp-utils libcups2-dev libcupsimage2-dev poppler-utils
-  printer-driver-ptouch printer-driver-dymo
+  printer-driver-ptouch printer-driver-dymo lprint iproute2
   libpappl-dev
   desktop-file-utils appstream
   dbus-daemon libglib2.0-bin

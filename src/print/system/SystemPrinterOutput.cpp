@@ -292,8 +292,11 @@ bool SystemPrinterOutput::sendJob(const SystemQueue& queue)
             pdf.addPage(image, pageMm);
     }
 
+    // Labels come out in the order they were drawn, whichever way a queue
+    // stacks its pages.
     SystemPrintJob::Options options{{QStringLiteral("PageSize"), page.sizeName},
-                                    {QStringLiteral("print-scaling"), QStringLiteral("none")}};
+                                    {QStringLiteral("print-scaling"), QStringLiteral("none")},
+                                    {QStringLiteral("outputorder"), QStringLiteral("normal")}};
     if (queue.canCut())
         options.append({queue.cutOption, m_state.autoCut ? queue.cutOn : queue.cutOff});
     for (const QString& option : queue.monochromeOptions)
