@@ -30,7 +30,7 @@ namespace {
 
 // A page larger than this many dots is not drawn: a damaged label must not
 // exhaust memory.
-constexpr qint64 kMaxPageDots = 400LL * 1000 * 1000;
+constexpr qint64 kMaxPageDots = 100LL * 1000 * 1000;
 
 void tell(const char* chinese, const QStringList& args, UiHost::Icon icon = UiHost::Icon::Warning)
 {
