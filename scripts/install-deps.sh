@@ -13,7 +13,8 @@ packages=(
   libzxing2
   libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev libzint-dev
   xvfb xauth x11-apps
-  cups cups-client cups-filters cups-ipp-utils libcups2-dev poppler-utils
+  cups cups-client cups-filters cups-ipp-utils libcups2-dev libcupsimage2-dev poppler-utils
+  printer-driver-ptouch printer-driver-dymo lprint iproute2
   libpappl-dev
   desktop-file-utils appstream
   dbus-daemon libglib2.0-bin

@@ -128,6 +128,8 @@ int printOnSystemPrinter(const QString& label, const PrintRequest& request)
 {
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/tessaryn-system-print");
     QStringList arguments{label, QStringLiteral("--settings"), request.settings};
+    if (!request.printer.isEmpty())
+        arguments << QStringLiteral("--printer") << request.printer;
     if (request.yes)
         arguments << QStringLiteral("--yes");
     QProcess process;
@@ -239,14 +241,17 @@ int run(const CliArguments& args)
     const QString& label = args.positional[0];
     PrintRequest request;
     request.port = args.value(QStringLiteral("port"));
+    request.printer = args.value(QStringLiteral("printer"));
     request.yes = args.isSet(QStringLiteral("yes"));
     request.journalPath = journalPathOf(args);
+    if (!request.printer.isEmpty() && !request.port.isEmpty())
+        return args.usageError(cliText("--printer 和 --port 只能选一个"));
     CTessarynDoc document;
     if (!openLabelArgument(document, label))
         return kExitFailed;
     request.settings = jobSettings(document, args);
     DocumentPrintSource source(document);
-    if (!source.labelSettings().isSerialPrinter())
+    if (!request.printer.isEmpty() || !source.labelSettings().isSerialPrinter())
         return printOnSystemPrinter(label, request);
     return printSerial(source, request);
 }
@@ -354,6 +359,7 @@ CliCommand printCommand()
             {"标签"},
             {{QStringLiteral("settings"), "JSON", "打印设置（JSON），默认 {\"copycount\":1}；没有数据记录的标签按设计打印"},
              {QStringLiteral("port"), "端口", "串口设备（默认：已记住的端口，否则自动查找）"},
+             {QStringLiteral("printer"), "队列", "在这个系统打印队列上打印，不管标签的打印机类型"},
              {QStringLiteral("resume"), nullptr, "接着打印停下的任务（给出任务号，默认最近的任务）：标签和设置取自打印日志"},
              {QStringLiteral("include-unconfirmed"), nullptr, "接着打印时重打已发送但未确认的那个标签"},
              {QStringLiteral("skip-unconfirmed"), nullptr, "接着打印时跳过已发送但未确认的那个标签"},

@@ -10,7 +10,8 @@ namespace tessaryn {
 
 class PrintLabelSource;
 
-// tessaryn-cli print LABEL [--settings JSON] [--port DEV] [--yes]: a real
+// tessaryn-cli print LABEL [--settings JSON] [--port DEV | --printer QUEUE]
+// [--yes]: a real
 // job. "print --resume [JOB]" prints what a stopped job did not, "print
 // --reprint JOB [--records LIST]" chosen records of a journaled job again. The serial label printer prints here with progress on stderr and a
 // final line on stdout; Ctrl+C or SIGTERM cancels it as the cancel button
@@ -22,6 +23,9 @@ CliCommand printCommand();
 struct PrintRequest {
     QString settings;
     QString port;
+    // The system printer queue to print on, whatever the label's printer
+    // type; empty for the one the type names.
+    QString printer;
     bool yes = false;
     // The print journal the job is written into; empty for none.
     QString journalPath;

@@ -1,5 +1,6 @@
-// tessaryn-system-print LABEL [--settings JSON] [--yes]: prints a label on
-// the system printer its printer type names. tessaryn-cli print runs it for
+// tessaryn-system-print LABEL [--settings JSON] [--printer QUEUE] [--yes]:
+// prints a label on the system printer its printer type names, or on the
+// queue given. tessaryn-cli print runs it for
 // such labels: system printing needs the widget library, which tessaryn-cli
 // itself never loads.
 
@@ -33,11 +34,12 @@ int run(const CliArguments& args)
     DocumentPrintSource source(document);
     PrintJobState state;
     SystemPrinterOutput output(source, state);
+    output.setQueue(args.value(QStringLiteral("printer")));
     if (!output.print(jobSettings(document, args)))
         return kExitFailed;
-    printOut(cliText("已发送到系统打印机") + QStringLiteral(" %1: %2\n")
-                 .arg(source.labelSettings().printerType)
-                 .arg(output.documentsPrinted()));
+    printOut(cliText("已在系统打印机 %1 上打印 %2 个标签（任务 %3）",
+                     {output.queue(), QString::number(output.labelsPrinted()), QString::number(output.jobId())})
+             + QLatin1Char('\n'));
     return kExitOk;
 }
 
@@ -58,7 +60,8 @@ int main(int argc, char** argv)
     const CliCommand command{QStringLiteral("print"),
                              "打印标签：RM6420 走串口，其他打印机类型走同名的系统打印机",
                              {"标签"},
-                             {{QStringLiteral("settings"), "JSON", "打印设置（JSON），默认 {\"copycount\":1}；没有数据记录的标签按设计打印"}},
+                             {{QStringLiteral("settings"), "JSON", "打印设置（JSON），默认 {\"copycount\":1}；没有数据记录的标签按设计打印"},
+                              {QStringLiteral("printer"), "队列", "在这个系统打印队列上打印，不管标签的打印机类型"}},
                              printSettingsNotes(),
                              run};
     const QStringList words = QCoreApplication::arguments().mid(1);

@@ -22,6 +22,11 @@ public:
         QPoint objectOffset;
         // Fill with the label's own background colour even when printing.
         bool labelBackground = false;
+        // Draw for a printer with this many dots per millimetre instead of
+        // the label's own dots (0): the image is the label's size in that
+        // printer's dots, text is drawn at that resolution without grey
+        // edges, and barcode modules take whole dots of it.
+        double deviceDotsPerMm = 0;
     };
 
     static QImage render(const CTessarynDoc& document, const Options& options);

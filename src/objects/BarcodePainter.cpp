@@ -5,16 +5,50 @@
 #include "objects/BackgroundPatterns.h"
 #include "objects/BarcodeTypes.h"
 #include "objects/DrawColours.h"
+#include "objects/DeviceDrawing.h"
 #include "objects/DrawObjectFields.h"
 #include "objects/TextRenderer.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 namespace tessaryn {
 
 namespace {
 
 constexpr int kTextGap = 800;
+
+// The painter's scale and offset changed so that modules `w` logical units
+// wide start on a pixel and take a whole number of pixels each: the nearest
+// number, or one fewer where a symbol `modules` wide would otherwise run off
+// the surface. Matrix symbols keep square modules; linear ones keep their
+// height. False when nothing needs to change.
+bool snapToPixels(QPainter& painter, const LogicalRect& r, int w, int modules, bool square)
+{
+    const QTransform t = painter.transform();
+    if (!DeviceDrawing::active() || t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0)
+        return false;
+    const double exact = w * t.m11();
+    const double left = std::round(t.m11() * r.left + t.dx());
+    if (std::abs(std::round(exact) - exact) < 1e-9 && std::abs(left - (t.m11() * r.left + t.dx())) < 1e-9)
+        return false;
+    double pixels = std::max(1.0, std::round(exact));
+    if (const QPaintDevice* device = painter.device(); device && pixels > exact && pixels > 1
+        && left + modules * pixels > device->width())
+        pixels -= 1;
+    const double sx = pixels / w;
+    const double sy = square ? sx : t.m22();
+    const double top = square ? std::round(t.m22() * r.top + t.dy()) : t.m22() * r.top + t.dy();
+    painter.setTransform(QTransform(sx, 0, 0, sy, left - sx * r.left, top - sy * r.top));
+    // Text drawn in the snapped space keeps its own proportions.
+    QFont font = painter.font();
+    const int stretch = font.stretch() > 0 ? font.stretch() : 100;
+    font.setStretch(std::clamp(int(std::lround(stretch * t.m11() / sx)), 1, 4000));
+    painter.setFont(font);
+    return true;
+}
+
 constexpr int kPdf417TextAllowance = 400;
 
 bool isLinear(const QString& type)
@@ -121,6 +155,7 @@ void BarcodePainter::draw(QPainter& painter, const LogicalRect& rect, const Draw
     painter.setBackgroundMode(Qt::TransparentMode);
     const int th = textHeight(f);
     const int gap = f.barCodeTextVisible ? kTextGap : 0;
+    snapToPixels(painter, r, w, m.width, !isLinear(symbol.type) && !isEan(symbol.type));
 
     if (isLinear(symbol.type)) {
         if (m.ok())

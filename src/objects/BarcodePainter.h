@@ -17,7 +17,10 @@ struct DrawColours;
 // Paints a barcode object's symbol and human-readable line. Every bar and
 // module is a whole number of module widths (`barCodeLineWidth` x 100
 // logical units) from the content's left edge, so at 100 logical units a
-// dot they land on whole dots.
+// dot they land on whole dots. Drawn for a printer of other dots
+// (DeviceDrawing), a module takes the nearest whole number of its dots, one
+// fewer where the symbol would otherwise run off the surface, so every bar
+// and space of a symbol stays equally wide, as a scanner needs.
 class BarcodePainter {
 public:
     struct Symbol {
@@ -47,6 +50,7 @@ public:
 
     // The height of the human-readable line (0 when hidden).
     static int textHeight(const DrawObjectFields& fields);
+
 };
 
 } // namespace tessaryn

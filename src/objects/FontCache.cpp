@@ -1,5 +1,6 @@
 #include "objects/FontCache.h"
 
+#include "objects/DeviceDrawing.h"
 #include <QFontMetricsF>
 #include <climits>
 #include <cmath>
@@ -26,7 +27,7 @@ QHash<QString, QFont>& cache()
 // Labels give the whole cell height (ascent plus descent), Qt sizes by the
 // em square: the pixel size is scaled so the cell comes out as asked.
 QFont makeFont(const QString& face, int height, int width, bool bold, bool italic, bool underline,
-               bool antialiased)
+               bool antialiased, bool device)
 {
     QFont font(face);
     font.setWeight(bold ? QFont::Black : QFont::Normal);
@@ -35,7 +36,9 @@ QFont makeFont(const QString& face, int height, int width, bool bold, bool itali
     font.setStrikeOut(false);
     font.setKerning(false);
     font.setStyleStrategy(antialiased ? QFont::PreferAntialias : QFont::NoAntialias);
-    font.setHintingPreference(QFont::PreferNoHinting);
+    // A printer's own dots: glyphs fitted to them keep every stroke that
+    // plain black and white rendering of a small size would drop.
+    font.setHintingPreference(device ? QFont::PreferFullHinting : QFont::PreferNoHinting);
     const int cell = std::max(1, std::abs(height));
     font.setPixelSize(cell);
     const qreal measured = QFontMetricsF(font).height();
@@ -63,12 +66,17 @@ QString FontCache::key(const QString& face, int height, int width, bool bold, bo
 QFont FontCache::getFont(const QString& face, int height, int width, bool bold, bool italic, bool underline,
                          int escapement, bool antialiased)
 {
-    const QString k = key(face, height, width, bold, italic, underline, escapement, antialiased);
+    // A printer of black and white dots gets no grey edges to dither.
+    const bool device = DeviceDrawing::active();
+    if (device)
+        antialiased = false;
+    const QString k = key(face, height, width, bold, italic, underline, escapement, antialiased)
+                      + (device ? QStringLiteral("-DEVICE") : QString());
     QMutexLocker locker(&cacheLock());
     auto found = cache().constFind(k);
     if (found != cache().constEnd())
         return *found;
-    QFont font = makeFont(face, height, width, bold, italic, underline, antialiased);
+    QFont font = makeFont(face, height, width, bold, italic, underline, antialiased, device);
     cache().insert(k, font);
     return font;
 }

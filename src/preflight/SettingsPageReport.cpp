@@ -9,6 +9,7 @@
 #include "print/JobEstimate.h"
 #include "print/PrintJobState.h"
 #include "print/PrintSettingsStep.h"
+#include "print/system/SystemJobEstimate.h"
 
 namespace tessaryn {
 
@@ -20,8 +21,13 @@ QString SettingsPageReport::estimate(CTessarynDoc& document, const QString& sett
     JobEstimate estimate;
     QuietUiHost quiet;
     const ScopedUiHost scoped(&quiet);
-    if (!PrintSettingsStep::run(source, state, 0, settingsText, false)
-        || !JobEstimate::compute(source, state, PrintTimings::fromConfig(), estimate))
+    if (!PrintSettingsStep::run(source, state, 0, settingsText, false))
+        return QString();
+    // A system printer's driver decides how long it takes: only what the
+    // job is made of is known.
+    if (!source.labelSettings().isSerialPrinter())
+        return SystemJobEstimate::compute(source.labelSettings(), state).toJson();
+    if (!JobEstimate::compute(source, state, PrintTimings::fromConfig(), estimate))
         return QString();
     return estimate.toJson();
 }

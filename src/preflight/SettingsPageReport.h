@@ -11,8 +11,8 @@ class CTessarynDoc;
 // reports what is wrong when it starts.
 namespace SettingsPageReport {
 
-// What the job will use (JobEstimate's JSON); "" when the settings cannot
-// be used.
+// What the job will use (JobEstimate's JSON, or SystemJobEstimate's for a
+// system printer); "" when the settings cannot be used.
 QString estimate(CTessarynDoc& document, const QString& settingsText);
 
 // The check of the job's labels with thumbnails (PreflightReportFormat's

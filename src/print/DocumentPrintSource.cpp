@@ -78,6 +78,7 @@ QImage DocumentPrintSource::renderLabel(const LabelRenderRequest& request)
     options.designMode = request.designMode;
     options.objectOffset = request.objectOffset * 100;
     options.labelBackground = request.labelBackground;
+    options.deviceDotsPerMm = request.deviceDotsPerMm;
     return LabelRenderer::render(m_document, options);
 }
 

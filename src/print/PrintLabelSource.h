@@ -19,6 +19,9 @@ struct LabelRenderRequest {
     QPoint objectOffset;
     // Preview draws the label's own background colour instead of white.
     bool labelBackground = false;
+    // Draw for a printer with this many dots per millimetre (0: one pixel
+    // per label dot); see LabelRenderer::Options::deviceDotsPerMm.
+    double deviceDotsPerMm = 0;
 };
 
 // What printing needs from the document. Printing never sees drawing

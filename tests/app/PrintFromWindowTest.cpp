@@ -170,7 +170,7 @@ TEST_F(PrintFromWindowTest, BatchStopsAtAFailingFile)
 }
 
 // A label whose printer is a system printer prints from the window through
-// CUPS: one document per record; a queue that is gone says so and the next
+// CUPS: one document per print; a queue that is gone says so and the next
 // job prints again.
 TEST_F(PrintFromWindowTest, SystemPrinterQueueFromTheWindow)
 {
@@ -196,7 +196,7 @@ TEST_F(PrintFromWindowTest, SystemPrinterQueueFromTheWindow)
               });
   };
   printTo(QStringLiteral("tessaryn-window"));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return listener.documents().size() == 3; }, kWaitMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return listener.documents().size() == 1; }, kWaitMs));
   for (const QByteArray& document : listener.documents())
       EXPECT_TRUE(document.startsWith("%PDF")) << document.left(16).toStdString();
 
@@ -224,11 +224,11 @@ TEST_F(PrintFromWindowTest, SystemPrinterQueueFromTheWindow)
     EXPECT_TRUE(chosen);
     EXPECT_TRUE(m_ui.messages().contains(SystemPrinterOutput::missingPrinterText(QStringLiteral("tessaryn-gone"))))
         << told();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return listener.documents().size() == 6; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listener.documents().size() == 2; }, kWaitMs));
     EXPECT_EQ(ctl.get_printerType().toString(), QStringLiteral("tessaryn-gone"));
 
     printTo(QStringLiteral("tessaryn-window"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return listener.documents().size() == 9; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listener.documents().size() == 3; }, kWaitMs));
     EXPECT_TRUE(frame.isEnabled());
 
     if (previousServer.isEmpty())

@@ -3,7 +3,9 @@
 #include "print/DocumentPrintSource.h"
 #include "print/PrintJobState.h"
 #include "print/RenderWorker.h"
+#include "print/system/SystemPageChoice.h"
 #include "print/system/SystemPrinterOutput.h"
+#include "print/system/SystemQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -68,9 +70,11 @@ TEST(LabelBackground, PatternReachesTheSerialRasterAndThePrinterPage)
     PrintJobState state;
     SystemPrinterOutput output(source, state);
     output.setPrintCache(PrintCache(root.filePath(QStringLiteral("cache"))));
-    const QImage page = output.pageImage(0, true, false);
-    // The page is turned a quarter clockwise: label (x, y) lands on
-    // (height - 1 - y, x).
+    // A printer of the label's own 8 dots/mm, its page turned a quarter
+    // clockwise: label (x, y) lands on (height - 1 - y, x).
+    SystemQueue queue;
+    queue.dpiX = queue.dpiY = 8 * 25.4;
+    const QImage page = output.pageImage(0, true, false, queue, SystemPageChoice{QString(), 5, 10, true, false});
     const QImage upright = page.transformed(QTransform().rotate(-90));
     EXPECT_EQ(darkDots(upright), expected);
 

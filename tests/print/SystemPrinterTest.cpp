@@ -31,31 +31,8 @@ using namespace tessaryn;
 using tessaryn::test::CupsServer;
 using tessaryn::test::DocumentListener;
 
-TEST(SystemPrinterOutput, PageIsTurnedAndMirroredAsThePrinterFeedsIt)
-{
-    QTemporaryDir root;
-    OverrideInstallationRoot(root.path());
-    TestLabelSource source;
-    source.prepareRecords(false);
-    source.settings.printCutLine = true;
-    PrintJobState state;
-    SystemPrinterOutput output(source, state);
-    output.setPrintCache(PrintCache(root.filePath("cache")));
-
-    const QImage plain = output.pageImage(0, false, false);
-    EXPECT_EQ(plain.size(), QSize(96, 320)); // turned a quarter clockwise
-    const QImage mirrored = output.pageImage(0, false, true);
-    EXPECT_EQ(mirrored, plain.mirrored(true, false));
-    // The cut-line marks sit one dot inside the right margin, now at the bottom.
-    int dark = 0;
-    for (int x = 0; x < plain.width(); ++x)
-        dark += qGray(plain.pixel(x, 320 - 1 - (1600 + 100) / 100)) < 128 ? 1 : 0;
-    EXPECT_GT(dark, 0);
-    EXPECT_TRUE(QFile::exists(root.filePath("cache/print_0.bmp")));
-    OverrideInstallationRoot(QString());
-}
-
-TEST(SystemPrinterOutput, OneDocumentPerCopyPerRecordReachesACupsQueue)
+// A print is one job: one document with a page per label copy.
+TEST(SystemPrinterOutput, OneDocumentPerPrintReachesACupsQueue)
 {
     CupsServer cups;
     if (const QString why = cups.start(); !why.isEmpty())
@@ -79,12 +56,12 @@ TEST(SystemPrinterOutput, OneDocumentPerCopyPerRecordReachesACupsQueue)
     // The print command sends anything but the label printer type here.
     EXPECT_TRUE(job.start(QStringLiteral("{\"copycount\":2}"), true));
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(QLatin1Char('|')).toStdString();
-    for (int i = 0; i < 400 && listener.documents().size() < 6; ++i)
+    for (int i = 0; i < 400 && listener.documents().size() < 1; ++i)
         QThread::msleep(50);
     const QList<QByteArray> documents = listener.documents();
-    ASSERT_EQ(documents.size(), 6);
-    for (const QByteArray& document : documents)
-        EXPECT_TRUE(document.startsWith("%PDF")) << document.left(16).toStdString();
+    ASSERT_EQ(documents.size(), 1);
+    EXPECT_TRUE(documents.first().startsWith("%PDF")) << documents.first().left(16).toStdString();
+    EXPECT_EQ(documents.first().count("/Type /Page "), 6);
     EXPECT_FALSE(state.isPrinting);
 
     // A printer that does not exist: the person learns which, is offered
@@ -101,9 +78,9 @@ TEST(SystemPrinterOutput, OneDocumentPerCopyPerRecordReachesACupsQueue)
     ui.answerDialogs({QStringLiteral(R"({"printer":"tessaryn-test"})")});
     EXPECT_TRUE(job.start(QStringLiteral("{\"copycount\":1}"), true));
     EXPECT_EQ(ui.messages(), QStringList{SystemPrinterOutput::missingPrinterText(QStringLiteral("PL8350"))});
-    for (int i = 0; i < 400 && listener.documents().size() < 9; ++i)
+    for (int i = 0; i < 400 && listener.documents().size() < 2; ++i)
         QThread::msleep(50);
-    EXPECT_EQ(listener.documents().size(), 9);
+    EXPECT_EQ(listener.documents().size(), 2);
     EXPECT_EQ(source.settings.printerType, QStringLiteral("PL8350"));
 
     qunsetenv("CUPS_SERVER");
@@ -130,7 +107,7 @@ TEST(SystemPrinterOutput, MissingTubePrinterSaysWhyAndWhatToDo)
         EXPECT_TRUE(message.contains(QString::fromUtf8(part))) << part;
     EXPECT_FALSE(message.contains(QStringLiteral("%1")));
     EXPECT_TRUE(ui.dialogs().isEmpty());
-    EXPECT_EQ(output.documentsPrinted(), 0);
+    EXPECT_EQ(output.jobId(), 0);
     EXPECT_FALSE(state.isPrinting);
 
     qunsetenv("CUPS_SERVER");

@@ -11,15 +11,21 @@ class PrintJobState;
 class PrintLabelSource;
 class PrintStation;
 class SerialPrintJob;
+class SystemQueue;
+struct SystemPageChoice;
 
-// Printing on a named system printer (any printer type other than the serial
-// label printer): every copy of every label is a one-page print document.
-// Also print preview.
+// Printing on a system printer queue (any printer type other than the
+// serial label printer, or a queue named for the job): every label is drawn
+// for the queue's own dots in black and white, and the whole print goes as
+// one job with a page per label copy, followed to its end. Also print
+// preview.
 class SystemPrinterOutput {
 public:
     SystemPrinterOutput(PrintLabelSource& source, PrintJobState& state);
 
     void setPrintCache(const PrintCache& cache) { m_cache = cache; }
+    // Prints on this queue whatever printer type the label names.
+    void setQueue(const QString& queue) { m_queueOverride = queue; }
 
     // Lets the job print labels meant for a system printer through this
     // output.
@@ -28,10 +34,10 @@ public:
     // through this output too.
     static void attachTo(PrintStation& station);
 
-    // True when every document went to the printer. A printer type that
-    // names no printer of the system says so and what to do about it; a
-    // printer that is missing or cannot be opened leads to the printer
-    // choice, and the job goes on with the printer chosen there.
+    // True when the scheduler completed the job. A printer type that names
+    // no printer of the system says so and what to do about it, and the
+    // printer choice offers another; a job the scheduler refuses, cancels,
+    // aborts or stops is shown with the scheduler's reason and is false.
     bool print(const QString& settingsText);
 
     // The message for a printer type that names no system printer.
@@ -44,20 +50,30 @@ public:
     // how many images were written (0 when the settings were cancelled).
     int preview(const QString& settingsText);
 
-    // The page of label `index` as it goes to the printer: cut-line marks,
-    // turned for direction 0, mirrored with HFlip. Also kept in the cache.
-    QImage pageImage(int index, bool designMode, bool hflip);
+    // The page label `index` prints on for `queue`: drawn at the queue's
+    // resolution, black and white only, with the cut-line marks, turned as
+    // `page` lies and mirrored with `hflip`, one pixel per device dot of a
+    // page `page` large. Also kept in the cache. Null when the label could
+    // not be drawn.
+    QImage pageImage(int index, bool designMode, bool hflip, const SystemQueue& queue, const SystemPageChoice& page);
 
-    int documentsPrinted() const { return m_documents; }
+    // The queue the last print went to, its job number (0 for none) and
+    // the label copies that job had.
+    const QString& queue() const { return m_printer; }
+    int jobId() const { return m_jobId; }
+    int labelsPrinted() const { return m_labels; }
 
 private:
-    bool printDocument(const QImage& page, int dotsPerMm);
+    bool resolveQueue();
+    bool sendJob(const SystemQueue& queue);
 
     PrintLabelSource& m_source;
     PrintJobState& m_state;
     PrintCache m_cache;
-    QString m_printer; // the printer this job goes to
-    int m_documents = 0;
+    QString m_queueOverride;
+    QString m_printer; // the queue this job goes to
+    int m_jobId = 0;
+    int m_labels = 0;
 };
 
 } // namespace tessaryn
