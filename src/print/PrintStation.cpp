@@ -218,14 +218,21 @@ void PrintStation::printJournaledJob(qint64 id, const std::optional<QString>& re
         }
         part = plan.part;
     }
+    // The journal's own copy of the label as the job printed it, or else
+    // the label file the job printed.
+    const QString labelFile = journal.labelFileFor(*job);
+    if (labelFile.isEmpty()) {
+        tell(journal.errorText());
+        return;
+    }
     auto label = std::make_unique<CTessarynDoc>();
     label->setDialogsEnabled(false);
-    if (!QFileInfo(job->labelPath).isFile() || !label->OpenLabel(job->labelPath)) {
+    if (!label->OpenLabel(labelFile)) {
         tell(Translate(QStringLiteral("指定的文件不存在")) + QLatin1Char('\n') + job->labelPath);
         return;
     }
     SerialPrintJob::FollowUp followUp{job->id, job->contentHash, part,
-                                      std::make_shared<DocumentPrintSource>(std::move(label))};
+                                      std::make_shared<DocumentPrintSource>(std::move(label)), job->labelPath};
     m_job.start(job->settings, true, followUp);
 }
 

@@ -16,8 +16,12 @@
 
 #include <QTemporaryDir>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 using namespace tessaryn;
 
@@ -27,6 +31,37 @@ QString msg(const char* text)
 {
     return QString::fromUtf8(text);
 }
+
+// Ends the test program when a test hangs instead of leaving it hanging:
+// a lock taken twice on one thread never comes back.
+class HangGuard {
+public:
+    HangGuard(const char* what, int seconds)
+        : m_thread([this, what, seconds] {
+            std::unique_lock lock(m_mutex);
+            if (!m_done.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_finished; })) {
+                std::fprintf(stderr, "hung: %s\n", what);
+                std::_Exit(1);
+            }
+        })
+    {
+    }
+    ~HangGuard()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_thread;
+};
 
 // One program side (state, connection, protocol, job) talking to a simulator
 // over a real pseudo-terminal.
@@ -244,6 +279,63 @@ TEST_F(SerialJobTest, SecondStartDuringAJobIsRefused)
     EXPECT_TRUE(m_ui.messages().contains(msg(printmsg::kBusyStart)));
     m_job->cancel();
     ASSERT_TRUE(m_job->waitForEnd(20000));
+}
+
+// A start shows messages, questions and the settings page, each with an
+// event loop of its own in the window; a second start from inside one (a
+// D-Bus Print, a click) is refused as busy, and the first goes on.
+TEST_F(SerialJobTest, SecondStartWhileTheFirstShowsSomethingIsRefused)
+{
+    struct Case {
+        int line;
+        const char* fault; // what the printer does, so that the start shows something
+        bool firstPrints;
+    };
+    const Case cases[] = {
+        {__LINE__, "no-cassette", false}, // a message
+        {__LINE__, "width-code 6", true}, // the question about another cassette width, answered Yes
+        {__LINE__, "clear", true},        // the settings page
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line << ": " << c.fault);
+        ASSERT_TRUE(m_sim.control(QStringLiteral("clear")));
+        ASSERT_TRUE(m_sim.control(QStringLiteral("width-code 2"))); // 12 mm, the label's
+        ASSERT_TRUE(m_sim.control(QStringLiteral("tape 240000")));
+        ASSERT_TRUE(m_sim.control(QString::fromLatin1(c.fault)));
+        m_ui.clear();
+        m_ui.answer = UiHost::Answer::Yes;
+        std::optional<bool> second;
+        bool tried = false;
+        const auto startSecond = [&] {
+            // Once: the refusal is itself a message.
+            if (std::exchange(tried, true))
+                return;
+            second = m_job->start(QStringLiteral("{\"copycount\":1}"), true);
+        };
+        m_ui.whileShowing([&](const QString&) { startSecond(); });
+        m_ui.answerDialogsWith([&](const QString&, const QString&, const QString&, int, int) {
+            startSecond();
+            return QStringLiteral("{\"copycount\":1}");
+        });
+        bool first = false;
+        {
+            HangGuard guard("a second print started while the first one's start shows something", 30);
+            first = m_job->start(QString(), true);
+            if (first)
+                EXPECT_TRUE(m_job->waitForEnd(20000));
+        }
+        m_ui.whileShowing(nullptr);
+        m_ui.answerDialogsWith(nullptr);
+        ASSERT_TRUE(second.has_value());
+        EXPECT_FALSE(*second);
+        EXPECT_TRUE(m_ui.messages().contains(msg(printmsg::kBusyStart))) << m_ui.messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(first, c.firstPrints);
+        EXPECT_FALSE(m_job->isStarting());
+        expectIdle();
+    }
+    ASSERT_TRUE(m_sim.control(QStringLiteral("width-code 2")));
+    m_ui.answer = UiHost::Answer::No;
+    expectNextJobPrints();
 }
 
 // Listeners hear every job from its start to its end, label by label, on
