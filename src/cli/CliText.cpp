@@ -169,6 +169,8 @@ constexpr Row kRows[] = {
     {"任务 %1 的标签都已打印，没有需要接着打印的标签", "every label of job %1 was printed: there is nothing to resume"},
     {"--resume 和 --reprint 只能选一个", "--resume and --reprint cannot go together"},
     {"无法打开打印日志：", "cannot open the print journal: "},
+    {"不是打印日志文件：", "not a print journal: "},
+    {"打印日志中还没有打印任务", "the print journal has no print jobs yet"},
     {"该任务打印的标签没有保存为文件，不能再次打印其中的标签",
      "the label this job printed was not saved as a file, so its labels cannot be printed again"},
     {"每个串口任务都记入打印日志（tessaryn-cli journal 列出）；停下的任务用 --resume 从第一个未确认的标签接着打印，标签文件必须没有改动。",

@@ -153,7 +153,9 @@ QString journalPathOf(const CliArguments& args)
 std::optional<JournalJob> journaledJob(PrintJournal& journal, const QString& number)
 {
     std::optional<JournalJob> job = journal.followedJob(number.toLongLong());
-    if (!job && number.isEmpty())
+    if (!job && journal.jobs(1).isEmpty())
+        printError(cliText("打印日志中还没有打印任务"));
+    else if (!job && number.isEmpty())
         printError(cliText("最近的打印任务已经完成，没有需要接着打印的任务"));
     else if (!job)
         printError(cliText("打印日志中没有这个任务：") + number);
@@ -161,16 +163,19 @@ std::optional<JournalJob> journaledJob(PrintJournal& journal, const QString& num
 }
 
 // The part of the journaled job to print again; nothing when there is none
-// (the reason already written).
-std::optional<JobPart> followUpPart(PrintJournal& journal, const JournalJob& job, const CliArguments& args)
+// (the reason already written, the exit status in `status`: a usage error
+// only for arguments that cannot be read).
+std::optional<JobPart> followUpPart(PrintJournal& journal, const JournalJob& job, const CliArguments& args,
+                                    int* status)
 {
+    *status = kExitFailed;
     if (args.isSet(QStringLiteral("reprint"))) {
         const QString records = args.value(QStringLiteral("records"));
         if (records.isEmpty())
             return JobPart();
         std::optional<JobPart> part = JobPart::fromRecordsText(records, job.pageCount);
         if (!part)
-            args.usageError(cliText("--records 应为该任务的记录号（从 1 开始），例如 3-7,9：") + records);
+            *status = args.usageError(cliText("--records 应为该任务的记录号（从 1 开始），例如 3-7,9：") + records);
         return part;
     }
     const QList<JournalLabel> labels = journal.labels(job.id);
@@ -178,10 +183,12 @@ std::optional<JobPart> followUpPart(PrintJournal& journal, const JournalJob& job
     const bool include = args.isSet(QStringLiteral("include-unconfirmed")) || (!skip && args.isSet(QStringLiteral("yes")));
     const ResumePlan plan = ResumePlan::make(job, labels, include);
     if (plan.uncertain && !include && !skip) {
+        // Not a usage error: the command is right, only a person can tell
+        // whether the label is on the tape. Say what to add.
         printError(cliText("记录 %1 的第 %2 份已发送，但打印机没有确认是否已打印：",
                            {QString::number(plan.uncertain->page + 1), QString::number(plan.uncertain->copy + 1)})
                    + plan.values.value_or(QString()));
-        args.usageError(cliText("请看一下标签，再用 --include-unconfirmed 重打它或用 --skip-unconfirmed 跳过它"));
+        printError(cliText("请看一下标签，再用 --include-unconfirmed 重打它或用 --skip-unconfirmed 跳过它"));
         return std::nullopt;
     }
     if (plan.labelCount == 0) {
@@ -200,7 +207,7 @@ int runFollowUp(const CliArguments& args)
         return args.usageError(cliText("--resume 和 --reprint 只能选一个"));
     PrintJournal journal;
     if (!journal.openExisting(journalPathOf(args))) {
-        printError(cliText("无法打开打印日志：") + journal.errorText());
+        printError(cliText("无法打开打印日志：") + cliShownText(journal.errorText()));
         return kExitFailed;
     }
     const QString number = reprint ? args.value(QStringLiteral("reprint")) : args.positional.value(0);
@@ -213,19 +220,27 @@ int runFollowUp(const CliArguments& args)
         printError(cliText("该任务打印的标签没有保存为文件，不能再次打印其中的标签"));
         return kExitFailed;
     }
-    const std::optional<JobPart> part = followUpPart(journal, *job, args);
+    int status = kExitFailed;
+    const std::optional<JobPart> part = followUpPart(journal, *job, args, &status);
     if (!part)
-        return kExitFailed;
+        return status;
 
+    // The journal's own copy of the label as the job printed it, or else
+    // the label file the job printed.
+    const QString labelFile = journal.labelFileFor(*job);
+    if (labelFile.isEmpty()) {
+        printError(cliShownText(journal.errorText()));
+        return kExitFailed;
+    }
     CTessarynDoc document;
-    if (!openLabelArgument(document, job->labelPath))
+    if (!openLabelArgument(document, labelFile))
         return kExitFailed;
     PrintRequest request;
     request.port = args.value(QStringLiteral("port"), job->port);
     request.yes = args.isSet(QStringLiteral("yes"));
     request.settings = job->settings;
     request.journalPath = journalPathOf(args);
-    request.followUp = SerialPrintJob::FollowUp{job->id, job->contentHash, *part};
+    request.followUp = SerialPrintJob::FollowUp{job->id, job->contentHash, *part, nullptr, job->labelPath};
     DocumentPrintSource source(document);
     return printSerial(source, request);
 }
@@ -278,6 +293,15 @@ int printSerial(PrintLabelSource& source, const PrintRequest& request, std::opti
     if (!port.isEmpty() && serialPortBusy(port)) {
         printError(cliText("打印机端口正被另一个打印任务使用：") + port);
         return kExitFailed;
+    }
+    // A journal that cannot be used (or a file that is not one) stops the
+    // print before anything is sent: a job asked to be journaled is.
+    if (!request.journalPath.isEmpty()) {
+        PrintJournal journal;
+        if (!journal.open(request.journalPath)) {
+            printError(cliText("无法打开打印日志：") + cliShownText(journal.errorText()));
+            return kExitFailed;
+        }
     }
     PrinterProtocol protocol(connection, state, source);
     SerialPrintJob job(source, state, connection, protocol);

@@ -1,6 +1,7 @@
 #include "document/LabelFileCommands.h"
 
 #include "document/CTessarynDoc.h"
+#include "document/LabelFile.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
 #include "platform/Translator.h"
@@ -74,6 +75,13 @@ bool LabelFileCommands::open(const QString& path)
     }
     if (!file.isFile()) {
         showMessage(QStringLiteral("不是标签文件"));
+        return false;
+    }
+    // A file that holds no label definition is refused before the label in
+    // hand is let go.
+    QString error;
+    if (!LabelFile::readDefinition(chosen, &error)) {
+        showMessage(error.isEmpty() ? QStringLiteral("不是标签文件") : error);
         return false;
     }
     return m_document.OpenLabel(chosen);

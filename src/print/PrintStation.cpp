@@ -179,7 +179,8 @@ void PrintStation::printJournaledJob(qint64 id, const std::optional<QString>& re
     }
     const std::optional<JournalJob> job = journal.followedJob(id);
     if (!job) {
-        tell(Translate(QStringLiteral("最近的打印任务已经完成，没有需要接着打印的任务")));
+        tell(Translate(journal.jobs(1).isEmpty() ? QStringLiteral("打印日志中还没有打印任务")
+                                                 : QStringLiteral("最近的打印任务已经完成，没有需要接着打印的任务")));
         return;
     }
     if (!job->printsAgain()) {

@@ -187,7 +187,8 @@ TEST(LabelFileCommands, AFailedSaveIsAWarningAndKeepsTheLabelsFile)
 
 // Only a regular file is opened as a label, checked before anything opens
 // it: a pipe would block the window until some process writes to it. A
-// missing file is said to be missing. Either way the open label stays.
+// missing file is said to be missing, and a file without a label in it is
+// refused before the label in hand is let go.
 TEST(LabelFileCommands, OnlyARegularFileOpensAndTheOpenLabelStays)
 {
     test::TempRoot root;
@@ -200,6 +201,12 @@ TEST(LabelFileCommands, OnlyARegularFileOpensAndTheOpenLabelStays)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString pipeLink = root.path(QStringLiteral("link-to-pipe.kql"));
     ASSERT_TRUE(QFile::link(fifo, pipeLink));
+    const QString notes = root.path(QStringLiteral("notes.kql"));
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a label");
+    }
     struct Case {
         int line;
         QString path;
@@ -210,6 +217,7 @@ TEST(LabelFileCommands, OnlyARegularFileOpensAndTheOpenLabelStays)
         {__LINE__, pipeLink, "不是标签文件"},
         {__LINE__, root.path(QString()), "不是标签文件"}, // a folder
         {__LINE__, QStringLiteral("/dev/null"), "不是标签文件"},
+        {__LINE__, notes, "不是标签文件"},
         {__LINE__, root.path(QStringLiteral("missing.kql")), "指定的文件不存在"},
     };
     for (const Case& c : cases) {
