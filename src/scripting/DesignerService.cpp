@@ -4,16 +4,19 @@
 #include "automation/ICTessarynCtrl.h"
 #include "automation/IDrawObject_.h"
 #include "automation/ISelections.h"
+#include "automation/ObjectFieldPuts.h"
 #include "document/CTessarynDoc.h"
 #include "document/LabelFileCommands.h"
 #include "objects/CDrawObj.h"
 #include "print/PrintJobState.h"
+#include "print/PrintProgressInfo.h"
 #include "scripting/NoPersonUiHost.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QFileInfo>
 #include <QMetaProperty>
 #include <QTimer>
 #include <algorithm>
@@ -97,9 +100,9 @@ bool DesignerService::registerOn(QDBusConnection bus)
 template <typename Call>
 auto DesignerService::guarded(Call call) -> decltype(call())
 {
-    if (m_askUser)
-        return call();
-    NoPersonUiHost noPerson;
+    // With AskUser the call asks the window's user; a call that fails all
+    // the same still answers an error with what it told the user.
+    NoPersonUiHost noPerson(m_askUser);
     auto result = call();
     if (noPerson.asked() && calledFromDBus())
         sendErrorReply(kNeedsUser, noPerson.said().isEmpty() ? QStringLiteral("the call needs a person's answer")
@@ -155,6 +158,10 @@ QString DesignerService::fileName() const
 
 bool DesignerService::Open(const QString& path)
 {
+    // The designer's working folder is not the script's: a relative path
+    // would name some other file.
+    if (QFileInfo(path).isRelative())
+        return failed(QStringLiteral("the path must be absolute: %1").arg(path));
     return guarded([&] {
         LabelFileCommands files(m_document);
         const bool opened = !path.isEmpty() && files.confirmDiscard() && files.open(path);
@@ -174,6 +181,8 @@ bool DesignerService::Save()
 
 bool DesignerService::SaveAs(const QString& path)
 {
+    if (QFileInfo(path).isRelative())
+        return failed(QStringLiteral("the path must be absolute: %1").arg(path));
     return guarded([&] {
         const bool saved = !path.isEmpty() && LabelFileCommands(m_document).saveAs(path);
         m_control.publish();
@@ -227,6 +236,13 @@ bool DesignerService::SetItemField(const QString& id, const QString& field, cons
     const int at = meta->indexOfProperty(field.toLatin1().constData());
     if (at < meta->propertyOffset() || !meta->property(at).isWritable())
         return failed(QStringLiteral("no field %1 to set").arg(field));
+    // A value the field cannot hold is refused with the reason, not
+    // stored into a label that would then not open again.
+    for (const CDrawObj* object : m_document.objectList()) {
+        QString why;
+        if (object->fields().guid == id && !ObjectFieldPuts::acceptable(*object, field, value.variant(), &why))
+            return failed(why);
+    }
     return guarded([&] { return meta->property(at).write(item, value.variant()); });
 }
 
@@ -260,7 +276,33 @@ QString DesignerService::Config(const QString& key)
 
 bool DesignerService::PutConfig(const QString& key, const QString& value)
 {
+    // The settings file is read whole at every start: a script may not
+    // grow it without bound.
+    if (key.isEmpty() || key.size() > kMaxConfigKey)
+        return failed(QStringLiteral("a setting's name has 1 to %1 characters").arg(kMaxConfigKey));
+    if (value.size() > kMaxConfigValue)
+        return failed(QStringLiteral("a setting's value has at most %1 characters").arg(kMaxConfigValue));
     return m_control.putConfig(key, value) || failed(QStringLiteral("cannot store %1").arg(key));
+}
+
+bool DesignerService::PausePrint(bool pause)
+{
+    PrintJobState& state = m_host.printState();
+    if (!state.isPrinting)
+        return failed(QStringLiteral("no job is printing"));
+    // As the progress page's button: a paused sender waits before its next
+    // label; going on checks the cassette first.
+    PrintProgressInfo(state).setPaused(pause);
+    return true;
+}
+
+bool DesignerService::CancelPrint()
+{
+    PrintJobState& state = m_host.printState();
+    if (!state.isPrinting)
+        return failed(QStringLiteral("no job is printing"));
+    PrintProgressInfo(state).cancel();
+    return true;
 }
 
 QVariantMap DesignerService::PrintProgress() const

@@ -58,6 +58,8 @@ public:
     QString fileName() const;
 
 public slots:
+    // Paths are absolute (a relative one is refused: the designer's
+    // folder is not the caller's).
     bool Open(const QString& path);
     bool Save();
     bool SaveAs(const QString& path);
@@ -75,6 +77,11 @@ public slots:
     QString Config(const QString& key);
     bool PutConfig(const QString& key, const QString& value);
     QVariantMap PrintProgress() const;
+    // Pauses the running job before its next label, or lets it go on; and
+    // cancels it (the label under way is finished and fed out). Each
+    // answers an error when no job is printing, whoever started it.
+    bool PausePrint(bool pause);
+    bool CancelPrint();
     // Ends the designer (a changed label asks first; refused while a job
     // prints).
     bool Quit();
@@ -89,6 +96,9 @@ signals:
     void PrintFinished(bool completed);
 
 private:
+    static constexpr int kMaxConfigKey = 256;
+    static constexpr int kMaxConfigValue = 65536;
+
     // Runs `call` without a person unless AskUser is set; sends the error
     // reply when it asked or failed. Returns what `call` returned.
     template <typename Call>
