@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 #include <atomic>
@@ -166,9 +168,10 @@ std::optional<JournalJob> journaledJob(PrintJournal& journal, const QString& num
 // (the reason already written, the exit status in `status`: a usage error
 // only for arguments that cannot be read).
 std::optional<JobPart> followUpPart(PrintJournal& journal, const JournalJob& job, const CliArguments& args,
-                                    int* status)
+                                    int* status, bool* allPrinted)
 {
     *status = kExitFailed;
+    *allPrinted = false;
     if (args.isSet(QStringLiteral("reprint"))) {
         const QString records = args.value(QStringLiteral("records"));
         if (records.isEmpty())
@@ -192,10 +195,46 @@ std::optional<JobPart> followUpPart(PrintJournal& journal, const JournalJob& job
         return std::nullopt;
     }
     if (plan.labelCount == 0) {
+        *allPrinted = true;
         printError(cliText("任务 %1 的标签都已打印，没有需要接着打印的标签", {QString::number(job.id)}));
         return std::nullopt;
     }
     return plan.part;
+}
+
+// A job that stopped after its last label was printed never fed the tape
+// out: that label is still inside the printer. Feeds it out, and cuts it
+// off when the job cut its labels.
+int feedOut(const JournalJob& job, const CliArguments& args)
+{
+    const QString port = args.value(QStringLiteral("port"), job.port);
+    PrintJobState state;
+    PrinterConnection connection(state, PrintTimings::fromConfig());
+    if (!port.isEmpty())
+        connection.setRememberedPort(port);
+    if (!connection.rememberedPort().isEmpty() && serialPortBusy(connection.rememberedPort())) {
+        printError(cliText("打印机端口正被另一个打印任务使用：") + connection.rememberedPort());
+        return kExitFailed;
+    }
+    JobHost host(UiHost::current(), true);
+    HostInstaller installed(&host);
+    CTessarynDoc none;
+    DocumentPrintSource source(none);
+    PrinterProtocol protocol(connection, state, source);
+    const bool cut = QJsonDocument::fromJson(job.settings.toUtf8()).object().value(QStringLiteral("AutoCut")).toBool();
+    bool done = false;
+    {
+        std::lock_guard printing(connection.printLock());
+        if (!connection.ensureOpen())
+            showMessage(QString::fromUtf8(printmsg::kCannotConnect));
+        else
+            done = protocol.feed() && (!cut || protocol.cut());
+    }
+    connection.close();
+    if (!done || host.failureShown())
+        return kExitFailed;
+    printOut(cliText("最后一个标签已送出打印机"));
+    return kExitOk;
 }
 
 // print --resume / --reprint: the label file, settings and port of a
@@ -221,7 +260,16 @@ int runFollowUp(const CliArguments& args)
         return kExitFailed;
     }
     int status = kExitFailed;
-    const std::optional<JobPart> part = followUpPart(journal, *job, args, &status);
+    bool allPrinted = false;
+    const std::optional<JobPart> part = followUpPart(journal, *job, args, &status, &allPrinted);
+    if (!part && allPrinted && !reprint && job->ending != JobEnding::Finished) {
+        // Every label printed, but the job never fed the last one out.
+        if (!args.isSet(QStringLiteral("yes"))) {
+            printError(cliText("最后一个标签可能还在打印机里：加上 --yes 把它送出并切下"));
+            return kExitFailed;
+        }
+        return feedOut(*job, args);
+    }
     if (!part)
         return status;
 

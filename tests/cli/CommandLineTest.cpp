@@ -542,10 +542,25 @@ TEST(CommandLine, AJobPrintsAgainFromItsJournalWhereverItsLabelWent)
     const CliRun resumed = cliIn(elsewhere, {"print", "--resume", job, "--journal", journal, "--port", sim.link(),
                                              "--include-unconfirmed"});
     ASSERT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
-    const QJsonObject rest = journalJob(journal, number.match(resumed.err).captured(1));
+    const QString restJob = number.match(resumed.err).captured(1);
+    const QJsonObject rest = journalJob(journal, restJob);
     EXPECT_EQ(rest.value("resumes").toInt(), job.toInt()) << QJsonDocument(rest).toJson().toStdString();
     EXPECT_EQ(rest.value("ending").toString(), QStringLiteral("finished"));
     EXPECT_EQ(rest.value("labels").toInt(), 2);
+
+    // Stopped after its last label printed: that label is still inside the
+    // printer. Resume offers to feed it out, and with --yes does.
+    runSql(journal, "update jobs set ended = null, ending = null where id = " + restJob.toLatin1() + ";");
+    const CliRun offered = cliIn(elsewhere, {"print", "--resume", restJob, "--journal", journal, "--port", sim.link()});
+    EXPECT_EQ(offered.exitCode, 1) << offered.err.toStdString();
+    EXPECT_TRUE(offered.err.contains(QStringLiteral("--yes"))) << offered.err.toStdString();
+    const int logBefore = int(sim.log().size());
+    const CliRun fed = cliIn(elsewhere, {"print", "--resume", restJob, "--journal", journal, "--port", sim.link(), "--yes"});
+    EXPECT_EQ(fed.exitCode, 0) << fed.err.toStdString();
+    EXPECT_TRUE(fed.out.contains(QStringLiteral("fed out"))) << fed.out.toStdString();
+    const QStringList exchange = sim.log().mid(logBefore);
+    EXPECT_TRUE(exchange.contains(QStringLiteral("ZZ"))) << exchange.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(exchange.filter(QRegularExpression(QStringLiteral("^SG "))).size(), 0) << exchange.join(QLatin1Char(' ')).toStdString();
 
     // A records list that cannot be read is the usage error.
     const CliRun badRecords = cliIn(elsewhere, {"print", "--reprint", job, "--records", "x", "--journal", journal,
