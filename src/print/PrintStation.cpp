@@ -214,7 +214,25 @@ void PrintStation::printJournaledJob(qint64 id, const std::optional<QString>& re
                 plan = ResumePlan::make(*job, labels, false);
         }
         if (plan.labelCount == 0) {
-            tell(Translate(QStringLiteral("任务 %1 的标签都已打印，没有需要接着打印的标签")).arg(job->id));
+            if (job->ending == JobEnding::Finished) {
+                tell(Translate(QStringLiteral("任务 %1 的标签都已打印，没有需要接着打印的标签")).arg(job->id));
+                return;
+            }
+            // Stopped after its last label printed: the job never fed the
+            // tape out, so that label is still inside the printer.
+            const QString question =
+                Translate(QStringLiteral("任务 %1 的标签都已打印，但最后一个标签可能还在打印机里。要把它送出并切下吗？"))
+                    .arg(job->id);
+            if (UiHost::current().question(question, Translate(QStringLiteral("继续上次的打印任务")),
+                                           UiHost::Buttons::YesNo)
+                == UiHost::Answer::Yes) {
+                const bool cut = QJsonDocument::fromJson(job->settings.toUtf8())
+                                     .object()
+                                     .value(QStringLiteral("AutoCut"))
+                                     .toBool();
+                if (feedPaper() && cut)
+                    cutPaper();
+            }
             return;
         }
         part = plan.part;

@@ -91,6 +91,7 @@ int configCount(const char* key, int fallback)
 // job (a damaged or made-up journal) and is left out, so that listing or
 // resuming it cannot run for hours.
 constexpr int kMaxRecords = 10000000;
+constexpr qsizetype kMaxLabelCopyBytes = 64 * 1024 * 1024;
 constexpr qint64 kMaxLabelCopies = 100000000;
 
 std::optional<JournalJob> jobFrom(const SqliteStatement& row)
@@ -394,7 +395,9 @@ qint64 PrintJournal::beginJob(const JournalJob& job, int keepDays, int keepLabel
         return 0;
     SqliteStatement id(m_db.handle(), "select last_insert_rowid()");
     const qint64 jobId = id.step() ? id.columnInt64(0) : 0;
-    if (!job.labelImage.isEmpty() && !job.contentHash.isEmpty()) {
+    // A label beyond the bound (a huge data import) is not copied: such a
+    // job prints again from its label file, as long as that is unchanged.
+    if (!job.labelImage.isEmpty() && job.labelImage.size() <= kMaxLabelCopyBytes && !job.contentHash.isEmpty()) {
         SqliteStatement copy(m_db.handle(), "insert or ignore into label_copies(content_hash, label) values(?, ?)");
         copy.bind(1, job.contentHash);
         copy.bind(2, job.labelImage);
