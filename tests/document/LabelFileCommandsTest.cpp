@@ -1,6 +1,7 @@
 #include "document/DataRecords.h"
 #include "document/LabelFile.h"
 #include "document/LabelFileCommands.h"
+#include "support/HangGuard.h"
 #include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 #include "LabelFixture.h"
@@ -220,6 +221,7 @@ TEST(LabelFileCommands, OnlyARegularFileOpensAndTheOpenLabelStays)
         {__LINE__, notes, "不是标签文件"},
         {__LINE__, root.path(QStringLiteral("missing.kql")), "指定的文件不存在"},
     };
+    const test::HangGuard guard("opening a pipe as a label", 30);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         ui.clear();

@@ -1,3 +1,4 @@
+#include "support/HangGuard.h"
 #include "support/ScriptedUiHost.h"
 #include "SimulatorProcess.h"
 #include "TestLabelSource.h"
@@ -16,9 +17,6 @@
 
 #include <QTemporaryDir>
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -31,37 +29,6 @@ QString msg(const char* text)
 {
     return QString::fromUtf8(text);
 }
-
-// Ends the test program when a test hangs instead of leaving it hanging:
-// a lock taken twice on one thread never comes back.
-class HangGuard {
-public:
-    HangGuard(const char* what, int seconds)
-        : m_thread([this, what, seconds] {
-            std::unique_lock lock(m_mutex);
-            if (!m_done.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_finished; })) {
-                std::fprintf(stderr, "hung: %s\n", what);
-                std::_Exit(1);
-            }
-        })
-    {
-    }
-    ~HangGuard()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_finished = true;
-        }
-        m_done.notify_all();
-        m_thread.join();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    bool m_finished = false;
-    std::thread m_thread;
-};
 
 // One program side (state, connection, protocol, job) talking to a simulator
 // over a real pseudo-terminal.
@@ -319,7 +286,7 @@ TEST_F(SerialJobTest, SecondStartWhileTheFirstShowsSomethingIsRefused)
         });
         bool first = false;
         {
-            HangGuard guard("a second print started while the first one's start shows something", 30);
+            test::HangGuard guard("a second print started while the first one's start shows something", 30);
             first = m_job->start(QString(), true);
             if (first)
                 EXPECT_TRUE(m_job->waitForEnd(20000));

@@ -17,6 +17,7 @@
 #include "print/SimulatorProcess.h"
 #include "scripting/DesignerService.h"
 #include "scripting/NoPersonUiHost.h"
+#include "support/HangGuard.h"
 #include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 
@@ -268,6 +269,7 @@ TEST_F(DesignerServiceTest, ScriptCallsThatWouldHangOrSpoilTheLabelAreRefused)
     const QString fifo = root.path(QStringLiteral("pipe.kql"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
 
+    const test::HangGuard guard("a script opening a pipe", 60);
     BusReply reply = designer(QStringLiteral("Open"), {fifo});
     EXPECT_TRUE(reply.err.contains(QStringLiteral("org.tessaryn.Designer.Error.Failed"))) << reply.err.toStdString();
     reply = designer(QStringLiteral("Open"), {root.path(QStringLiteral("missing.kql"))});
