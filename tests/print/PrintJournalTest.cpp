@@ -328,8 +328,10 @@ TEST(PrintJournal, NewAndOlderJournalsOpen)
     }
     makeDatabase(older, "pragma application_id = 0;");
     ASSERT_EQ(applicationId(older), 0);
+    ASSERT_TRUE(QFile::setPermissions(older, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
     PrintJournal journal;
     ASSERT_TRUE(journal.open(older)) << journal.errorText().toStdString();
     EXPECT_EQ(journal.jobs().size(), 1);
     EXPECT_EQ(applicationId(older), PrintJournal::kApplicationId);
+    EXPECT_EQ(QFileInfo(older).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }

@@ -274,6 +274,14 @@ bool PrintJournal::open(const QString& path)
         return false;
     }
     m_path = QFileInfo(path).absoluteFilePath();
+    // What was printed, and the labels themselves, are the user's own: a
+    // journal made when files followed the umask is closed to others now.
+    if (existing.ownerId() == ::getuid()) {
+        for (const QString& file : {m_path, m_path + QStringLiteral("-wal"), m_path + QStringLiteral("-shm")}) {
+            if (QFileInfo::exists(file))
+                QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        }
+    }
     return true;
 }
 
