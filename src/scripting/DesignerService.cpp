@@ -282,6 +282,12 @@ bool DesignerService::PutConfig(const QString& key, const QString& value)
         return failed(QStringLiteral("a setting's name has 1 to %1 characters").arg(kMaxConfigKey));
     if (value.size() > kMaxConfigValue)
         return failed(QStringLiteral("a setting's value has at most %1 characters").arg(kMaxConfigValue));
+    // The printer's port takes effect at once, checked as the printer
+    // settings page checks it, rather than at the next start.
+    if (key == QLatin1String("serialPort")) {
+        const QVariantMap chosen = m_control.ChooseSerialPort(value);
+        return chosen.value(QStringLiteral("ok")).toBool() || failed(chosen.value(QStringLiteral("error")).toString());
+    }
     return m_control.putConfig(key, value) || failed(QStringLiteral("cannot store %1").arg(key));
 }
 

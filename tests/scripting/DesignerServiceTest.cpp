@@ -72,6 +72,7 @@ public:
     }
     PrintJobState& printState() override { return m_state; }
     bool startPrint(const QString& settings, bool needPrintZZ) override { return m_job.start(settings, needPrintZZ); }
+    PrinterConnection* printerConnection() override { return &m_connection; }
     bool waitForEnd() { return m_job.waitForEnd(20000); }
 
 private:
@@ -329,6 +330,28 @@ TEST_F(DesignerServiceTest, AScriptPausesAndCancelsAJobAndFailuresSayWhy)
     EXPECT_TRUE(reply.err.contains(QStringLiteral("Error.Failed")) && reply.err.contains(QStringLiteral("指定的文件不存在")))
         << reply.err.toStdString();
     EXPECT_EQ(ui.messages().size(), 1); // and the user was told
+}
+
+// Settings from a script: names and values are bounded, and the printer's
+// port is checked as the settings page checks it and used at once.
+TEST_F(DesignerServiceTest, PutConfigIsBoundedAndAPortAppliesAtOnce)
+{
+    BusReply reply = designer(QStringLiteral("PutConfig"), {QString(300, QLatin1Char('k')), QStringLiteral("v")});
+    EXPECT_TRUE(reply.err.contains(QStringLiteral("Error.Failed"))) << reply.err.left(300).toStdString();
+    reply = designer(QStringLiteral("PutConfig"), {QStringLiteral("note"), QString(70000, QLatin1Char('v'))});
+    EXPECT_TRUE(reply.err.contains(QStringLiteral("Error.Failed"))) << reply.err.left(300).toStdString();
+    EXPECT_EQ(designer(QStringLiteral("PutConfig"), {QStringLiteral("note"), QStringLiteral("short")}).out,
+              QStringLiteral("(true,)"));
+
+    const QString notADevice = root.path(QStringLiteral("port.txt"));
+    QFile(notADevice).open(QIODevice::WriteOnly);
+    reply = designer(QStringLiteral("PutConfig"), {QStringLiteral("serialPort"), notADevice});
+    EXPECT_TRUE(reply.err.contains(QStringLiteral("Error.Failed"))) << reply.err.toStdString();
+    EXPECT_EQ(host.printerConnection()->rememberedPort(), sim.linkPath());
+    EXPECT_EQ(designer(QStringLiteral("PutConfig"), {QStringLiteral("serialPort"), QStringLiteral("/dev/null")}).out,
+              QStringLiteral("(true,)"));
+    EXPECT_EQ(host.printerConnection()->rememberedPort(), QStringLiteral("/dev/null"));
+    EXPECT_EQ(designer(QStringLiteral("Config"), {QStringLiteral("serialPort")}).out, QStringLiteral("('/dev/null',)"));
 }
 
 } // namespace
