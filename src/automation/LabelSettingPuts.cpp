@@ -2,6 +2,12 @@
 
 #include "automation/ScriptValue.h"
 #include "document/CTessarynDoc.h"
+#include "objects/ValueLimits.h"
+#include "platform/Translator.h"
+#include "platform/UiHost.h"
+
+#include <limits>
+#include <optional>
 
 namespace tessaryn {
 
@@ -71,14 +77,33 @@ const LabelSettingPut kRows[] = {
 #undef DOTS
 #undef PLAIN
 
-QVariant convert(Kind kind, const QVariant& value)
+std::optional<QVariant> convert(Kind kind, const QVariant& value, QString* why)
 {
     switch (kind) {
-    case Kind::Short: return QVariant(int(ScriptValue::toShort(value)));
-    case Kind::Bool: return QVariant(ScriptValue::toBool(value));
-    case Kind::Text: return QVariant(ScriptValue::toText(value));
+    case Kind::Short:
+        if (auto n = ScriptValue::wholeNumber(value, std::numeric_limits<short>::min(),
+                                              std::numeric_limits<short>::max(), why))
+            return QVariant(int(*n));
+        return std::nullopt;
+    case Kind::Bool:
+        if (auto on = ScriptValue::flag(value, why))
+            return QVariant(*on);
+        return std::nullopt;
+    case Kind::Text:
+        if (auto text = ScriptValue::text(value, kMaxValueChars, why))
+            return QVariant(*text);
+        return std::nullopt;
     }
-    return {};
+    return std::nullopt;
+}
+
+bool refuse(const QString& member, const QString& reason, QString* why)
+{
+    const QString said = QStringLiteral("%1: %2").arg(member, reason);
+    if (why)
+        *why = said;
+    UiHost::current().messageBox(said, Translate(QStringLiteral("提示")), UiHost::Icon::Warning);
+    return false;
 }
 
 } // namespace
@@ -103,15 +128,31 @@ QVariant LabelSettingPuts::get(const CTessarynDoc& document, const QString& memb
     return row ? row->get(document) : QVariant();
 }
 
-bool LabelSettingPuts::put(CTessarynDoc& document, const QString& member, const QVariant& value)
+bool LabelSettingPuts::put(CTessarynDoc& document, const QString& member, const QVariant& value, QString* why)
 {
     const LabelSettingPut* row = find(member);
     if (!row || (row->ignoreNull && ScriptValue::isNull(value)))
         return false;
-    const QVariant converted = convert(row->kind, value);
+    QString reason;
+    const std::optional<QVariant> checked = convert(row->kind, value, &reason);
+    if (!checked)
+        return refuse(member, reason, why);
+    const QVariant& converted = *checked;
     if (row->compareFirst && row->get(document) == converted)
         return false;
+    // Sizes, margins and resolution are checked together, as opening a
+    // label checks them: a label the put would leave beyond them keeps
+    // what it had.
+    const LabelSettings before = s(document);
     row->set(document, converted);
+    if (!s(document).withinLimits()) {
+        s(document) = before;
+        return refuse(member,
+                      Translate(QStringLiteral("标签的尺寸、留白或分辨率超出范围（每边最多%1点，分辨率1到%2点/毫米）"))
+                          .arg(LabelSettings::kMaxSideDots)
+                          .arg(LabelSettings::kMaxDpi),
+                      why);
+    }
     if (row->marksModified)
         document.SetModified(true);
     if (row->refresh != LabelSettingPut::Refresh::None)

@@ -35,8 +35,11 @@ public:
 
     static QVariant get(const CTessarynDoc& document, const QString& member);
     // Converts the page's value to the member's type and applies the row;
-    // true when the setting was stored.
-    static bool put(CTessarynDoc& document, const QString& member, const QVariant& value);
+    // true when the setting was stored. A value of the wrong type, or one
+    // that leaves the label beyond what a label file may hold (and opening
+    // takes), is refused: nothing changes, and the reason is shown (and
+    // given in `why`).
+    static bool put(CTessarynDoc& document, const QString& member, const QVariant& value, QString* why = nullptr);
 };
 
 } // namespace tessaryn

@@ -2,13 +2,19 @@
 
 #include "automation/ScriptValue.h"
 #include "objects/CDrawObj.h"
+#include "objects/JsonRules.h"
 #include "objects/ObjectHost.h"
+#include "objects/ValueLimits.h"
 #include "objects/text/SerialNumber.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
 #include "objects/TextTypeCode.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <functional>
+#include <limits>
+#include <optional>
 
 namespace tessaryn {
 
@@ -73,14 +79,14 @@ const ObjectFieldPut kRows[] = {
     {"Direction",        "direction",          Kind::Short, FIELD(direction, int),           false, true,  false, false, "方向"},
     {"Shape",            "shape",              Kind::Short, FIELD(shape, int),               true,  true,  false, false, "形状改变"},
     {"BarcodeType",      "barcodetype",        Kind::Text,  FIELD(barcodetype, QString),     true,  true,  false, false, "条码类型改变", true},
-    {"Left",             "position_left",      Kind::Int,   EDGE(left),                      true,  false, true,  false, "左坐标改变"},
-    {"Top",              "position_top",       Kind::Int,   EDGE(top),                       true,  false, true,  false, "上坐标改变"},
-    {"Right",            "position_right",     Kind::Int,   EDGE(right),                     true,  false, true,  false, "右坐标改变"},
-    {"Bottom",           "position_bottom",    Kind::Int,   EDGE(bottom),                    true,  false, true,  false, "下坐标改变"},
+    {"Left",             "position_left",      Kind::Dots,  EDGE(left),                      true,  false, true,  false, "左坐标改变"},
+    {"Top",              "position_top",       Kind::Dots,  EDGE(top),                       true,  false, true,  false, "上坐标改变"},
+    {"Right",            "position_right",     Kind::Dots,  EDGE(right),                     true,  false, true,  false, "右坐标改变"},
+    {"Bottom",           "position_bottom",    Kind::Dots,  EDGE(bottom),                    true,  false, true,  false, "下坐标改变"},
     {"WordWrap",         "fontwordwrap",       Kind::Bool,  FIELD(fontwordwrap, bool),       true,  true,  false, false, "自动换行改变"},
     {"Visible",          "visible",            Kind::Bool,  FIELD(visible, bool),            true,  false, false, false, "可见改变"},
     {"LineStyle",        "penStyle",           Kind::Int,   FIELD(penStyle, int),            true,  false, false, false, "线型改变"},
-    {"LineWidth",        "penWidth",           Kind::Int,   [](const CDrawObj& o) { return QVariant(f(o).penWidth.x() / 100); },
+    {"LineWidth",        "penWidth",           Kind::Dots,  [](const CDrawObj& o) { return QVariant(f(o).penWidth.x() / 100); },
                                                             [](CDrawObj& o, const QVariant& v, const ObjectView*) {
                                                                 f(o).penWidth = QPoint(v.toInt() * 100, v.toInt() * 100); },
                                                                                              true,  false, false, false, "线宽改变"},
@@ -116,16 +122,71 @@ const ObjectFieldPut kRows[] = {
 #undef FIELD
 #undef EDGE
 
-QVariant convert(Kind kind, const QVariant& value)
+// The one check of a put's value: what the member's field holds and what
+// reading a label file takes back unchanged (lengths within
+// JsonRules::kMaxDots, texts within kMaxValueChars, finite numbers).
+std::optional<QVariant> convert(Kind kind, const QVariant& value, QString* why)
 {
     switch (kind) {
-    case Kind::Text: return QVariant(ScriptValue::toText(value));
-    case Kind::Short: return QVariant(int(ScriptValue::toShort(value)));
-    case Kind::Int: return QVariant(ScriptValue::toInt(value));
-    case Kind::Bool: return QVariant(ScriptValue::toBool(value));
-    case Kind::Float: return QVariant(ScriptValue::isNull(value) ? 0.0f : float(value.toDouble()));
+    case Kind::Text:
+        if (auto text = ScriptValue::text(value, kMaxValueChars, why))
+            return QVariant(*text);
+        return std::nullopt;
+    case Kind::Short:
+        if (auto n = ScriptValue::wholeNumber(value, std::numeric_limits<short>::min(),
+                                              std::numeric_limits<short>::max(), why))
+            return QVariant(int(*n));
+        return std::nullopt;
+    case Kind::Int:
+        if (auto n = ScriptValue::wholeNumber(value, std::numeric_limits<int>::min(),
+                                              std::numeric_limits<int>::max(), why))
+            return QVariant(int(*n));
+        return std::nullopt;
+    case Kind::Dots:
+        if (auto n = ScriptValue::wholeNumber(value, -JsonRules::kMaxDots, JsonRules::kMaxDots, why))
+            return QVariant(int(*n));
+        return std::nullopt;
+    case Kind::Bool:
+        if (auto on = ScriptValue::flag(value, why))
+            return QVariant(*on);
+        return std::nullopt;
+    case Kind::Float:
+        if (auto d = ScriptValue::realNumber(value, -FLT_MAX, FLT_MAX, why))
+            return QVariant(float(*d));
+        return std::nullopt;
     }
-    return {};
+    return std::nullopt;
+}
+
+// A serial text's value is its prefix, first number (padded to its
+// length) and suffix: together they must still fit a value.
+bool serialValueFits(const DrawObjectFields& fields, const char* key, const QString& text)
+{
+    if (fields.textType != kTextSerial)
+        return true;
+    const QLatin1String k(key);
+    const qsizetype prefix = k == QLatin1String("prefix") ? text.size() : fields.prefix.size();
+    const qsizetype suffix = k == QLatin1String("suffix") ? text.size() : fields.suffix.size();
+    const qsizetype first = k == QLatin1String("firstSequence") ? text.size() : fields.firstSequence.size();
+    return prefix + suffix + std::max<qsizetype>(first, fields.sequenceLength) + 1 <= kMaxValueChars;
+}
+
+QString tooLong()
+{
+    return Translate(QStringLiteral("文字过长（最多%1个字符）")).arg(kMaxValueChars);
+}
+
+// The member's value as put() would store it, or nothing and the reason.
+std::optional<QVariant> checked(const ObjectFieldPut& row, const CDrawObj& object, const QVariant& value, QString* why)
+{
+    std::optional<QVariant> converted = convert(row.kind, value, why);
+    if (converted && row.rebuildSerial && row.kind == Kind::Text
+        && !serialValueFits(f(object), row.key, converted->toString())) {
+        if (why)
+            *why = tooLong();
+        return std::nullopt;
+    }
+    return converted;
 }
 
 QVariant empty(Kind kind)
@@ -133,7 +194,8 @@ QVariant empty(Kind kind)
     switch (kind) {
     case Kind::Text: return QVariant(QString());
     case Kind::Short:
-    case Kind::Int: return QVariant(0);
+    case Kind::Int:
+    case Kind::Dots: return QVariant(0);
     case Kind::Bool: return QVariant(false);
     case Kind::Float: return QVariant(0.0f);
     }
@@ -226,12 +288,33 @@ QVariant ObjectFieldPuts::emptyValue(const QString& member)
     return row ? empty(row->kind) : QVariant();
 }
 
-bool ObjectFieldPuts::put(CDrawObj& object, const QString& member, const QVariant& value, const ObjectView* view)
+bool ObjectFieldPuts::acceptable(const CDrawObj& object, const QString& member, const QVariant& value, QString* why)
+{
+    const ObjectFieldPut* row = find(member);
+    QString reason;
+    if (!row || checked(*row, object, value, &reason))
+        return true;
+    if (why)
+        *why = QStringLiteral("%1: %2").arg(member, reason);
+    return false;
+}
+
+bool ObjectFieldPuts::put(CDrawObj& object, const QString& member, const QVariant& value, const ObjectView* view,
+                          QString* why)
 {
     const ObjectFieldPut* row = find(member);
     if (!row)
         return false;
-    const QVariant converted = convert(row->kind, value);
+    QString reason;
+    const std::optional<QVariant> checkedValue = checked(*row, object, value, &reason);
+    if (!checkedValue) {
+        reason = QStringLiteral("%1: %2").arg(member, reason);
+        if (why)
+            *why = reason;
+        UiHost::current().messageBox(reason, Translate(QStringLiteral("提示")), UiHost::Icon::Warning);
+        return false;
+    }
+    const QVariant& converted = *checkedValue;
     if (row->compareFirst && row->get(object) == converted)
         return false;
     const short lengthBefore = f(object).sequenceLength;
@@ -252,6 +335,12 @@ bool ObjectFieldPuts::put(CDrawObj& object, const QString& member, const QVarian
 void ObjectFieldPuts::setSequence(CDrawObj& object, const QString& prefix, const QString& suffix,
                                   const QString& first, const QString& text, const ObjectView* view)
 {
+    for (const QString* part : {&prefix, &suffix, &first, &text}) {
+        if (part->size() > kMaxValueChars) {
+            UiHost::current().messageBox(tooLong(), Translate(QStringLiteral("提示")), UiHost::Icon::Warning);
+            return;
+        }
+    }
     applyChange(
         object,
         [&](CDrawObj& target) {

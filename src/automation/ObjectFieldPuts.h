@@ -14,7 +14,9 @@ class ObjectView;
 // the object to its content, let the object react, history entry). The
 // object wrapper of the pages runs every put through put().
 struct ObjectFieldPut {
-    enum class Kind { Text, Short, Int, Bool, Float };
+    // Short: a 16-bit field; Int: a 32-bit one; Dots: a length or position
+    // in whole dots (kept in hundredths); Float: a single-precision number.
+    enum class Kind { Text, Short, Int, Dots, Bool, Float };
 
     const char* member;
     const char* key;          // the field in the stored record
@@ -36,13 +38,20 @@ public:
 
     static QVariant get(const CDrawObj& object, const QString& member);
     // Converts the page's value, applies the row and tells the document;
-    // true when the field was stored.
-    static bool put(CDrawObj& object, const QString& member, const QVariant& value, const ObjectView* view);
+    // true when the field was stored. A value the field cannot hold, or
+    // that would make the saved label one that does not open again, is
+    // refused: nothing changes, and the reason is shown (and given in `why`).
+    static bool put(CDrawObj& object, const QString& member, const QVariant& value, const ObjectView* view,
+                    QString* why = nullptr);
+    // Whether put() would take the value, without putting it; the reason
+    // in `why` when not. True for a member that is not in the table.
+    static bool acceptable(const CDrawObj& object, const QString& member, const QVariant& value, QString* why);
     // The value a member reads when its object is gone.
     static QVariant emptyValue(const QString& member);
 
     // Prefix, suffix, first number and shown value of a serial text in one
-    // step, with one history entry; the mirror copy follows.
+    // step, with one history entry; the mirror copy follows. Texts too long
+    // for a label file are refused with a message.
     static void setSequence(CDrawObj& object, const QString& prefix, const QString& suffix,
                             const QString& first, const QString& text, const ObjectView* view);
 };

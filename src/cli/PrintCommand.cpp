@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 #include <atomic>
@@ -155,7 +157,9 @@ QString journalPathOf(const CliArguments& args)
 std::optional<JournalJob> journaledJob(PrintJournal& journal, const QString& number)
 {
     std::optional<JournalJob> job = journal.followedJob(number.toLongLong());
-    if (!job && number.isEmpty())
+    if (!job && journal.jobs(1).isEmpty())
+        printError(cliText("打印日志中还没有打印任务"));
+    else if (!job && number.isEmpty())
         printError(cliText("最近的打印任务已经完成，没有需要接着打印的任务"));
     else if (!job)
         printError(cliText("打印日志中没有这个任务：") + number);
@@ -163,16 +167,20 @@ std::optional<JournalJob> journaledJob(PrintJournal& journal, const QString& num
 }
 
 // The part of the journaled job to print again; nothing when there is none
-// (the reason already written).
-std::optional<JobPart> followUpPart(PrintJournal& journal, const JournalJob& job, const CliArguments& args)
+// (the reason already written, the exit status in `status`: a usage error
+// only for arguments that cannot be read).
+std::optional<JobPart> followUpPart(PrintJournal& journal, const JournalJob& job, const CliArguments& args,
+                                    int* status, bool* allPrinted)
 {
+    *status = kExitFailed;
+    *allPrinted = false;
     if (args.isSet(QStringLiteral("reprint"))) {
         const QString records = args.value(QStringLiteral("records"));
         if (records.isEmpty())
             return JobPart();
         std::optional<JobPart> part = JobPart::fromRecordsText(records, job.pageCount);
         if (!part)
-            args.usageError(cliText("--records 应为该任务的记录号（从 1 开始），例如 3-7,9：") + records);
+            *status = args.usageError(cliText("--records 应为该任务的记录号（从 1 开始），例如 3-7,9：") + records);
         return part;
     }
     const QList<JournalLabel> labels = journal.labels(job.id);
@@ -180,17 +188,55 @@ std::optional<JobPart> followUpPart(PrintJournal& journal, const JournalJob& job
     const bool include = args.isSet(QStringLiteral("include-unconfirmed")) || (!skip && args.isSet(QStringLiteral("yes")));
     const ResumePlan plan = ResumePlan::make(job, labels, include);
     if (plan.uncertain && !include && !skip) {
+        // Not a usage error: the command is right, only a person can tell
+        // whether the label is on the tape. Say what to add.
         printError(cliText("记录 %1 的第 %2 份已发送，但打印机没有确认是否已打印：",
                            {QString::number(plan.uncertain->page + 1), QString::number(plan.uncertain->copy + 1)})
                    + plan.values.value_or(QString()));
-        args.usageError(cliText("请看一下标签，再用 --include-unconfirmed 重打它或用 --skip-unconfirmed 跳过它"));
+        printError(cliText("请看一下标签，再用 --include-unconfirmed 重打它或用 --skip-unconfirmed 跳过它"));
         return std::nullopt;
     }
     if (plan.labelCount == 0) {
+        *allPrinted = true;
         printError(cliText("任务 %1 的标签都已打印，没有需要接着打印的标签", {QString::number(job.id)}));
         return std::nullopt;
     }
     return plan.part;
+}
+
+// A job that stopped after its last label was printed never fed the tape
+// out: that label is still inside the printer. Feeds it out, and cuts it
+// off when the job cut its labels.
+int feedOut(const JournalJob& job, const CliArguments& args)
+{
+    const QString port = args.value(QStringLiteral("port"), job.port);
+    PrintJobState state;
+    PrinterConnection connection(state, PrintTimings::fromConfig());
+    if (!port.isEmpty())
+        connection.setRememberedPort(port);
+    if (!connection.rememberedPort().isEmpty() && serialPortBusy(connection.rememberedPort())) {
+        printError(cliText("打印机端口正被另一个打印任务使用：") + connection.rememberedPort());
+        return kExitFailed;
+    }
+    JobHost host(UiHost::current(), true);
+    HostInstaller installed(&host);
+    CTessarynDoc none;
+    DocumentPrintSource source(none);
+    PrinterProtocol protocol(connection, state, source);
+    const bool cut = QJsonDocument::fromJson(job.settings.toUtf8()).object().value(QStringLiteral("AutoCut")).toBool();
+    bool done = false;
+    {
+        std::lock_guard printing(connection.printLock());
+        if (!connection.ensureOpen())
+            showMessage(QString::fromUtf8(printmsg::kCannotConnect));
+        else
+            done = protocol.feed() && (!cut || protocol.cut());
+    }
+    connection.close();
+    if (!done || host.failureShown())
+        return kExitFailed;
+    printOut(cliText("最后一个标签已送出打印机"));
+    return kExitOk;
 }
 
 // print --resume / --reprint: the label file, settings and port of a
@@ -202,7 +248,7 @@ int runFollowUp(const CliArguments& args)
         return args.usageError(cliText("--resume 和 --reprint 只能选一个"));
     PrintJournal journal;
     if (!journal.openExisting(journalPathOf(args))) {
-        printError(cliText("无法打开打印日志：") + journal.errorText());
+        printError(cliText("无法打开打印日志：") + cliShownText(journal.errorText()));
         return kExitFailed;
     }
     const QString number = reprint ? args.value(QStringLiteral("reprint")) : args.positional.value(0);
@@ -215,19 +261,36 @@ int runFollowUp(const CliArguments& args)
         printError(cliText("该任务打印的标签没有保存为文件，不能再次打印其中的标签"));
         return kExitFailed;
     }
-    const std::optional<JobPart> part = followUpPart(journal, *job, args);
+    int status = kExitFailed;
+    bool allPrinted = false;
+    const std::optional<JobPart> part = followUpPart(journal, *job, args, &status, &allPrinted);
+    if (!part && allPrinted && !reprint && job->ending != JobEnding::Finished) {
+        // Every label printed, but the job never fed the last one out.
+        if (!args.isSet(QStringLiteral("yes"))) {
+            printError(cliText("最后一个标签可能还在打印机里：加上 --yes 把它送出并切下"));
+            return kExitFailed;
+        }
+        return feedOut(*job, args);
+    }
     if (!part)
-        return kExitFailed;
+        return status;
 
+    // The journal's own copy of the label as the job printed it, or else
+    // the label file the job printed.
+    const QString labelFile = journal.labelFileFor(*job);
+    if (labelFile.isEmpty()) {
+        printError(cliShownText(journal.errorText()));
+        return kExitFailed;
+    }
     CTessarynDoc document;
-    if (!openLabelArgument(document, job->labelPath))
+    if (!openLabelArgument(document, labelFile))
         return kExitFailed;
     PrintRequest request;
     request.port = args.value(QStringLiteral("port"), job->port);
     request.yes = args.isSet(QStringLiteral("yes"));
     request.settings = job->settings;
     request.journalPath = journalPathOf(args);
-    request.followUp = SerialPrintJob::FollowUp{job->id, job->contentHash, *part};
+    request.followUp = SerialPrintJob::FollowUp{job->id, job->contentHash, *part, nullptr, job->labelPath};
     DocumentPrintSource source(document);
     return printSerial(source, request);
 }
@@ -283,6 +346,15 @@ int printSerial(PrintLabelSource& source, const PrintRequest& request, std::opti
     if (!port.isEmpty() && serialPortBusy(port)) {
         printError(cliText("打印机端口正被另一个打印任务使用：") + port);
         return kExitFailed;
+    }
+    // A journal that cannot be used (or a file that is not one) stops the
+    // print before anything is sent: a job asked to be journaled is.
+    if (!request.journalPath.isEmpty()) {
+        PrintJournal journal;
+        if (!journal.open(request.journalPath)) {
+            printError(cliText("无法打开打印日志：") + cliShownText(journal.errorText()));
+            return kExitFailed;
+        }
     }
     PrinterProtocol protocol(connection, state, source);
     SerialPrintJob job(source, state, connection, protocol);

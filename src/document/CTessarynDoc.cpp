@@ -634,6 +634,8 @@ LabelFile::SaveRequest CTessarynDoc::saveRequest(int recordIndex)
 bool CTessarynDoc::SaveLabelAs(const QString& path)
 {
     const QString target = LabelFileCommands::withExtension(path);
+    if (LabelFileCommands::refusedTarget(path) || LabelFileCommands::refusedTarget(target))
+        return false;
     if (!sameFile(target, m_path)) {
         if (!saveWholeLabel(target))
             return false;

@@ -229,6 +229,13 @@ ReadOutcome readDefinitionFrom(const QString& path, SqliteConnection::Mode mode,
 
 std::optional<QString> LabelFile::readDefinition(const QString& path, QString* error)
 {
+    // Only a regular file can be a label; a pipe or a device would block
+    // the open or read without end.
+    if (const QFileInfo file(NormalizeSeparators(path)); file.exists() && !file.isFile()) {
+        if (error)
+            *error = QStringLiteral("不是标签文件");
+        return std::nullopt;
+    }
     QString text;
     // Read-only first: opening must never create or change a file.
     ReadOutcome outcome = readDefinitionFrom(path, SqliteConnection::Mode::ReadOnly, &text, error);

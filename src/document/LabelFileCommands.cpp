@@ -1,10 +1,13 @@
 #include "document/LabelFileCommands.h"
 
 #include "document/CTessarynDoc.h"
+#include "document/LabelFile.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
+
+#include <QFileInfo>
 
 namespace tessaryn {
 
@@ -23,6 +26,18 @@ QString LabelFileCommands::labelFilter()
 QString LabelFileCommands::withExtension(const QString& path)
 {
     return path.endsWith(kExtension) ? path : path + kExtension;
+}
+
+bool LabelFileCommands::refusedTarget(const QString& name)
+{
+    const QString normal = NormalizeSeparators(name);
+    const QFileInfo info(normal);
+    if (!normal.endsWith(QLatin1Char('/')) && info.fileName() != kExtension && (!info.exists() || info.isFile()))
+        return false;
+    UiHost::current().messageBox(Translate(QStringLiteral("保存失败：")) + QLatin1Char('\n')
+                                     + Translate(QStringLiteral("“%1”是文件夹或设备，不能保存为标签文件")).arg(name),
+                                 Translate(QStringLiteral("提示")), UiHost::Icon::Warning);
+    return true;
 }
 
 bool LabelFileCommands::isWorkingCopy(const QString& path)
@@ -50,6 +65,25 @@ bool LabelFileCommands::open(const QString& path)
         chosen = UiHost::current().openFileName(Translate(QStringLiteral("打开")), labelFilter());
     if (chosen.isEmpty())
         return false;
+    // Checked before anything opens the file: a missing file is said to be
+    // missing, and a folder, pipe or device is never opened (opening a pipe
+    // waits for a writer that may never come). The open label stays.
+    const QFileInfo file(NormalizeSeparators(chosen));
+    if (!file.exists()) {
+        showMessage(QStringLiteral("指定的文件不存在"));
+        return false;
+    }
+    if (!file.isFile()) {
+        showMessage(QStringLiteral("不是标签文件"));
+        return false;
+    }
+    // A file that holds no label definition is refused before the label in
+    // hand is let go.
+    QString error;
+    if (!LabelFile::readDefinition(chosen, &error)) {
+        showMessage(error.isEmpty() ? QStringLiteral("不是标签文件") : error);
+        return false;
+    }
     return m_document.OpenLabel(chosen);
 }
 
@@ -91,7 +125,9 @@ bool LabelFileCommands::saveAs()
 
 bool LabelFileCommands::saveAs(const QString& target)
 {
-    return m_document.SaveLabelAs(withExtension(target));
+    // Checked on the name as given: "/" or a folder must not become
+    // "/.kql" or "<folder>.kql" beside it.
+    return !refusedTarget(target) && m_document.SaveLabelAs(withExtension(target));
 }
 
 } // namespace tessaryn

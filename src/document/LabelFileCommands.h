@@ -42,6 +42,9 @@ public:
     // (empty when that failed).
     static QString saveWorkingCopy(CTessarynDoc& document);
     static QString withExtension(const QString& path);
+    // A folder or a device (or a name ending in a folder separator) is no
+    // place for a label: true, after a warning saying so, when `name` is one.
+    static bool refusedTarget(const QString& name);
     static QString labelFilter();
 
 private:

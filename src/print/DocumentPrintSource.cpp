@@ -3,10 +3,15 @@
 #include "document/CTessarynDoc.h"
 #include "platform/UiHost.h"
 #include "document/DataRecords.h"
+#include "document/LabelFile.h"
+#include "document/LabelFileCommands.h"
 #include "document/LabelRenderer.h"
 #include "objects/CDrawObj.h"
+#include "platform/Folders.h"
+#include "platform/SqliteConnection.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
 
 namespace tessaryn {
 
@@ -100,7 +105,24 @@ QString DocumentPrintSource::labelValues(const LabelRenderRequest& request)
 
 QString DocumentPrintSource::labelPath() const
 {
-    return m_document.PathName();
+    const QString path = LabelFileCommands::userPath(m_document.PathName());
+    return path.isEmpty() ? path : QFileInfo(NormalizeSeparators(path)).absoluteFilePath();
+}
+
+QByteArray DocumentPrintSource::labelImage()
+{
+    // The label's file brings its records, pictures and configuration; the
+    // definition is written over it as the label stands now, as a save
+    // would write it.
+    QByteArray start;
+    const QString path = NormalizeSeparators(m_document.PathName());
+    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+        const SqliteConnection file(path, SqliteConnection::Mode::ReadOnly);
+        if (file.isOpen())
+            start = file.image();
+    }
+    QString error;
+    return LabelFile::saveImage(start, m_document.GroupFileRequest(-1), &error).value_or(QByteArray());
 }
 
 QString DocumentPrintSource::contentHash()

@@ -23,7 +23,9 @@ public:
     bool generateSerialRecords(int count) override;
     QImage renderLabel(const LabelRenderRequest& request) override;
     QString labelValues(const LabelRenderRequest& request) override;
+    // Absolute; empty for a label only ever held in a working copy.
     QString labelPath() const override;
+    QByteArray labelImage() override;
     QString contentHash() override;
     bool makeJobCopy(std::unique_ptr<PrintLabelSource>& copy) override;
 

@@ -61,6 +61,10 @@ public:
     }
     // The label file the job prints, empty when it has none.
     virtual QString labelPath() const { return {}; }
+    // The label as the job prints it, as a whole label file in memory, for
+    // the print journal to print the job again from whatever becomes of the
+    // user's file. Empty when the source cannot give one.
+    virtual QByteArray labelImage() { return {}; }
     // A digest of everything the job's labels are made from (design,
     // settings, the job's records), after the records are prepared: a
     // resumed job prints only when it is unchanged. Empty when the source

@@ -179,7 +179,8 @@ bool PrintStation::printJournaledJob(qint64 id, const std::optional<QString>& re
     }
     const std::optional<JournalJob> job = journal.followedJob(id);
     if (!job) {
-        tell(Translate(QStringLiteral("最近的打印任务已经完成，没有需要接着打印的任务")));
+        tell(Translate(journal.jobs(1).isEmpty() ? QStringLiteral("打印日志中还没有打印任务")
+                                                 : QStringLiteral("最近的打印任务已经完成，没有需要接着打印的任务")));
         return false;
     }
     if (!job->printsAgain()) {
@@ -213,19 +214,46 @@ bool PrintStation::printJournaledJob(qint64 id, const std::optional<QString>& re
                 plan = ResumePlan::make(*job, labels, false);
         }
         if (plan.labelCount == 0) {
-            tell(Translate(QStringLiteral("任务 %1 的标签都已打印，没有需要接着打印的标签")).arg(job->id));
+            if (job->ending == JobEnding::Finished) {
+                tell(Translate(QStringLiteral("任务 %1 的标签都已打印，没有需要接着打印的标签")).arg(job->id));
+                return false;
+            }
+            // Stopped after its last label printed: the job never fed the
+            // tape out, so that label is still inside the printer.
+            const QString question =
+                Translate(QStringLiteral("任务 %1 的标签都已打印，但最后一个标签可能还在打印机里。要把它送出并切下吗？"))
+                    .arg(job->id);
+            if (UiHost::current().question(question, Translate(QStringLiteral("继续上次的打印任务")),
+                                           UiHost::Buttons::YesNo)
+                == UiHost::Answer::Yes) {
+                const bool cut = QJsonDocument::fromJson(job->settings.toUtf8())
+                                     .object()
+                                     .value(QStringLiteral("AutoCut"))
+                                     .toBool();
+                const bool fed = feedPaper();
+                if (fed && cut)
+                    cutPaper();
+                return fed;
+            }
             return false;
         }
         part = plan.part;
     }
+    // The journal's own copy of the label as the job printed it, or else
+    // the label file the job printed.
+    const QString labelFile = journal.labelFileFor(*job);
+    if (labelFile.isEmpty()) {
+        tell(journal.errorText());
+        return false;
+    }
     auto label = std::make_unique<CTessarynDoc>();
     label->setDialogsEnabled(false);
-    if (!QFileInfo(job->labelPath).isFile() || !label->OpenLabel(job->labelPath)) {
+    if (!label->OpenLabel(labelFile)) {
         tell(Translate(QStringLiteral("指定的文件不存在")) + QLatin1Char('\n') + job->labelPath);
         return false;
     }
     SerialPrintJob::FollowUp followUp{job->id, job->contentHash, part,
-                                      std::make_shared<DocumentPrintSource>(std::move(label))};
+                                      std::make_shared<DocumentPrintSource>(std::move(label)), job->labelPath};
     return m_job.start(job->settings, true, followUp);
 }
 

@@ -94,7 +94,10 @@ public:
 
     bool isPrinting() const { return m_state.isPrinting; }
     // A job or a batch of label files is under way.
-    bool isBusy() const { return m_state.isPrinting || m_job.workersRunning() > 0 || m_batchRunning; }
+    bool isBusy() const
+    {
+        return m_state.isPrinting || m_job.isStarting() || m_job.workersRunning() > 0 || m_batchRunning;
+    }
 
 private:
     bool printJournaledJob(qint64 id, const std::optional<QString>& reprintRecords);

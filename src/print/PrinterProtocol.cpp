@@ -120,29 +120,46 @@ bool PrinterProtocol::confirmCassetteWidth(int cassetteWidth)
         == UiHost::Answer::Yes;
 }
 
-std::optional<CassetteInfo> PrinterProtocol::readyCassette()
+std::optional<CassetteInfo> PrinterProtocol::askReadyCassette(QString* problem)
 {
     if (!m_connection.ensureOpen()) {
-        showMessage(text(printmsg::kCannotConnect));
+        *problem = text(printmsg::kCannotConnect);
         return std::nullopt;
     }
     const CassetteInfo cassette = queryCassette(false);
-    const char* problem = cassette.width == 0    ? printmsg::kCassetteUnknown
-                          : cassette.width == -2 ? printmsg::kNoCassette
-                          : cassette.width == -1 ? printmsg::kInvalidCassette
-                                                 : nullptr;
-    if (problem) {
-        showMessage(text(problem));
+    const char* wrong = cassette.width == 0    ? printmsg::kCassetteUnknown
+                        : cassette.width == -2 ? printmsg::kNoCassette
+                        : cassette.width == -1 ? printmsg::kInvalidCassette
+                                               : nullptr;
+    if (wrong) {
+        *problem = text(wrong);
         return std::nullopt;
     }
     return cassette;
 }
 
+std::optional<CassetteInfo> PrinterProtocol::readyCassette()
+{
+    QString problem;
+    const std::optional<CassetteInfo> ready = askReadyCassette(&problem);
+    if (!ready)
+        showMessage(problem);
+    return ready;
+}
+
 bool PrinterProtocol::checkCassetteDuringPrinting()
 {
-    const std::optional<CassetteInfo> ready = readyCassette();
-    if (!ready)
+    QString problem;
+    const std::optional<CassetteInfo> ready = askReadyCassette(&problem);
+    return acceptCassetteDuringPrinting(ready, problem);
+}
+
+bool PrinterProtocol::acceptCassetteDuringPrinting(const std::optional<CassetteInfo>& ready, const QString& problem)
+{
+    if (!ready) {
+        showMessage(problem);
         return false;
+    }
     const CassetteInfo& cassette = *ready;
     if (cassette.width != m_connection.rememberedCassetteWidth()) {
         m_connection.rememberedCassetteWidth() = cassette.width;

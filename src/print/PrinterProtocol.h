@@ -38,9 +38,17 @@ public:
     // Opens the link and asks for the cassette; a closed link or a missing,
     // unknown or invalid cassette shows its message and gives nothing.
     std::optional<CassetteInfo> readyCassette();
+    // The exchange of readyCassette alone: what is wrong goes to `problem`
+    // for the caller to show once it has let go of the print lock (a
+    // message runs an event loop, and nothing may wait on a lock held
+    // across it).
+    std::optional<CassetteInfo> askReadyCassette(QString* problem);
     // Before every block and from ContinuePrint: true when printing may go
     // on; stores the tape length and clears the pause.
     bool checkCassetteDuringPrinting();
+    // checkCassetteDuringPrinting after its exchange (askReadyCassette):
+    // shows the problem or asks about another width, then decides.
+    bool acceptCassetteDuringPrinting(const std::optional<CassetteInfo>& ready, const QString& problem);
     // Asks whether to print on a cassette of another width; true for Yes.
     bool confirmCassetteWidth(int cassetteWidth);
     // The label of the job being started or printed: the cassette checks

@@ -39,6 +39,7 @@ SerialPrintJob::~SerialPrintJob()
 {
     if (m_running > 0)
         m_state.requestCancel();
+    std::lock_guard lock(m_workersMutex);
     joinWorkers();
 }
 
@@ -58,7 +59,7 @@ bool SerialPrintJob::waitForEnd(int timeoutMs)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    std::lock_guard lock(m_startMutex);
+    std::lock_guard lock(m_workersMutex);
     joinWorkers();
     return true;
 }
@@ -70,10 +71,16 @@ void SerialPrintJob::cancel()
 
 bool SerialPrintJob::continuePrint()
 {
-    std::unique_lock printing(m_connection.printLock(), std::try_to_lock);
-    // The send worker holds the print lock while it waits in the pause; the
-    // check below is the exchange it waits for, so it may talk to the printer.
-    return m_protocol.checkCassetteDuringPrinting();
+    QString problem;
+    std::optional<CassetteInfo> ready;
+    {
+        std::unique_lock printing(m_connection.printLock(), std::try_to_lock);
+        // The send worker holds the print lock while it waits in the pause;
+        // this exchange is the one it waits for, so it may talk to the
+        // printer. Whatever it has to show comes after the lock is let go.
+        ready = m_protocol.askReadyCassette(&problem);
+    }
+    return m_protocol.acceptCassetteDuringPrinting(ready, problem);
 }
 
 void SerialPrintJob::setJournal(const QString& path, const QString& program)
@@ -89,12 +96,25 @@ bool SerialPrintJob::start(const QString& settingsText, bool needPrintZZ)
 
 bool SerialPrintJob::start(const QString& settingsText, bool needPrintZZ, const std::optional<FollowUp>& followUp)
 {
-    std::lock_guard starting(m_startMutex);
+    if (m_starting.exchange(true)) {
+        showMessage(text(printmsg::kBusyStart));
+        return false;
+    }
+    const bool started = startOnce(settingsText, needPrintZZ, followUp);
+    m_starting = false;
+    return started;
+}
+
+bool SerialPrintJob::startOnce(const QString& settingsText, bool needPrintZZ, const std::optional<FollowUp>& followUp)
+{
     if (m_state.isPrinting || m_running > 0) {
         showMessage(text(printmsg::kBusyStart));
         return false;
     }
-    joinWorkers();
+    {
+        std::lock_guard workers(m_workersMutex);
+        joinWorkers();
+    }
 
     // From here on the job reads only its own copy of the label: a label
     // opened or changed while the settings page is open or the tape runs
@@ -126,23 +146,30 @@ bool SerialPrintJob::start(const QString& settingsText, bool needPrintZZ, const 
         return false;
     }
 
+    // The print lock covers the exchange with the printer only: the
+    // messages, the cassette question and the settings page come after it
+    // is let go.
+    std::optional<CassetteInfo> ready;
+    QString problem;
     {
         std::lock_guard printing(m_connection.printLock());
         m_protocol.setJobLabel(label);
-        const std::optional<CassetteInfo> ready = m_protocol.readyCassette();
-        if (!ready)
-            return false;
-        const CassetteInfo& cassette = *ready;
-        if (cassette.width != m_connection.rememberedCassetteWidth()
-            || label.crossTapeDots() != cassette.width * label.dotsPerMm()) {
-            if (label.crossTapeDots() != cassette.width * label.dotsPerMm()
-                && !m_protocol.confirmCassetteWidth(cassette.width))
-                return false;
-            m_connection.rememberedCassetteWidth() = cassette.width;
-        }
-        if (!PrintSettingsStep::run(*source, m_state, cassette.length, settingsText, false, &usedSettings))
-            return false;
+        ready = m_protocol.askReadyCassette(&problem);
     }
+    if (!ready) {
+        showMessage(problem);
+        return false;
+    }
+    const CassetteInfo& cassette = *ready;
+    if (cassette.width != m_connection.rememberedCassetteWidth()
+        || label.crossTapeDots() != cassette.width * label.dotsPerMm()) {
+        if (label.crossTapeDots() != cassette.width * label.dotsPerMm()
+            && !m_protocol.confirmCassetteWidth(cassette.width))
+            return false;
+        m_connection.rememberedCassetteWidth() = cassette.width;
+    }
+    if (!PrintSettingsStep::run(*source, m_state, cassette.length, settingsText, false, &usedSettings))
+        return false;
 
     // A follow-up prints only from the label its first job printed, and
     // only records that label still has.
@@ -178,7 +205,11 @@ bool SerialPrintJob::start(const QString& settingsText, bool needPrintZZ, const 
     if (!m_journalPath.isEmpty()) {
         JournalJob entry;
         entry.program = m_journalProgram;
-        entry.labelPath = source->labelPath();
+        entry.labelPath = followUp && !followUp->labelPath.isEmpty() ? followUp->labelPath : source->labelPath();
+        // The journal keeps the label as printed, once per content: a job
+        // prints again from it wherever the user's file went.
+        if (!contentHash.isEmpty())
+            entry.labelImage = source->labelImage();
         entry.contentHash = contentHash;
         entry.settings = usedSettings;
         entry.port = m_connection.rememberedPort();
@@ -196,21 +227,27 @@ bool SerialPrintJob::start(const QString& settingsText, bool needPrintZZ, const 
     }
 
     m_running = 2;
-    m_render = std::thread([this, job, queue, source] {
-        RenderWorker worker(*source, m_cache);
-        worker.runPrint(job, *queue, m_state.cancelRequested);
-        --m_running;
-    });
+    {
+        std::lock_guard workers(m_workersMutex);
+        m_render = std::thread([this, job, queue, source] {
+            RenderWorker worker(*source, m_cache);
+            worker.runPrint(job, *queue, m_state.cancelRequested);
+            --m_running;
+        });
+    }
     PrinterPause::wait(timings.startSenderDelay);
-    m_send = std::thread([this, label, queue, recorder, firstCopy = job.part.firstCopy] {
-        SendWorker worker(m_protocol, m_connection, m_state, *queue, label);
-        worker.showProgress = showProgress;
-        worker.setFirstCopy(firstCopy);
-        worker.setRecorder(recorder.get());
-        m_lastResult = worker.run();
-        m_lastLabelsSent = worker.labelsSent();
-        --m_running;
-    });
+    {
+        std::lock_guard workers(m_workersMutex);
+        m_send = std::thread([this, label, queue, recorder, firstCopy = job.part.firstCopy] {
+            SendWorker worker(m_protocol, m_connection, m_state, *queue, label);
+            worker.showProgress = showProgress;
+            worker.setFirstCopy(firstCopy);
+            worker.setRecorder(recorder.get());
+            m_lastResult = worker.run();
+            m_lastLabelsSent = worker.labelsSent();
+            --m_running;
+        });
+    }
     UiHost::current().statusText(QString());
     if (showProgress)
         showProgress();

@@ -47,6 +47,9 @@ public:
         // The label to print from when it is not this job's own source (the
         // window resumes a job of another label file); null for the own.
         std::shared_ptr<PrintLabelSource> label;
+        // The label file the first job printed, journaled again for this
+        // one (the label itself may come from the journal's own copy).
+        QString labelPath;
     };
     bool start(const QString& settingsText, bool needPrintZZ, const std::optional<FollowUp>& followUp);
 
@@ -64,6 +67,9 @@ public:
 
     // Workers of the current or last job still alive.
     int workersRunning() const { return m_running; }
+    // A start is under way (its messages or the settings page may be
+    // showing); a second start meanwhile is refused as busy.
+    bool isStarting() const { return m_starting; }
     // Waits for the workers of the last job; false on time-out.
     bool waitForEnd(int timeoutMs);
 
@@ -80,6 +86,7 @@ public:
     std::function<bool(const QString& settingsText, const PrintCache& cache)> systemPrint;
 
 private:
+    bool startOnce(const QString& settingsText, bool needPrintZZ, const std::optional<FollowUp>& followUp);
     void joinWorkers();
 
     PrintLabelSource& m_source;
@@ -91,7 +98,12 @@ private:
     QString m_journalPath;
     QString m_journalProgram;
     std::atomic<qint64> m_lastJournalJob{0};
-    std::mutex m_startMutex;
+    // Set for the whole of start(). A flag, not a lock: start shows messages
+    // and pages, whose event loops may run a second start on this thread.
+    std::atomic<bool> m_starting{false};
+    // Guards joining and replacing the worker threads; never held while
+    // anything is shown.
+    std::mutex m_workersMutex;
     std::thread m_render;
     std::thread m_send;
     std::atomic<int> m_running{0};

@@ -5,6 +5,7 @@
 #include "automation/IDrawObject_.h"
 #include "automation/ISelections.h"
 #include "automation/NewLabelFlow.h"
+#include "automation/ObjectFieldPuts.h"
 #include "document/CTessarynDoc.h"
 #include "document/DataRecords.h"
 #include "document/LabelFileCommands.h"
@@ -18,6 +19,7 @@
 #include "preflight/PreflightCheck.h"
 #include "preflight/PreflightReportFormat.h"
 #include "print/PrintJobState.h"
+#include "print/PrintProgressInfo.h"
 #include "scripting/NoPersonUiHost.h"
 
 #include <QDir>
@@ -32,6 +34,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QFileInfo>
 #include <QMetaProperty>
 #include <QTimer>
 #include <algorithm>
@@ -115,9 +118,9 @@ bool DesignerService::registerOn(QDBusConnection bus)
 template <typename Call>
 auto DesignerService::guarded(Call call) -> decltype(call())
 {
-    if (m_askUser)
-        return call();
-    NoPersonUiHost noPerson;
+    // With AskUser the call asks the window's user; a call that fails all
+    // the same still answers an error with what it told the user.
+    NoPersonUiHost noPerson(m_askUser);
     auto result = call();
     if (noPerson.asked() && calledFromDBus())
         sendErrorReply(kNeedsUser, noPerson.said().isEmpty() ? QStringLiteral("the call needs a person's answer")
@@ -288,6 +291,13 @@ bool DesignerService::SetItemField(const QString& id, const QString& field, cons
     const int at = meta->indexOfProperty(field.toLatin1().constData());
     if (at < meta->propertyOffset() || !meta->property(at).isWritable())
         return failed(QStringLiteral("no field %1 to set").arg(field));
+    // A value the field cannot hold is refused with the reason, not
+    // stored into a label that would then not open again.
+    for (const CDrawObj* object : m_document.objectList()) {
+        QString why;
+        if (object->fields().guid == id && !ObjectFieldPuts::acceptable(*object, field, value.variant(), &why))
+            return failed(why);
+    }
     return guarded([&] { return meta->property(at).write(item, value.variant()); });
 }
 
@@ -321,7 +331,39 @@ QString DesignerService::Config(const QString& key)
 
 bool DesignerService::PutConfig(const QString& key, const QString& value)
 {
+    // The settings file is read whole at every start: a script may not
+    // grow it without bound.
+    if (key.isEmpty() || key.size() > kMaxConfigKey)
+        return failed(QStringLiteral("a setting's name has 1 to %1 characters").arg(kMaxConfigKey));
+    if (value.size() > kMaxConfigValue)
+        return failed(QStringLiteral("a setting's value has at most %1 characters").arg(kMaxConfigValue));
+    // The printer's port takes effect at once, checked as the printer
+    // settings page checks it, rather than at the next start.
+    if (key == QLatin1String("serialPort")) {
+        const QVariantMap chosen = m_control.ChooseSerialPort(value);
+        return chosen.value(QStringLiteral("ok")).toBool() || failed(chosen.value(QStringLiteral("error")).toString());
+    }
     return m_control.putConfig(key, value) || failed(QStringLiteral("cannot store %1").arg(key));
+}
+
+bool DesignerService::PausePrint(bool pause)
+{
+    PrintJobState& state = m_host.printState();
+    if (!state.isPrinting)
+        return failed(QStringLiteral("no job is printing"));
+    // As the progress page's button: a paused sender waits before its next
+    // label; going on checks the cassette first.
+    PrintProgressInfo(state).setPaused(pause);
+    return true;
+}
+
+bool DesignerService::CancelPrint()
+{
+    PrintJobState& state = m_host.printState();
+    if (!state.isPrinting)
+        return failed(QStringLiteral("no job is printing"));
+    PrintProgressInfo(state).cancel();
+    return true;
 }
 
 QVariantMap DesignerService::PrintProgress() const

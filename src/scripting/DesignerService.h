@@ -105,6 +105,11 @@ public slots:
     // it printed on from where it stopped.
     QString Journal(int limit);
     bool Resume(qlonglong job);
+    // Pauses the running job before its next label, or lets it go on; and
+    // cancels it (the label under way is finished and fed out). Each
+    // answers an error when no job is printing, whoever started it.
+    bool PausePrint(bool pause);
+    bool CancelPrint();
     // Ends the designer (a changed label asks first; refused while a job
     // prints).
     bool Quit();
@@ -119,6 +124,9 @@ signals:
     void PrintFinished(bool completed);
 
 private:
+    static constexpr int kMaxConfigKey = 256;
+    static constexpr int kMaxConfigValue = 65536;
+
     // Runs `call` without a person unless AskUser is set; sends the error
     // reply when it asked or failed. Returns what `call` returned.
     template <typename Call>

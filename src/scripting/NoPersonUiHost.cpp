@@ -2,9 +2,10 @@
 
 namespace tessaryn {
 
-NoPersonUiHost::NoPersonUiHost()
+NoPersonUiHost::NoPersonUiHost(bool personPresent)
     : m_previous(UiHost::current())
     , m_previousOnThisThread(UiHost::installedForThisThread())
+    , m_personPresent(personPresent)
 {
     // The call's own thread only: a print job the call starts goes on
     // after the call has returned and this host has gone.
@@ -22,43 +23,60 @@ void NoPersonUiHost::ask(const QString& what)
     m_said = what;
 }
 
-void NoPersonUiHost::messageBox(const QString& text, const QString&, Icon)
+void NoPersonUiHost::messageBox(const QString& text, const QString& caption, Icon icon)
 {
     m_said = text;
+    if (m_personPresent)
+        m_previous.messageBox(text, caption, icon);
 }
 
-UiHost::Answer NoPersonUiHost::question(const QString& text, const QString&, Buttons buttons)
+UiHost::Answer NoPersonUiHost::question(const QString& text, const QString& caption, Buttons buttons)
 {
+    if (m_personPresent) {
+        m_said = text;
+        return m_previous.question(text, caption, buttons);
+    }
     ask(text);
     return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
 }
 
-QString NoPersonUiHost::htmlDialog(const QString&, const QString&, const QString& title, int, int)
+QString NoPersonUiHost::htmlDialog(const QString& page, const QString& query, const QString& title, int width,
+                                   int height)
 {
+    if (m_personPresent)
+        return m_previous.htmlDialog(page, query, title, width, height);
     ask(title);
     return {};
 }
 
 std::optional<QString> NoPersonUiHost::inputBox(const QString& title, const QString& prompt)
 {
+    if (m_personPresent)
+        return m_previous.inputBox(title, prompt);
     ask(prompt.isEmpty() ? title : prompt);
     return std::nullopt;
 }
 
-QString NoPersonUiHost::openFileName(const QString& title, const QString&)
+QString NoPersonUiHost::openFileName(const QString& title, const QString& filter)
 {
+    if (m_personPresent)
+        return m_previous.openFileName(title, filter);
     ask(title);
     return {};
 }
 
-QString NoPersonUiHost::saveFileName(const QString& title, const QString&)
+QString NoPersonUiHost::saveFileName(const QString& title, const QString& filter)
 {
+    if (m_personPresent)
+        return m_previous.saveFileName(title, filter);
     ask(title);
     return {};
 }
 
 QString NoPersonUiHost::folderName(const QString& title)
 {
+    if (m_personPresent)
+        return m_previous.folderName(title);
     ask(title);
     return {};
 }

@@ -12,8 +12,10 @@ namespace tessaryn {
 class NoPersonUiHost : public UiHost {
 public:
     // Installs itself over the current host for its lifetime, for the
-    // calling thread only.
-    NoPersonUiHost();
+    // calling thread only. With `personPresent` everything still reaches
+    // the window (the script let the call ask); only what was shown is
+    // kept, for the call's error.
+    explicit NoPersonUiHost(bool personPresent = false);
     ~NoPersonUiHost() override;
     NoPersonUiHost(const NoPersonUiHost&) = delete;
     NoPersonUiHost& operator=(const NoPersonUiHost&) = delete;
@@ -39,6 +41,7 @@ private:
 
     UiHost& m_previous;
     UiHost* m_previousOnThisThread = nullptr;
+    bool m_personPresent = false;
     bool m_asked = false;
     QString m_said;
 };

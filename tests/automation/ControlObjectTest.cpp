@@ -15,6 +15,7 @@
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
 #include "objects/TextRenderer.h"
+#include "objects/ValueLimits.h"
 #include "platform/Settings.h"
 #include "print/BatchPrint.h"
 #include "support/TempRoot.h"
@@ -26,6 +27,7 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 using namespace tessaryn;
@@ -209,6 +211,129 @@ TEST_F(ControlObjectTest, ObjectFieldPutsCompareStoreAndRecord)
     EXPECT_EQ(wrapper->property("Left").toInt(), 13);
     EXPECT_EQ(wrapper->property("LineWidth").toInt(), 3);
     EXPECT_EQ(wrapper->ShapeName(), kindName(kKindRectangle));
+}
+
+// A put takes only what its field holds and what opening the saved label
+// takes back: anything else is refused with a reason naming the member,
+// the object keeps its value, and the label saves and opens again (a
+// ratio of 1e308 once saved as 1e+9999, a 70,000-character value as a
+// label that no longer opened, and 16-bit fields wrapped silently).
+TEST_F(ControlObjectTest, PutsRefuseWhatTheLabelFileCannotHold)
+{
+    CDrawRect* text = addObject(kKindText, {0, 0, 3000, 1000}, QStringLiteral("A"));
+    CDrawRect* serial = addObject(kKindText, {0, 2000, 3000, 3000}, QStringLiteral("1"));
+    serial->fields().textType = 3;
+    serial->fields().firstSequence = QStringLiteral("1");
+    const QString longest(kMaxValueChars, QLatin1Char('x'));
+    const QString tooLong(kMaxValueChars + 1, QLatin1Char('x'));
+    struct Row {
+        int line;
+        int object; // 0 the text, 1 the serial text
+        const char* member;
+        QVariant value;
+        bool taken;
+    };
+    const Row rows[] = {
+        {__LINE__, 0, "Ratio", QStringLiteral("1e308"), false},
+        {__LINE__, 0, "Ratio", 1e308, false},
+        {__LINE__, 0, "Ratio", std::numeric_limits<double>::quiet_NaN(), false},
+        {__LINE__, 0, "Ratio", QStringLiteral("inf"), false},
+        {__LINE__, 0, "Ratio", QStringLiteral("wide"), false},
+        {__LINE__, 0, "Ratio", 2.5, true},
+        {__LINE__, 0, "Degree", 1e9, false},
+        {__LINE__, 0, "Degree", 32768, false},
+        {__LINE__, 0, "Degree", 90, true},
+        {__LINE__, 0, "BarCodeLineWidth", 1e6, false},
+        {__LINE__, 0, "BarCodeLineWidth", 3, true},
+        {__LINE__, 0, "FontSize", QStringLiteral("huge"), false},
+        {__LINE__, 0, "FontSize", QStringLiteral("20"), true},
+        {__LINE__, 0, "FontBold", QStringLiteral("huge"), false},
+        {__LINE__, 0, "FontBold", QStringLiteral("true"), true},
+        {__LINE__, 0, "Left", 1e8, false},
+        {__LINE__, 0, "Left", -5, true},
+        {__LINE__, 0, "LineWidth", 3e7, false},
+        {__LINE__, 0, "Value", tooLong, false},
+        {__LINE__, 0, "Value", QVariantList{1, 2}, false},
+        {__LINE__, 0, "FontName", tooLong, false},
+        {__LINE__, 0, "Value", longest, true},
+        // Prefix, first number and suffix together make a serial text's value.
+        {__LINE__, 1, "Prefix", longest, false},
+        {__LINE__, 1, "Prefix", QStringLiteral("P-"), true},
+    };
+    const CDrawRect* objects[] = {text, serial};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "line " << row.line << ": " << row.member);
+        ui.clear();
+        const DrawObjectFields before = objects[row.object]->fields();
+        IDrawObject_* wrapper = item(objects[row.object]->fields().guid);
+        ASSERT_TRUE(wrapper);
+        const QVariant readBefore = wrapper->property(row.member);
+        wrapper->setProperty(row.member, row.value);
+        if (row.taken) {
+            EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(QLatin1Char('|')).toStdString();
+            continue;
+        }
+        EXPECT_EQ(wrapper->property(row.member), readBefore);
+        EXPECT_EQ(objects[row.object]->fields().value, before.value);
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_TRUE(ui.messages()[0].startsWith(QLatin1String(row.member) + QLatin1Char(':')))
+            << ui.messages()[0].left(200).toStdString();
+        QString why;
+        EXPECT_FALSE(ObjectFieldPuts::acceptable(*objects[row.object], QLatin1String(row.member), row.value, &why));
+        EXPECT_FALSE(why.isEmpty());
+    }
+    EXPECT_FLOAT_EQ(text->fields().ratio, 2.5f);
+    EXPECT_EQ(text->fields().fontsize, 20);
+    EXPECT_EQ(text->fields().barCodeLineWidth, 3);
+    EXPECT_EQ(text->fields().value.size(), kMaxValueChars);
+
+    // The label as the puts left it saves and opens again, values whole.
+    const QString path = root.path(QStringLiteral("puts.kql"));
+    ASSERT_TRUE(doc.SaveLabelAs(path));
+    ui.clear();
+    CTessarynDoc reopened;
+    reopened.setDialogsEnabled(false);
+    ASSERT_TRUE(reopened.OpenLabel(path)) << ui.messages().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(reopened.objectList().size(), 2u);
+    EXPECT_FLOAT_EQ(reopened.objectList().front()->fields().ratio, 2.5f);
+    EXPECT_EQ(reopened.objectList().front()->fields().degree, 90);
+    EXPECT_EQ(reopened.objectList().front()->fields().value.size(), kMaxValueChars);
+}
+
+TEST_F(ControlObjectTest, LabelPutsRefuseWhatTheLabelFileCannotHold)
+{
+    struct Row {
+        int line;
+        const char* member;
+        QVariant value;
+    };
+    const Row rows[] = {
+        {__LINE__, "width", 1e9},
+        {__LINE__, "width", 40000}, // beyond a side's 32000 dots
+        {__LINE__, "height", -1},
+        {__LINE__, "DPI", 0},
+        {__LINE__, "DPI", 65},
+        {__LINE__, "DPI", QStringLiteral("fine")},
+        {__LINE__, "LeftMargin", 70000},
+        {__LINE__, "AutoWidth", QStringLiteral("maybe")},
+        {__LINE__, "printerType", QString(kMaxValueChars + 1, QLatin1Char('x'))},
+    };
+    const LabelSettings before = doc.labelSettings();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "line " << row.line << ": " << row.member);
+        ui.clear();
+        forgetHistory();
+        ctl.setProperty(row.member, row.value);
+        QString why;
+        EXPECT_FALSE(LabelSettingPuts::put(doc, QLatin1String(row.member), row.value, &why));
+        EXPECT_TRUE(why.startsWith(QLatin1String(row.member) + QLatin1Char(':'))) << why.toStdString();
+        ASSERT_EQ(ui.messages().size(), 2);
+        EXPECT_FALSE(doc.IsModified());
+        const LabelSettings now = doc.labelSettings();
+        EXPECT_TRUE(now.width == before.width && now.height == before.height && now.dpi == before.dpi
+                    && now.leftMargin == before.leftMargin && now.autoWidth == before.autoWidth
+                    && now.printerType == before.printerType);
+    }
 }
 
 TEST_F(ControlObjectTest, TurningAnObjectSwapsItsBoxAtQuarterTurns)

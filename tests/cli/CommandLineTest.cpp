@@ -460,9 +460,135 @@ TEST(CommandLine, AJobKilledMidwayIsResumedFromItsJournal)
                   SQLITE_OK);
         sqlite3_close(db);
     }
+    // The journal's own copy prints the job as it was...
+    const CliRun asPrinted = cli({"print", "--reprint", copyJob, "--journal", journal, "--port", sim.link()});
+    EXPECT_EQ(asPrinted.exitCode, 0) << asPrinted.err.toStdString();
+    // ...and a journal without one (written before journals kept them)
+    // prints from the label file only while it is unchanged.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(journal).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "delete from label_copies", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
     const CliRun changed = cli({"print", "--reprint", copyJob, "--journal", journal, "--port", sim.link()});
     EXPECT_EQ(changed.exitCode, 1);
     EXPECT_TRUE(changed.err.contains(QStringLiteral("has changed since this job printed"))) << changed.err.toStdString();
+}
+
+namespace {
+
+CliRun cliIn(const QString& folder, const QStringList& args)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment(QStringLiteral("C")));
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(TESSARYN_CLI), args);
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+void runSql(const QString& file, const QByteArray& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+} // namespace
+
+// The journal keeps what it needs to print a job again: the label as it
+// printed, and its file's absolute path. A job printed from a relative
+// path resumes and reprints from any folder, after the file moved. A
+// label the printer did not confirm is a question for a person, not a
+// usage error: the refusal says what to add and shows no usage text.
+TEST(CommandLine, AJobPrintsAgainFromItsJournalWhereverItsLabelWent)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("work")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("elsewhere")));
+    const QString work = dir.filePath(QStringLiteral("work"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    const QString journal = dir.filePath(QStringLiteral("journal.db"));
+    ASSERT_TRUE(QFile::copy(kSample, work + QStringLiteral("/label.kql")));
+    Simulator sim;
+    const CliRun printed = cliIn(work, {"print", "label.kql", "--port", sim.link(), "--journal", journal,
+                                        "--settings", R"({"copycount":1})"});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    const QRegularExpression number(QStringLiteral("print journal job (\\d+)"));
+    const QString job = number.match(printed.err).captured(1);
+    ASSERT_FALSE(job.isEmpty()) << printed.err.toStdString();
+    EXPECT_EQ(journalJob(journal, job).value("label").toString(), QFileInfo(work + QStringLiteral("/label.kql")).absoluteFilePath());
+
+    // The label file moves away: a reprint from another folder prints it.
+    ASSERT_TRUE(QFile::rename(work + QStringLiteral("/label.kql"), elsewhere + QStringLiteral("/moved.kql")));
+    const int piecesBefore = sim.pieces();
+    const CliRun reprint = cliIn(elsewhere, {"print", "--reprint", job, "--records", "2", "--journal", journal,
+                                             "--port", sim.link()});
+    EXPECT_EQ(reprint.exitCode, 0) << reprint.err.toStdString();
+    EXPECT_EQ(sim.pieces(), piecesBefore + 1);
+
+    // The job as if stopped at record 3, its first copy sent but never confirmed.
+    runSql(journal, "update jobs set ended = null, ending = null where id = " + job.toLatin1()
+                        + "; delete from labels where job = " + job.toLatin1()
+                        + " and page > 2; update labels set state = 'sent', confirmed = null where job = "
+                        + job.toLatin1() + " and page = 2;");
+    const CliRun asked = cliIn(elsewhere, {"print", "--resume", job, "--journal", journal, "--port", sim.link()});
+    EXPECT_EQ(asked.exitCode, 1) << asked.err.toStdString();
+    EXPECT_TRUE(asked.err.contains(QStringLiteral("--include-unconfirmed"))) << asked.err.toStdString();
+    EXPECT_FALSE(asked.err.contains(QStringLiteral("Usage"), Qt::CaseInsensitive)) << asked.err.toStdString();
+    const CliRun resumed = cliIn(elsewhere, {"print", "--resume", job, "--journal", journal, "--port", sim.link(),
+                                             "--include-unconfirmed"});
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+    const QString restJob = number.match(resumed.err).captured(1);
+    const QJsonObject rest = journalJob(journal, restJob);
+    EXPECT_EQ(rest.value("resumes").toInt(), job.toInt()) << QJsonDocument(rest).toJson().toStdString();
+    EXPECT_EQ(rest.value("ending").toString(), QStringLiteral("finished"));
+    EXPECT_EQ(rest.value("labels").toInt(), 2);
+
+    // Stopped after its last label printed: that label is still inside the
+    // printer. Resume offers to feed it out, and with --yes does.
+    runSql(journal, "update jobs set ended = null, ending = null where id = " + restJob.toLatin1() + ";");
+    const CliRun offered = cliIn(elsewhere, {"print", "--resume", restJob, "--journal", journal, "--port", sim.link()});
+    EXPECT_EQ(offered.exitCode, 1) << offered.err.toStdString();
+    EXPECT_TRUE(offered.err.contains(QStringLiteral("--yes"))) << offered.err.toStdString();
+    const int logBefore = int(sim.log().size());
+    const CliRun fed = cliIn(elsewhere, {"print", "--resume", restJob, "--journal", journal, "--port", sim.link(), "--yes"});
+    EXPECT_EQ(fed.exitCode, 0) << fed.err.toStdString();
+    EXPECT_TRUE(fed.out.contains(QStringLiteral("fed out"))) << fed.out.toStdString();
+    const QStringList exchange = sim.log().mid(logBefore);
+    EXPECT_TRUE(exchange.contains(QStringLiteral("ZZ"))) << exchange.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(exchange.filter(QRegularExpression(QStringLiteral("^SG "))).size(), 0) << exchange.join(QLatin1Char(' ')).toStdString();
+
+    // A records list that cannot be read is the usage error.
+    const CliRun badRecords = cliIn(elsewhere, {"print", "--reprint", job, "--records", "x", "--journal", journal,
+                                                "--port", sim.link()});
+    EXPECT_EQ(badRecords.exitCode, 2) << badRecords.err.toStdString();
+}
+
+// A label file given as the journal is refused before anything prints, and
+// is left as it was.
+TEST(CommandLine, ALabelGivenAsTheJournalIsRefused)
+{
+    QTemporaryDir dir;
+    const QString label = dir.filePath(QStringLiteral("other-label.kql"));
+    ASSERT_TRUE(QFile::copy(kSample, label));
+    QFile::setPermissions(label, QFile::ReadOwner | QFile::WriteOwner);
+    QFile before(label);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+    Simulator sim;
+    const CliRun run = cli({"print", kSample, "--port", sim.link(), "--journal", label});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("not a print journal"), Qt::CaseInsensitive)) << run.err.toStdString();
+    EXPECT_EQ(sim.pieces(), 0);
+    QFile after(label);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
+    EXPECT_FALSE(QFileInfo::exists(label + QStringLiteral("-wal")));
 }
 
 TEST(CommandLine, FailureShownMeansNonZeroExit)

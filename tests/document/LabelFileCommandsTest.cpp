@@ -1,6 +1,7 @@
 #include "document/DataRecords.h"
 #include "document/LabelFile.h"
 #include "document/LabelFileCommands.h"
+#include "support/HangGuard.h"
 #include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 #include "LabelFixture.h"
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <vector>
+
+#include <sys/stat.h>
 
 using namespace tessaryn;
 using test::Row;
@@ -181,4 +184,87 @@ TEST(LabelFileCommands, AFailedSaveIsAWarningAndKeepsTheLabelsFile)
     EXPECT_EQ(doc.PathName(), first);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(dataColumnA(first).size(), 20);
+}
+
+// Only a regular file is opened as a label, checked before anything opens
+// it: a pipe would block the window until some process writes to it. A
+// missing file is said to be missing, and a file without a label in it is
+// refused before the label in hand is let go.
+TEST(LabelFileCommands, OnlyARegularFileOpensAndTheOpenLabelStays)
+{
+    test::TempRoot root;
+    test::ScriptedUiHost ui;
+    CTessarynDoc doc;
+    const QString label = root.path(QStringLiteral("label.kql"));
+    test::addText(doc, 0, QStringLiteral("kept"));
+    ASSERT_TRUE(doc.SaveLabelAs(label));
+    const QString fifo = root.path(QStringLiteral("pipe.kql"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString pipeLink = root.path(QStringLiteral("link-to-pipe.kql"));
+    ASSERT_TRUE(QFile::link(fifo, pipeLink));
+    const QString notes = root.path(QStringLiteral("notes.kql"));
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a label");
+    }
+    struct Case {
+        int line;
+        QString path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {__LINE__, fifo, "不是标签文件"},
+        {__LINE__, pipeLink, "不是标签文件"},
+        {__LINE__, root.path(QString()), "不是标签文件"}, // a folder
+        {__LINE__, QStringLiteral("/dev/null"), "不是标签文件"},
+        {__LINE__, notes, "不是标签文件"},
+        {__LINE__, root.path(QStringLiteral("missing.kql")), "指定的文件不存在"},
+    };
+    const test::HangGuard guard("opening a pipe as a label", 30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ui.clear();
+        EXPECT_FALSE(LabelFileCommands(doc).open(c.path));
+        EXPECT_EQ(ui.messages(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(doc.PathName(), label);
+        ASSERT_EQ(doc.objectList().size(), 1u);
+        EXPECT_EQ(doc.objectList().front()->fields().value, QStringLiteral("kept"));
+        // Every reader of label files refuses it too, without blocking.
+        QString error;
+        EXPECT_FALSE(LabelFile::readDefinition(c.path, &error));
+    }
+}
+
+// Save As to a folder or a device is refused with a message: nothing is
+// written beside it as "<folder>.kql", and the label keeps its file.
+TEST(LabelFileCommands, SaveAsToAFolderOrADeviceIsRefused)
+{
+    test::TempRoot root;
+    test::ScriptedUiHost ui;
+    CTessarynDoc doc;
+    const QString label = root.path(QStringLiteral("label.kql"));
+    test::addText(doc, 0, QStringLiteral("x"));
+    ASSERT_TRUE(doc.SaveLabelAs(label));
+    ASSERT_TRUE(QDir(root.path(QString())).mkdir(QStringLiteral("folder")));
+    ASSERT_TRUE(QDir(root.path(QString())).mkdir(QStringLiteral("folder2.kql")));
+    const QString fifo = root.path(QStringLiteral("pipe.kql"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QStringList targets = {
+        root.path(QStringLiteral("folder")), root.path(QStringLiteral("folder/")), root.path(QStringLiteral("folder2")),
+        QStringLiteral("/dev/null"), fifo, QStringLiteral("/"),
+    };
+    for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        ui.clear();
+        doc.SetModified(true);
+        EXPECT_FALSE(LabelFileCommands(doc).saveAs(target));
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_TRUE(ui.messages()[0].contains(QStringLiteral("是文件夹或设备"))) << ui.messages()[0].toStdString();
+        EXPECT_EQ(doc.PathName(), label);
+        EXPECT_TRUE(doc.IsModified());
+    }
+    EXPECT_FALSE(QFileInfo::exists(root.path(QStringLiteral("folder.kql"))));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/dev/null.kql")));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/.kql")));
 }

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace tessaryn;
 
@@ -232,4 +235,103 @@ TEST(PrintJournal, AFileThatIsNoJournalIsReportedNotUsed)
     EXPECT_FALSE(journal.errorText().isEmpty());
     EXPECT_EQ(journal.beginJob(jobOf(1, 1), 0, 0), 0);
     EXPECT_TRUE(journal.jobs().isEmpty());
+}
+
+namespace {
+
+// A SQLite file made with the given statements.
+void makeDatabase(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Only a journal is opened as one, or a new one made: a label given as the
+// journal once gained the journal's tables and was switched to WAL.
+TEST(PrintJournal, OnlyAJournalIsOpenedAsOne)
+{
+    QTemporaryDir dir;
+    const QString label = dir.filePath(QStringLiteral("label.kql"));
+    makeDatabase(label, "create table label_define(define text); insert into label_define values('{}');");
+    const QString empty = dir.filePath(QStringLiteral("empty.db"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    const QString linkToLabel = dir.filePath(QStringLiteral("link.db"));
+    ASSERT_TRUE(QFile::link(label, linkToLabel));
+    const QString linkToEmpty = dir.filePath(QStringLiteral("link-empty.db"));
+    ASSERT_TRUE(QFile::link(empty, linkToEmpty));
+    const QString dangling = dir.filePath(QStringLiteral("dangling.db"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("elsewhere.db")), dangling));
+    const QString fifo = dir.filePath(QStringLiteral("pipe.db"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString tablesOnly = dir.filePath(QStringLiteral("other.db"));
+    makeDatabase(tablesOnly, "create table jobs(id integer); create table labels(job integer); create table notes(x);");
+    const QByteArray labelBefore = contentsOf(label);
+
+    for (const QString& path : {label, empty, linkToLabel, linkToEmpty, dangling, fifo, tablesOnly, dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        PrintJournal journal;
+        EXPECT_FALSE(journal.open(path));
+        EXPECT_TRUE(journal.errorText().contains(path)) << journal.errorText().toStdString();
+        EXPECT_EQ(journal.beginJob(jobOf(1, 1), 0, 0), 0);
+    }
+    EXPECT_EQ(contentsOf(label), labelBefore);
+    EXPECT_FALSE(QFileInfo::exists(label + QStringLiteral("-wal")));
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("elsewhere.db"))));
+    // Nothing is left beside them while a new one is being made.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 7);
+}
+
+// A new journal carries its application id and is its owner's alone; one
+// written before journals had the id still opens, and gets it.
+TEST(PrintJournal, NewAndOlderJournalsOpen)
+{
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(QStringLiteral("folder/journal.db"));
+    {
+        PrintJournal journal;
+        ASSERT_TRUE(journal.open(fresh)) << journal.errorText().toStdString();
+        EXPECT_GT(journal.beginJob(jobOf(1, 1), 0, 0), 0);
+    }
+    EXPECT_EQ(QFileInfo(fresh).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("folder"))).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".journal")).size(), 0);
+
+    const auto applicationId = [](const QString& path) {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "pragma application_id", -1, &statement, nullptr);
+        const int id = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return id;
+    };
+    EXPECT_EQ(applicationId(fresh), PrintJournal::kApplicationId);
+
+    // An older journal: the same tables, no application id.
+    const QString older = dir.filePath(QStringLiteral("older.db"));
+    {
+        PrintJournal journal;
+        ASSERT_TRUE(journal.open(older));
+        ASSERT_GT(journal.beginJob(jobOf(2, 1), 0, 0), 0);
+    }
+    makeDatabase(older, "pragma application_id = 0;");
+    ASSERT_EQ(applicationId(older), 0);
+    ASSERT_TRUE(QFile::setPermissions(older, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    PrintJournal journal;
+    ASSERT_TRUE(journal.open(older)) << journal.errorText().toStdString();
+    EXPECT_EQ(journal.jobs().size(), 1);
+    EXPECT_EQ(applicationId(older), PrintJournal::kApplicationId);
+    EXPECT_EQ(QFileInfo(older).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }

@@ -1,7 +1,11 @@
 // The window's print station: its own rules beside the job's.
+#include "SimulatorProcess.h"
+#include "support/ScriptedUiHost.h"
+
 #include "document/CTessarynDoc.h"
 #include "platform/Folders.h"
 #include "print/PrintStation.h"
+#include "print/journal/PrintJournal.h"
 
 #include <gtest/gtest.h>
 
@@ -53,4 +57,47 @@ TEST_F(PrintStationTest, ShowsTheProgressWindowOnceAtATime)
     EXPECT_EQ(shown, 1);
     QCoreApplication::processEvents();
     EXPECT_EQ(shown, 2);
+}
+
+// A job that stopped after its last label printed never fed the tape out:
+// resuming it has nothing left to print, and offers to feed that label out
+// (and cut it off when the job cut its labels) instead of only saying so.
+TEST_F(PrintStationTest, ResumingAJobWhoseLabelsAllPrintedOffersTheFeed)
+{
+    test::ScriptedUiHost ui;
+    SimulatorProcess sim;
+    ASSERT_TRUE(sim.isReady());
+    m_station->connection().setRememberedPort(sim.linkPath());
+    qint64 id = 0;
+    {
+        PrintJournal journal;
+        ASSERT_TRUE(journal.open()) << journal.errorText().toStdString();
+        JournalJob job;
+        job.program = QStringLiteral("window");
+        job.labelPath = QStringLiteral("/labels/gone.kql");
+        job.contentHash = QStringLiteral("abc");
+        job.settings = QStringLiteral("{\"copycount\":1,\"AutoCut\":true}");
+        job.pageCount = 1;
+        id = journal.beginJob(job, 0, 0);
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(journal.labelSent(id, 0, 0, QStringLiteral("R1")));
+        ASSERT_TRUE(journal.labelConfirmed(id, 0, 0));
+    }
+    struct Case {
+        int line;
+        UiHost::Answer answer;
+        bool fed;
+    };
+    for (const Case& c : {Case{__LINE__, UiHost::Answer::No, false}, Case{__LINE__, UiHost::Answer::Yes, true}}) {
+        SCOPED_TRACE(c.line);
+        ui.clear();
+        ui.answer = c.answer;
+        const int commandsBefore = int(sim.commands().size());
+        m_station->resumeJob(id);
+        ASSERT_EQ(ui.questions().size(), 1) << ui.messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(ui.questions()[0].contains(QStringLiteral("最后一个标签可能还在打印机里")));
+        const QStringList sent = sim.commands().mid(commandsBefore);
+        EXPECT_EQ(sent.contains(QStringLiteral("ZZ")), c.fed) << sent.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(sent.contains(QStringLiteral("XT")), c.fed) << sent.join(QLatin1Char(' ')).toStdString();
+    }
 }

@@ -1,3 +1,4 @@
+#include "support/HangGuard.h"
 #include "support/ScriptedUiHost.h"
 #include "SimulatorProcess.h"
 #include "TestLabelSource.h"
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 using namespace tessaryn;
 
@@ -244,6 +246,63 @@ TEST_F(SerialJobTest, SecondStartDuringAJobIsRefused)
     EXPECT_TRUE(m_ui.messages().contains(msg(printmsg::kBusyStart)));
     m_job->cancel();
     ASSERT_TRUE(m_job->waitForEnd(20000));
+}
+
+// A start shows messages, questions and the settings page, each with an
+// event loop of its own in the window; a second start from inside one (a
+// D-Bus Print, a click) is refused as busy, and the first goes on.
+TEST_F(SerialJobTest, SecondStartWhileTheFirstShowsSomethingIsRefused)
+{
+    struct Case {
+        int line;
+        const char* fault; // what the printer does, so that the start shows something
+        bool firstPrints;
+    };
+    const Case cases[] = {
+        {__LINE__, "no-cassette", false}, // a message
+        {__LINE__, "width-code 6", true}, // the question about another cassette width, answered Yes
+        {__LINE__, "clear", true},        // the settings page
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line << ": " << c.fault);
+        ASSERT_TRUE(m_sim.control(QStringLiteral("clear")));
+        ASSERT_TRUE(m_sim.control(QStringLiteral("width-code 2"))); // 12 mm, the label's
+        ASSERT_TRUE(m_sim.control(QStringLiteral("tape 240000")));
+        ASSERT_TRUE(m_sim.control(QString::fromLatin1(c.fault)));
+        m_ui.clear();
+        m_ui.answer = UiHost::Answer::Yes;
+        std::optional<bool> second;
+        bool tried = false;
+        const auto startSecond = [&] {
+            // Once: the refusal is itself a message.
+            if (std::exchange(tried, true))
+                return;
+            second = m_job->start(QStringLiteral("{\"copycount\":1}"), true);
+        };
+        m_ui.whileShowing([&](const QString&) { startSecond(); });
+        m_ui.answerDialogsWith([&](const QString&, const QString&, const QString&, int, int) {
+            startSecond();
+            return QStringLiteral("{\"copycount\":1}");
+        });
+        bool first = false;
+        {
+            test::HangGuard guard("a second print started while the first one's start shows something", 30);
+            first = m_job->start(QString(), true);
+            if (first)
+                EXPECT_TRUE(m_job->waitForEnd(20000));
+        }
+        m_ui.whileShowing(nullptr);
+        m_ui.answerDialogsWith(nullptr);
+        ASSERT_TRUE(second.has_value());
+        EXPECT_FALSE(*second);
+        EXPECT_TRUE(m_ui.messages().contains(msg(printmsg::kBusyStart))) << m_ui.messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(first, c.firstPrints);
+        EXPECT_FALSE(m_job->isStarting());
+        expectIdle();
+    }
+    ASSERT_TRUE(m_sim.control(QStringLiteral("width-code 2")));
+    m_ui.answer = UiHost::Answer::No;
+    expectNextJobPrints();
 }
 
 // Listeners hear every job from its start to its end, label by label, on

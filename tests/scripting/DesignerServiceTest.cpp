@@ -18,17 +18,20 @@
 #include "scripting/DesignerService.h"
 #include "scripting/NoPersonUiHost.h"
 #include "support/ReadSymbol.h"
+#include "support/HangGuard.h"
 #include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 
 #include <QDBusConnection>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <thread>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace tessaryn;
 
@@ -70,6 +73,7 @@ public:
     }
     PrintJobState& printState() override { return m_state; }
     bool startPrint(const QString& settings, bool needPrintZZ) override { return m_job.start(settings, needPrintZZ); }
+    PrinterConnection* printerConnection() override { return &m_connection; }
     bool waitForEnd() { return m_job.waitForEnd(20000); }
 
 private:
@@ -335,6 +339,102 @@ TEST_F(DesignerServiceTest, AScriptMakesAWholeLabelJobFromNothingAndReadsWhatThe
     EXPECT_TRUE(QTest::qWaitFor([&] { return sim.pieces().size() == 3; }, 5000));
     ASSERT_EQ(sim.pieces().size(), 3);
     EXPECT_EQ(test::readPrinted(sim.pieces()[2], ZXing::BarcodeFormat::Code128), QStringLiteral("W-003"));
+}
+
+// What a script sends cannot freeze the designer or spoil the label: a
+// pipe is not opened (opening it would wait for a writer), a value the file
+// cannot hold is refused with the reason, Save As to a folder is refused;
+// each answers an error and the label in hand stays as it was.
+TEST_F(DesignerServiceTest, ScriptCallsThatWouldHangOrSpoilTheLabelAreRefused)
+{
+    const QString label = saveLabel(QStringLiteral("kept.kql"), QStringLiteral("KEPT"));
+    ASSERT_TRUE(doc.OpenLabel(label));
+    const QString id = doc.objectList().front()->fields().guid;
+    const QString fifo = root.path(QStringLiteral("pipe.kql"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    const test::HangGuard guard("a script opening a pipe", 60);
+    BusReply reply = designer(QStringLiteral("Open"), {fifo});
+    EXPECT_TRUE(reply.err.contains(QStringLiteral("org.tessaryn.Designer.Error.Failed"))) << reply.err.toStdString();
+    reply = designer(QStringLiteral("Open"), {root.path(QStringLiteral("missing.kql"))});
+    EXPECT_TRUE(reply.err.contains(QStringLiteral("Error.Failed"))) << reply.err.toStdString();
+    EXPECT_EQ(doc.PathName(), label);
+    ASSERT_EQ(doc.objectList().size(), 1u);
+    EXPECT_EQ(doc.objectList().front()->fields().value, QStringLiteral("KEPT"));
+
+    for (const QString& value : {QStringLiteral("<'1e308'>"), QStringLiteral("<1e308>")}) {
+        reply = designer(QStringLiteral("SetItemField"), {id, QStringLiteral("Ratio"), value});
+        EXPECT_TRUE(reply.err.contains(QStringLiteral("Error.Failed")) && reply.err.contains(QStringLiteral("Ratio")))
+            << reply.err.toStdString();
+    }
+    reply = designer(QStringLiteral("SetItemField"), {id, QStringLiteral("Degree"), QStringLiteral("<1000000000>")});
+    EXPECT_TRUE(reply.err.contains(QStringLiteral("Degree"))) << reply.err.toStdString();
+    EXPECT_EQ(doc.objectList().front()->fields().degree, 0);
+    EXPECT_FALSE(doc.IsModified());
+
+    for (const QString& target : {root.path(QString()), QStringLiteral("relative.kql")}) {
+        reply = designer(QStringLiteral("SaveAs"), {target});
+        EXPECT_TRUE(reply.err.contains(QStringLiteral("Error.Failed"))) << reply.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("relative.kql")));
+    reply = designer(QStringLiteral("Open"), {QStringLiteral("kept.kql")});
+    EXPECT_TRUE(reply.err.contains(QStringLiteral("absolute"))) << reply.err.toStdString();
+    EXPECT_EQ(doc.PathName(), label);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(QLatin1Char('|')).toStdString();
+}
+
+// A job a script started can be paused and cancelled by a script; with no
+// job printing the calls answer an error. With AskUser a failing call
+// still answers an error that says what the user was told.
+TEST_F(DesignerServiceTest, AScriptPausesAndCancelsAJobAndFailuresSayWhy)
+{
+    ASSERT_TRUE(doc.OpenLabel(saveLabel(QStringLiteral("job.kql"), QStringLiteral("JOB"))));
+    BusReply reply = designer(QStringLiteral("CancelPrint"));
+    EXPECT_TRUE(reply.err.contains(QStringLiteral("no job is printing"))) << reply.err.toStdString();
+
+    QSignalSpy finished(&service, &DesignerService::PrintFinished);
+    ASSERT_TRUE(sim.control(QStringLiteral("tape 200"))); // too short: the job waits for a new cassette
+    EXPECT_EQ(designer(QStringLiteral("Print"), {QStringLiteral(R"({"copycount":1,"PrintDesignMode":true})")}).out,
+              QStringLiteral("(true,)"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host.printState().isPaused.load(); }, 10000));
+    EXPECT_EQ(designer(QStringLiteral("PausePrint"), {QStringLiteral("true")}).out, QStringLiteral("(true,)"));
+    EXPECT_EQ(designer(QStringLiteral("CancelPrint")).out, QStringLiteral("(true,)"));
+    ASSERT_TRUE(host.waitForEnd());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 5000));
+    ASSERT_FALSE(finished.isEmpty());
+    EXPECT_FALSE(finished.front().front().toBool());
+
+    ASSERT_EQ(call(QStringLiteral("org.freedesktop.DBus.Properties.Set"),
+                   {QStringLiteral("org.tessaryn.Designer"), QStringLiteral("AskUser"), QStringLiteral("<true>")})
+                  .exitCode,
+              0);
+    ui.clear();
+    reply = designer(QStringLiteral("Open"), {root.path(QStringLiteral("missing.kql"))});
+    EXPECT_TRUE(reply.err.contains(QStringLiteral("Error.Failed")) && reply.err.contains(QStringLiteral("指定的文件不存在")))
+        << reply.err.toStdString();
+    EXPECT_EQ(ui.messages().size(), 1); // and the user was told
+}
+
+// Settings from a script: names and values are bounded, and the printer's
+// port is checked as the settings page checks it and used at once.
+TEST_F(DesignerServiceTest, PutConfigIsBoundedAndAPortAppliesAtOnce)
+{
+    BusReply reply = designer(QStringLiteral("PutConfig"), {QString(300, QLatin1Char('k')), QStringLiteral("v")});
+    EXPECT_TRUE(reply.err.contains(QStringLiteral("Error.Failed"))) << reply.err.left(300).toStdString();
+    reply = designer(QStringLiteral("PutConfig"), {QStringLiteral("note"), QString(70000, QLatin1Char('v'))});
+    EXPECT_TRUE(reply.err.contains(QStringLiteral("Error.Failed"))) << reply.err.left(300).toStdString();
+    EXPECT_EQ(designer(QStringLiteral("PutConfig"), {QStringLiteral("note"), QStringLiteral("short")}).out,
+              QStringLiteral("(true,)"));
+
+    const QString notADevice = root.path(QStringLiteral("port.txt"));
+    QFile(notADevice).open(QIODevice::WriteOnly);
+    reply = designer(QStringLiteral("PutConfig"), {QStringLiteral("serialPort"), notADevice});
+    EXPECT_TRUE(reply.err.contains(QStringLiteral("Error.Failed"))) << reply.err.toStdString();
+    EXPECT_EQ(host.printerConnection()->rememberedPort(), sim.linkPath());
+    EXPECT_EQ(designer(QStringLiteral("PutConfig"), {QStringLiteral("serialPort"), QStringLiteral("/dev/null")}).out,
+              QStringLiteral("(true,)"));
+    EXPECT_EQ(host.printerConnection()->rememberedPort(), QStringLiteral("/dev/null"));
+    EXPECT_EQ(designer(QStringLiteral("Config"), {QStringLiteral("serialPort")}).out, QStringLiteral("('/dev/null',)"));
 }
 
 } // namespace

@@ -70,6 +70,14 @@ public:
         m_dialogHandler = nullptr;
         m_pageCallHandler = nullptr;
     }
+    // Called on the showing thread with each message or question once it is
+    // recorded, as a person may do something else while it shows (nullptr
+    // ends it).
+    void whileShowing(std::function<void(const QString& text)> handler)
+    {
+        std::lock_guard lock(m_mutex);
+        m_shownHandler = std::move(handler);
+    }
     // Queued answers nobody asked for yet.
     int answersLeft() const
     {
@@ -105,12 +113,16 @@ public:
                                       : icon == Icon::Warning   ? QStringLiteral("warning")
                                       : icon == Icon::Error     ? QStringLiteral("error")
                                                                 : QStringLiteral("question")));
+        shown(text);
     }
     Answer question(const QString& text, const QString&, Buttons) override
     {
-        std::lock_guard lock(m_mutex);
-        m_messages << text;
-        m_questions << text;
+        {
+            std::lock_guard lock(m_mutex);
+            m_messages << text;
+            m_questions << text;
+        }
+        shown(text);
         return answer.load();
     }
     QString htmlDialog(const QString& page, const QString& query, const QString& title, int width,
@@ -187,6 +199,17 @@ private:
         std::lock_guard lock(m_mutex);
         return list;
     }
+    void shown(const QString& text)
+    {
+        std::function<void(const QString&)> handler;
+        {
+            std::lock_guard lock(m_mutex);
+            handler = m_shownHandler;
+        }
+        // Outside the lock: the handler may show something itself.
+        if (handler)
+            handler(text);
+    }
     QString chooser(const char* kind, const QString& title)
     {
         std::lock_guard lock(m_mutex);
@@ -200,6 +223,7 @@ private:
     std::deque<std::optional<QString>> m_inputAnswers;
     DialogHandler m_dialogHandler;
     PageCallHandler m_pageCallHandler;
+    std::function<void(const QString&)> m_shownHandler;
 };
 
 } // namespace tessaryn::test

@@ -5,9 +5,17 @@
 #include "platform/Settings.h"
 #include "platform/SqliteStatement.h"
 #include "platform/SqliteTransaction.h"
+#include "platform/Translator.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace tessaryn {
 
@@ -43,13 +51,24 @@ create table if not exists labels(
   sent text not null,
   confirmed text,
   unique(job, page, copy));
+create table if not exists label_copies(
+  content_hash text primary key,
+  label blob not null);
 )";
+
+// The columns of the two tables every journal has had.
+constexpr const char* kOlderJobColumns =
+    "select id, program, label_path, content_hash, settings, port, page_count, copy_count, records, first_copy, "
+    "resumes, started, ended, ending, reason from jobs limit 0";
+constexpr const char* kOlderLabelColumns =
+    "select job, page, copy, label_values, state, reply, sent, confirmed from labels limit 0";
 
 constexpr const char* kJobColumns =
     "id, program, label_path, content_hash, settings, port, page_count, copy_count, records, first_copy, "
     "resumes, started, ended, ending, reason, "
     "(select count(*) from labels where job = jobs.id and state = 'confirmed'), "
-    "(select count(*) from labels where job = jobs.id)";
+    "(select count(*) from labels where job = jobs.id), "
+    "exists(select 1 from label_copies where label_copies.content_hash = jobs.content_hash)";
 
 QString now()
 {
@@ -72,6 +91,7 @@ int configCount(const char* key, int fallback)
 // job (a damaged or made-up journal) and is left out, so that listing or
 // resuming it cannot run for hours.
 constexpr int kMaxRecords = 10000000;
+constexpr qsizetype kMaxLabelCopyBytes = 64 * 1024 * 1024;
 constexpr qint64 kMaxLabelCopies = 100000000;
 
 std::optional<JournalJob> jobFrom(const SqliteStatement& row)
@@ -100,6 +120,7 @@ std::optional<JournalJob> jobFrom(const SqliteStatement& row)
     job.reason = row.columnText(14);
     job.confirmed = int(row.columnInt64(15));
     job.sent = int(row.columnInt64(16));
+    job.hasLabelCopy = row.columnInt64(17) != 0;
     return job;
 }
 
@@ -225,9 +246,23 @@ bool PrintJournal::openExisting(const QString& path)
 bool PrintJournal::open(const QString& path)
 {
     m_error.clear();
-    MakeFolders(QFileInfo(path).absolutePath());
-    if (!m_db.open(path, SqliteConnection::Mode::Create)) {
+    m_db.close();
+    if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink() && !create(path))
+        return false;
+    // Checked before SQLite opens it: a pipe or a device would block or be
+    // written into, and nothing but a journal may gain the journal's tables.
+    const QFileInfo existing(path);
+    if (!existing.isFile() || existing.size() == 0) {
+        m_error = Translate(QStringLiteral("不是打印日志文件：")) + path;
+        return false;
+    }
+    if (!m_db.open(path, SqliteConnection::Mode::ReadWrite)) {
         m_error = m_db.errorText();
+        return false;
+    }
+    if (!isJournal()) {
+        m_db.close();
+        m_error = Translate(QStringLiteral("不是打印日志文件：")) + path;
         return false;
     }
     // WAL: a label's commit is on disk in the log before the next label is
@@ -238,7 +273,83 @@ bool PrintJournal::open(const QString& path)
         m_db.close();
         return false;
     }
+    m_path = QFileInfo(path).absoluteFilePath();
+    // What was printed, and the labels themselves, are the user's own: a
+    // journal made when files followed the umask is closed to others now.
+    if (existing.ownerId() == ::getuid()) {
+        for (const QString& file : {m_path, m_path + QStringLiteral("-wal"), m_path + QStringLiteral("-shm")}) {
+            if (QFileInfo::exists(file))
+                QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        }
+    }
     return true;
+}
+
+bool PrintJournal::create(const QString& path)
+{
+    const QFileInfo file(path);
+    MakeFolders(file.absolutePath());
+    // Made whole under another name, then linked into place: a journal
+    // path never shows an empty or half-made file, and one made meanwhile
+    // by another program is not replaced.
+    const QString building = file.absolutePath() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".")
+                             + NewGuidText();
+    const QByteArray buildingName = QFile::encodeName(building);
+    const int fd = ::open(buildingName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    ::close(fd);
+    bool made = false;
+    {
+        SqliteConnection db(building, SqliteConnection::Mode::ReadWrite);
+        made = db.isOpen() && db.exec(QByteArray("pragma application_id = ") + QByteArray::number(kApplicationId))
+               && db.exec(QByteArray(kSchema)) && db.exec("pragma journal_mode = wal");
+        if (!made)
+            m_error = db.errorText();
+    }
+    if (made && ::link(buildingName.constData(), QFile::encodeName(path).constData()) != 0 && errno != EEXIST) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        made = false;
+    }
+    ::unlink(buildingName.constData());
+    QFile::remove(building + QStringLiteral("-wal"));
+    QFile::remove(building + QStringLiteral("-shm"));
+    return made;
+}
+
+// A journal carries its application id. Journals written before it had
+// one are known by their tables: the journal's two and nothing else; they
+// get the id now.
+bool PrintJournal::isJournal()
+{
+    SqliteStatement id(m_db.handle(), "pragma application_id");
+    const qint64 applicationId = id.step() ? id.columnInt64(0) : -1;
+    if (applicationId == kApplicationId)
+        return true;
+    if (applicationId != 0)
+        return false;
+    SqliteStatement tables(m_db.handle(), "select name from sqlite_master where type = 'table'");
+    bool jobs = false;
+    bool labels = false;
+    while (tables.step()) {
+        const QString name = tables.columnText(0);
+        if (name == QLatin1String("jobs"))
+            jobs = true;
+        else if (name == QLatin1String("labels"))
+            labels = true;
+        else if (name != QLatin1String("sqlite_sequence") && name != QLatin1String("label_copies"))
+            return false;
+    }
+    if (!jobs || !labels)
+        return false;
+    SqliteStatement jobColumns(m_db.handle(), kOlderJobColumns);
+    SqliteStatement labelColumns(m_db.handle(), kOlderLabelColumns);
+    if (!jobColumns.isValid() || !labelColumns.isValid())
+        return false;
+    const QByteArray mark = QByteArray("pragma application_id = ") + QByteArray::number(kApplicationId);
+    return exec(mark.constData());
 }
 
 bool PrintJournal::prune(int keepDays, int keepLabels)
@@ -260,7 +371,7 @@ bool PrintJournal::prune(int keepDays, int keepLabels)
         if (!run(over))
             return false;
     }
-    return true;
+    return exec("delete from label_copies where content_hash not in (select content_hash from jobs)");
 }
 
 qint64 PrintJournal::beginJob(const JournalJob& job, int keepDays, int keepLabels)
@@ -292,6 +403,15 @@ qint64 PrintJournal::beginJob(const JournalJob& job, int keepDays, int keepLabel
         return 0;
     SqliteStatement id(m_db.handle(), "select last_insert_rowid()");
     const qint64 jobId = id.step() ? id.columnInt64(0) : 0;
+    // A label beyond the bound (a huge data import) is not copied: such a
+    // job prints again from its label file, as long as that is unchanged.
+    if (!job.labelImage.isEmpty() && job.labelImage.size() <= kMaxLabelCopyBytes && !job.contentHash.isEmpty()) {
+        SqliteStatement copy(m_db.handle(), "insert or ignore into label_copies(content_hash, label) values(?, ?)");
+        copy.bind(1, job.contentHash);
+        copy.bind(2, job.labelImage);
+        if (!run(copy))
+            return 0;
+    }
     if (!transaction.commit()) {
         m_error = transaction.errorText();
         return 0;
@@ -379,6 +499,39 @@ std::optional<JournalJob> PrintJournal::lastUnfinished()
     if (newest.isEmpty() || newest.first().ending == JobEnding::Finished)
         return std::nullopt;
     return newest.first();
+}
+
+QString PrintJournal::labelFileFor(const JournalJob& job)
+{
+    m_error.clear();
+    // The hash names the file: only what a job writes (hexadecimal) is
+    // taken, so no journal can name a path of its choosing.
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{16,128}$"));
+    if (job.hasLabelCopy && isOpen() && hex.match(job.contentHash).hasMatch()) {
+        SqliteStatement query(m_db.handle(), "select label from label_copies where content_hash = ?");
+        query.bind(1, job.contentHash);
+        const QByteArray image = query.step() ? query.columnBlob(0) : QByteArray();
+        const QString folder = m_path + QStringLiteral("-labels");
+        const QString file = folder + QLatin1Char('/') + job.contentHash + QStringLiteral(".kql");
+        if (!image.isEmpty() && MakeFolders(folder)) {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QSaveFile out(file);
+            if (out.open(QIODevice::WriteOnly)) {
+                out.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+                out.write(image);
+                if (out.commit()) {
+                    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+                    return file;
+                }
+            }
+            m_error = out.errorString();
+        }
+    }
+    if (!job.labelPath.isEmpty() && QFileInfo(job.labelPath).isFile())
+        return job.labelPath;
+    if (m_error.isEmpty())
+        m_error = Translate(QStringLiteral("指定的文件不存在")) + QLatin1Char('\n') + job.labelPath;
+    return {};
 }
 
 QList<JournalLabel> PrintJournal::labels(qint64 job)

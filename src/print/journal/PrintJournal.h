@@ -35,10 +35,17 @@ struct JournalJob {
     // Filled by jobs(): label copies confirmed and sent.
     int confirmed = 0;
     int sent = 0;
+    // Filled by jobs(): the journal keeps its own copy of the label as this
+    // job printed it (see labelFileFor).
+    bool hasLabelCopy = false;
+    // Given to beginJob: the label as the job prints it, a whole label file
+    // in memory; kept once per content hash. Empty keeps none.
+    QByteArray labelImage;
 
-    // Only a job printed from a label file can print again (resumed or
-    // reprinted): the file is opened again and checked against the hash.
-    bool printsAgain() const { return !labelPath.isEmpty() && !contentHash.isEmpty(); }
+    // A job prints again (resumed or reprinted) from the journal's copy of
+    // its label, or else from its label file; either is checked against
+    // the hash before it prints.
+    bool printsAgain() const { return !contentHash.isEmpty() && (hasLabelCopy || !labelPath.isEmpty()); }
 };
 
 // One copy of one label of a job. Sent when its first block went to the
@@ -73,8 +80,16 @@ public:
     static int keptDays();
     static int keptLabels();
 
+    // The SQLite application id every journal carries, so that no other
+    // database (a label file above all) is ever taken for one.
+    static constexpr int kApplicationId = 0x54534a4c;
+
     // Opens (creating when missing) the journal at `path`; false with
-    // errorText() when it cannot be used.
+    // errorText() when it cannot be used. Only a journal is opened: a file
+    // that is not one (a label, an empty file, a folder or a device, also
+    // through a symbolic link) is refused and left as it is. A new
+    // journal is made whole beside the path and moved there, readable by
+    // its owner only.
     bool open(const QString& path = defaultPath());
     // For reading: a journal that does not exist yet is an empty one and
     // is not created (a mistyped path leaves no file behind).
@@ -102,6 +117,11 @@ public:
     // job when it did not finish.
     std::optional<JournalJob> followedJob(qint64 id) { return id > 0 ? job(id) : lastUnfinished(); }
     QList<JournalLabel> labels(qint64 job);
+    // The label file to print `job` again from: the journal's own copy,
+    // written out beside the journal (readable by its owner only), or the
+    // job's label file when the journal has none. Empty, with errorText(),
+    // when neither is there.
+    QString labelFileFor(const JournalJob& job);
 
     static QString endingKey(JobEnding ending);
     static JobEnding endingFromKey(const QString& key);
@@ -115,12 +135,15 @@ public:
     static QString programWords(const QString& program);
 
 private:
+    bool create(const QString& path);
+    bool isJournal();
     bool prune(int keepDays, int keepLabels);
     bool exec(const char* sql);
     // Runs a statement that returns no rows; false with errorText().
     bool run(SqliteStatement& statement);
 
     SqliteConnection m_db;
+    QString m_path;
     QString m_error;
 };
 
