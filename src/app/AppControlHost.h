@@ -78,6 +78,7 @@ public:
     void createPreviewImage() override { m_station.createPreviewImage(); }
     bool feedPaper() override { return m_station.feedPaper(); }
     bool cutPaper() override { return m_station.cutPaper(); }
+    bool releasePort() { return m_station.releasePort(); }
     PrinterConnection* printerConnection() override { return &m_station.connection(); }
     void printLabelGroup() override { m_station.printFolder(labelGroupDir()); }
 

@@ -357,6 +357,9 @@ void CMainFrame::setPrintHost(AppControlHost* host)
     printer->addSeparator();
     add(printer, nullptr, QStringLiteral("走纸"), [this] { m_printHost->feedPaper(); });
     add(printer, nullptr, QStringLiteral("裁剪"), [this] { m_printHost->cutPaper(); });
+    // Between jobs the link stays open to keep the printer awake; another
+    // program (the command line, the print queue) may want the port now.
+    add(printer, nullptr, QStringLiteral("释放打印机端口"), [this] { m_printHost->releasePort(); });
     // Which port the label printer hangs on, and the system printers.
     printer->addSeparator();
     add(printer, nullptr, QStringLiteral("打印机设置..."), [] {

@@ -16,11 +16,11 @@ ICPrintProgressInfo::ICPrintProgressInfo(PrintJobState& state, QObject* parent)
     m_timer.start();
 }
 
-std::array<int, 14> ICPrintProgressInfo::snapshot() const
+std::array<int, 16> ICPrintProgressInfo::snapshot() const
 {
     return {isPrinting(), isPaused(), PageCount(), CurrentPage(), percent(), PaperLength(), CurrentCopy(),
             CopyCount(), PrintDesignMode(), HFlip(), OnlySelectedData(), LabelCount(), CurrentLabelIndex(),
-            NeedPrintZZ()};
+            NeedPrintZZ(), LabelsPrinted(), LabelsInJob()};
 }
 
 void ICPrintProgressInfo::poll()

@@ -30,6 +30,9 @@ class ICPrintProgressInfo : public QObject {
     Q_PROPERTY(int LabelCount READ LabelCount NOTIFY changed)
     Q_PROPERTY(int CurrentLabelIndex READ CurrentLabelIndex NOTIFY changed)
     Q_PROPERTY(bool NeedPrintZZ READ NeedPrintZZ NOTIFY changed)
+    // Label copies out of the printer so far, of the job's copies.
+    Q_PROPERTY(int LabelsPrinted READ LabelsPrinted NOTIFY changed)
+    Q_PROPERTY(int LabelsInJob READ LabelsInJob NOTIFY changed)
 
 public:
     explicit ICPrintProgressInfo(PrintJobState& state, QObject* parent = nullptr);
@@ -51,6 +54,8 @@ public:
     void setOnlySelectedData(bool on);
     int LabelCount() const { return m_info.labelCount(); }
     int CurrentLabelIndex() const { return m_info.currentLabelIndex(); }
+    int LabelsPrinted() const { return m_info.labelsPrinted(); }
+    int LabelsInJob() const { return m_info.labelsInJob(); }
     bool NeedPrintZZ() const { return m_info.needPrintZZ(); }
     // Ends the job at the sender's next check, leaving a pause.
     Q_INVOKABLE void Cancel();
@@ -62,10 +67,10 @@ signals:
     void changed();
 
 private:
-    std::array<int, 14> snapshot() const;
+    std::array<int, 16> snapshot() const;
 
     PrintProgressInfo m_info;
-    std::array<int, 14> m_last{};
+    std::array<int, 16> m_last{};
     QTimer m_timer;
 };
 

@@ -150,6 +150,8 @@ constexpr Row kRows[] = {
     {"内存不足，无法生成图片", "out of memory for the picture"},
     {"这些数据无法编码：", "this data cannot be encoded: "},
     {"打印机端口正被另一个打印任务使用：", "the printer port is in use by another print job: "},
+    {"（由 %1 占用；设计程序空闲时可在“打印机”菜单中选择“释放打印机端口”）",
+     " (held by %1; an idle designer lets it go with Printer > Let Go of the Printer Port)"},
     {"标签 %1/%2，第 %3/%4 份", "label %1 of %2, copy %3 of %4"},
     {"已打印 %1 个标签（%2 条记录 × %3 份），端口 %4",
      "printed %1 {label|labels} (%2 {record|records} × %3 {copy|copies}) on %4"},

@@ -5,6 +5,7 @@
 #include "cli/CliText.h"
 #include "cli/RasterCommand.h"
 #include "document/CTessarynDoc.h"
+#include "platform/PortHolders.h"
 #include "platform/UiHost.h"
 #include "print/DocumentPrintSource.h"
 #include "print/PrintJobState.h"
@@ -215,7 +216,7 @@ int feedOut(const JournalJob& job, const CliArguments& args)
     if (!port.isEmpty())
         connection.setRememberedPort(port);
     if (!connection.rememberedPort().isEmpty() && serialPortBusy(connection.rememberedPort())) {
-        printError(cliText("打印机端口正被另一个打印任务使用：") + connection.rememberedPort());
+        printError(busyPortMessage(connection.rememberedPort()));
         return kExitFailed;
     }
     JobHost host(UiHost::current(), true);
@@ -321,6 +322,16 @@ int run(const CliArguments& args)
 
 } // namespace
 
+QString busyPortMessage(const QString& port)
+{
+    QString message = cliText("打印机端口正被另一个打印任务使用：") + port;
+    const QStringList holders = PortHolders::of(port);
+    if (!holders.isEmpty())
+        message += cliText("（由 %1 占用；设计程序空闲时可在“打印机”菜单中选择“释放打印机端口”）",
+                           {holders.join(QStringLiteral(", "))});
+    return message;
+}
+
 bool serialPortBusy(const QString& path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -344,7 +355,7 @@ int printSerial(PrintLabelSource& source, const PrintRequest& request, std::opti
         connection.setRememberedPort(request.port);
     const QString port = connection.rememberedPort();
     if (!port.isEmpty() && serialPortBusy(port)) {
-        printError(cliText("打印机端口正被另一个打印任务使用：") + port);
+        printError(busyPortMessage(port));
         return kExitFailed;
     }
     // A journal that cannot be used (or a file that is not one) stops the

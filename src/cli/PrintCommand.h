@@ -41,5 +41,7 @@ int printSerial(PrintLabelSource& source, const PrintRequest& request,
 // True when another job holds the serial device (the lock the printer link
 // takes while it is open).
 bool serialPortBusy(const QString& path);
+// Says the port is busy and, where it can be seen, which program holds it.
+QString busyPortMessage(const QString& port);
 
 } // namespace tessaryn

@@ -67,8 +67,14 @@ void KeepAliveWorker::run()
             qDebug() << "正在打印中，所以不需要防止休眠";
             continue;
         }
-        if (m_connection.keepAliveCounter() > 4)
+        if (m_connection.keepAliveCounter() > 4) {
+            // Its last handshake is long past and the printer sleeps
+            // anyway: the port is let go, so another program can print.
+            std::lock_guard printing(m_connection.printLock());
+            if (!m_state.isPrinting && m_connection.isOpen())
+                m_connection.close();
             continue;
+        }
         ++m_connection.keepAliveCounter();
         if (!pause(m_connection.timings().keepAlivePause))
             return;

@@ -29,4 +29,7 @@ qint16 PrintProgressInfo::labelCount() const { return qint16(m_state.labelCount.
 qint16 PrintProgressInfo::currentLabelIndex() const { return qint16(m_state.currentLabelIndex.load()); }
 bool PrintProgressInfo::needPrintZZ() const { return m_state.needPrintZZ; }
 
+int PrintProgressInfo::labelsPrinted() const { return m_state.copiesSent; }
+int PrintProgressInfo::labelsInJob() const { return m_state.jobCopies; }
+
 } // namespace tessaryn

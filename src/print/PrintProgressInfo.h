@@ -33,6 +33,10 @@ public:
     qint16 labelCount() const;
     qint16 currentLabelIndex() const;
     bool needPrintZZ() const;
+    // Label copies of the job that have come out of the printer, and the
+    // copies the job prints in all.
+    int labelsPrinted() const;
+    int labelsInJob() const;
 
 private:
     PrintJobState& m_state;

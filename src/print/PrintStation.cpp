@@ -30,6 +30,10 @@ PrintStation::PrintStation(CTessarynDoc& document)
 {
     m_keepAlive.start();
     m_job.setJournal(PrintJournal::defaultPath(), QStringLiteral("window"));
+    m_job.offerPrinterSettings = [] {
+        UiHost::current().htmlDialog(QStringLiteral("printerSettings.htm"), QString(),
+                                     Translate(QStringLiteral("打印机设置")), 560, 480);
+    };
     m_job.showProgress = [this] {
         // Workers ask from their own thread; the window answers on its own.
         QMetaObject::invokeMethod(&m_context, [this] { showProgress(); }, Qt::QueuedConnection);
@@ -139,6 +143,15 @@ bool PrintStation::feedPaper()
         return false;
     waitWithEvents([this] { return !m_menuCommands.feedRunning(); });
     return m_menuCommands.waitForFeed();
+}
+
+bool PrintStation::releasePort()
+{
+    if (!readyForNewJob())
+        return false;
+    std::lock_guard printing(m_connection.printLock());
+    m_connection.close();
+    return true;
 }
 
 bool PrintStation::resumeJob(qint64 id)

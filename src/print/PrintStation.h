@@ -78,6 +78,9 @@ public:
     // serving events meanwhile.
     bool feedPaper();
     bool cutPaper() { return m_menuCommands.cutCommand(); }
+    // Lets the serial port go between jobs, for another program; the next
+    // job opens it again. Refused (with the busy message) while a job runs.
+    bool releasePort();
     // The window closes: the serial link is let go.
     void closeLink() { m_connection.close(); }
 

@@ -146,9 +146,15 @@ bool SerialPrintJob::startOnce(const QString& settingsText, bool needPrintZZ, co
         return false;
     }
 
+    // The settings page comes first: the person sees what the job takes
+    // and the check of every label before the printer is asked for, also
+    // without the printer at hand.
+    QString chosen = settingsText;
+    if (chosen.isEmpty() && !PrintSettingsStep::run(*source, m_state, 0, QString(), false, &chosen))
+        return false;
+
     // The print lock covers the exchange with the printer only: the
-    // messages, the cassette question and the settings page come after it
-    // is let go.
+    // messages and the cassette question come after it is let go.
     std::optional<CassetteInfo> ready;
     QString problem;
     {
@@ -157,7 +163,17 @@ bool SerialPrintJob::startOnce(const QString& settingsText, bool needPrintZZ, co
         ready = m_protocol.askReadyCassette(&problem);
     }
     if (!ready) {
-        showMessage(problem);
+        m_state.reset();
+        if (offerPrinterSettings && problem == text(printmsg::kCannotConnect)) {
+            // Where the printer was looked for is the likeliest fault.
+            const QString question = Translate(problem) + QStringLiteral("\n\n")
+                                     + Translate(QStringLiteral("要打开打印机设置，选择标签打印机所在的端口吗？"));
+            if (UiHost::current().question(question, Translate(QStringLiteral("提示信息")), UiHost::Buttons::YesNo)
+                == UiHost::Answer::Yes)
+                offerPrinterSettings();
+        } else {
+            showMessage(problem);
+        }
         return false;
     }
     const CassetteInfo& cassette = *ready;
@@ -168,7 +184,7 @@ bool SerialPrintJob::startOnce(const QString& settingsText, bool needPrintZZ, co
             return false;
         m_connection.rememberedCassetteWidth() = cassette.width;
     }
-    if (!PrintSettingsStep::run(*source, m_state, cassette.length, settingsText, false, &usedSettings))
+    if (!PrintSettingsStep::run(*source, m_state, cassette.length, chosen, false, &usedSettings))
         return false;
 
     // A follow-up prints only from the label its first job printed, and

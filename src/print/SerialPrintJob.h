@@ -80,6 +80,9 @@ public:
     void setWriteCache(bool write) { m_writeCache = write; }
 
     std::function<void()> showProgress;
+    // Set where a person can choose the printer's port (the window): a
+    // printer that cannot be reached then offers to open its settings.
+    std::function<void()> offerPrinterSettings;
     // Prints a label meant for a system printer. Set by the programs that
     // link the system printer library (it brings widgets along); without it
     // such labels are refused.

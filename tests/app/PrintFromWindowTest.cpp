@@ -13,6 +13,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace tessaryn;
 using test::js;
 
@@ -92,6 +96,58 @@ TEST_F(PrintFromWindowTest, SettingsPageToJobToProgressToPrintedLabels)
     const QStringList names = {QStringLiteral("PWR-L1-01"), QStringLiteral("PWR-L2-02"), QStringLiteral("NET-CAT6-03")};
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(readQr(pieces[i]), names[i]);
+}
+
+// Between jobs the window keeps the printer's port (to keep the printer
+// awake) until the Printer menu lets it go. Without a printer at hand the
+// settings page, with its estimate and check, still comes first, and the
+// message that the printer cannot be reached offers the printer settings.
+TEST_F(PrintFromWindowTest, ThePortIsLetGoAndTheSettingsPageComesBeforeThePrinter)
+{
+    ASSERT_TRUE(frame.openLabel(m_label));
+    const auto portTaken = [&] {
+        const int fd = ::open(QFile::encodeName(m_sim.linkPath()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0)
+            return true;
+        const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        ::close(fd);
+        return taken;
+    };
+    bool settingsShown = false;
+    drive([&] { ctl.Print(); }, [&] { return settingsShown && jobEnded(); },
+          [&](const QString& page, QWebEnginePage* p) {
+              if (page == QStringLiteral("printset.htm") && !settingsShown) {
+                  settingsShown = true;
+                  chooseSettings(p);
+              }
+          });
+    ASSERT_EQ(host.job().lastResult(), SendWorker::Result::Done) << told();
+    EXPECT_TRUE(portTaken());
+    QAction* release = menuAction(QStringLiteral("释放打印机端口"));
+    ASSERT_NE(release, nullptr);
+    release->trigger();
+    EXPECT_FALSE(portTaken());
+
+    host.printerConnection()->setRememberedPort(m_root.path(QStringLiteral("no-printer-here")));
+    m_ui.clear();
+    m_ui.answer = UiHost::Answer::Yes;
+    QStringList pages;
+    drive([&] { ctl.Print(); }, [&] { return pages.contains(QStringLiteral("printerSettings.htm")) && jobEnded(); },
+          [&](const QString& page, QWebEnginePage* p) {
+              if (pages.contains(page))
+                  return;
+              pages << page;
+              if (page == QStringLiteral("printset.htm")) {
+                  EXPECT_TRUE(test::waitFor(p, QStringLiteral("document.body.dataset.ready === '1'")));
+                  chooseSettings(p);
+              } else {
+                  js(p, QStringLiteral("document.getElementById('ButtonCancel').click(); 0"));
+              }
+          });
+    EXPECT_EQ(pages, (QStringList{QStringLiteral("printset.htm"), QStringLiteral("printerSettings.htm")}));
+    ASSERT_EQ(m_ui.questions().size(), 1) << told();
+    EXPECT_TRUE(m_ui.questions().front().contains(QStringLiteral("要打开打印机设置"))) << told();
+    m_ui.answer = UiHost::Answer::No;
 }
 
 // Too little tape: the job pauses and says so; after a new cassette the

@@ -209,13 +209,18 @@ TEST_F(PrintPagesTest, ProgressPageFollowsTheJobPausesCancelsAndClosesAtItsEnd)
     PrintJobState& state = b().host.printState();
     state.isPrinting = true;
     state.pageCount = 4;
-    state.currentPage = 1;
     state.copyCount = 2;
     state.currentCopy = 1;
     state.percent = 40;
+    // The second record's second copy is under way: three copies of the
+    // eight have come out, and "printed" says three, not the one under way.
+    state.currentPage = 1;
+    state.copiesSent = 3;
+    state.jobCopies = 8;
     const QString result = showDialog(QStringLiteral("printprogress.htm"), QString(), [&](QWebEnginePage* p) {
         EXPECT_TRUE(waitFor(p, QStringLiteral("document.getElementById('percent').textContent === '40%'")));
         EXPECT_EQ(js(p, QStringLiteral("document.getElementById('page').textContent")).toString(), QStringLiteral("2 / 4"));
+        EXPECT_EQ(js(p, QStringLiteral("document.getElementById('printed').textContent")).toString(), QStringLiteral("3 / 8"));
         EXPECT_EQ(js(p, QStringLiteral("document.getElementById('copy').textContent")).toString(), QStringLiteral("2 / 2"));
         // The job moves on: the page follows without being asked.
         state.percent = 75;

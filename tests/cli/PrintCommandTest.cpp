@@ -129,19 +129,19 @@ TEST_F(PrintCommand, PrintSendsEveryLabelOrFails)
     SimulatorProcess sim;
     ASSERT_TRUE(sim.isReady());
     const PrintTimings fast = PrintTimings::immediate();
-    EXPECT_EQ(printSerial(m_source, {R"({"copycount":1})", sim.linkPath()}, fast), 0);
+    EXPECT_EQ(printSerial(m_source, {.settings = R"({"copycount":1})", .port = sim.linkPath()}, fast), 0);
     EXPECT_EQ(decodeBarcodes(sim.pieces().value(0), 320).mid(0, 2), (QStringList{"R1", "R2"}));
 
     // A paused job cannot be resumed from the command line: it is cancelled.
     ASSERT_TRUE(sim.control(QStringLiteral("tape 100")));
-    EXPECT_EQ(printSerial(m_source, {R"({"copycount":1})", sim.linkPath()}, fast), 1);
+    EXPECT_EQ(printSerial(m_source, {.settings = R"({"copycount":1})", .port = sim.linkPath()}, fast), 1);
     EXPECT_TRUE(m_ui.messages().contains(QString::fromUtf8(printmsg::kCancelled))) << m_ui.messages().join(QLatin1Char('|')).toStdString();
 
     // The cassette question is answered Yes only with --yes.
     ASSERT_TRUE(sim.control(QStringLiteral("tape 240000")));
     ASSERT_TRUE(sim.control(QStringLiteral("width-code 6")));
-    EXPECT_EQ(printSerial(m_source, {R"({"copycount":1})", sim.linkPath()}, fast), 1);
-    EXPECT_EQ(printSerial(m_source, {R"({"copycount":1})", sim.linkPath(), true}, fast), 0);
+    EXPECT_EQ(printSerial(m_source, {.settings = R"({"copycount":1})", .port = sim.linkPath()}, fast), 1);
+    EXPECT_EQ(printSerial(m_source, {.settings = R"({"copycount":1})", .port = sim.linkPath(), .yes = true}, fast), 0);
 }
 
 TEST_F(PrintCommand, SimulatorStartsEachJobOnCleanTape)
@@ -151,7 +151,7 @@ TEST_F(PrintCommand, SimulatorStartsEachJobOnCleanTape)
     const PrintTimings fast = PrintTimings::immediate();
     // A job after an auto-cut job: its own labels, and no blank piece left
     // over from the tape the job before fed out.
-    const PrintRequest cut{R"({"copycount":1,"AutoCut":true})", sim.linkPath()};
+    const PrintRequest cut{.settings = R"({"copycount":1,"AutoCut":true})", .port = sim.linkPath()};
     EXPECT_EQ(printSerial(m_source, cut, fast), 0);
     EXPECT_EQ(printSerial(m_source, cut, fast), 0);
     const QStringList pieces = sim.pieces();
@@ -172,7 +172,7 @@ TEST_F(PrintCommand, SimulatorRestartedOnTheSameFolderNumbersOn)
     for (int run = 0; run < 2; ++run) {
         SimulatorProcess sim({QStringLiteral("--out"), out}); // the last --out holds
         ASSERT_TRUE(sim.isReady());
-        EXPECT_EQ(printSerial(m_source, {R"({"copycount":1})", sim.linkPath()}, PrintTimings::immediate()), 0);
+        EXPECT_EQ(printSerial(m_source, {.settings = R"({"copycount":1})", .port = sim.linkPath()}, PrintTimings::immediate()), 0);
     }
     EXPECT_EQ(QDir(out).entryList({QStringLiteral("label_*.png")}, QDir::Files),
               (QStringList{"label_0001.png", "label_0002.png"}));
@@ -218,7 +218,7 @@ TEST_F(PrintCommand, LabelsNoCassetteTakesAreRefusedBeforeAnythingIsSent)
     const QString out = m_root.filePath(QStringLiteral("wide.bin"));
     EXPECT_EQ(writeRaster(m_source, out, R"({"copycount":1})"), 1);
     EXPECT_FALSE(QFile::exists(out));
-    EXPECT_EQ(printSerial(m_source, {R"({"copycount":1})", sim.linkPath(), true}, PrintTimings::immediate()), 1);
+    EXPECT_EQ(printSerial(m_source, {.settings = R"({"copycount":1})", .port = sim.linkPath(), .yes = true}, PrintTimings::immediate()), 1);
     EXPECT_TRUE(sim.pieces().isEmpty());
     QString why;
     RenderWorker::fitsSerialPrinter(m_source.settings, &why);
