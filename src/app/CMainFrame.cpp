@@ -97,6 +97,8 @@ void CMainFrame::buildMenus()
     }
     m_unitMm->setChecked(true);
     viewMenu->addSeparator();
+    buildZoomActions(viewMenu);
+    viewMenu->addSeparator();
     m_viewMenu = viewMenu;
     m_paneActionsBefore = viewMenu->addSeparator();
     buildLanguageMenu(viewMenu->addMenu(Translate(QStringLiteral("语言"))));
@@ -113,6 +115,58 @@ void CMainFrame::buildMenus()
     help->addAction(Translate(QStringLiteral("关于 Tessaryn...")), this, &CMainFrame::showAbout);
     connect(m_view, &CTessarynView::rulerUnitChanged, this, [this](const QString& unit) {
         (unit == QStringLiteral("px") ? m_unitPx : m_unitMm)->setChecked(true);
+    });
+}
+
+void CMainFrame::buildZoomActions(QMenu* viewMenu)
+{
+    // The same steps as the toolbar's zoom buttons.
+    static const int kSteps[] = {25, 50, 75, 100, 150, 200, 300, 400, 600, 800};
+    QAction* in = viewMenu->addAction(Translate(QStringLiteral("放大")), m_view, [this] {
+        const int zoom = m_view->zoom();
+        for (int step : kSteps) {
+            if (step > zoom) {
+                m_view->setZoomScale(step);
+                return;
+            }
+        }
+    });
+    in->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
+    QAction* out = viewMenu->addAction(Translate(QStringLiteral("缩小")), m_view, [this] {
+        const int zoom = m_view->zoom();
+        for (auto it = std::rbegin(kSteps); it != std::rend(kSteps); ++it) {
+            if (*it < zoom) {
+                m_view->setZoomScale(*it);
+                return;
+            }
+        }
+    });
+    out->setShortcut(QKeySequence(QStringLiteral("Ctrl+-")));
+    QAction* fit = viewMenu->addAction(Translate(QStringLiteral("缩放到合适大小")), m_view, &CTessarynView::zoomToFit);
+    fit->setShortcut(QKeySequence(QStringLiteral("Ctrl+0")));
+    fit->setObjectName(QStringLiteral("zoomToFit"));
+    viewMenu->addAction(Translate(QStringLiteral("实际大小")), m_view, [this] { m_view->setZoomScale(100); })
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+1")));
+    viewMenu->addSeparator();
+
+    // The grid and snapping are the user's habit: remembered between runs.
+    m_showGrid = viewMenu->addAction(Translate(QStringLiteral("显示网格")));
+    m_showGrid->setObjectName(QStringLiteral("showGrid"));
+    m_snapToGrid = viewMenu->addAction(Translate(QStringLiteral("对齐到网格")));
+    m_snapToGrid->setObjectName(QStringLiteral("snapToGrid"));
+    for (QAction* a : {m_showGrid, m_snapToGrid})
+        a->setCheckable(true);
+    m_showGrid->setChecked(ReadConfig(QStringLiteral("showGrid"), QStringLiteral("0")) == QStringLiteral("1"));
+    m_snapToGrid->setChecked(ReadConfig(QStringLiteral("snapToGrid"), QStringLiteral("0")) == QStringLiteral("1"));
+    m_view->setShowGrid(m_showGrid->isChecked());
+    m_view->setSnapToGrid(m_snapToGrid->isChecked());
+    connect(m_showGrid, &QAction::toggled, this, [this](bool on) {
+        m_view->setShowGrid(on);
+        WriteConfig(QStringLiteral("showGrid"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    connect(m_snapToGrid, &QAction::toggled, this, [this](bool on) {
+        m_view->setSnapToGrid(on);
+        WriteConfig(QStringLiteral("snapToGrid"), on ? QStringLiteral("1") : QStringLiteral("0"));
     });
 }
 

@@ -69,6 +69,7 @@ protected:
 
 private:
     void buildMenus();
+    void buildZoomActions(QMenu* viewMenu);
     void buildEditMenus();
     void buildLanguageMenu(QMenu* menu);
     // Keeps each menu text's Chinese source so the menus can be shown in
@@ -87,6 +88,8 @@ private:
     CTessarynDoc& m_document;
     CTessarynView* m_view = nullptr;
     QAction* m_unitMm = nullptr;
+    QAction* m_showGrid = nullptr;
+    QAction* m_snapToGrid = nullptr;
     QAction* m_unitPx = nullptr;
     QHash<int, QAction*> m_commandActions;
     QMenu* m_fileMenu = nullptr;

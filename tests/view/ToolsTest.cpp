@@ -147,6 +147,50 @@ TEST(SelectTool, PressMoveReleaseRows)
     }
 }
 
+TEST(SelectTool, MovesAndResizesSnapToTheGridUnlessAltIsHeld)
+{
+    const Qt::KeyboardModifiers alt = Qt::AltModifier;
+    // A 1 mm grid (8 dots) counted from the label's edge, 16 and 8 dots
+    // left and above the printable area.
+    struct Row {
+        int line;
+        std::vector<int> preselect;
+        std::vector<Step> steps;
+        LogicalRect a, b;
+    };
+    const std::vector<Row> rows = {
+        // The moved object's corner lands on the nearest crossing.
+        {__LINE__, {0}, {{Ev::Down, {15, 15}}, {Ev::Drag, {20, 18}}, {Ev::Up, {20, 18}}}, {1600, 1600, 3600, 3600}, kB},
+        // Small steps add up from the press, not from each move.
+        {__LINE__, {0}, {{Ev::Down, {15, 15}}, {Ev::Drag, {16, 16}}, {Ev::Drag, {17, 17}}, {Ev::Drag, {20, 18}},
+          {Ev::Up, {20, 18}}}, {1600, 1600, 3600, 3600}, kB},
+        // Alt moves freely.
+        {__LINE__, {0}, {{Ev::Down, {15, 15}, alt}, {Ev::Drag, {20, 18}, alt}, {Ev::Up, {20, 18}, alt}},
+         kA.translated(500, 300), kB},
+        // With two selected, the first is snapped and the other keeps its
+        // place beside it.
+        {__LINE__, {0, 1}, {{Ev::Down, {25, 25}}, {Ev::Drag, {20, 25}}, {Ev::Up, {20, 25}}}, {800, 800, 2800, 2800},
+         {1800, 1800, 3800, 3800}},
+        // A resized corner lands on the grid; the other corner stays.
+        {__LINE__, {0}, {{Ev::Down, {30, 30}}, {Ev::Drag, {40, 35}}, {Ev::Up, {40, 35}}}, {1000, 1000, 4000, 3200}, kB},
+        {__LINE__, {0}, {{Ev::Down, {30, 30}, alt}, {Ev::Drag, {40, 35}, alt}, {Ev::Up, {40, 35}, alt}},
+         {1000, 1000, 4000, 3500}, kB},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        Fixture f;
+        f.view.grid = 800;
+        f.view.gridAt = {-1600, -800};
+        CDrawObj* a = f.add(kA);
+        CDrawObj* b = f.add(kB);
+        for (int i : row.preselect)
+            f.view.selection.add(i == 0 ? a : b);
+        play(f.view, row.steps);
+        EXPECT_EQ(a->position(), row.a);
+        EXPECT_EQ(b->position(), row.b);
+    }
+}
+
 TEST(SelectTool, LockedObjectsStayAndRoundCornersFollowTheNinthHandle)
 {
     Fixture f;

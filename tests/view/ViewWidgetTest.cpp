@@ -49,6 +49,73 @@ private slots:
         QVERIFY(view.geometry().scrollBars().horizontalMax > 0);
     }
 
+    void newAndOpenedLabelsOpenFittedUntilTheUserZooms()
+    {
+        test::TempRoot root;
+        test::ScriptedUiHost ui;
+        CTessarynDoc doc;
+        doc.setDialogsEnabled(false);
+        CTessarynView view(doc);
+        view.resize(976, 560);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto labelFits = [&view] {
+            const ViewGeometry& g = view.geometry();
+            const QPoint br = g.logicalToClient({g.labelRect().right, g.labelRect().bottom});
+            return !g.scrollBars().horizontalShown && !g.scrollBars().verticalShown
+                   && br.x() + ViewGeometry::kRulerStripPixels < view.width() && br.y() < view.height();
+        };
+        // A 40 x 12 mm strip: far bigger than at 100 %, and whole.
+        LabelSettings strip = doc.labelSettings();
+        strip.width = 32000;
+        strip.height = 9600;
+        doc.NewLabel(strip);
+        QVERIFY(view.fitsZoom());
+        QVERIFY2(view.zoom() > 200, qPrintable(QString::number(view.zoom())));
+        QVERIFY(labelFits());
+        // While fitted, the label follows the window's size.
+        const int fitted = view.zoom();
+        view.resize(700, 560);
+        QVERIFY(view.zoom() < fitted);
+        QVERIFY(labelFits());
+        // A zoom set by hand stays, through resizes too, until the next label.
+        QVERIFY(view.setZoomScale(100));
+        view.resize(976, 560);
+        QCOMPARE(view.zoom(), 100);
+        const QString path = root.path(QStringLiteral("strip.kql"));
+        QVERIFY(doc.SaveLabelAs(path));
+        QVERIFY(doc.OpenLabel(path));
+        QCOMPARE(view.zoom(), fitted);
+        QVERIFY(labelFits());
+        // View > Zoom to fit after a hand zoom.
+        view.setZoomScale(50);
+        view.zoomToFit();
+        QCOMPARE(view.zoom(), fitted);
+    }
+
+    void gridLinesFollowTheZoomInMillimetres()
+    {
+        CTessarynDoc doc;
+        CTessarynView view(doc);
+        view.resize(800, 500);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto lineAt = [&view](int mm) {
+            const ViewGeometry& g = view.geometry();
+            const int dots = mm * g.label().dotsPerMm * 100;
+            const QPoint p = g.logicalToClient({g.labelRect().left + dots, g.labelRect().top + 4 * 100});
+            const QImage frame = view.grab().toImage();
+            return QColor(frame.pixel(p.x() + ViewGeometry::kRulerStripPixels, p.y())) != QColor(Qt::white);
+        };
+        QVERIFY(!lineAt(3));
+        view.setShowGrid(true);
+        // 1 mm lines at 100 % (8 px apart), 2 mm ones at 50 %.
+        QVERIFY(lineAt(3));
+        view.setZoomScale(50);
+        QVERIFY(lineAt(4));
+        QVERIFY(!lineAt(3));
+    }
+
     void rulerCornerTogglesTheUnit()
     {
         CTessarynDoc doc;
