@@ -16,6 +16,7 @@
 #include "objects/CDrawObj.h"
 #include "objects/KindCode.h"
 #include "view/CTessarynView.h"
+#include "view/LabelTitle.h"
 #include "view/editing/EditCommands.h"
 
 #include <QActionGroup>
@@ -56,9 +57,14 @@ CMainFrame::CMainFrame(CTessarynDoc& document, QWidget* parent)
     }
     m_document.addObserver(this);
     m_view->installEventFilter(this);
-    setWindowTitle(m_document.titleText());
+    setWindowTitle(LabelTitle::of(m_document));
     resize(1100, 700);
     m_view->setFocus(); // the editing keys work from the start
+}
+
+void CMainFrame::titleChanged(const QString&)
+{
+    setWindowTitle(LabelTitle::of(m_document));
 }
 
 CMainFrame::~CMainFrame()
@@ -170,13 +176,13 @@ void CMainFrame::buildZoomActions(QMenu* viewMenu)
     });
 }
 
-QAction* CMainFrame::commandAction(QMenu* menu, int id, const QList<QKeySequence>& keys)
+QAction* CMainFrame::commandAction(QMenu* menu, int id, const QList<QKeySequence>& keys, int runs)
 {
     const EditCommands::Command* command = m_view->commands().find(id);
     if (!command)
         return nullptr;
-    QAction* action = menu->addAction(Translate(command->text), m_view, [this, id] {
-        m_view->runCommand(id);
+    QAction* action = menu->addAction(Translate(command->text), m_view, [this, id, runs] {
+        m_view->runCommand(runs ? runs : id);
         updateCommandStates();
     });
     if (!keys.isEmpty()) {
@@ -211,7 +217,9 @@ void CMainFrame::buildEditMenus()
                   {QKeySequence(QStringLiteral("Ctrl+V")), QKeySequence(QStringLiteral("Shift+Ins"))});
     commandAction(edit, E::kDelete); // the canvas handles Del itself
     edit->addSeparator();
-    commandAction(edit, E::kSelectAll, {QKeySequence(QStringLiteral("Ctrl+A"))});
+    // Select all adds the rest to the selection, so the object selected
+    // first stays the reference for aligning.
+    commandAction(edit, E::kSelectAll, {QKeySequence(QStringLiteral("Ctrl+A"))}, E::kAddAll);
     edit->addSeparator();
     commandAction(edit, E::kMirror);
     commandAction(edit, E::kProperties);
@@ -549,6 +557,8 @@ void CMainFrame::SwitchLanguage(const QString& language)
     SetCachedLanguage(language);
     m_shownLanguage = language;
     translateMenus();
+    setWindowTitle(LabelTitle::of(m_document));
+    m_view->update();
     emit languageSwitched();
 }
 

@@ -221,6 +221,13 @@ std::optional<QString> CTessarynDoc::panelColumnValue(const QString& column) con
     return *found;
 }
 
+std::optional<QString> CTessarynDoc::firstRecordValue(const QString& column) const
+{
+    if (m_records.RowCount() == 0 || !m_records.columnNames().contains(column, Qt::CaseInsensitive))
+        return std::nullopt;
+    return recordValue(0, column);
+}
+
 void CTessarynDoc::setDataPanelValues(std::optional<QHash<QString, QString>> values)
 {
     QMutexLocker locker(&m_panelLock);

@@ -117,7 +117,14 @@ void CDrawRect::drawContent(QPainter& painter, const LogicalRect& rect, int, boo
         if (m_fields.barcodetype == QLatin1String("QR") && m_fields.textType == kTextStatic)
             cached = m_qrCache.symbol(qrCacheData());
         const BarcodePainter::Symbol symbol = BarcodePainter::encode(m_fields, value, std::move(cached));
+        // While designing, a symbol wider than its box (a placeholder, a
+        // value longer than the box was sized for) stays inside the box the
+        // user sees and moves.
+        painter.save();
+        if (designMode)
+            painter.setClipRect(rect.normalized().toRectF(), Qt::IntersectClip);
         BarcodePainter::draw(painter, rect, m_fields, symbol, value, colours(printing), antialiased);
+        painter.restore();
         break;
     }
     case kKindLine:
@@ -259,8 +266,14 @@ QString CDrawRect::resolveValue(bool designMode, int recordIndex)
     hooks.columnValue = [document](const QString& column, int record) {
         return document ? document->recordValue(record, column) : QString();
     };
+    // While designing, the data pane's current row, else the label's first
+    // record: the field shows a real value at the size it was given for them.
     hooks.panelValue = [document](const QString& column) -> std::optional<QString> {
-        return document ? document->panelColumnValue(column) : std::nullopt;
+        if (!document)
+            return std::nullopt;
+        if (std::optional<QString> shown = document->panelColumnValue(column))
+            return shown;
+        return document->firstRecordValue(column);
     };
     hooks.askValue = []() {
         return UiHost::current().inputBox(Translate(QStringLiteral("输入")), Translate(QStringLiteral("请输入：")));

@@ -12,6 +12,7 @@
 #include "platform/UiHost.h"
 #include "objects/BackgroundPatterns.h"
 #include "objects/CDrawTable.h"
+#include "view/LabelTitle.h"
 #include "view/RulerPainter.h"
 #include "view/ScreenRegionGrabber.h"
 #include "view/editor/CTextEdit.h"
@@ -726,7 +727,7 @@ void CTessarynView::paintCaptions(QPainter& painter)
     painter.setFont(font);
     const int right = m_geometry.clientSize().width();
     painter.drawText(QRect(titleTopLeft, QPoint(right, labelBottom.y())), Qt::AlignLeft | Qt::AlignTop,
-                     m_document.titleText());
+                     LabelTitle::of(m_document));
     const int cross = label.dpi > 0 ? (label.direction == 0 ? label.height : label.width) / 100 / label.dpi : 0;
     QString caption = QString::number(cross) + Translate(QStringLiteral("毫米"));
     if (label.hotThrink)

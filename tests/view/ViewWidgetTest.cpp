@@ -2,12 +2,14 @@
 #include "objects/CDrawRect.h"
 #include "objects/CDrawTable.h"
 #include "objects/KindCode.h"
+#include "objects/TextTypeCode.h"
 #include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 #include "view/CTessarynView.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
@@ -114,6 +116,52 @@ private slots:
         view.setZoomScale(50);
         QVERIFY(lineAt(4));
         QVERIFY(!lineAt(3));
+    }
+
+    void boundBarcodesDrawTheFirstRecordInsideTheirBox()
+    {
+        test::TempRoot root;
+        test::ScriptedUiHost ui;
+        CTessarynDoc doc;
+        doc.setDialogsEnabled(false);
+        auto* barcode = new CDrawRect({0, 0, 6000, 4000}, kKindBarcode);
+        DrawObjectFields& f = barcode->fields();
+        f.barcodetype = QStringLiteral("CODE128");
+        f.textType = kTextData;
+        f.dbcol = QStringLiteral("CableID");
+        doc.AddObject(barcode);
+        // Black pixels of the barcode drawn in design at 100 %, outside and
+        // inside its 60 x 40 dot box.
+        const auto inkOutside = [&](int* inside) {
+            QImage image(200, 60, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.scale(0.01, 0.01);
+            barcode->draw(painter, {0, 0}, 100, true, false, 0, false);
+            painter.end();
+            int outside = 0;
+            *inside = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128)
+                        ++(x < 60 && y < 40 ? *inside : outside);
+            return outside;
+        };
+        // Without records the placeholder, far wider than the box, is cut at it.
+        QCOMPARE(barcode->resolvedValue(0, true), QStringLiteral("@CableID"));
+        int inside = 0;
+        QCOMPARE(inkOutside(&inside), 0);
+        QVERIFY(inside > 0);
+        // With records, the first one's value.
+        const QString path = root.path(QStringLiteral("cables.kql"));
+        QVERIFY(doc.SaveLabelAs(path));
+        QVERIFY(doc.records().Open(path));
+        QVERIFY(doc.records().Execute(QStringLiteral("SELECT 'W-001' AS CableID UNION ALL SELECT 'W-002'")));
+        QCOMPARE(barcode->resolvedValue(0, true), QStringLiteral("W-001"));
+        QCOMPARE(inkOutside(&inside), 0);
+        // A column the records lack keeps the placeholder.
+        f.dbcol = QStringLiteral("Missing");
+        QCOMPARE(barcode->resolvedValue(0, true), QStringLiteral("@Missing"));
     }
 
     void rulerCornerTogglesTheUnit()

@@ -1,0 +1,113 @@
+// The window as a newcomer meets it on a laptop's 1366 x 860 screen: the
+// label fitted to the canvas, the title, selecting everything.
+#include "app/support/WindowFixture.h"
+
+#include "objects/CDrawRect.h"
+#include "objects/KindCode.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QtTest/QtTest>
+#include <gtest/gtest.h>
+
+using namespace tessaryn;
+
+namespace {
+
+class NewcomerWindowTest : public test::WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        frame.resize(1366, 860);
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    }
+    CTessarynView& view() { return *frame.view(); }
+    bool labelFits()
+    {
+        const ViewGeometry& g = view().geometry();
+        const QPoint br = g.logicalToClient({g.labelRect().right, g.labelRect().bottom});
+        return !g.scrollBars().horizontalShown && !g.scrollBars().verticalShown
+               && br.x() + ViewGeometry::kRulerStripPixels < view().width() && br.y() < view().height();
+    }
+};
+
+} // namespace
+
+TEST_F(NewcomerWindowTest, NewAndOpenedLabelsFitTheCanvasAndHandZoomStaysUntilTheNext)
+{
+    LabelSettings strip = doc.labelSettings();
+    strip.width = 32000; // 40 x 12 mm at 8 dots/mm
+    strip.height = 9600;
+    doc.NewLabel(strip);
+    QCoreApplication::processEvents();
+    EXPECT_GT(view().zoom(), 150);
+    EXPECT_LE(view().zoom(), ViewGeometry::kMaxFitZoom);
+    EXPECT_TRUE(labelFits());
+    const int fitted = view().zoom();
+
+    QAction* fit = frame.findChild<QAction*>(QStringLiteral("zoomToFit"));
+    ASSERT_NE(fit, nullptr);
+    EXPECT_EQ(fit->shortcut(), QKeySequence(QStringLiteral("Ctrl+0")));
+    view().setZoomScale(75);
+    frame.resize(1280, 720);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view().zoom(), 75);
+    fit->trigger();
+    EXPECT_LT(view().zoom(), fitted);
+    EXPECT_TRUE(labelFits());
+
+    const QString path = m_root.path(QStringLiteral("strip.kql"));
+    ASSERT_TRUE(doc.SaveLabelAs(path));
+    view().setZoomScale(100);
+    ASSERT_TRUE(frame.openLabel(path));
+    QCoreApplication::processEvents();
+    EXPECT_GT(view().zoom(), 100);
+    EXPECT_TRUE(labelFits());
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Tessaryn \u2014 strip.kql"));
+    doc.NewLabel(strip);
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Tessaryn \u2014 新建标签"));
+}
+
+TEST_F(NewcomerWindowTest, GridAndSnappingAreRemembered)
+{
+    QAction* grid = frame.findChild<QAction*>(QStringLiteral("showGrid"));
+    QAction* snap = frame.findChild<QAction*>(QStringLiteral("snapToGrid"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(snap, nullptr);
+    EXPECT_FALSE(grid->isChecked());
+    grid->trigger();
+    snap->trigger();
+    EXPECT_TRUE(view().showGrid());
+    EXPECT_TRUE(view().snapToGrid());
+    EXPECT_GT(view().gridStep(), 0);
+    // The next window starts as this one was left.
+    CTessarynDoc second;
+    CMainFrame again(second);
+    EXPECT_TRUE(again.findChild<QAction*>(QStringLiteral("showGrid"))->isChecked());
+    EXPECT_TRUE(again.view()->snapToGrid());
+}
+
+TEST_F(NewcomerWindowTest, CtrlAAddsEveryObjectKeepingTheFirstSelectedFirst)
+{
+    std::vector<CDrawObj*> objects;
+    for (int i = 0; i < 3; ++i) {
+        auto* rect = new CDrawRect({1000 + i * 3000, 1000, 3000 + i * 3000, 3000}, kKindRectangle);
+        doc.AddObject(rect);
+        objects.push_back(rect);
+    }
+    view().selectOnly(objects[2]);
+    view().setFocus();
+    QTest::keyClick(&view(), Qt::Key_A, Qt::ControlModifier);
+    const std::vector<CDrawObj*> expected{objects[2], objects[0], objects[1]};
+    EXPECT_EQ(view().selection(), expected);
+    // The menu entry does the same.
+    view().selectOnly(objects[1]);
+    for (QAction* a : frame.findChildren<QAction*>()) {
+        if (a->shortcut() == QKeySequence(QStringLiteral("Ctrl+A")))
+            a->trigger();
+    }
+    const std::vector<CDrawObj*> fromMenu{objects[1], objects[0], objects[2]};
+    EXPECT_EQ(view().selection(), fromMenu);
+}
