@@ -36,6 +36,9 @@ namespace {
 constexpr int kDefaultNewWidth = 5000;
 constexpr int kDefaultNewHeight = 3000;
 constexpr int kNewBarcodeHeight = 7000;
+// Below this height (half a millimetre at 8 dots/mm) a drawn text counts as
+// a click.
+constexpr int kSmallestDraggedTextHeight = 400;
 constexpr int kMaxBarcodeFontSize = 36;
 constexpr int kMaxModuleFit = 5;
 } // namespace
@@ -533,8 +536,13 @@ void CDrawRect::initialiseNewText()
     LogicalRect& r = m_fields.position;
     const LabelSettings* label = m_document ? &m_document->labelSettings() : nullptr;
     const int printable = label ? label->printableHeight() : r.height();
-    r.top = 0;
-    r.bottom = (label && label->printerType == QLatin1String("RM6420")) ? printable : printable / 2;
+    r = r.normalized();
+    // A box dragged out gives the text its height, and the font fills it; a
+    // click (or a drag too short to mean a size) takes the usual height.
+    if (r.height() < kSmallestDraggedTextHeight) {
+        r.top = 0;
+        r.bottom = (label && label->printerType == QLatin1String("RM6420")) ? printable : printable / 2;
+    }
     m_fields.penWidth = QPoint(0, 0);
     switch (m_fields.textType) {
     case 1:
@@ -564,13 +572,21 @@ void CDrawRect::initialiseNewText()
 
 void CDrawRect::initialiseNewBarcode()
 {
-    m_fields.fontsize = 24;
     m_fields.value.clear();
+    // Code 128 takes any text a label is likely to hold (cable numbers mix
+    // letters, digits and dashes); the set follows the value once typed.
+    m_fields.barcodetype = BarcodeTypes::concreteType(QStringLiteral("CODE128"), m_fields.value);
     m_fields.barCodeLineWidth = 2;
     m_fields.fontbold = true;
     m_fields.fontname = QStringLiteral("Courier New");
     m_fields.alignment = 1;
-    m_fields.position.bottom = m_fields.position.top + kNewBarcodeHeight;
+    // No taller than the label can print; the readable line takes a fifth
+    // of the height, so the bars keep most of it.
+    const LabelSettings* label = m_document ? &m_document->labelSettings() : nullptr;
+    const int height = label && label->printableHeight() > 0 ? std::min(kNewBarcodeHeight, label->printableHeight())
+                                                             : kNewBarcodeHeight;
+    m_fields.position.bottom = m_fields.position.top + height;
+    m_fields.fontsize = short(std::clamp(height / 100 / 5, 6, 24));
     discardQrCache();
 }
 

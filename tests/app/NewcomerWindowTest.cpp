@@ -1,6 +1,7 @@
 // The window as a newcomer meets it on a laptop's 1366 x 860 screen: the
 // label fitted to the canvas, the title, selecting everything.
 #include "app/support/WindowFixture.h"
+#include "support/PageScript.h"
 
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
@@ -110,4 +111,41 @@ TEST_F(NewcomerWindowTest, CtrlAAddsEveryObjectKeepingTheFirstSelectedFirst)
     }
     const std::vector<CDrawObj*> fromMenu{objects[1], objects[0], objects[2]};
     EXPECT_EQ(view().selection(), fromMenu);
+}
+
+namespace {
+
+// A configuration that has never held a port.
+class FreshPrinterSettingsTest : public test::WindowFixture {
+protected:
+    FreshPrinterSettingsTest()
+        : WindowFixture({.portRemembered = false})
+    {
+    }
+};
+
+} // namespace
+
+// Finding the printer automatically is chosen, and not called remembered:
+// nothing was.
+TEST_F(FreshPrinterSettingsTest, FindingAutomaticallyIsChosenButNotRemembered)
+{
+    QAction* settings = menuAction(QStringLiteral("打印机设置..."));
+    ASSERT_NE(settings, nullptr);
+    bool closed = false;
+    bool looked = false;
+    drive([&] { settings->trigger(); closed = true; }, [&] { return closed; },
+          [&](const QString& page, QWebEnginePage* p) {
+              if (page != QStringLiteral("printerSettings.htm") || looked)
+                  return;
+              if (!test::waitFor(p, QStringLiteral("document.getElementById('portAuto').checked")))
+                  return;
+              looked = true;
+              EXPECT_EQ(test::js(p, QStringLiteral("document.querySelector('#autoRow .note') ? "
+                                                   "document.querySelector('#autoRow .note').textContent : ''"))
+                            .toString(),
+                        QString());
+              test::js(p, QStringLiteral("document.getElementById('ButtonCancel').click(); 0"));
+          });
+    EXPECT_TRUE(looked);
 }

@@ -291,6 +291,50 @@ TEST(CreateTools, RectangleToolDrawsAndAnnouncesTheNewObject)
     }
 }
 
+TEST(CreateTools, TextsTakeTheDraggedHeightAndBarcodesStartAsCode128)
+{
+    // Texts on a label 96 dots high inside its margins.
+    const auto drawText = [](const std::vector<Step>& steps) {
+        auto f = std::make_unique<Fixture>();
+        f->view.tools.setDrawShape(kKindText);
+        f->view.tools.setTextType(0);
+        play(f->view, steps);
+        f->view.runAnnouncements();
+        const DrawObjectFields fields = f->doc.objectList().front()->fields();
+        return fields;
+    };
+    const DrawObjectFields clicked = drawText({{Ev::Down, {10, 10}}, {Ev::Up, {10, 10}}});
+    struct Row {
+        int line;
+        int from, to; // device rows of the drag
+    };
+    for (const Row& row : {Row{__LINE__, 10, 40}, Row{__LINE__, 60, 20}, Row{__LINE__, 5, 20}}) {
+        SCOPED_TRACE(row.line);
+        const DrawObjectFields dragged =
+            drawText({{Ev::Down, {10, row.from}}, {Ev::Drag, {150, row.to}}, {Ev::Up, {150, row.to}}});
+        const int dots = std::abs(row.to - row.from);
+        // The font fills the dragged height (its line a little taller than
+        // the size), and the text stays where it was drawn.
+        EXPECT_GE(dragged.fontsize, dots * 6 / 10);
+        EXPECT_LE(dragged.fontsize, dots);
+        EXPECT_NEAR(dragged.position.normalized().top, std::min(row.from, row.to) * 100, 100);
+        EXPECT_NE(dragged.fontsize, clicked.fontsize);
+    }
+    // A click keeps the usual: the text at the top, half the height.
+    EXPECT_EQ(clicked.position.normalized().top, 0);
+
+    Fixture f;
+    f.view.tools.setDrawShape(kKindBarcode);
+    f.view.tools.setTextType(0);
+    play(f.view, {{Ev::Down, {10, 10}}, {Ev::Up, {10, 10}}});
+    f.view.runAnnouncements();
+    const DrawObjectFields barcode = f.doc.objectList().front()->fields();
+    EXPECT_TRUE(barcode.barcodetype.startsWith(QStringLiteral("CODE128"))) << barcode.barcodetype.toStdString();
+    // The readable line leaves the bars most of the height.
+    EXPECT_LE(barcode.fontsize * 100 * 4, barcode.position.height());
+    EXPECT_LE(barcode.position.height(), f.doc.labelSettings().printableHeight());
+}
+
 TEST(CreateTools, RectangleToolRefusesOutsideAFixedLabel)
 {
     Fixture f;
