@@ -193,14 +193,14 @@
     }
     if (isBarcode) {
       f.push({ m: 'BarcodeType', label: '条码类型', input: 'select', rows: BARCODES.map(function (b) { return [b, b]; }) });
-      f.push({ m: 'BarCodeLineWidth', label: '模块宽度', input: 'number', min: 1, unit: 'dots' });
+      f.push({ m: 'BarCodeLineWidth', label: '模块宽度', input: 'number', min: 1, unit: '点' });
       f.push({ m: 'BarCodeTextVisible', label: '显示条码文字', input: 'check' });
       if (o.BarcodeType === 'PDF417')
         f.push({ m: 'Ratio', label: 'PDF417 高宽比', input: 'number', step: 0.1, min: 0.1 });
     }
     if (isText || isBarcode) {
       f.push({ m: 'FontName', label: '字体', input: 'font' });
-      f.push({ m: 'FontSize', label: '字号', input: 'number', min: 1, step: 0.5, unit: 'dots', printedSize: true });
+      f.push({ m: 'FontSize', label: '字号', input: 'number', min: 1, step: 0.5, unit: '点', printedSize: true });
       f.push({ input: 'styles' });
     }
     if (isText || isBarcode)
@@ -218,7 +218,7 @@
       f.push({ m: 'ColorReverse', label: '反色', input: 'check' });
     if (kind >= 3 && kind <= 7 || kind === 10 || kind === 13) {
       f.push({ m: 'LineStyle', label: '线型', input: 'select', rows: LINE_STYLES });
-      f.push({ m: 'LineWidth', label: '线宽', input: 'number', min: 0, unit: 'dots' });
+      f.push({ m: 'LineWidth', label: '线宽', input: 'number', min: 0, unit: '点' });
     }
     if (kind === 9 || kind === 12) {
       f.push({ m: 'Value', label: '图片', input: 'text', readonly: true, choose: true });
@@ -314,7 +314,7 @@
     }
     var holder = ui.el('span', { class: 'row' }, [el]);
     if (field.unit)
-      holder.append(ui.el('span', { class: 'unit', text: field.unit }));
+      holder.append(ui.el('span', { class: 'unit', 'data-t': field.unit, text: field.unit }));
     if (field.printedSize) {
       // Sizes are printer dots: beside them what that is on the tape, so
       // nobody types points thinking of a word processor.

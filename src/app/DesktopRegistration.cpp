@@ -85,14 +85,18 @@ QByteArray DesktopRegistration::desktopEntry(const QString& executable)
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=Tessaryn\n"
+                          "Name[zh_CN]=Tessaryn 标签设计\n"
                           "GenericName=Label Designer\n"
+                          "GenericName[zh_CN]=标签设计器\n"
                           "Comment=Design labels and print them on thermal label printers\n"
+                          "Comment[zh_CN]=设计标签，并在热敏标签打印机上打印\n"
                           "Exec=%1 %f\n"
                           "Icon=tessaryn\n"
                           "Terminal=false\n"
                           "StartupNotify=true\n"
                           "Categories=Office;\n"
                           "Keywords=label;printer;barcode;cable;\n"
+                          "Keywords[zh_CN]=标签;打印机;条码;线缆;\n"
                           "MimeType=%2;\n")
         .arg(quoteExec(executable), QString::fromLatin1(kMimeType))
         .toUtf8();

@@ -5,6 +5,15 @@
 
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
+#include "print/system/SystemPrinterOutput.h"
+#include "app/ManualWindow.h"
+#include "platform/Settings.h"
+
+#include <QApplication>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <QAction>
 #include <QKeyEvent>
@@ -148,4 +157,62 @@ TEST_F(FreshPrinterSettingsTest, FindingAutomaticallyIsChosenButNotRemembered)
               test::js(p, QStringLiteral("document.getElementById('ButtonCancel').click(); 0"));
           });
     EXPECT_TRUE(looked);
+}
+
+// The tube printer's message names the driver file where this installation
+// has it, and the manual's section about the queue.
+TEST_F(NewcomerWindowTest, TheMissingPrinterMessageNamesTheInstalledDriver)
+{
+    const QString ppd = m_root.path(QStringLiteral("share/cups/model/tessaryn/tessaryn.ppd"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ppd).absolutePath()));
+    QFile file(ppd);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(SystemPrinterOutput::installedPpdPath(), QFileInfo(ppd).canonicalFilePath());
+    const QString text = SystemPrinterOutput::missingPrinterText(QStringLiteral("tube"));
+    EXPECT_TRUE(text.contains(QStringLiteral("-P ") + QFileInfo(ppd).canonicalFilePath())) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("“The printer as a CUPS queue”"))) << text.toStdString();
+    // The section is the manual's own.
+    QFile manual(QStringLiteral(TESSARYN_SOURCE_DIR "/doc/manual.html"));
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(manual.readAll().contains(">The printer as a CUPS queue</h2>"));
+}
+
+// Help > 操作指南 opens the guide in the interface's language, and says so
+// when there is none in it.
+TEST_F(NewcomerWindowTest, TheManualOpensInTheInterfacesLanguage)
+{
+    const QString folder = m_root.path(QStringLiteral("doc/"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* name : {"manual.html", "manual.zh_CN.html"}) {
+        QFile file(folder + QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<html><body>guide</body></html>");
+    }
+    struct Case {
+        int line;
+        const char* language;
+        bool chinesePresent;
+        const char* opened; // file name, "" for none
+    } const cases[] = {
+        {__LINE__, "Chinese", true, "manual.zh_CN.html"},
+        {__LINE__, "English", true, "manual.html"},
+        {__LINE__, "Chinese", false, ""},
+    };
+    for (const Case& c : cases) {
+        if (!c.chinesePresent)
+            QFile::remove(folder + QStringLiteral("manual.zh_CN.html"));
+        const QString path = ManualWindow::manualPath(QString::fromLatin1(c.language));
+        EXPECT_EQ(QFileInfo(path).fileName(), QString::fromLatin1(c.opened)) << "line " << c.line;
+    }
+    // Without a Chinese guide the English one opens, and the user is told.
+    const QString before = CurrentLanguage();
+    SetCachedLanguage(QStringLiteral("Chinese"));
+    m_ui.clear();
+    EXPECT_TRUE(ManualWindow::show(&frame));
+    SetCachedLanguage(before);
+    EXPECT_EQ(m_ui.messages(), QStringList{QStringLiteral("操作指南没有当前界面语言的版本，将显示英文版。")});
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == QStringLiteral("操作指南"))
+            w->close();
 }
