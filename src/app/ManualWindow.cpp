@@ -1,6 +1,7 @@
 #include "app/ManualWindow.h"
 
 #include "platform/Folders.h"
+#include "platform/Settings.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
 

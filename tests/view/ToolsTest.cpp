@@ -313,10 +313,10 @@ TEST(CreateTools, TextsTakeTheDraggedHeightAndBarcodesStartAsCode128)
         const DrawObjectFields dragged =
             drawText({{Ev::Down, {10, row.from}}, {Ev::Drag, {150, row.to}}, {Ev::Up, {150, row.to}}});
         const int dots = std::abs(row.to - row.from);
-        // The font fills the dragged height (its line a little taller than
-        // the size), and the text stays where it was drawn.
-        EXPECT_GE(dragged.fontsize, dots * 6 / 10);
-        EXPECT_LE(dragged.fontsize, dots);
+        // The font fills the dragged height, and the text stays where it
+        // was drawn.
+        EXPECT_GE(dragged.fontsize, dots * 7 / 10);
+        EXPECT_LE(dragged.fontsize, dots * 12 / 10);
         EXPECT_NEAR(dragged.position.normalized().top, std::min(row.from, row.to) * 100, 100);
         EXPECT_NE(dragged.fontsize, clicked.fontsize);
     }
