@@ -216,3 +216,37 @@ TEST_F(NewcomerWindowTest, TheManualOpensInTheInterfacesLanguage)
         if (w->windowTitle() == QStringLiteral("操作指南"))
             w->close();
 }
+
+// The New dialog starts from the last new label's size and printer.
+TEST_F(NewcomerWindowTest, TheNewDialogRemembersTheLastSizeAndPrinter)
+{
+    m_ui.showPagesIn(pages);
+    int shown = 0;
+    QString second;
+    const auto newLabel = [&](const std::function<void(QWebEnginePage*)>& onPage) {
+        bool closed = false;
+        bool acted = false;
+        drive([&] { frame.newLabel(); closed = true; }, [&] { return closed; },
+              [&](const QString& page, QWebEnginePage* p) {
+                  if (page != QStringLiteral("new.htm") || acted)
+                      return;
+                  acted = true;
+                  ++shown;
+                  onPage(p);
+              });
+    };
+    newLabel([](QWebEnginePage* p) {
+        test::js(p, QStringLiteral("var t = document.getElementById('printerType'); t.value = 'PL8350';"
+                                   "t.dispatchEvent(new Event('change'));"
+                                   "document.getElementById('width').value = 40; document.getElementById('height').value = 12;"
+                                   "document.getElementById('ButtonOK').click(); 0"));
+    });
+    newLabel([&](QWebEnginePage* p) {
+        second = test::js(p, QStringLiteral("['width', 'height', 'printerType'].map(i => document.getElementById(i).value)"
+                                            ".join(' ') + (document.getElementById('hotThrink').checked ? ' tube' : '')"))
+                     .toString();
+        test::js(p, QStringLiteral("document.getElementById('ButtonCancel').click(); 0"));
+    });
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(second, QStringLiteral("40 12 PL8350 tube"));
+}

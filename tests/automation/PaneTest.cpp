@@ -1098,7 +1098,8 @@ TEST_F(PaneTest, BoundFieldsDrawTheDataPanesCurrentRow)
     bound->fields().dbcol = QStringLiteral("A");
     w.doc.AddObject(bound);
     const auto drawn = [&] { return bound->resolvedValue(0, true); };
-    EXPECT_EQ(drawn(), QStringLiteral("@A"));
+    // Without the pane, the label's first record.
+    EXPECT_EQ(drawn(), QStringLiteral("PWR-0"));
 
     b().ui.clear();
     w.ctl.EditData();
@@ -1123,14 +1124,17 @@ TEST_F(PaneTest, BoundFieldsDrawTheDataPanesCurrentRow)
                             "e.value = 'NET-9'; e.dispatchEvent(new Event('change')); 0"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return drawn() == QStringLiteral("NET-9"); }, kWaitMs)) << drawn().toStdString();
 
-    // The pane closed by its own button: the field names its column again,
-    // and the row comes back with the pane.
+    // The pane closed by its own button: the field shows the first record
+    // again, and the pane's row comes back with the pane.
     w.dock("data")->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn() == QStringLiteral("@A"); }, kWaitMs)) << drawn().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn() == QStringLiteral("PWR-0"); }, kWaitMs)) << drawn().toStdString();
     w.ctl.setDataPanelVisible(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return drawn() == QStringLiteral("NET-9"); }, kWaitMs)) << drawn().toStdString();
     w.ctl.setDataPanelVisible(false);
-    EXPECT_EQ(drawn(), QStringLiteral("@A"));
+    EXPECT_EQ(drawn(), QStringLiteral("PWR-0"));
+    // A column the data lacks names itself.
+    bound->fields().dbcol = QStringLiteral("Missing");
+    EXPECT_EQ(drawn(), QStringLiteral("@Missing"));
     EXPECT_EQ(w.pageErrors("data"), QString());
     EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join(QLatin1Char('\n')).toStdString();
 }
