@@ -26,7 +26,7 @@
     String(path || '').split(/(?<=\/)/).forEach(function (part, i) {
       if (i > 0)
         td.append(ui.el('wbr'));
-      td.append(document.createTextNode(part));
+      td.append(ui.el('span', { class: 'part', text: part }));
     });
     return td;
   }

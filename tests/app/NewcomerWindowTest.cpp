@@ -7,6 +7,7 @@
 #include "objects/KindCode.h"
 #include "print/system/SystemPrinterOutput.h"
 #include "app/ManualWindow.h"
+#include "automation/CActionView.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
@@ -26,6 +27,10 @@ namespace {
 
 class NewcomerWindowTest : public test::WindowFixture {
 protected:
+    NewcomerWindowTest()
+        : WindowFixture({.pages = {"new.htm", "toolbar.htm", "js/toolbar.js", "css/pane.css"}})
+    {
+    }
     void SetUp() override
     {
         WindowFixture::SetUp();
@@ -220,7 +225,7 @@ TEST_F(NewcomerWindowTest, TheManualOpensInTheInterfacesLanguage)
 // The New dialog starts from the last new label's size and printer.
 TEST_F(NewcomerWindowTest, TheNewDialogRemembersTheLastSizeAndPrinter)
 {
-    m_ui.showPagesIn(pages);
+    doc.setDialogsEnabled(true); // File > New asks with its page
     int shown = 0;
     QString second;
     const auto newLabel = [&](const std::function<void(QWebEnginePage*)>& onPage) {
@@ -249,4 +254,40 @@ TEST_F(NewcomerWindowTest, TheNewDialogRemembersTheLastSizeAndPrinter)
     });
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(second, QStringLiteral("40 12 PL8350 tube"));
+}
+
+// The toolbar at a laptop's widths, in design and in preview: every button
+// either shows whole in the bar or waits behind "»", none is cut.
+TEST_F(NewcomerWindowTest, TheToolbarFitsFromALaptopsWidthUp)
+{
+    host.createPanes();
+    QWebEnginePage* bar = pages.pane(QStringLiteral("toolbar"))->page();
+    ASSERT_TRUE(test::waitFor(bar, QStringLiteral("document.documentElement.dataset.ready === '1'")));
+    const QString nothingCut = QStringLiteral(
+        "(() => { const w = document.documentElement.clientWidth, h = document.documentElement.clientHeight;"
+        "  const shown = [...document.querySelectorAll('#bar button, #bar select, #bar input')]"
+        "    .filter(e => e.offsetParent !== null);"
+        "  const cut = shown.filter(e => { const r = e.getBoundingClientRect();"
+        "    return r.left < 0 || r.right > w + 0.5 || r.top < 0 || r.bottom > h + 0.5 || e.scrollWidth > e.clientWidth + 1; });"
+        "  const reachable = ['print', 'printPreview', 'pageSetup', 'design', 'preview']"
+        "    .every(id => document.getElementById(id).closest('#bar, #folded'));"
+        "  return cut.length === 0 && reachable && shown.length > 10; })()");
+    for (const int width : {1366, 1280}) {
+        SCOPED_TRACE(width);
+        frame.resize(width, 860);
+        for (const bool design : {true, false}) {
+            SCOPED_TRACE(design ? "design" : "preview");
+            ctl.setDesignMode(design);
+            test::js(bar, QStringLiteral("window.SwitchToDesignMode(); 0"));
+            EXPECT_TRUE(test::waitFor(bar, nothingCut, 5000));
+        }
+    }
+    // What folded is one click away and shows whole.
+    if (test::js(bar, QStringLiteral("!document.getElementById('moreGroup').hidden")).toBool()) {
+        test::js(bar, QStringLiteral("document.getElementById('more').click(); 0"));
+        EXPECT_TRUE(test::waitFor(bar, QStringLiteral(
+            "!document.getElementById('folded').hidden && [...document.querySelectorAll('#folded button')]"
+            ".every(b => b.getBoundingClientRect().right <= document.documentElement.clientWidth + 0.5)")));
+        test::js(bar, QStringLiteral("document.getElementById('back').click(); 0"));
+    }
 }
