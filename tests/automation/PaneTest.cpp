@@ -1139,6 +1139,31 @@ TEST_F(PaneTest, BoundFieldsDrawTheDataPanesCurrentRow)
     EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join(QLatin1Char('\n')).toStdString();
 }
 
+// A data field's column is picked from the label's columns, and can still
+// be typed.
+TEST_F(PaneTest, TheDataColumnFieldOffersTheLabelsColumns)
+{
+    Window w;
+    b().ui.showPagesIn(w.pages);
+    ASSERT_TRUE(w.doc.SaveLabelAs(bench->root.path(QStringLiteral("columns.kql"))));
+    ASSERT_TRUE(w.ctl.DataGridAddColumn(QStringLiteral("CableID")).value(QStringLiteral("ok")).toBool());
+    auto* bound = new CDrawRect({1000, 1000, 20000, 4000}, kKindText);
+    bound->fields().textType = 4;
+    bound->fields().dbcol = QStringLiteral("CableID");
+    w.doc.AddObject(bound);
+    ASSERT_TRUE(w.ready("property"));
+    w.frame.view()->selectOnly(bound);
+    EXPECT_TRUE(waitFor(w.page("property"), QStringLiteral(
+        "[...document.querySelectorAll('#f_DBCol_list option')].map(o => o.value).includes('CableID')"
+        " && document.getElementById('f_DBCol').getAttribute('list') === 'f_DBCol_list'"
+        " && document.getElementById('f_DBCol').value === 'CableID'")));
+    // Typing a name the data does not have yet is still taken.
+    js(w.page("property"), QStringLiteral("var f = document.getElementById('f_DBCol'); f.value = 'Later';"
+                                          "f.dispatchEvent(new Event('change')); 0"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bound->fields().dbcol == QStringLiteral("Later"); }, kWaitMs));
+    EXPECT_EQ(w.pageErrors("property"), QString());
+}
+
 // Another label, opened after an import and a look at the preview or made
 // new, is all the window shows: the data pane's rows, the toolbar's record
 // stepper and the status line are the label in hand's, never the last one's.
