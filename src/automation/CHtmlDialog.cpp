@@ -30,7 +30,7 @@ const char* const kCollectConfig = R"((function(){
 // The page's content size and its window's, once its words are translated.
 const char* const kMeasureContent = R"((function(){
   var d = document.documentElement;
-  if (d.dataset.shown !== '1') return [];
+  if (!d || !document.body || d.dataset.shown !== '1') return [];
   return [d.scrollWidth, d.scrollHeight, window.innerWidth, window.innerHeight];
 })())";
 
