@@ -20,6 +20,17 @@
     return ui.el('td', { text: String(text === undefined || text === null ? '' : text), class: cls });
   }
 
+  // A path that may break after each "/" and nowhere else.
+  function pathCell(path, cls) {
+    var td = ui.el('td', { class: cls, title: path || '' });
+    String(path || '').split(/(?<=\/)/).forEach(function (part, i) {
+      if (i > 0)
+        td.append(ui.el('wbr'));
+      td.append(ui.el('span', { class: 'part', text: part }));
+    });
+    return td;
+  }
+
   async function showLabels(job) {
     chosen = job;
     document.querySelectorAll('#jobs tbody tr').forEach(function (r) { r.classList.toggle('chosen', Number(r.dataset.id) === job.id); });
@@ -54,7 +65,7 @@
       var stopped = job.ending !== 'finished';
       var row = ui.el('tr', { 'data-id': job.id, class: stopped ? 'stopped' : undefined }, [
         cell(job.id), cell(job.started), cell(job.programText),
-        cell(job.confirmed + ' / ' + job.labels), cell(job.endingText, 'ending'), cell(job.label, 'label')]);
+        cell(job.confirmed + ' / ' + job.labels), cell(job.endingText, 'ending'), pathCell(job.label, 'label')]);
       row.addEventListener('click', function () { showLabels(job); });
       body.append(row);
     });

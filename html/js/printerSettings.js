@@ -109,7 +109,10 @@
       remembered = $('manualRow');
     }
     remembered.querySelector('input[name=port]').checked = true;
-    remembered.querySelector('.note').textContent = '(' + (await ui.t(ctl, '已记住')) + ')';
+    // Finding the printer is what happens when nothing was chosen: only a
+    // port the configuration holds is called remembered.
+    if (chosen)
+      remembered.querySelector('.note').textContent = '(' + (await ui.t(ctl, '已记住')) + ')';
     if (ports.current) {
       $('current').textContent = (await ui.t(ctl, '当前使用：')) + ports.current;
       $('current').hidden = false;

@@ -162,7 +162,7 @@
 
   // One row of the object form: the member it edits, its label, its input
   // and when it shows (kinds, text types).
-  function fieldsFor(o) {
+  function fieldsFor(o, columns) {
     var kind = Number(o.Shape);
     var type = Number(o.TextType);
     var isText = kind === 2, isBarcode = kind === 8;
@@ -183,7 +183,9 @@
         f.push({ m: 'SequenceLength', label: '长度', input: 'number', min: 0 });
       }
       if (type === 4)
-        f.push({ m: 'DBCol', label: '数据列', input: 'text' });
+        // The label's columns to pick from; a name can still be typed (a
+        // column the data will have later).
+        f.push({ m: 'DBCol', label: '数据列', input: 'text', list: columns && columns.length ? columns : null });
       if (type >= 1 && type <= 4) {
         f.push({ m: 'Prefix', label: '前缀', input: 'text' });
         f.push({ m: 'Suffix', label: '后缀', input: 'text' });
@@ -191,14 +193,14 @@
     }
     if (isBarcode) {
       f.push({ m: 'BarcodeType', label: '条码类型', input: 'select', rows: BARCODES.map(function (b) { return [b, b]; }) });
-      f.push({ m: 'BarCodeLineWidth', label: '模块宽度', input: 'number', min: 1, unit: 'dots' });
+      f.push({ m: 'BarCodeLineWidth', label: '模块宽度', input: 'number', min: 1, unit: '点' });
       f.push({ m: 'BarCodeTextVisible', label: '显示条码文字', input: 'check' });
       if (o.BarcodeType === 'PDF417')
         f.push({ m: 'Ratio', label: 'PDF417 高宽比', input: 'number', step: 0.1, min: 0.1 });
     }
     if (isText || isBarcode) {
       f.push({ m: 'FontName', label: '字体', input: 'font' });
-      f.push({ m: 'FontSize', label: '字号', input: 'number', min: 1, step: 0.5, unit: 'dots', printedSize: true });
+      f.push({ m: 'FontSize', label: '字号', input: 'number', min: 1, step: 0.5, unit: '点', printedSize: true });
       f.push({ input: 'styles' });
     }
     if (isText || isBarcode)
@@ -216,7 +218,7 @@
       f.push({ m: 'ColorReverse', label: '反色', input: 'check' });
     if (kind >= 3 && kind <= 7 || kind === 10 || kind === 13) {
       f.push({ m: 'LineStyle', label: '线型', input: 'select', rows: LINE_STYLES });
-      f.push({ m: 'LineWidth', label: '线宽', input: 'number', min: 0, unit: 'dots' });
+      f.push({ m: 'LineWidth', label: '线宽', input: 'number', min: 0, unit: '点' });
     }
     if (kind === 9 || kind === 12) {
       f.push({ m: 'Value', label: '图片', input: 'text', readonly: true, choose: true });
@@ -237,6 +239,14 @@
     f.push({ m: 'Printable', label: '打印此对象', input: 'check' });
     f.push({ m: 'Locked', label: '锁定', input: 'check' });
     return f;
+  }
+
+  // The names of the label's data columns; none without data.
+  async function dataColumns() {
+    var answer = await ctl.DataGridColumns();
+    if (!answer || !answer.ok || !answer.columns)
+      return [];
+    return answer.columns.map(function (c) { return String(c.name); });
   }
 
   async function loadFonts(force) {
@@ -304,7 +314,7 @@
     }
     var holder = ui.el('span', { class: 'row' }, [el]);
     if (field.unit)
-      holder.append(ui.el('span', { class: 'unit', text: field.unit }));
+      holder.append(ui.el('span', { class: 'unit', 'data-t': field.unit, text: field.unit }));
     if (field.printedSize) {
       // Sizes are printer dots: beside them what that is on the tape, so
       // nobody types points thinking of a word processor.
@@ -470,12 +480,13 @@
     // A table's cells are fetched before its buttons are shown: a button
     // pressed in between would reach no cells.
     var tableCells = kind === 13 ? await o.Cells() : null;
+    var columns = (kind === 2 || kind === 8) && Number(o.TextType) === 4 ? await dataColumns() : null;
     if (mine !== refreshes || current !== o)
       return;
     form.append(ui.el('div', { class: 'kind', 'data-t': KIND_NAMES[kind] || '对象', text: KIND_NAMES[kind] || '对象' }));
     var grid = ui.el('div', { class: 'form' });
     positionFields(o, grid);
-    fieldsFor(o).forEach(function (field) {
+    fieldsFor(o, columns).forEach(function (field) {
       if (field.note) {
         grid.append(ui.el('div', { class: 'wide muted', 'data-t': field.note, text: field.note }));
       } else if (field.input === 'cells') {

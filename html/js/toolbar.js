@@ -162,6 +162,8 @@
     record.value = ctl.CurrentPreviewDataIndex + 1;
     document.getElementById('recordCount').textContent = '/ ' + count;
     refreshSelection();
+    // The stepper comes and goes with preview.
+    fold();
   }
 
   async function step(to) {
@@ -173,6 +175,34 @@
     showMode();
   }
 
+  // The groups that do not fit the window's width fold, from the last one,
+  // behind "»", which shows them in the bar's place until "«". Nothing is
+  // cut, whatever the width, the language or the mode.
+  function fold() {
+    var bar = document.getElementById('bar');
+    var more = document.getElementById('moreGroup');
+    var folded = document.getElementById('folded');
+    var groups = Array.prototype.slice.call(document.querySelectorAll('#bar > .group, #folded > .group'))
+      .filter(function (g) { return g !== more && g.id !== 'backGroup'; });
+    groups.sort(function (a, b) { return Number(a.dataset.order) - Number(b.dataset.order); });
+    groups.forEach(function (g) { bar.insertBefore(g, more); });
+    more.hidden = true;
+    bar.classList.remove('folding');
+    if (bar.scrollWidth <= bar.clientWidth)
+      return;
+    more.hidden = false;
+    bar.classList.add('folding');
+    // The first group (undo, redo) always stays.
+    for (var i = groups.length - 1; i > 0 && bar.scrollWidth > bar.clientWidth; --i)
+      folded.insertBefore(groups[i], folded.children[1] || null);
+  }
+
+  function showFolded(on) {
+    document.getElementById('folded').hidden = !on;
+    document.getElementById('more').setAttribute('aria-expanded', on ? 'true' : 'false');
+    (on ? document.getElementById('back') : document.getElementById('more')).focus();
+  }
+
   window.callback_ZoomChanged = function () { if (ctl) ctl.repaint().then(showZoom); };
   window.buildButtonCheckState = function () { if (ctl) buildButtonCheckState(); };
   window.callback_DrawShapeChanged = function () { if (ctl) buildButtonCheckState(); };
@@ -180,6 +210,9 @@
   window.SwitchToPreviewMode = function () { if (ctl) showMode(); };
   // Another label: its records, or none, in the stepper.
   window.callback_LabelReplaced = function () { if (ctl) showMode(); };
+
+  // The groups' places in the bar, for putting folded ones back.
+  document.querySelectorAll('#bar > .group').forEach(function (g, i) { g.dataset.order = String(i); });
 
   ui.start(async function (c) {
     ctl = c;
@@ -273,8 +306,16 @@
       }, 50);
     });
 
+    document.getElementById('more').addEventListener('click', function () { showFolded(true); });
+    document.getElementById('back').addEventListener('click', function () { showFolded(false); });
+    document.getElementById('folded').addEventListener('keydown', function (e) {
+      if (e.key === 'Escape') { showFolded(false); e.preventDefault(); }
+    });
+    window.addEventListener('resize', fold);
+
     showZoom();
     showMode();
     buildButtonCheckState();
+    fold();
   });
 })();

@@ -16,6 +16,7 @@
 #include "objects/CDrawObj.h"
 #include "objects/KindCode.h"
 #include "view/CTessarynView.h"
+#include "view/LabelTitle.h"
 #include "view/editing/EditCommands.h"
 
 #include <QActionGroup>
@@ -56,9 +57,14 @@ CMainFrame::CMainFrame(CTessarynDoc& document, QWidget* parent)
     }
     m_document.addObserver(this);
     m_view->installEventFilter(this);
-    setWindowTitle(m_document.titleText());
+    setWindowTitle(LabelTitle::of(m_document));
     resize(1100, 700);
     m_view->setFocus(); // the editing keys work from the start
+}
+
+void CMainFrame::titleChanged(const QString&)
+{
+    setWindowTitle(LabelTitle::of(m_document));
 }
 
 CMainFrame::~CMainFrame()
@@ -97,6 +103,8 @@ void CMainFrame::buildMenus()
     }
     m_unitMm->setChecked(true);
     viewMenu->addSeparator();
+    buildZoomActions(viewMenu);
+    viewMenu->addSeparator();
     m_viewMenu = viewMenu;
     m_paneActionsBefore = viewMenu->addSeparator();
     buildLanguageMenu(viewMenu->addMenu(Translate(QStringLiteral("语言"))));
@@ -116,13 +124,65 @@ void CMainFrame::buildMenus()
     });
 }
 
-QAction* CMainFrame::commandAction(QMenu* menu, int id, const QList<QKeySequence>& keys)
+void CMainFrame::buildZoomActions(QMenu* viewMenu)
+{
+    // The same steps as the toolbar's zoom buttons.
+    static const int kSteps[] = {25, 50, 75, 100, 150, 200, 300, 400, 600, 800};
+    QAction* in = viewMenu->addAction(Translate(QStringLiteral("放大")), m_view, [this] {
+        const int zoom = m_view->zoom();
+        for (int step : kSteps) {
+            if (step > zoom) {
+                m_view->setZoomScale(step);
+                return;
+            }
+        }
+    });
+    in->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
+    QAction* out = viewMenu->addAction(Translate(QStringLiteral("缩小")), m_view, [this] {
+        const int zoom = m_view->zoom();
+        for (auto it = std::rbegin(kSteps); it != std::rend(kSteps); ++it) {
+            if (*it < zoom) {
+                m_view->setZoomScale(*it);
+                return;
+            }
+        }
+    });
+    out->setShortcut(QKeySequence(QStringLiteral("Ctrl+-")));
+    QAction* fit = viewMenu->addAction(Translate(QStringLiteral("缩放到合适大小")), m_view, &CTessarynView::zoomToFit);
+    fit->setShortcut(QKeySequence(QStringLiteral("Ctrl+0")));
+    fit->setObjectName(QStringLiteral("zoomToFit"));
+    viewMenu->addAction(Translate(QStringLiteral("实际大小")), m_view, [this] { m_view->setZoomScale(100); })
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+1")));
+    viewMenu->addSeparator();
+
+    // The grid and snapping are the user's habit: remembered between runs.
+    m_showGrid = viewMenu->addAction(Translate(QStringLiteral("显示网格")));
+    m_showGrid->setObjectName(QStringLiteral("showGrid"));
+    m_snapToGrid = viewMenu->addAction(Translate(QStringLiteral("对齐到网格")));
+    m_snapToGrid->setObjectName(QStringLiteral("snapToGrid"));
+    for (QAction* a : {m_showGrid, m_snapToGrid})
+        a->setCheckable(true);
+    m_showGrid->setChecked(ReadConfig(QStringLiteral("showGrid"), QStringLiteral("0")) == QStringLiteral("1"));
+    m_snapToGrid->setChecked(ReadConfig(QStringLiteral("snapToGrid"), QStringLiteral("0")) == QStringLiteral("1"));
+    m_view->setShowGrid(m_showGrid->isChecked());
+    m_view->setSnapToGrid(m_snapToGrid->isChecked());
+    connect(m_showGrid, &QAction::toggled, this, [this](bool on) {
+        m_view->setShowGrid(on);
+        WriteConfig(QStringLiteral("showGrid"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    connect(m_snapToGrid, &QAction::toggled, this, [this](bool on) {
+        m_view->setSnapToGrid(on);
+        WriteConfig(QStringLiteral("snapToGrid"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+}
+
+QAction* CMainFrame::commandAction(QMenu* menu, int id, const QList<QKeySequence>& keys, int runs)
 {
     const EditCommands::Command* command = m_view->commands().find(id);
     if (!command)
         return nullptr;
-    QAction* action = menu->addAction(Translate(command->text), m_view, [this, id] {
-        m_view->runCommand(id);
+    QAction* action = menu->addAction(Translate(command->text), m_view, [this, id, runs] {
+        m_view->runCommand(runs ? runs : id);
         updateCommandStates();
     });
     if (!keys.isEmpty()) {
@@ -157,7 +217,9 @@ void CMainFrame::buildEditMenus()
                   {QKeySequence(QStringLiteral("Ctrl+V")), QKeySequence(QStringLiteral("Shift+Ins"))});
     commandAction(edit, E::kDelete); // the canvas handles Del itself
     edit->addSeparator();
-    commandAction(edit, E::kSelectAll, {QKeySequence(QStringLiteral("Ctrl+A"))});
+    // Select all adds the rest to the selection, so the object selected
+    // first stays the reference for aligning.
+    commandAction(edit, E::kSelectAll, {QKeySequence(QStringLiteral("Ctrl+A"))}, E::kAddAll);
     edit->addSeparator();
     commandAction(edit, E::kMirror);
     commandAction(edit, E::kProperties);
@@ -498,6 +560,8 @@ void CMainFrame::SwitchLanguage(const QString& language)
     SetCachedLanguage(language);
     m_shownLanguage = language;
     translateMenus();
+    setWindowTitle(LabelTitle::of(m_document));
+    m_view->update();
     emit languageSwitched();
 }
 

@@ -26,7 +26,7 @@ public:
 
     CTessarynView* view() const { return m_view; }
 
-    void titleChanged(const QString& title) override { setWindowTitle(title); }
+    void titleChanged(const QString& title) override;
 
     // Commands, also reachable without the menus.
     bool openLabel(const QString& path);
@@ -69,6 +69,7 @@ protected:
 
 private:
     void buildMenus();
+    void buildZoomActions(QMenu* viewMenu);
     void buildEditMenus();
     void buildLanguageMenu(QMenu* menu);
     // Keeps each menu text's Chinese source so the menus can be shown in
@@ -77,7 +78,9 @@ private:
     void translateMenus();
     // An action for an editing command of the view; its key works while
     // the canvas has the focus.
-    QAction* commandAction(QMenu* menu, int id, const QList<QKeySequence>& keys = {});
+    // The menu entry of command id; runs (when not 0) is the command it
+    // runs instead, with the same text and rule.
+    QAction* commandAction(QMenu* menu, int id, const QList<QKeySequence>& keys = {}, int runs = 0);
     QAction* insertAction(QMenu* menu, int id, const QString& text, short shape, short textType);
     // Enables each command's action by its rule.
     void updateCommandStates();
@@ -87,6 +90,8 @@ private:
     CTessarynDoc& m_document;
     CTessarynView* m_view = nullptr;
     QAction* m_unitMm = nullptr;
+    QAction* m_showGrid = nullptr;
+    QAction* m_snapToGrid = nullptr;
     QAction* m_unitPx = nullptr;
     QHash<int, QAction*> m_commandActions;
     QMenu* m_fileMenu = nullptr;

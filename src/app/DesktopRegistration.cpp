@@ -85,16 +85,23 @@ QByteArray DesktopRegistration::desktopEntry(const QString& executable)
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=Tessaryn\n"
+                          "Name[zh_CN]=%3\n"
                           "GenericName=Label Designer\n"
+                          "GenericName[zh_CN]=%4\n"
                           "Comment=Design labels and print them on thermal label printers\n"
+                          "Comment[zh_CN]=%5\n"
                           "Exec=%1 %f\n"
                           "Icon=tessaryn\n"
                           "Terminal=false\n"
                           "StartupNotify=true\n"
                           "Categories=Office;\n"
                           "Keywords=label;printer;barcode;cable;\n"
+                          "Keywords[zh_CN]=%6\n"
                           "MimeType=%2;\n")
-        .arg(quoteExec(executable), QString::fromLatin1(kMimeType))
+        .arg(quoteExec(executable), QString::fromLatin1(kMimeType),
+             // What Chinese desktops show in their menus and searches.
+             QStringLiteral("Tessaryn 标签设计"), QStringLiteral("标签设计器"),
+             QStringLiteral("设计标签，并在热敏标签打印机上打印"), QStringLiteral("标签;打印机;条码;线缆;"))
         .toUtf8();
 }
 

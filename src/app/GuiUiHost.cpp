@@ -1,5 +1,7 @@
 #include "app/GuiUiHost.h"
 
+#include "app/RememberedFolder.h"
+
 #include "automation/HtmlHost.h"
 #include "view/editor/InputBox.h"
 
@@ -119,14 +121,22 @@ std::optional<QString> GuiUiHost::inputBox(const QString& title, const QString& 
 
 QString GuiUiHost::openFileName(const QString& title, const QString& filter)
 {
-    return answerOnUiThread(
-        [&] { return QFileDialog::getOpenFileName(m_parent, title, QString(), qtFileFilter(filter)); });
+    return answerOnUiThread([&] {
+        const QString chosen = QFileDialog::getOpenFileName(m_parent, title, RememberedFolder::startFolder(filter),
+                                                            qtFileFilter(filter));
+        RememberedFolder::remember(filter, chosen);
+        return chosen;
+    });
 }
 
 QString GuiUiHost::saveFileName(const QString& title, const QString& filter)
 {
-    return answerOnUiThread(
-        [&] { return QFileDialog::getSaveFileName(m_parent, title, QString(), qtFileFilter(filter)); });
+    return answerOnUiThread([&] {
+        const QString chosen = QFileDialog::getSaveFileName(m_parent, title, RememberedFolder::startFolder(filter),
+                                                            qtFileFilter(filter));
+        RememberedFolder::remember(filter, chosen);
+        return chosen;
+    });
 }
 
 QString GuiUiHost::folderName(const QString& title)

@@ -1,7 +1,9 @@
 #include "app/ManualWindow.h"
 
 #include "platform/Folders.h"
+#include "platform/Settings.h"
 #include "platform/Translator.h"
+#include "platform/UiHost.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -48,17 +50,29 @@ QPointer<QWebEngineView> g_window;
 
 } // namespace
 
+QString ManualWindow::manualPath(const QString& language)
+{
+    const QString name = language == QStringLiteral("Chinese") ? QStringLiteral("manual.zh_CN.html")
+                                                                : QStringLiteral("manual.html");
+    const QString manual = AssetFolder(QStringLiteral("doc")) + name;
+    return QFileInfo(manual).isFile() ? manual : QString();
+}
+
 QString ManualWindow::manualPath()
 {
-    const QString manual = AssetFolder(QStringLiteral("doc")) + QStringLiteral("manual.html");
-    return QFileInfo(manual).isFile() ? manual : QString();
+    return manualPath(QStringLiteral("English"));
 }
 
 bool ManualWindow::show(QWidget* parent)
 {
-    const QString manual = manualPath();
-    if (manual.isEmpty())
-        return false;
+    QString manual = manualPath(CurrentLanguage());
+    if (manual.isEmpty()) {
+        manual = manualPath();
+        if (manual.isEmpty())
+            return false;
+        UiHost::current().messageBox(Translate(QStringLiteral("操作指南没有当前界面语言的版本，将显示英文版。")),
+                                     Translate(QStringLiteral("提示")), UiHost::Icon::Information);
+    }
     if (!g_window) {
         auto* view = new QWebEngineView(parent);
         view->setWindowFlag(Qt::Window);

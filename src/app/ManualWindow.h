@@ -11,9 +11,13 @@ namespace tessaryn {
 // is shown in it; web links go to the user's browser.
 class ManualWindow {
 public:
+    // The guide's file in a language ("Chinese": manual.zh_CN.html, any
+    // other: manual.html), or empty when that one is not installed.
+    static QString manualPath(const QString& language);
     // The guide's file, or empty when it is not installed.
     static QString manualPath();
-    // Opens (or raises) the guide's window; false when there is no guide.
+    // Opens (or raises) the guide's window in the interface's language,
+    // else in English, saying so; false when there is no guide.
     static bool show(QWidget* parent);
 };
 

@@ -1,5 +1,7 @@
 #include "app/QtTranslations.h"
 
+#include "app/QtMissingTexts.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -11,12 +13,18 @@ QtTranslations::QtTranslations() = default;
 
 QtTranslations::~QtTranslations()
 {
+    if (m_missing)
+        QCoreApplication::removeTranslator(m_missing.get());
     if (m_qt)
         QCoreApplication::removeTranslator(m_qt.get());
 }
 
 bool QtTranslations::apply(const QString& language)
 {
+    if (m_missing) {
+        QCoreApplication::removeTranslator(m_missing.get());
+        m_missing.reset();
+    }
     if (m_qt) {
         QCoreApplication::removeTranslator(m_qt.get());
         m_qt.reset();
@@ -30,6 +38,8 @@ bool QtTranslations::apply(const QString& language)
         return false;
     QCoreApplication::installTranslator(translator.get());
     m_qt = std::move(translator);
+    m_missing = std::make_unique<QtMissingTexts>();
+    QCoreApplication::installTranslator(m_missing.get());
     return true;
 }
 

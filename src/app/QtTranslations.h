@@ -22,6 +22,7 @@ public:
 
 private:
     std::unique_ptr<QTranslator> m_qt;
+    std::unique_ptr<QTranslator> m_missing;
 };
 
 } // namespace tessaryn

@@ -1,5 +1,6 @@
 #include "app/CTessarynApp.h"
 #include "app/CommandLine.h"
+#include "app/DebugOutput.h"
 #include "app/PageProcessFlags.h"
 #include "platform/RuntimeFolder.h"
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     tessaryn::EnsureRuntimeFolder();
     tessaryn::PrepareWebEngine();
     QApplication application(argc, argv);
+    tessaryn::DebugOutput::configure();
     QApplication::setApplicationName(QStringLiteral("Tessaryn"));
     QApplication::setOrganizationName(QStringLiteral("Tessaryn"));
     tessaryn::CTessarynApp app;

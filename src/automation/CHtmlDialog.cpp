@@ -5,6 +5,9 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <memory>
 #include <QVBoxLayout>
 
 namespace tessaryn {
@@ -22,6 +25,13 @@ const char* const kCollectConfig = R"((function(){
     return {kind: 'later'};
   }
   return {kind: 'value', value: v == null ? '' : String(v)};
+})())";
+
+// The page's content size and its window's, once its words are translated.
+const char* const kMeasureContent = R"((function(){
+  var d = document.documentElement;
+  if (!d || !document.body || d.dataset.shown !== '1') return [];
+  return [d.scrollWidth, d.scrollHeight, window.innerWidth, window.innerHeight];
 })())";
 
 } // namespace
@@ -46,6 +56,44 @@ CHtmlDialog::CHtmlDialog(ICTessarynCtrl* control, const QString& pageAndQuery, c
     setMinimumSize(start);
     resize(start);
     m_view->loadPage(pageAndQuery);
+    growToContent();
+}
+
+void CHtmlDialog::growToContent()
+{
+    // A page whose content is larger than the size it asked for (longer
+    // words in another language, a larger desktop font) gets the room, up
+    // to the screen; checked while the page fills itself in.
+    auto* timer = new QTimer(this);
+    timer->setInterval(150);
+    auto rounds = std::make_shared<int>(0);
+    connect(timer, &QTimer::timeout, this, [this, timer, rounds] {
+        if (++*rounds > 24 || m_closing) {
+            timer->stop();
+            return;
+        }
+        m_view->page()->runJavaScript(QString::fromUtf8(kMeasureContent), [this](const QVariant& answer) {
+            const QVariantList m = answer.toList();
+            if (m.size() != 4 || m_closing)
+                return;
+            const QSize extra(std::max(0, m[0].toInt() - m[2].toInt()), std::max(0, m[1].toInt() - m[3].toInt()));
+            if (extra.width() == 0 && extra.height() == 0)
+                return;
+            const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+            const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+            const QSize frame = frameGeometry().size() - size();
+            const QSize grown = (size() + extra).boundedTo(room.size() - frame);
+            if (grown == size())
+                return;
+            resize(grown);
+            // Kept on the screen when it grew past its edge.
+            QRect placed = frameGeometry();
+            placed.moveRight(std::min(placed.right(), room.right()));
+            placed.moveBottom(std::min(placed.bottom(), room.bottom()));
+            move(std::max(placed.left(), room.left()), std::max(placed.top(), room.top()));
+        });
+    });
+    timer->start();
 }
 
 CHtmlDialog::~CHtmlDialog()

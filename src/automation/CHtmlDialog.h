@@ -32,6 +32,8 @@ public:
     CActionView* view() const { return m_view; }
 
 private:
+    void growToContent();
+
     ICTessarynCtrl* m_control = nullptr;
     CActionView* m_view = nullptr;
     QString m_result;

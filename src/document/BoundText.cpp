@@ -64,7 +64,49 @@ QStringList queryLongest(const QString& path, const QString& column, int count)
     return values;
 }
 
+// The first row's value, as one value in a list; none without it.
+QStringList queryFirst(const QString& path, const QString& column)
+{
+    LabelDatabase db;
+    if (!db.Open(path))
+        return {};
+    if (!db.Execute(QStringLiteral("select * from mirovel_data limit 0"))
+        || !db.columnNames().contains(column.trimmed())) {
+        db.Close();
+        return {};
+    }
+    QStringList values;
+    if (db.Execute(QStringLiteral("select %1 from mirovel_data limit 1").arg(LabelDatabase::quoteIdentifier(column)))
+        && db.RowCount() > 0 && !db.columnNames().isEmpty())
+        values << db.Value(0, db.columnNames().first());
+    db.Close();
+    return values;
+}
+
 } // namespace
+
+std::optional<QString> BoundText::firstValue(const CTessarynDoc& document, const QString& column)
+{
+    const QString path = document.PathName();
+    if (path.isEmpty())
+        return std::nullopt;
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return std::nullopt;
+    const QString key = path + QStringLiteral("\nfirst\n") + column;
+    QMutexLocker locker(&cacheLock());
+    auto found = cache().find(key);
+    if (found == cache().end() || found->modified != file.lastModified() || found->size != file.size()) {
+        CachedValues fresh{file.lastModified(), file.size(), queryFirst(path, column)};
+        const QFileInfo after(path);
+        if (after.lastModified() != fresh.modified || after.size() != fresh.size)
+            fresh.size = -1;
+        found = cache().insert(key, fresh);
+    }
+    if (found->values.isEmpty())
+        return std::nullopt;
+    return found->values.first();
+}
 
 QString BoundText::longestValue(const CTessarynDoc& document, const QString& column)
 {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace tessaryn {
 
@@ -23,6 +24,9 @@ public:
 
     // The column's longest distinct values, longest first (at most `count`);
     // none when the label has no file or the table has no such column.
+    // The column's value in the first row of the label file's data, what a
+    // bound field shows while designing; none without data or such a column.
+    static std::optional<QString> firstValue(const CTessarynDoc& document, const QString& column);
     static QStringList longestValues(const CTessarynDoc& document, const QString& column,
                                      int count = kSizingValues);
 

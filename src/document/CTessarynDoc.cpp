@@ -221,6 +221,16 @@ std::optional<QString> CTessarynDoc::panelColumnValue(const QString& column) con
     return *found;
 }
 
+std::optional<QString> CTessarynDoc::firstRecordValue(const QString& column) const
+{
+    // The records in hand, else the first row of the file's data (read once
+    // per change of the file).
+    if (m_records.RowCount() > 0)
+        return m_records.columnNames().contains(column, Qt::CaseInsensitive) ? std::optional(recordValue(0, column))
+                                                                             : std::nullopt;
+    return BoundText::firstValue(*this, column);
+}
+
 void CTessarynDoc::setDataPanelValues(std::optional<QHash<QString, QString>> values)
 {
     QMutexLocker locker(&m_panelLock);

@@ -44,6 +44,7 @@ public:
     QString labelPath() const override { return m_path; }
     void labelChanged(LabelChange change) override;
     std::optional<QString> panelColumnValue(const QString& column) const override;
+    std::optional<QString> firstRecordValue(const QString& column) const override;
     bool extractResource(const QString& name, const QString& targetPath) override;
     bool storeResource(const QString& name, const QString& file) override;
     bool refreshWorkingCopy(const QString& name, const QString& targetPath) override;

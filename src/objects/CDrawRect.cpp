@@ -37,6 +37,9 @@ namespace {
 constexpr int kDefaultNewWidth = 5000;
 constexpr int kDefaultNewHeight = 3000;
 constexpr int kNewBarcodeHeight = 7000;
+// Below this height (half a millimetre at 8 dots/mm) a drawn text counts as
+// a click.
+constexpr int kSmallestDraggedTextHeight = 400;
 constexpr int kMaxBarcodeFontSize = 36;
 constexpr int kMaxModuleFit = 5;
 } // namespace
@@ -118,7 +121,14 @@ void CDrawRect::drawContent(QPainter& painter, const LogicalRect& rect, int, boo
         if (m_fields.barcodetype == QLatin1String("QR") && m_fields.textType == kTextStatic)
             cached = m_qrCache.symbol(qrCacheData());
         const BarcodePainter::Symbol symbol = BarcodePainter::encode(m_fields, value, std::move(cached));
+        // While designing, a symbol wider than its box (a placeholder, a
+        // value longer than the box was sized for) stays inside the box the
+        // user sees and moves.
+        painter.save();
+        if (designMode)
+            painter.setClipRect(rect.normalized().toRectF(), Qt::IntersectClip);
         BarcodePainter::draw(painter, rect, m_fields, symbol, value, colours(printing), antialiased);
+        painter.restore();
         break;
     }
     case kKindLine:
@@ -262,8 +272,14 @@ QString CDrawRect::resolveValue(bool designMode, int recordIndex)
     hooks.columnValue = [document](const QString& column, int record) {
         return document ? document->recordValue(record, column) : QString();
     };
+    // While designing, the data pane's current row, else the label's first
+    // record: the field shows a real value at the size it was given for them.
     hooks.panelValue = [document](const QString& column) -> std::optional<QString> {
-        return document ? document->panelColumnValue(column) : std::nullopt;
+        if (!document)
+            return std::nullopt;
+        if (std::optional<QString> shown = document->panelColumnValue(column))
+            return shown;
+        return document->firstRecordValue(column);
     };
     hooks.askValue = []() {
         return UiHost::current().inputBox(Translate(QStringLiteral("输入")), Translate(QStringLiteral("请输入：")));
@@ -523,8 +539,13 @@ void CDrawRect::initialiseNewText()
     LogicalRect& r = m_fields.position;
     const LabelSettings* label = m_document ? &m_document->labelSettings() : nullptr;
     const int printable = label ? label->printableHeight() : r.height();
-    r.top = 0;
-    r.bottom = (label && label->printerType == QLatin1String("RM6420")) ? printable : printable / 2;
+    r = r.normalized();
+    // A box dragged out gives the text its height, and the font fills it; a
+    // click (or a drag too short to mean a size) takes the usual height.
+    if (r.height() < kSmallestDraggedTextHeight) {
+        r.top = 0;
+        r.bottom = (label && label->printerType == QLatin1String("RM6420")) ? printable : printable / 2;
+    }
     m_fields.penWidth = QPoint(0, 0);
     switch (m_fields.textType) {
     case 1:
@@ -554,13 +575,21 @@ void CDrawRect::initialiseNewText()
 
 void CDrawRect::initialiseNewBarcode()
 {
-    m_fields.fontsize = 24;
     m_fields.value.clear();
+    // Code 128 takes any text a label is likely to hold (cable numbers mix
+    // letters, digits and dashes); the set follows the value once typed.
+    m_fields.barcodetype = BarcodeTypes::concreteType(QStringLiteral("CODE128"), m_fields.value);
     m_fields.barCodeLineWidth = 2;
     m_fields.fontbold = true;
     m_fields.fontname = QStringLiteral("Courier New");
     m_fields.alignment = 1;
-    m_fields.position.bottom = m_fields.position.top + kNewBarcodeHeight;
+    // No taller than the label can print; the readable line takes a fifth
+    // of the height, so the bars keep most of it.
+    const LabelSettings* label = m_document ? &m_document->labelSettings() : nullptr;
+    const int height = label && label->printableHeight() > 0 ? std::min(kNewBarcodeHeight, label->printableHeight())
+                                                             : kNewBarcodeHeight;
+    m_fields.position.bottom = m_fields.position.top + height;
+    m_fields.fontsize = short(std::clamp(height / 100 / 5, 6, 24));
     discardQrCache();
 }
 

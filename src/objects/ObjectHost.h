@@ -41,6 +41,13 @@ public:
         (void)column;
         return std::nullopt;
     }
+    // While designing: a column's value in the label's first record; none
+    // when the label has no records or no such column.
+    virtual std::optional<QString> firstRecordValue(const QString& column) const
+    {
+        (void)column;
+        return std::nullopt;
+    }
     // Writes the picture resource `name` of the label file to `targetPath`;
     // false when the label has no such resource.
     virtual bool extractResource(const QString& name, const QString& targetPath)

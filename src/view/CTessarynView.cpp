@@ -12,6 +12,7 @@
 #include "platform/UiHost.h"
 #include "objects/BackgroundPatterns.h"
 #include "objects/CDrawTable.h"
+#include "view/LabelTitle.h"
 #include "view/RulerPainter.h"
 #include "view/ScreenRegionGrabber.h"
 #include "view/editor/CTextEdit.h"
@@ -137,11 +138,60 @@ bool CTessarynView::setZoomScale(int zoom)
                                      Translate(QStringLiteral("提示信息")), UiHost::Icon::Information);
         return false;
     }
+    m_fitting = false;
     m_geometry.setZoom(zoom);
     recalcScrolling();
     update();
     emit zoomChanged(zoom);
     return true;
+}
+
+void CTessarynView::zoomToFit()
+{
+    m_fitting = true;
+    applyFit();
+}
+
+void CTessarynView::applyFit()
+{
+    syncLabel();
+    // With no bars shown: a fitted label needs none.
+    const QSize client(width() - ViewGeometry::kRulerStripPixels, height());
+    if (client.width() <= 0 || client.height() <= 0)
+        return; // fitted once the widget has its size
+    const int zoom = m_geometry.fitZoom(client);
+    const bool changed = zoom != m_geometry.zoom();
+    m_geometry.setZoom(zoom);
+    m_geometry.setScroll(0, 0);
+    recalcScrolling();
+    update();
+    if (changed)
+        emit zoomChanged(zoom);
+}
+
+void CTessarynView::labelSizeChanged()
+{
+    if (m_fitting)
+        applyFit();
+    refreshView(true);
+}
+
+void CTessarynView::setShowGrid(bool on)
+{
+    m_showGrid = on;
+    update();
+}
+
+int CTessarynView::gridStep() const
+{
+    return m_snapToGrid ? m_geometry.gridStep() : 0;
+}
+
+QPoint CTessarynView::gridOrigin() const
+{
+    // The grid counts from the label's edge, as the rulers do.
+    const LabelSettings& s = m_document.labelSettings();
+    return {-s.leftMargin, -s.topMargin};
 }
 
 void CTessarynView::setRulerUnit(const QString& unit)
@@ -484,6 +534,8 @@ void CTessarynView::dropFromSelection(CDrawObj* object)
 
 void CTessarynView::resizeEvent(QResizeEvent*)
 {
+    if (m_fitting)
+        applyFit();
     recalcScrolling();
 }
 
@@ -619,6 +671,8 @@ void CTessarynView::paintCanvas(QPainter& painter)
     if (!label.background.isEmpty())
         paintBackgroundPattern(painter, frame);
     painter.restore();
+    if (m_showGrid)
+        paintGrid(painter, labelRect);
 
     paintCaptions(painter);
 
@@ -673,7 +727,7 @@ void CTessarynView::paintCaptions(QPainter& painter)
     painter.setFont(font);
     const int right = m_geometry.clientSize().width();
     painter.drawText(QRect(titleTopLeft, QPoint(right, labelBottom.y())), Qt::AlignLeft | Qt::AlignTop,
-                     m_document.titleText());
+                     LabelTitle::of(m_document));
     const int cross = label.dpi > 0 ? (label.direction == 0 ? label.height : label.width) / 100 / label.dpi : 0;
     QString caption = QString::number(cross) + Translate(QStringLiteral("毫米"));
     if (label.hotThrink)
@@ -694,6 +748,32 @@ void CTessarynView::paintCaptions(QPainter& painter)
                          Translate(QStringLiteral("预览")) + QStringLiteral("：") + QString::number(m_previewIndex.current() + 1)
                              + QStringLiteral(" / ") + QString::number(records));
     }
+}
+
+void CTessarynView::paintGrid(QPainter& painter, const LogicalRect& labelRect)
+{
+    // Drawn in pixels so every line is one sharp pixel wide; every fifth
+    // line from the edge a little darker, as on squared paper.
+    const int step = m_geometry.gridStep();
+    const QPoint a = m_geometry.logicalToClient({labelRect.left, labelRect.top});
+    const QPoint b = m_geometry.logicalToClient({labelRect.right, labelRect.bottom});
+    const QColor minor(190, 205, 230);
+    const QColor major(140, 165, 210);
+    painter.save();
+    painter.setClipRect(QRect(a, b).intersected(m_dirty), Qt::IntersectClip);
+    int index = 0;
+    for (int x = labelRect.left; x <= labelRect.right; x += step, ++index) {
+        const int px = m_geometry.logicalToClient({x, 0}).x();
+        painter.setPen(index % 5 == 0 ? major : minor);
+        painter.drawLine(px, a.y(), px, b.y());
+    }
+    index = 0;
+    for (int y = labelRect.top; y <= labelRect.bottom; y += step, ++index) {
+        const int py = m_geometry.logicalToClient({0, y}).y();
+        painter.setPen(index % 5 == 0 ? major : minor);
+        painter.drawLine(a.x(), py, b.x(), py);
+    }
+    painter.restore();
 }
 
 void CTessarynView::paintBackgroundPattern(QPainter& painter, const LogicalRect& frame)

@@ -34,7 +34,18 @@ public:
 
     const ViewGeometry& geometry() const { return m_geometry; }
     // Shows "缩放比例不合法…" and keeps the old zoom for values outside 1 … 10000.
+    // A zoom set this way is the user's: it stays until the next label.
     bool setZoomScale(int zoom);
+    // Zooms so the whole label fits the canvas, and keeps it fitted as the
+    // window changes size until a zoom is set by hand.
+    void zoomToFit();
+    bool fitsZoom() const { return m_fitting; }
+    // The millimetre grid on the label and snapping of moves and resizes to
+    // it (Alt held while dragging moves freely).
+    bool showGrid() const { return m_showGrid; }
+    void setShowGrid(bool on);
+    bool snapToGrid() const { return m_snapToGrid; }
+    void setSnapToGrid(bool on) { m_snapToGrid = on; }
     const QString& rulerUnit() const { return m_rulerUnit; }
     void setRulerUnit(const QString& unit);
     bool designMode() const { return m_designMode; }
@@ -94,6 +105,8 @@ public:
     void invalidateAll() override { update(); }
     void drawShapeChanged() override;
     void announceLater(CDrawObj* object) override;
+    int gridStep() const override;
+    QPoint gridOrigin() const override;
 
     // DocumentObserver
     void refreshView(bool rulerToo) override;
@@ -103,7 +116,9 @@ public:
     // Another label: the record preview starts again at the first.
     void labelOpening() override { m_previewIndex.reset(); }
     void labelCreated() override { m_previewIndex.reset(); }
-    void labelSizeChanged() override { refreshView(true); }
+    void labelSizeChanged() override;
+    // New and opened labels open fitted to the canvas.
+    void labelReplaced() override { zoomToFit(); }
 
     // Recalculates the bars from the document and the widget size.
     void recalcScrolling();
@@ -136,6 +151,9 @@ private:
     void syncLabel();
     void paintCanvas(QPainter& painter);
     void paintCaptions(QPainter& painter);
+    void paintGrid(QPainter& painter, const LogicalRect& labelRect);
+    // Sets the fitted zoom for the widget's present size.
+    void applyFit();
     void paintBackgroundPattern(QPainter& painter, const LogicalRect& frame);
     QRect clientRect() const;
     bool isRulerCorner(QPoint widgetPoint) const;
@@ -153,6 +171,9 @@ private:
     ToolBox m_tools;
     EditCommands m_commands{m_document, m_selection, this, &m_tools};
     bool m_capture = false;
+    bool m_fitting = false;
+    bool m_showGrid = false;
+    bool m_snapToGrid = false;
     std::optional<QRect> m_band;
     QRect m_dirty; // the area being repainted, client pixels
     QTimer m_timer;

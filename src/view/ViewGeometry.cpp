@@ -61,6 +61,36 @@ ViewGeometry::ScrollBars ViewGeometry::recalcScrolling()
     return m_bars;
 }
 
+int ViewGeometry::fitZoom(QSize clientPixels) const
+{
+    // At zoom z a label of W logical units spans W * z / 10000 pixels, its
+    // margins on either side half a pixel per percent each, and the rulers
+    // and the top band keep their pixel size: the bars stay hidden while
+    // z < (pixels - rulers) * 10000 / (W + 2 * margin).
+    const int ruler = int(std::ceil(250000.0 / 10000));
+    const int band = int(std::ceil(330000.0 / 10000));
+    const auto fit = [](int pixels, int logical) {
+        if (pixels <= 0)
+            return kMinZoom;
+        // One below the limit: the bars appear at the limit itself.
+        return int(std::floor((pixels * 10000.0 - 1) / (logical + 2 * kCanvasMargin)));
+    };
+    const int across = fit(clientPixels.width() - ruler, std::max(0, m_label.width));
+    const int down = fit(clientPixels.height() - ruler - band, std::max(0, m_label.height));
+    return std::clamp(std::min(across, down), kMinZoom, kMaxFitZoom);
+}
+
+int ViewGeometry::gridStep() const
+{
+    const int mm = std::max(1, m_label.dotsPerMm) * 100;
+    for (const int tenths : {5, 10, 20, 50, 100, 200, 500}) {
+        const int step = mm * tenths / 10;
+        if (step * pixelsPerLogical() >= kMinGridPixels)
+            return step;
+    }
+    return mm * 50;
+}
+
 int ViewGeometry::tickInterval(const QString& unit) const
 {
     int interval = 0;

@@ -37,7 +37,21 @@ public:
         int verticalMax = 0;
     };
 
+    // The largest zoom a fitted label takes: beyond it a small label only
+    // shows its pixels bigger.
+    static constexpr int kMaxFitZoom = 400;
+    // The drawn grid's lines keep at least this many pixels apart.
+    static constexpr int kMinGridPixels = 8;
+
     static bool isValidZoom(int zoom) { return zoom >= kMinZoom && zoom <= kMaxZoom; }
+    // The zoom at which the whole label, with the canvas margin round it,
+    // fits a client area of this size (without the ruler strip) with no
+    // scroll bar, at most kMaxFitZoom.
+    int fitZoom(QSize clientPixels) const;
+    // The spacing of the millimetre grid at the current zoom, in logical
+    // units: the first of 0.5, 1, 2, 5, 10, 20, 50 mm whose lines stay
+    // kMinGridPixels apart.
+    int gridStep() const;
 
     int zoom() const { return m_zoom; }
     // False (and nothing changes) for a zoom outside 1 … 10000.

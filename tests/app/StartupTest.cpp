@@ -1,3 +1,6 @@
+#include "app/DebugOutput.h"
+#include "app/RememberedFolder.h"
+#include "support/TempRoot.h"
 #include "app/CommandLine.h"
 #include "app/DesktopRegistration.h"
 #include "app/SingleInstance.h"
@@ -11,6 +14,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
+#include <QLoggingCategory>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -182,4 +186,61 @@ TEST(DesktopRegistration, MatchesTheInstalledFiles)
     EXPECT_EQ(withoutExec(DesktopRegistration::desktopEntry(QStringLiteral("/x/tessaryn"))),
               withoutExec(read("tessaryn.desktop")));
     EXPECT_TRUE(read("tessaryn-mime.xml").contains(DesktopRegistration::kMimeType));
+    // Chinese desktops list the program by a Chinese name.
+    EXPECT_TRUE(read("tessaryn.desktop").contains(QStringLiteral("\nName[zh_CN]=Tessaryn 标签设计\n").toUtf8()));
+}
+
+// Debug lines stay out of a user's terminal unless asked for.
+TEST(DebugOutput, DebugLinesOnlyWhenAsked)
+{
+    struct Case {
+        int line;
+        const char* debug; // TESSARYN_DEBUG, null for unset
+        bool shown;
+    } const cases[] = {{__LINE__, nullptr, false}, {__LINE__, "0", false}, {__LINE__, "1", true}};
+    const QByteArray rules = qgetenv("QT_LOGGING_RULES");
+    qunsetenv("QT_LOGGING_RULES");
+    for (const Case& c : cases) {
+        if (c.debug)
+            qputenv("TESSARYN_DEBUG", c.debug);
+        else
+            qunsetenv("TESSARYN_DEBUG");
+        DebugOutput::configure();
+        EXPECT_EQ(QLoggingCategory::defaultCategory()->isDebugEnabled(), c.shown) << "line " << c.line;
+    }
+    qunsetenv("TESSARYN_DEBUG");
+    QLoggingCategory::setFilterRules(QString());
+    if (!rules.isNull())
+        qputenv("QT_LOGGING_RULES", rules);
+}
+
+// File choosers start where a file of the same kind was last chosen.
+TEST(RememberedFolder, EachKindStartsInItsLastFolder)
+{
+    struct Case {
+        int line;
+        QString filter;
+        QString key;
+    } const cases[] = {
+        {__LINE__, QStringLiteral("Label files (*.kql)|*.kql||"), QStringLiteral("lastFolder_kql")},
+        {__LINE__, QStringLiteral("图片|*.PNG;*.bmp||"), QStringLiteral("lastFolder_png")},
+        {__LINE__, QStringLiteral("*.csv"), QStringLiteral("lastFolder_csv")},
+        {__LINE__, QStringLiteral("All|*.*||"), QStringLiteral("lastFolder_any")},
+        {__LINE__, QString(), QStringLiteral("lastFolder_any")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RememberedFolder::keyFor(c.filter), c.key) << "line " << c.line;
+
+    test::TempRoot root;
+    const QString labels = QStringLiteral("Labels|*.kql||");
+    const QString pictures = QStringLiteral("Pictures|*.png||");
+    EXPECT_EQ(RememberedFolder::startFolder(labels), QString());
+    ASSERT_TRUE(QDir().mkpath(root.path(QStringLiteral("racks"))));
+    RememberedFolder::remember(labels, root.path(QStringLiteral("racks/a.kql")));
+    RememberedFolder::remember(pictures, QString()); // cancelled: nothing kept
+    EXPECT_EQ(RememberedFolder::startFolder(labels), root.path(QStringLiteral("racks")));
+    EXPECT_EQ(RememberedFolder::startFolder(pictures), QString());
+    // A folder gone since is not offered.
+    ASSERT_TRUE(QDir(root.path(QStringLiteral("racks"))).removeRecursively());
+    EXPECT_EQ(RememberedFolder::startFolder(labels), QString());
 }

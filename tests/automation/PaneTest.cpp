@@ -1098,7 +1098,8 @@ TEST_F(PaneTest, BoundFieldsDrawTheDataPanesCurrentRow)
     bound->fields().dbcol = QStringLiteral("A");
     w.doc.AddObject(bound);
     const auto drawn = [&] { return bound->resolvedValue(0, true); };
-    EXPECT_EQ(drawn(), QStringLiteral("@A"));
+    // Without the pane, the label's first record.
+    EXPECT_EQ(drawn(), QStringLiteral("PWR-0"));
 
     b().ui.clear();
     w.ctl.EditData();
@@ -1123,16 +1124,44 @@ TEST_F(PaneTest, BoundFieldsDrawTheDataPanesCurrentRow)
                             "e.value = 'NET-9'; e.dispatchEvent(new Event('change')); 0"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return drawn() == QStringLiteral("NET-9"); }, kWaitMs)) << drawn().toStdString();
 
-    // The pane closed by its own button: the field names its column again,
-    // and the row comes back with the pane.
+    // The pane closed by its own button: the field shows the first record
+    // again, and the pane's row comes back with the pane.
     w.dock("data")->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn() == QStringLiteral("@A"); }, kWaitMs)) << drawn().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn() == QStringLiteral("PWR-0"); }, kWaitMs)) << drawn().toStdString();
     w.ctl.setDataPanelVisible(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return drawn() == QStringLiteral("NET-9"); }, kWaitMs)) << drawn().toStdString();
     w.ctl.setDataPanelVisible(false);
-    EXPECT_EQ(drawn(), QStringLiteral("@A"));
+    EXPECT_EQ(drawn(), QStringLiteral("PWR-0"));
+    // A column the data lacks names itself.
+    bound->fields().dbcol = QStringLiteral("Missing");
+    EXPECT_EQ(drawn(), QStringLiteral("@Missing"));
     EXPECT_EQ(w.pageErrors("data"), QString());
     EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// A data field's column is picked from the label's columns, and can still
+// be typed.
+TEST_F(PaneTest, TheDataColumnFieldOffersTheLabelsColumns)
+{
+    Window w;
+    b().ui.showPagesIn(w.pages);
+    ASSERT_TRUE(w.doc.SaveLabelAs(bench->root.path(QStringLiteral("columns.kql"))));
+    ASSERT_TRUE(w.ctl.DataGridAddColumn(QStringLiteral("CableID")).value(QStringLiteral("ok")).toBool());
+    auto* bound = new CDrawRect({1000, 1000, 20000, 4000}, kKindText);
+    bound->fields().textType = 4;
+    bound->fields().dbcol = QStringLiteral("CableID");
+    w.doc.AddObject(bound);
+    ASSERT_TRUE(w.ready("property"));
+    w.frame.view()->selectOnly(bound);
+    EXPECT_TRUE(waitFor(w.page("property"), QStringLiteral(
+        "[...document.querySelectorAll('#f_DBCol_list option')].map(o => o.value).includes('CableID')"
+        " && document.getElementById('f_DBCol').getAttribute('list') === 'f_DBCol_list'"
+        " && document.getElementById('f_DBCol').value === 'CableID'")));
+    // Typing a name the data does not have yet is still taken.
+    js(w.page("property"), QStringLiteral("var f = document.getElementById('f_DBCol'); f.value = 'Later';"
+                                          "f.dispatchEvent(new Event('change')); 0"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bound->fields().dbcol == QStringLiteral("Later"); }, kWaitMs));
+    EXPECT_EQ(w.pageErrors("property"), QString());
 }
 
 // Another label, opened after an import and a look at the preview or made

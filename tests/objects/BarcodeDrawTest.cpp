@@ -296,11 +296,20 @@ TEST(BarcodeDraw, NewBarcodeDefaults)
     auto* b = host.add(new CDrawRect({1000, 1000, 1000, 1000}, kKindBarcode));
     b->announceCreated(nullptr);
     const auto& f = b->fields();
-    EXPECT_EQ(f.barcodetype, QStringLiteral("EAN13"));
+    // Code 128, which takes the letters, digits and dashes cable labels hold.
+    EXPECT_TRUE(f.barcodetype.startsWith(QStringLiteral("CODE128"))) << f.barcodetype.toStdString();
     EXPECT_EQ(f.barCodeLineWidth, 2);
-    EXPECT_EQ(f.fontsize, 24);
+    // The readable line a fifth of the height: the bars keep the rest.
+    EXPECT_EQ(f.fontsize, 14);
     EXPECT_TRUE(f.fontbold);
     EXPECT_EQ(f.alignment, 1);
-    EXPECT_EQ(b->position().width(), 113 * 200);
+    EXPECT_GT(b->position().width(), 0);
     EXPECT_EQ(b->position().height(), 7000);
+
+    // On a label lower than that, as high as it can print.
+    host.label.height = 6400;
+    auto* low = host.add(new CDrawRect({1000, 1000, 1000, 1000}, kKindBarcode));
+    low->announceCreated(nullptr);
+    EXPECT_EQ(low->position().height(), host.label.printableHeight());
+    EXPECT_LE(low->fields().fontsize * 100 * 5, low->position().height() + 500);
 }

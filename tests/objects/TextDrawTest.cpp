@@ -211,7 +211,8 @@ TEST(TextDraw, SuggestedSizesAndNewTextDefaults)
     host.label.printerType = QStringLiteral("RM6420");
     for (int type : {0, 1, 2, 3, 5}) {
         SCOPED_TRACE(type);
-        auto* n = host.add(new CDrawRect({1000, 1000, 9000, 3000}, kKindText));
+        // Made by a click: the usual place and size.
+        auto* n = host.add(new CDrawRect({1000, 1000, 1000, 1000}, kKindText));
         n->fields().textType = short(type);
         if (type == 0)
             n->fields().value = QStringLiteral("Cable");

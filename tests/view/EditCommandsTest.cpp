@@ -5,6 +5,7 @@
 #include "objects/KindCode.h"
 #include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
+#include "view/LabelTitle.h"
 #include "view/FakeToolView.h"
 #include "view/editing/ArrangeCommands.h"
 #include "view/editing/ClipboardCommands.h"
@@ -399,4 +400,19 @@ TEST(EditCommands, DialogCommandsTreatAnEmptyAnswerAsCancel)
     f.ui.answerDialogs({QString()});
     EXPECT_FALSE(f.commands.chooseBackground());
     EXPECT_TRUE(f.doc.labelSettings().background.isEmpty());
+}
+
+TEST(LabelTitle, NamesTheProgramAndTheLabelApart)
+{
+    struct Case {
+        int line;
+        QString path;
+        QString title;
+    } const cases[] = {
+        {__LINE__, QString(), QStringLiteral("Tessaryn \u2014 新建标签")},
+        {__LINE__, QStringLiteral("/home/ana/labels/cables.kql"), QStringLiteral("Tessaryn \u2014 cables.kql")},
+        {__LINE__, QStringLiteral("relative/rack 1.kql"), QStringLiteral("Tessaryn \u2014 rack 1.kql")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LabelTitle::forPath(c.path), c.title) << "line " << c.line;
 }

@@ -41,6 +41,8 @@ public:
     void invalidateAll() override {}
     void drawShapeChanged() override { ++drawShapeNotices; }
     void announceLater(CDrawObj* object) override { announced.push_back(object); }
+    int gridStep() const override { return grid; }
+    QPoint gridOrigin() const override { return gridAt; }
 
     // Runs the announcements the real view posts for after the release.
     void runAnnouncements()
@@ -57,6 +59,8 @@ public:
     Qt::CursorShape cursor = Qt::ArrowCursor;
     int drawShapeNotices = 0;
     std::vector<CDrawObj*> announced;
+    int grid = 0; // snapping off
+    QPoint gridAt;
 
 private:
     CTessarynDoc& m_doc;

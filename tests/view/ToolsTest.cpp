@@ -147,6 +147,50 @@ TEST(SelectTool, PressMoveReleaseRows)
     }
 }
 
+TEST(SelectTool, MovesAndResizesSnapToTheGridUnlessAltIsHeld)
+{
+    const Qt::KeyboardModifiers alt = Qt::AltModifier;
+    // A 1 mm grid (8 dots) counted from the label's edge, 16 and 8 dots
+    // left and above the printable area.
+    struct Row {
+        int line;
+        std::vector<int> preselect;
+        std::vector<Step> steps;
+        LogicalRect a, b;
+    };
+    const std::vector<Row> rows = {
+        // The moved object's corner lands on the nearest crossing.
+        {__LINE__, {0}, {{Ev::Down, {15, 15}}, {Ev::Drag, {20, 18}}, {Ev::Up, {20, 18}}}, {1600, 1600, 3600, 3600}, kB},
+        // Small steps add up from the press, not from each move.
+        {__LINE__, {0}, {{Ev::Down, {15, 15}}, {Ev::Drag, {16, 16}}, {Ev::Drag, {17, 17}}, {Ev::Drag, {20, 18}},
+          {Ev::Up, {20, 18}}}, {1600, 1600, 3600, 3600}, kB},
+        // Alt moves freely.
+        {__LINE__, {0}, {{Ev::Down, {15, 15}, alt}, {Ev::Drag, {20, 18}, alt}, {Ev::Up, {20, 18}, alt}},
+         kA.translated(500, 300), kB},
+        // With two selected, the first is snapped and the other keeps its
+        // place beside it.
+        {__LINE__, {0, 1}, {{Ev::Down, {25, 25}}, {Ev::Drag, {20, 25}}, {Ev::Up, {20, 25}}}, {800, 800, 2800, 2800},
+         {1800, 1800, 3800, 3800}},
+        // A resized corner lands on the grid; the other corner stays.
+        {__LINE__, {0}, {{Ev::Down, {30, 30}}, {Ev::Drag, {40, 35}}, {Ev::Up, {40, 35}}}, {1000, 1000, 4000, 3200}, kB},
+        {__LINE__, {0}, {{Ev::Down, {30, 30}, alt}, {Ev::Drag, {40, 35}, alt}, {Ev::Up, {40, 35}, alt}},
+         {1000, 1000, 4000, 3500}, kB},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        Fixture f;
+        f.view.grid = 800;
+        f.view.gridAt = {-1600, -800};
+        CDrawObj* a = f.add(kA);
+        CDrawObj* b = f.add(kB);
+        for (int i : row.preselect)
+            f.view.selection.add(i == 0 ? a : b);
+        play(f.view, row.steps);
+        EXPECT_EQ(a->position(), row.a);
+        EXPECT_EQ(b->position(), row.b);
+    }
+}
+
 TEST(SelectTool, LockedObjectsStayAndRoundCornersFollowTheNinthHandle)
 {
     Fixture f;
@@ -245,6 +289,50 @@ TEST(CreateTools, RectangleToolDrawsAndAnnouncesTheNewObject)
             EXPECT_EQ(table->columnCount(), 4);
         }
     }
+}
+
+TEST(CreateTools, TextsTakeTheDraggedHeightAndBarcodesStartAsCode128)
+{
+    // Texts on a label 96 dots high inside its margins.
+    const auto drawText = [](const std::vector<Step>& steps) {
+        auto f = std::make_unique<Fixture>();
+        f->view.tools.setDrawShape(kKindText);
+        f->view.tools.setTextType(0);
+        play(f->view, steps);
+        f->view.runAnnouncements();
+        const DrawObjectFields fields = f->doc.objectList().front()->fields();
+        return fields;
+    };
+    const DrawObjectFields clicked = drawText({{Ev::Down, {10, 10}}, {Ev::Up, {10, 10}}});
+    struct Row {
+        int line;
+        int from, to; // device rows of the drag
+    };
+    for (const Row& row : {Row{__LINE__, 10, 40}, Row{__LINE__, 60, 20}, Row{__LINE__, 5, 20}}) {
+        SCOPED_TRACE(row.line);
+        const DrawObjectFields dragged =
+            drawText({{Ev::Down, {10, row.from}}, {Ev::Drag, {150, row.to}}, {Ev::Up, {150, row.to}}});
+        const int dots = std::abs(row.to - row.from);
+        // The font fills the dragged height, and the text stays where it
+        // was drawn.
+        EXPECT_GE(dragged.fontsize, dots * 7 / 10);
+        EXPECT_LE(dragged.fontsize, dots * 12 / 10);
+        EXPECT_NEAR(dragged.position.normalized().top, std::min(row.from, row.to) * 100, 100);
+        EXPECT_NE(dragged.fontsize, clicked.fontsize);
+    }
+    // A click keeps the usual: the text at the top, half the height.
+    EXPECT_EQ(clicked.position.normalized().top, 0);
+
+    Fixture f;
+    f.view.tools.setDrawShape(kKindBarcode);
+    f.view.tools.setTextType(0);
+    play(f.view, {{Ev::Down, {10, 10}}, {Ev::Up, {10, 10}}});
+    f.view.runAnnouncements();
+    const DrawObjectFields barcode = f.doc.objectList().front()->fields();
+    EXPECT_TRUE(barcode.barcodetype.startsWith(QStringLiteral("CODE128"))) << barcode.barcodetype.toStdString();
+    // The readable line leaves the bars most of the height.
+    EXPECT_LE(barcode.fontsize * 100 * 4, barcode.position.height());
+    EXPECT_LE(barcode.position.height(), f.doc.labelSettings().printableHeight());
 }
 
 TEST(CreateTools, RectangleToolRefusesOutsideAFixedLabel)

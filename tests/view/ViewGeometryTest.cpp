@@ -101,3 +101,73 @@ TEST(ViewGeometry, RulerTicksAndNumbers)
     g.setLabel(label);
     EXPECT_GT(g.tickInterval(QStringLiteral("mm")), 0);
 }
+
+TEST(ViewGeometry, FitZoomShowsTheWholeLabelWithoutBars)
+{
+    struct Case {
+        int line;
+        int width, height; // logical
+        QSize client;      // pixels, without the ruler strip
+        int zoom;
+    } const cases[] = {
+        // A 40 x 12 mm strip on a laptop's canvas: limited by the width.
+        {__LINE__, 32000, 9600, {1000, 560}, 232},
+        // A tall label: limited by the height.
+        {__LINE__, 24000, 40000, {1000, 560}, 100},
+        // A tiny label stops at the largest fitted zoom.
+        {__LINE__, 800, 800, {1000, 560}, ViewGeometry::kMaxFitZoom},
+        // A huge label or no room at all still gets a valid zoom.
+        {__LINE__, 4000000, 4000000, {1000, 560}, 1},
+        {__LINE__, 32000, 9600, {0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        ViewGeometry g;
+        ViewGeometry::Label label;
+        label.width = c.width;
+        label.height = c.height;
+        g.setLabel(label);
+        const int zoom = g.fitZoom(c.client);
+        EXPECT_EQ(zoom, c.zoom) << "line " << c.line;
+        if (c.client.isEmpty() || zoom == ViewGeometry::kMaxFitZoom)
+            continue;
+        // At that zoom the label and its margins fit; one step more and the
+        // label no longer fits across or down.
+        for (const int z : {zoom, zoom + 1}) {
+            ASSERT_TRUE(g.setZoom(z));
+            g.setClientSize(c.client);
+            const ViewGeometry::ScrollBars bars = g.recalcScrolling();
+            const QPoint bottomRight = g.logicalToClient({g.labelRect().right + ViewGeometry::kCanvasMargin,
+                                                          g.labelRect().bottom + ViewGeometry::kCanvasMargin});
+            const bool fits = !bars.horizontalShown && !bars.verticalShown && bottomRight.x() <= c.client.width()
+                              && bottomRight.y() <= c.client.height();
+            EXPECT_EQ(fits, z == zoom) << "line " << c.line << " zoom " << z;
+        }
+    }
+}
+
+TEST(ViewGeometry, GridStepKeepsLinesApartInWholeMillimetreSteps)
+{
+    struct Case {
+        int line;
+        int dotsPerMm;
+        int zoom;
+        int step; // logical
+    } const cases[] = {
+        {__LINE__, 8, 400, 400},   // 0.5 mm = 16 px
+        {__LINE__, 8, 200, 400},   // 0.5 mm = 8 px
+        {__LINE__, 8, 100, 800},   // 1 mm = 8 px
+        {__LINE__, 8, 50, 1600},   // 2 mm = 8 px
+        {__LINE__, 8, 25, 4000},   // 5 mm = 10 px
+        {__LINE__, 12, 100, 1200}, // 0.5 mm = 6 px is too close: 1 mm
+        {__LINE__, 12, 10, 12000}, // 5 mm = 6 px is too close: 10 mm
+        {__LINE__, 8, 1, 40000},   // even 50 mm is closer than 8 px: 50 mm
+    };
+    for (const Case& c : cases) {
+        ViewGeometry g;
+        ViewGeometry::Label label;
+        label.dotsPerMm = c.dotsPerMm;
+        g.setLabel(label);
+        ASSERT_TRUE(g.setZoom(c.zoom));
+        EXPECT_EQ(g.gridStep(), c.step) << "line " << c.line;
+    }
+}

@@ -2,12 +2,14 @@
 #include "objects/CDrawRect.h"
 #include "objects/CDrawTable.h"
 #include "objects/KindCode.h"
+#include "objects/TextTypeCode.h"
 #include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 #include "view/CTessarynView.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
@@ -47,6 +49,119 @@ private slots:
         view.setZoomScale(800); // 240 dots become 1920 pixels
         QVERIFY(view.geometry().scrollBars().horizontalShown);
         QVERIFY(view.geometry().scrollBars().horizontalMax > 0);
+    }
+
+    void newAndOpenedLabelsOpenFittedUntilTheUserZooms()
+    {
+        test::TempRoot root;
+        test::ScriptedUiHost ui;
+        CTessarynDoc doc;
+        doc.setDialogsEnabled(false);
+        CTessarynView view(doc);
+        view.resize(976, 560);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto labelFits = [&view] {
+            const ViewGeometry& g = view.geometry();
+            const QPoint br = g.logicalToClient({g.labelRect().right, g.labelRect().bottom});
+            return !g.scrollBars().horizontalShown && !g.scrollBars().verticalShown
+                   && br.x() + ViewGeometry::kRulerStripPixels < view.width() && br.y() < view.height();
+        };
+        // A 40 x 12 mm strip: far bigger than at 100 %, and whole.
+        LabelSettings strip = doc.labelSettings();
+        strip.width = 32000;
+        strip.height = 9600;
+        doc.NewLabel(strip);
+        QVERIFY(view.fitsZoom());
+        QVERIFY2(view.zoom() > 200, qPrintable(QString::number(view.zoom())));
+        QVERIFY(labelFits());
+        // While fitted, the label follows the window's size.
+        const int fitted = view.zoom();
+        view.resize(700, 560);
+        QVERIFY(view.zoom() < fitted);
+        QVERIFY(labelFits());
+        // A zoom set by hand stays, through resizes too, until the next label.
+        QVERIFY(view.setZoomScale(100));
+        view.resize(976, 560);
+        QCOMPARE(view.zoom(), 100);
+        const QString path = root.path(QStringLiteral("strip.kql"));
+        QVERIFY(doc.SaveLabelAs(path));
+        QVERIFY(doc.OpenLabel(path));
+        QCOMPARE(view.zoom(), fitted);
+        QVERIFY(labelFits());
+        // View > Zoom to fit after a hand zoom.
+        view.setZoomScale(50);
+        view.zoomToFit();
+        QCOMPARE(view.zoom(), fitted);
+    }
+
+    void gridLinesFollowTheZoomInMillimetres()
+    {
+        CTessarynDoc doc;
+        CTessarynView view(doc);
+        view.resize(800, 500);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto lineAt = [&view](int mm) {
+            const ViewGeometry& g = view.geometry();
+            const int dots = mm * g.label().dotsPerMm * 100;
+            const QPoint p = g.logicalToClient({g.labelRect().left + dots, g.labelRect().top + 4 * 100});
+            const QImage frame = view.grab().toImage();
+            return QColor(frame.pixel(p.x() + ViewGeometry::kRulerStripPixels, p.y())) != QColor(Qt::white);
+        };
+        QVERIFY(!lineAt(3));
+        view.setShowGrid(true);
+        // 1 mm lines at 100 % (8 px apart), 2 mm ones at 50 %.
+        QVERIFY(lineAt(3));
+        view.setZoomScale(50);
+        QVERIFY(lineAt(4));
+        QVERIFY(!lineAt(3));
+    }
+
+    void boundBarcodesDrawTheFirstRecordInsideTheirBox()
+    {
+        test::TempRoot root;
+        test::ScriptedUiHost ui;
+        CTessarynDoc doc;
+        doc.setDialogsEnabled(false);
+        auto* barcode = new CDrawRect({0, 0, 6000, 4000}, kKindBarcode);
+        DrawObjectFields& f = barcode->fields();
+        f.barcodetype = QStringLiteral("CODE128");
+        f.textType = kTextData;
+        f.dbcol = QStringLiteral("CableID");
+        doc.AddObject(barcode);
+        // Black pixels of the barcode drawn in design at 100 %, outside and
+        // inside its 60 x 40 dot box.
+        const auto inkOutside = [&](int* inside) {
+            QImage image(200, 60, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.scale(0.01, 0.01);
+            barcode->draw(painter, {0, 0}, 100, true, false, 0, false);
+            painter.end();
+            int outside = 0;
+            *inside = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128)
+                        ++(x < 60 && y < 40 ? *inside : outside);
+            return outside;
+        };
+        // Without records the placeholder, far wider than the box, is cut at it.
+        QCOMPARE(barcode->resolvedValue(0, true), QStringLiteral("@CableID"));
+        int inside = 0;
+        QCOMPARE(inkOutside(&inside), 0);
+        QVERIFY(inside > 0);
+        // With records, the first one's value.
+        const QString path = root.path(QStringLiteral("cables.kql"));
+        QVERIFY(doc.SaveLabelAs(path));
+        QVERIFY(doc.records().Open(path));
+        QVERIFY(doc.records().Execute(QStringLiteral("SELECT 'W-001' AS CableID UNION ALL SELECT 'W-002'")));
+        QCOMPARE(barcode->resolvedValue(0, true), QStringLiteral("W-001"));
+        QCOMPARE(inkOutside(&inside), 0);
+        // A column the records lack keeps the placeholder.
+        f.dbcol = QStringLiteral("Missing");
+        QCOMPARE(barcode->resolvedValue(0, true), QStringLiteral("@Missing"));
     }
 
     void rulerCornerTogglesTheUnit()

@@ -1,6 +1,7 @@
 #include "print/system/SystemPrinterOutput.h"
 
 #include "document/CTessarynDoc.h"
+#include "platform/Folders.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
 #include "print/CutMarks.h"
@@ -175,10 +176,21 @@ QString SystemPrinterOutput::missingPrinterText(const QString& printerName)
 {
     return Translate(QStringLiteral(
                          "系统中没有名为“%1”的打印机，这个标签无法打印。\n可以二选一：\n"
-                         "1. 按 README 中“The label printer as a CUPS queue”一节，用“%1”这个名字添加 Tessaryn 的 CUPS 打印队列"
-                         "（lpadmin -p %1 -E -v tessaryn://auto -P /usr/share/cups/model/tessaryn/tessaryn.ppd）；\n"
+                         "1. 按操作指南中“The printer as a CUPS queue”一节，用“%1”这个名字添加 Tessaryn 的 CUPS 打印队列"
+                         "（lpadmin -p %1 -E -v tessaryn://auto -P %2）；\n"
                          "2. 把打印机类型改为 RM6420 并勾选“热缩管标记”，在串口标签打印机上打印。"))
-        .arg(printerName);
+        .arg(printerName, installedPpdPath());
+}
+
+QString SystemPrinterOutput::installedPpdPath()
+{
+    const QString model = QStringLiteral("share/cups/model/tessaryn/tessaryn.ppd");
+    const QStringList candidates{InstallationRoot() + model, QStringLiteral("/usr/") + model};
+    for (const QString& path : candidates) {
+        if (QFileInfo(path).isFile())
+            return QFileInfo(path).canonicalFilePath();
+    }
+    return candidates.front();
 }
 
 QString SystemPrinterOutput::choosePrinter(const QString& unusable)

@@ -42,6 +42,10 @@ public:
 
     // The message for a printer type that names no system printer.
     static QString missingPrinterText(const QString& printerName);
+    // The printer driver's PPD where this installation put it (beside the
+    // program's own tree, else the system's CUPS model folder); the first
+    // of them when neither holds it.
+    static QString installedPpdPath();
     // The dialog that hands back the printer to print this job on instead of
     // `unusable`; empty when cancelled or when the system has no printer.
     static QString choosePrinter(const QString& unusable);

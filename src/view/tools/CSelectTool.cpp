@@ -5,6 +5,7 @@
 #include "objects/KindCode.h"
 #include "view/Selection.h"
 #include "view/tools/CTableTool.h"
+#include "view/tools/GridSnap.h"
 #include "view/tools/ToolBox.h"
 #include "view/tools/ToolView.h"
 
@@ -60,6 +61,9 @@ void CSelectTool::mouseDown(ToolView& view, const ToolInput& input)
         view.setRubberBand(QRect(input.point, QSize(0, 0)));
     }
     s.lastObjectPoint = p;
+    s.downObjectPoint = p;
+    const CDrawObj* head = view.selectionModel().head();
+    s.headStart = head ? head->position().normalized().topLeft() : p;
 }
 
 void CSelectTool::mouseMove(ToolView& view, const ToolInput& input)
@@ -83,8 +87,19 @@ void CSelectTool::mouseMove(ToolView& view, const ToolInput& input)
         return;
     }
 
-    const QPoint p = view.toLogical(input.point);
-    const QPoint delta = p - s.lastObjectPoint;
+    // Alt held moves and resizes freely of the grid.
+    const int grid = input.modifiers & Qt::AltModifier ? 0 : view.gridStep();
+    const QPoint mouse = view.toLogical(input.point);
+    const QPoint p = s.selectMode == Mode::Size ? GridSnap::snap(mouse, view.gridOrigin(), grid) : mouse;
+    QPoint delta = p - s.lastObjectPoint;
+    if (s.selectMode == Mode::Move && grid > 0) {
+        // The first selected object's corner lands on the grid; the others
+        // keep their places beside it.
+        if (const CDrawObj* head = view.selectionModel().head()) {
+            const QPoint wanted = GridSnap::snap(s.headStart + (mouse - s.downObjectPoint), view.gridOrigin(), grid);
+            delta = wanted - head->position().normalized().topLeft();
+        }
+    }
     const LabelSettings& label = view.document().labelSettings();
     const int width = label.printableWidth();
     const int height = label.printableHeight();
@@ -108,7 +123,7 @@ void CSelectTool::mouseMove(ToolView& view, const ToolInput& input)
             object->moveHandleTo(s.dragHandle, p, &view, input.modifiers);
         }
     }
-    s.lastObjectPoint = p;
+    s.lastObjectPoint = mouse;
     s.lastPoint = input.point;
     if (s.selectMode == Mode::Size && view.selectionModel().head())
         view.setToolCursor(view.selectionModel().head()->handleCursor(s.dragHandle));

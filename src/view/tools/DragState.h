@@ -22,6 +22,10 @@ struct DragState {
     SelectMode selectMode = SelectMode::None;
     int dragHandle = 0;
     QPoint lastObjectPoint; // label coordinates of the last move
+    // Where the press was, and the top left of the first selected object
+    // then, in label coordinates: a snapped move follows the mouse from them.
+    QPoint downObjectPoint;
+    QPoint headStart;
     TableDrag tableDrag = TableDrag::CellRange;
     int tableDragIndex = 0;
     int tableDragOffset = 0;

@@ -36,6 +36,10 @@ public:
     // A newly drawn object is announced once the mouse has been released:
     // initialised, sized and recorded in the history.
     virtual void announceLater(CDrawObj* object) = 0;
+    // The grid moves and resizes snap to, in label units (0: no snapping),
+    // and a label point its lines pass through.
+    virtual int gridStep() const { return 0; }
+    virtual QPoint gridOrigin() const { return {}; }
 };
 
 } // namespace tessaryn
