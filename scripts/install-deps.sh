@@ -17,7 +17,7 @@ packages=(
   printer-driver-ptouch printer-driver-dymo lprint iproute2
   libpappl-dev
   desktop-file-utils appstream
-  dbus-daemon libglib2.0-bin
+  dbus-daemon libglib2.0-bin python3 python3-dbus
 )
 
 missing=()

@@ -37,19 +37,27 @@ QHash<QString, CachedValues>& cache()
     return values;
 }
 
-QStringList queryLongest(const QString& path, const QString& column, int count)
+// Opens the label's data table when it has `column`. The column name comes
+// from a page or a label file: it only ever reaches SQL quoted as an
+// identifier, and only when the table has it (SQLite would read an unknown
+// quoted name as a text literal).
+bool openWithColumn(LabelDatabase& db, const QString& path, const QString& column)
 {
-    LabelDatabase db;
     if (!db.Open(path))
-        return {};
-    // The column name comes from a page or a label file: it only ever
-    // reaches SQL quoted as an identifier, and only when the table has it
-    // (SQLite would read an unknown quoted name as a text literal).
+        return false;
     if (!db.Execute(QStringLiteral("select * from mirovel_data limit 0"))
         || !db.columnNames().contains(column.trimmed())) {
         db.Close();
-        return {};
+        return false;
     }
+    return true;
+}
+
+QStringList queryLongest(const QString& path, const QString& column, int count)
+{
+    LabelDatabase db;
+    if (!openWithColumn(db, path, column))
+        return {};
     const QString c = LabelDatabase::quoteIdentifier(column);
     QStringList values;
     if (db.Execute(QStringLiteral("select distinct %1 from mirovel_data order by length(%1) desc limit %2")
@@ -68,13 +76,8 @@ QStringList queryLongest(const QString& path, const QString& column, int count)
 QStringList queryFirst(const QString& path, const QString& column)
 {
     LabelDatabase db;
-    if (!db.Open(path))
+    if (!openWithColumn(db, path, column))
         return {};
-    if (!db.Execute(QStringLiteral("select * from mirovel_data limit 0"))
-        || !db.columnNames().contains(column.trimmed())) {
-        db.Close();
-        return {};
-    }
     QStringList values;
     if (db.Execute(QStringLiteral("select %1 from mirovel_data limit 1").arg(LabelDatabase::quoteIdentifier(column)))
         && db.RowCount() > 0 && !db.columnNames().isEmpty())

@@ -121,11 +121,12 @@ void CDrawRect::drawContent(QPainter& painter, const LogicalRect& rect, int, boo
         if (m_fields.barcodetype == QLatin1String("QR") && m_fields.textType == kTextStatic)
             cached = m_qrCache.symbol(qrCacheData());
         const BarcodePainter::Symbol symbol = BarcodePainter::encode(m_fields, value, std::move(cached));
-        // While designing, a symbol wider than its box (a placeholder, a
-        // value longer than the box was sized for) stays inside the box the
-        // user sees and moves.
+        // While designing on screen, a symbol wider than its box (a
+        // placeholder, a value longer than the box was sized for) stays
+        // inside the box the user sees and moves. Printed, it prints as it
+        // is, so the check sees what the tape gets.
         painter.save();
-        if (designMode)
+        if (designMode && !printing)
             painter.setClipRect(rect.normalized().toRectF(), Qt::IntersectClip);
         BarcodePainter::draw(painter, rect, m_fields, symbol, value, colours(printing), antialiased);
         painter.restore();

@@ -13,6 +13,7 @@
 #include "document/NewObject.h"
 #include "document/PrintJobSettings.h"
 #include "objects/CDrawObj.h"
+#include "objects/JsonRules.h"
 #include "objects/KindCode.h"
 #include "objects/LabelSettingsRecord.h"
 #include "platform/Translator.h"
@@ -38,6 +39,8 @@
 #include <QMetaProperty>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <cstdio>
 
 namespace tessaryn {
@@ -427,21 +430,55 @@ QString DesignerService::AddObject(const QString& kind, const QVariantMap& field
     if (!item)
         return refuse(QStringLiteral("the new object cannot be reached"));
     const QMetaObject* meta = item->metaObject();
-    bool sized = false;
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        const int at = meta->indexOfProperty(it.key().toLatin1().constData());
+    const auto put = [&](const QString& field, const QVariant& given) -> std::optional<QString> {
+        const int at = meta->indexOfProperty(field.toLatin1().constData());
         if (at < meta->propertyOffset() || !meta->property(at).isWritable())
-            return refuse(QStringLiteral("no field %1 to set").arg(it.key()));
-        const QVariant value = it.value().canConvert<QDBusVariant>() ? it.value().value<QDBusVariant>().variant()
-                                                                      : it.value();
+            return QStringLiteral("no field %1 to set").arg(field);
+        const QVariant value = given.canConvert<QDBusVariant>() ? given.value<QDBusVariant>().variant() : given;
         NoPersonUiHost noPerson;
         if (!meta->property(at).write(item, value))
-            return refuse(noPerson.said().isEmpty() ? QStringLiteral("field %1 cannot take %2").arg(it.key(), value.toString())
-                                                    : noPerson.said());
-        sized = sized || it.key() == QLatin1String("Right") || it.key() == QLatin1String("Bottom");
+            return noPerson.said().isEmpty() ? QStringLiteral("field %1 cannot take %2").arg(field, value.toString())
+                                             : noPerson.said();
+        return std::nullopt;
+    };
+    // The new object takes its natural size first: fields put on an empty
+    // box would be fitted into nothing (a symbol's modules shrunk to one dot).
+    if (shape == kKindText || shape == kKindBarcode)
+        object->autoSize(nullptr);
+    // Left and Top alone place the object, keeping the size it has: they
+    // come last, once the content has sized it.
+    const QString left = QStringLiteral("Left"), top = QStringLiteral("Top");
+    const bool sized = fields.contains(QStringLiteral("Right")) || fields.contains(QStringLiteral("Bottom"));
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        if (!sized && (it.key() == left || it.key() == top))
+            continue;
+        if (const std::optional<QString> why = put(it.key(), it.value()))
+            return refuse(*why);
     }
     if (!sized && (shape == kKindText || shape == kKindBarcode))
         object->autoSize(nullptr);
+    if (!sized && (fields.contains(left) || fields.contains(top))) {
+        // Moved as a whole (dots from the printable corner), so nothing is
+        // fitted to a box that is half moved.
+        const auto dots = [&](const QString& edge, int current) -> std::optional<int> {
+            if (!fields.contains(edge))
+                return current;
+            const QVariant value = fields.value(edge).canConvert<QDBusVariant>()
+                                       ? fields.value(edge).value<QDBusVariant>().variant()
+                                       : fields.value(edge);
+            bool number = false;
+            const double to = value.toDouble(&number);
+            if (!number || !std::isfinite(to) || std::abs(to) > JsonRules::kMaxDots)
+                return std::nullopt;
+            return int(std::lround(to)) * 100;
+        };
+        const LogicalRect at = object->fields().position.normalized();
+        const std::optional<int> x = dots(left, at.left);
+        const std::optional<int> y = dots(top, at.top);
+        if (!x || !y)
+            return refuse(QStringLiteral("Left and Top take a number of dots"));
+        object->moveTo({*x, *y, *x + at.width(), *y + at.height()}, nullptr);
+    }
     m_document.requestSnapshot(QStringLiteral("新建") + object->kindName());
     m_document.RefreshViews(false);
     m_control.publish();

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cups/cups.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -238,6 +239,9 @@ TEST_F(PrintFromWindowTest, SystemPrinterQueueFromTheWindow)
     ASSERT_TRUE(cups.addQueue(QStringLiteral("tessaryn-window"), listener.port()));
     const QByteArray previousServer = qgetenv("CUPS_SERVER");
     qputenv("CUPS_SERVER", cups.socketPath().toUtf8());
+    // The CUPS library keeps the server it first asked on each thread: a
+    // test before this one may have listed the printers already.
+    cupsSetServer(cups.socketPath().toUtf8().constData());
 
     ASSERT_TRUE(frame.openLabel(m_label));
     const auto printTo = [&](const QString& printer) {
@@ -291,6 +295,7 @@ TEST_F(PrintFromWindowTest, SystemPrinterQueueFromTheWindow)
         qunsetenv("CUPS_SERVER");
     else
         qputenv("CUPS_SERVER", previousServer);
+    cupsSetServer(nullptr);
 }
 
 // Cancelling the settings page starts nothing and says nothing; data mode on

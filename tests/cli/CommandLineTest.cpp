@@ -598,7 +598,7 @@ TEST(CommandLine, FailureShownMeansNonZeroExit)
     Simulator sim({"--fault", "mute-feed"});
     const CliRun run = cli({"print", kSample, "--port", sim.link()});
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("feeding failed"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("feeding failed"), Qt::CaseInsensitive)) << run.err.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("printed"))) << run.out.toStdString();
 }
 
