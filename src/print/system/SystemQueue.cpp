@@ -54,14 +54,14 @@ std::optional<QPair<int, int>> ppdResolution(ppd_file_t* ppd)
         if (auto r = resolutionOf(text(attr->value)))
             return r;
     // Drivers run through foomatic-rip name the resolution in the command
-    // line they hand the rasteriser.
+    // line they hand the rasteriser: "-r180x180".
+    static const QRegularExpression rasteriserFlag(QStringLiteral("(^|\\s)-r\\d+(x\\d+)?(\\s|$)"));
     for (ppd_attr_t* attr = ppdFindAttr(ppd, "FoomaticRIPOptionSetting", nullptr); attr;
          attr = ppdFindNextAttr(ppd, "FoomaticRIPOptionSetting", nullptr)) {
-        if (!text(attr->spec).startsWith(QLatin1String("Resolution=")))
+        const QString setting = text(attr->value).trimmed();
+        if (!rasteriserFlag.match(setting).hasMatch())
             continue;
-        if (auto r = resolutionOf(text(attr->spec)))
-            return r;
-        if (auto r = resolutionOf(text(attr->value)))
+        if (auto r = resolutionOf(setting))
             return r;
     }
     return std::nullopt;
