@@ -70,6 +70,12 @@ QVariantMap propertiesOf(const QObject* object)
     return map;
 }
 
+// A value as a script sent it: a variant inside an a{sv} unwrapped.
+QVariant plain(const QVariant& value)
+{
+    return value.canConvert<QDBusVariant>() ? value.value<QDBusVariant>().variant() : value;
+}
+
 } // namespace
 
 DesignerService::DesignerService(CTessarynDoc& document, ICTessarynCtrl& control, ControlHost& host, QObject* parent)
@@ -274,12 +280,17 @@ QString DesignerService::shownValue(const CDrawObj& object)
     // A label with records shows the current record's values; the records
     // are read when the view has not read them all (designing, or after a
     // print of the selected ones).
-    const int records = m_control.DataCount();
-    if (records <= 0)
+    if (allRecordsInMemory() <= 0)
         return object.resolvedValue(0, true);
-    if (DataCount(m_document) != records)
-        LoadDataRecords(m_document, false);
     return object.resolvedValue(m_control.CurrentPreviewDataIndex(), false);
+}
+
+int DesignerService::allRecordsInMemory()
+{
+    const int records = m_control.DataCount();
+    if (records > 0 && DataCount(m_document) != records)
+        LoadDataRecords(m_document, false);
+    return records;
 }
 
 bool DesignerService::SetItemField(const QString& id, const QString& field, const QDBusVariant& value)
@@ -434,7 +445,7 @@ QString DesignerService::AddObject(const QString& kind, const QVariantMap& field
         const int at = meta->indexOfProperty(field.toLatin1().constData());
         if (at < meta->propertyOffset() || !meta->property(at).isWritable())
             return QStringLiteral("no field %1 to set").arg(field);
-        const QVariant value = given.canConvert<QDBusVariant>() ? given.value<QDBusVariant>().variant() : given;
+        const QVariant value = plain(given);
         NoPersonUiHost noPerson;
         if (!meta->property(at).write(item, value))
             return noPerson.said().isEmpty() ? QStringLiteral("field %1 cannot take %2").arg(field, value.toString())
@@ -463,9 +474,7 @@ QString DesignerService::AddObject(const QString& kind, const QVariantMap& field
         const auto dots = [&](const QString& edge, int current) -> std::optional<int> {
             if (!fields.contains(edge))
                 return current;
-            const QVariant value = fields.value(edge).canConvert<QDBusVariant>()
-                                       ? fields.value(edge).value<QDBusVariant>().variant()
-                                       : fields.value(edge);
+            const QVariant value = plain(fields.value(edge));
             bool number = false;
             const double to = value.toDouble(&number);
             if (!number || !std::isfinite(to) || std::abs(to) > JsonRules::kMaxDots)
@@ -510,8 +519,7 @@ QVariantMap DesignerService::Import(const QString& path, const QVariantMap& opti
         return {};
     QVariantMap define;
     for (auto it = options.begin(); it != options.end(); ++it)
-        define.insert(it.key(), it.value().canConvert<QDBusVariant>() ? it.value().value<QDBusVariant>().variant()
-                                                                      : it.value());
+        define.insert(it.key(), plain(it.value()));
     define.insert(QStringLiteral("type"), QStringLiteral("file"));
     define.insert(QStringLiteral("file"), path);
     QVariantMap answer = guarded([&] { return m_control.ImportDataSource(define); });
@@ -550,11 +558,9 @@ bool DesignerService::Render(const QString& path, int record)
         return false;
     if (QFileInfo(path).isDir())
         return failed(QStringLiteral("%1 is a folder").arg(path));
-    const int records = m_control.DataCount();
+    const int records = allRecordsInMemory();
     if (record < 0 || record >= std::max(1, records))
         return failed(QStringLiteral("no record %1: the label has %2 (counting from 0)").arg(record).arg(records));
-    if (records > 0 && DataCount(m_document) != records)
-        LoadDataRecords(m_document, false);
     LabelRenderer::Options options;
     options.recordIndex = record;
     options.designMode = records == 0;

@@ -134,6 +134,10 @@ private:
     bool failed(const QString& message);
     // What an object shows for the current record.
     QString shownValue(const CDrawObj& object);
+    // Reads every record of the label into memory when the view has not
+    // (designing, or after a print of the selected ones); answers how many
+    // the label has.
+    int allRecordsInMemory();
     // False (with the error sent) unless `path` is absolute.
     bool absolute(const QString& path);
 
