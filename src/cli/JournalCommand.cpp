@@ -44,7 +44,7 @@ Json::Value jobJson(const JournalJob& job)
     value["copies"] = job.copyCount;
     value["part"] = utf8(job.part.recordsText());
     value["firstCopy"] = job.part.firstCopy + 1;
-    value["labels"] = Json::Int64(job.part.labelCount(job.pageCount, job.copyCount));
+    value["labels"] = Json::Int64(job.labelCount());
     value["resumes"] = Json::Int64(job.resumes);
     value["started"] = utf8(job.started.toString(Qt::ISODateWithMs));
     value["ended"] = utf8(job.ended.isValid() ? job.ended.toString(Qt::ISODateWithMs) : QString());
@@ -52,6 +52,16 @@ Json::Value jobJson(const JournalJob& job)
     value["reason"] = utf8(job.reason.isEmpty() ? QString() : Translate(job.reason));
     value["sent"] = job.sent;
     value["confirmed"] = job.confirmed;
+    if (job.isBatch()) {
+        Json::Value files(Json::arrayValue);
+        for (const JournalBatchFile& file : job.files) {
+            Json::Value entry(Json::objectValue);
+            entry["label"] = utf8(file.path);
+            entry["copies"] = file.copies;
+            files.append(entry);
+        }
+        value["files"] = files;
+    }
     return value;
 }
 
@@ -70,10 +80,12 @@ Json::Value labelJson(const JournalLabel& label)
 
 QString jobLine(const JournalJob& job)
 {
-    const qint64 labels = job.part.labelCount(job.pageCount, job.copyCount);
+    const qint64 labels = job.labelCount();
     QString line = QStringLiteral("%1  %2  %3  ").arg(job.id, 4).arg(localTime(job.started), cliText(PrintJournal::programWords(job.program)));
     line += cliText("%1/%2 已确认", {QString::number(job.confirmed), QString::number(labels)});
     line += QStringLiteral("  ") + endingText(job.ending);
+    if (job.isBatch())
+        line += QStringLiteral("  ") + cliText("（%1 个标签文件）", {QString::number(job.files.size())});
     if (job.resumes)
         line += QStringLiteral("  ") + cliText("（接续任务 %1）", {QString::number(job.resumes)});
     return line + QStringLiteral("  ") + job.labelPath + QLatin1Char('\n');

@@ -258,6 +258,10 @@ int runFollowUp(const CliArguments& args)
     const std::optional<JournalJob> job = journaledJob(journal, number);
     if (!job)
         return kExitFailed;
+    if (job->isBatch()) {
+        printError(cliText("任务 %1 打印的是一组标签文件：请在窗口的打印日志中接着打印或重打", {QString::number(job->id)}));
+        return kExitFailed;
+    }
     if (!job->printsAgain()) {
         printError(cliText("该任务打印的标签没有保存为文件，不能再次打印其中的标签"));
         return kExitFailed;

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <json/reader.h>
+#include <algorithm>
 #include <memory>
 
 namespace tessaryn {
@@ -39,8 +40,25 @@ QString BatchPrint::jobSettings(int copies, bool autoCut, bool hflip)
         .arg(hflip ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
+QString BatchPrint::planSettings(const Plan& plan)
+{
+    return QStringLiteral("{\"AutoCut\":%1,\"HFlip\":%2}")
+        .arg(plan.autoCut ? QStringLiteral("true") : QStringLiteral("false"))
+        .arg(plan.hflip ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void BatchPrint::readPlanSettings(const QString& text, Plan* plan)
+{
+    const std::optional<Json::Value> settings = parse(text);
+    if (!settings || !settings->isObject())
+        return;
+    JsonRules rules;
+    plan->hflip = rules.toBool((*settings)["HFlip"]);
+    plan->autoCut = rules.toBool((*settings)["AutoCut"]);
+}
+
 int BatchPrint::run(CTessarynDoc& document, PrintJobState& state, const QString& config, const StartJob& start,
-                    const Wait& wait)
+                    const Wait& wait, const Journal& journal)
 {
     const std::optional<Json::Value> list = parse(config);
     if (!list || !list->isArray() || list->empty()) {
@@ -54,16 +72,28 @@ int BatchPrint::run(CTessarynDoc& document, PrintJobState& state, const QString&
     const std::optional<Json::Value> settings = parse(chosen);
     if (!settings || !settings->isObject())
         return 0;
+    Plan plan;
+    readPlanSettings(chosen, &plan);
     JsonRules rules;
-    const bool hflip = rules.toBool((*settings)["HFlip"]);
-    const bool autoCut = rules.toBool((*settings)["AutoCut"]);
-    const Wait pause = wait ? wait : Wait(waitInEventLoop);
-
-    const int count = int(list->size());
-    state.labelCount = count;
+    for (const Json::Value& entry : *list) {
+        const QString name = entry.isObject() ? rules.toText(entry["name"]) : QString();
+        const int copies = entry.isObject() ? rules.toInt(entry["copy"]) : 0;
+        plan.files << JournalBatchFile{name, std::max(1, copies)};
+    }
+    if (journal)
+        plan.journalBatch = journal(plan);
     state.batchContinue = true;
+    return print(document, state, plan, 0, start, wait);
+}
+
+int BatchPrint::print(CTessarynDoc& document, PrintJobState& state, const Plan& plan, int first,
+                      const StartJob& start, const Wait& wait)
+{
+    const Wait pause = wait ? wait : Wait(waitInEventLoop);
+    const int count = int(plan.files.size());
+    state.labelCount = count;
     int started = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = std::max(0, first); i < count; ++i) {
         while (state.isPrinting) {
             if (state.cancelRequested)
                 return started;
@@ -71,15 +101,17 @@ int BatchPrint::run(CTessarynDoc& document, PrintJobState& state, const QString&
         }
         if (state.cancelRequested || !state.batchContinue)
             break;
-        const Json::Value& entry = (*list)[Json::ArrayIndex(i)];
-        const QString name = entry.isObject() ? rules.toText(entry["name"]) : QString();
-        const int copies = entry.isObject() ? rules.toInt(entry["copy"]) : 0;
+        const JournalBatchFile& file = plan.files[i];
         state.currentLabelIndex = i + 1;
         // A file that does not open would print the label before it again.
-        if (name.isEmpty() || !document.OpenLabel(name))
+        if (file.path.isEmpty() || !document.OpenLabel(file.path))
             break;
         document.RefreshViews(true);
-        if (!start(jobSettings(copies, autoCut, hflip), i == count - 1))
+        // The job records itself as this file of the batch as it starts.
+        state.journalBatch = plan.journalBatch;
+        const bool begun = start(jobSettings(file.copies, plan.autoCut, plan.hflip), i == count - 1);
+        state.journalBatch = 0;
+        if (!begun)
             break;
         ++started;
     }

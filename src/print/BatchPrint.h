@@ -1,7 +1,11 @@
 #pragma once
 
+#include "print/journal/PrintJournal.h"
+
+#include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace tessaryn {
 
@@ -20,12 +24,31 @@ public:
     // Lets the program run for the given milliseconds while a job prints.
     using Wait = std::function<void(int ms)>;
 
+    // What a batch prints and how.
+    struct Plan {
+        QList<JournalBatchFile> files;
+        bool autoCut = false;
+        bool hflip = false;
+        // The journal's job of the batch (0: not journaled).
+        qint64 journalBatch = 0;
+    };
+    // Records a batch about to print; its journal job, 0 for none.
+    using Journal = std::function<qint64(const Plan& plan)>;
+
+    // Asks for the settings and prints the list from its first file.
     // Returns how many jobs were started.
     static int run(CTessarynDoc& document, PrintJobState& state, const QString& config, const StartJob& start,
-                   const Wait& wait = {});
+                   const Wait& wait = {}, const Journal& journal = {});
+
+    // Prints the plan's files from `first` on (the earlier ones printed).
+    static int print(CTessarynDoc& document, PrintJobState& state, const Plan& plan, int first,
+                     const StartJob& start, const Wait& wait = {});
 
     // The settings text of one job of the batch.
     static QString jobSettings(int copies, bool autoCut, bool hflip);
+    // The batch's own settings as the journal keeps them, and back.
+    static QString planSettings(const Plan& plan);
+    static void readPlanSettings(const QString& text, Plan* plan);
 };
 
 } // namespace tessaryn

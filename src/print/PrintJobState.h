@@ -2,6 +2,7 @@
 
 #include "print/PrintJobEvents.h"
 
+#include <QtGlobal>
 #include <atomic>
 
 namespace tessaryn {
@@ -18,6 +19,9 @@ public:
     std::atomic<bool> needPrintZZ{true};
     std::atomic<int> labelCount{1};
     std::atomic<int> currentLabelIndex{1};
+    // The journal's batch the jobs started now print files of (0: none);
+    // a job's file is currentLabelIndex.
+    std::atomic<qint64> journalBatch{0};
 
     std::atomic<bool> isPrinting{false};
     std::atomic<bool> isPaused{false};

@@ -89,9 +89,10 @@ void PrintStation::printMore(const QString& config)
         return;
     const int entries = int(QJsonDocument::fromJson(config.toUtf8()).array().size());
     m_batchRunning = true;
-    const int started = BatchPrint::run(m_document, m_state, config, [this](const QString& settings, bool needPrintZZ) {
-        return m_job.start(settings, needPrintZZ);
-    });
+    const int started = BatchPrint::run(
+        m_document, m_state, config,
+        [this](const QString& settings, bool needPrintZZ) { return m_job.start(settings, needPrintZZ); }, {},
+        [this](const BatchPrint::Plan& plan) { return journalBatch(plan, 0); });
     m_batchRunning = false;
     // Only the last file's job feeds the tape out. When the batch stops
     // early at a file that does not open or print, the labels of the job
@@ -100,6 +101,44 @@ void PrintStation::printMore(const QString& config)
     if (started > 0 && started < entries && !m_state.isPrinting && m_job.workersRunning() == 0
         && m_job.lastResult() == SendWorker::Result::Done)
         m_menuCommands.feedCommand();
+}
+
+qint64 PrintStation::journalBatch(const BatchPrint::Plan& plan, qint64 resumes)
+{
+    if (m_job.journalPath().isEmpty())
+        return 0;
+    PrintJournal journal;
+    if (!journal.open(m_job.journalPath())) {
+        qWarning("print journal %s: %s; this batch is not recorded", qUtf8Printable(m_job.journalPath()),
+                 qUtf8Printable(journal.errorText()));
+        return 0;
+    }
+    JournalJob batch;
+    batch.program = m_job.journalProgram();
+    batch.labelPath = QFileInfo(plan.files.value(0).path).absolutePath();
+    batch.settings = BatchPrint::planSettings(plan);
+    batch.port = m_connection.rememberedPort();
+    batch.pageCount = int(plan.files.size());
+    batch.files = plan.files;
+    batch.resumes = resumes;
+    return journal.beginJob(batch);
+}
+
+bool PrintStation::printBatch(const BatchPrint::Plan& plan, int first, bool oneStarted)
+{
+    const int entries = int(plan.files.size());
+    m_batchRunning = true;
+    const int started = BatchPrint::print(m_document, m_state, plan, first,
+                                          [this](const QString& settings, bool needPrintZZ) {
+                                              return m_job.start(settings, needPrintZZ);
+                                          });
+    m_batchRunning = false;
+    // As printMore: a batch that stopped at a file that would not open
+    // feeds out the labels of the job before it.
+    if ((started > 0 || oneStarted) && first + started < entries && !m_state.isPrinting
+        && m_job.workersRunning() == 0 && m_job.lastResult() == SendWorker::Result::Done)
+        m_menuCommands.feedCommand();
+    return started > 0 || oneStarted;
 }
 
 void PrintStation::printFolder(const QString& folder)
@@ -196,6 +235,8 @@ bool PrintStation::printJournaledJob(qint64 id, const std::optional<QString>& re
                                                  : QStringLiteral("最近的打印任务已经完成，没有需要接着打印的任务")));
         return false;
     }
+    if (job->isBatch())
+        return printJournaledBatch(journal, *job, reprintRecords);
     if (!job->printsAgain()) {
         tell(Translate(QStringLiteral("该任务打印的标签没有保存为文件，不能再次打印其中的标签")));
         return false;
@@ -268,6 +309,93 @@ bool PrintStation::printJournaledJob(qint64 id, const std::optional<QString>& re
     SerialPrintJob::FollowUp followUp{job->id, job->contentHash, part,
                                       std::make_shared<DocumentPrintSource>(std::move(label)), job->labelPath};
     return m_job.start(job->settings, true, followUp);
+}
+
+// A batch prints again as a batch: reprinted, the files chosen (by their
+// number in the batch, all when none are named) as a new batch; resumed,
+// the file it stopped at from its first label not confirmed, then the
+// files after it.
+bool PrintStation::printJournaledBatch(PrintJournal& journal, const JournalJob& batch,
+                                       const std::optional<QString>& reprintRecords)
+{
+    const auto tell = [](const QString& text) {
+        showMessage(text, Translate(QStringLiteral("提示信息")), UiHost::Icon::Information);
+    };
+    BatchPrint::Plan plan;
+    BatchPrint::readPlanSettings(batch.settings, &plan);
+    if (reprintRecords) {
+        const std::optional<JobPart> chosen = reprintRecords->trimmed().isEmpty()
+                                                  ? std::optional<JobPart>(JobPart())
+                                                  : JobPart::fromRecordsText(*reprintRecords, int(batch.files.size()));
+        if (!chosen) {
+            tell(Translate(QStringLiteral("记录号应为该任务的记录（从 1 开始），例如 3-7,9")));
+            return false;
+        }
+        for (int i = 0; i < chosen->count(int(batch.files.size())); ++i)
+            plan.files << batch.files.value(chosen->pageAt(i));
+        plan.journalBatch = journalBatch(plan, batch.id);
+        m_state.batchContinue = true;
+        return printBatch(plan, 0, false);
+    }
+
+    plan.files = batch.files;
+    plan.journalBatch = batch.id;
+    const QList<JournalJob> done = journal.batchJobs(batch.id);
+    int next = done.isEmpty() ? 0 : done.last().batchIndex + 1;
+    std::optional<JobPart> rest;
+    if (!done.isEmpty() && done.last().ending != JobEnding::Finished) {
+        const JournalJob& stopped = done.last();
+        next = stopped.batchIndex;
+        const QList<JournalLabel> labels = journal.labels(stopped.id);
+        ResumePlan resume = ResumePlan::make(stopped, labels, true);
+        if (resume.uncertain) {
+            const QString question =
+                Translate(QStringLiteral("记录 %1 的第 %2 份已发送，但打印机没有确认是否已打印："))
+                    .arg(resume.uncertain->page + 1)
+                    .arg(resume.uncertain->copy + 1)
+                + QLatin1Char('\n') + resume.values.value_or(QString()) + QStringLiteral("\n\n")
+                + Translate(QStringLiteral("要再打印这个标签吗？"));
+            const UiHost::Answer answer = UiHost::current().question(
+                question, Translate(QStringLiteral("继续上次的打印任务")), UiHost::Buttons::YesNoCancel);
+            if (answer == UiHost::Answer::Cancel)
+                return false;
+            if (answer == UiHost::Answer::No)
+                resume = ResumePlan::make(stopped, labels, false);
+        }
+        // A file whose labels all printed goes on with the next file, whose
+        // job feeds them out.
+        if (resume.labelCount > 0)
+            rest = resume.part;
+        else
+            next = stopped.batchIndex + 1;
+    }
+    if (next >= batch.files.size() && !rest) {
+        tell(Translate(QStringLiteral("任务 %1 的标签都已打印，没有需要接着打印的标签")).arg(batch.id));
+        return false;
+    }
+    journal.reopenJob(batch.id);
+    m_state.batchContinue = true;
+    if (!rest)
+        return printBatch(plan, next, false);
+
+    const JournalJob& stopped = done.last();
+    const QString labelFile = journal.labelFileFor(stopped);
+    auto label = std::make_unique<CTessarynDoc>();
+    label->setDialogsEnabled(false);
+    if (labelFile.isEmpty() || !label->OpenLabel(labelFile)) {
+        tell(Translate(QStringLiteral("指定的文件不存在")) + QLatin1Char('\n') + stopped.labelPath);
+        return false;
+    }
+    SerialPrintJob::FollowUp followUp{stopped.id, stopped.contentHash, *rest,
+                                      std::make_shared<DocumentPrintSource>(std::move(label)), stopped.labelPath};
+    m_state.labelCount = int(plan.files.size());
+    m_state.currentLabelIndex = next + 1;
+    m_state.journalBatch = batch.id;
+    const bool started = m_job.start(stopped.settings, next == plan.files.size() - 1, followUp);
+    m_state.journalBatch = 0;
+    if (!started)
+        return false;
+    return printBatch(plan, next + 1, true);
 }
 
 } // namespace tessaryn

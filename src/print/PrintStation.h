@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/BatchPrint.h"
 #include "print/DocumentPrintSource.h"
 #include "print/KeepAliveWorker.h"
 #include "print/PrintJobState.h"
@@ -104,6 +105,13 @@ public:
 
 private:
     bool printJournaledJob(qint64 id, const std::optional<QString>& reprintRecords);
+    bool printJournaledBatch(PrintJournal& journal, const JournalJob& batch,
+                             const std::optional<QString>& reprintRecords);
+    // Prints a batch's files from `first` on, the job before them (if any)
+    // already started; false when none started.
+    bool printBatch(const BatchPrint::Plan& plan, int first, bool oneStarted);
+    // Records a batch in the journal; its id, 0 when it is not recorded.
+    qint64 journalBatch(const BatchPrint::Plan& plan, qint64 resumes);
 
     CTessarynDoc& m_document;
     PrintJobState m_state;

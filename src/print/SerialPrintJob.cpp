@@ -233,6 +233,8 @@ bool SerialPrintJob::startOnce(const QString& settingsText, bool needPrintZZ, co
         entry.copyCount = job.copyCount;
         entry.part = job.part;
         entry.resumes = followUp ? followUp->jobId : 0;
+        entry.batch = m_state.journalBatch;
+        entry.batchIndex = entry.batch > 0 ? std::max(0, m_state.currentLabelIndex - 1) : 0;
         QString why;
         recorder = JobRecorder::begin(entry, m_journalPath, &why);
         if (recorder)

@@ -57,6 +57,8 @@ public:
     // `path` under `program`'s name ("window", "command line"); an empty
     // path journals nothing.
     void setJournal(const QString& path, const QString& program);
+    const QString& journalPath() const { return m_journalPath; }
+    const QString& journalProgram() const { return m_journalProgram; }
     // The journal's id of the last job started, 0 when it was not journaled.
     qint64 lastJournalJob() const { return m_lastJournalJob; }
 

@@ -335,3 +335,102 @@ TEST(PrintJournal, NewAndOlderJournalsOpen)
     EXPECT_EQ(applicationId(older), PrintJournal::kApplicationId);
     EXPECT_EQ(QFileInfo(older).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
+
+// A label group printed in one go is one job to the person who printed it:
+// the journal lists the batch, counts the labels of its files' jobs, and
+// ends it when its last file finished or a file's job stopped short.
+TEST(PrintJournal, ABatchOfLabelFilesIsOneJob)
+{
+    QTemporaryDir dir;
+    PrintJournal journal;
+    ASSERT_TRUE(journal.open(dir.filePath(QStringLiteral("journal.db"))));
+    JournalJob batch;
+    batch.program = QStringLiteral("window");
+    batch.labelPath = QStringLiteral("/labels/group");
+    batch.settings = QStringLiteral("{\"AutoCut\":true,\"HFlip\":false}");
+    batch.pageCount = 3;
+    batch.files = {{QStringLiteral("/labels/group/a.kql"), 2},
+                   {QStringLiteral("/labels/group/b.kql"), 1},
+                   {QStringLiteral("/labels/group/c.kql"), 1}};
+    const qint64 id = journal.beginJob(batch, 0, 0);
+    ASSERT_GT(id, 0);
+
+    const auto fileJob = [&](int index, int copies) {
+        JournalJob job = jobOf(1, copies);
+        job.labelPath = batch.files[index].path;
+        job.batch = id;
+        job.batchIndex = index;
+        return journal.beginJob(job, 0, 0);
+    };
+    const qint64 first = fileJob(0, 2);
+    ASSERT_TRUE(journal.labelSent(first, 0, 0, QStringLiteral("A")) && journal.labelConfirmed(first, 0, 0));
+    ASSERT_TRUE(journal.labelSent(first, 0, 1, QStringLiteral("A")) && journal.labelConfirmed(first, 0, 1));
+    ASSERT_TRUE(journal.endJob(first, JobEnding::Finished, QString()));
+    const qint64 second = fileJob(1, 1);
+    ASSERT_TRUE(journal.labelSent(second, 0, 0, QStringLiteral("B")));
+
+    // Listed alone, with the labels of its files; a finished file that is
+    // not the last leaves it unfinished.
+    QList<JournalJob> jobs = journal.jobs();
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0].id, id);
+    EXPECT_TRUE(jobs[0].isBatch());
+    EXPECT_EQ(jobs[0].files.size(), 3);
+    EXPECT_EQ(jobs[0].files[0].copies, 2);
+    EXPECT_EQ(jobs[0].labelCount(), 4);
+    EXPECT_EQ(jobs[0].confirmed, 2);
+    EXPECT_EQ(jobs[0].sent, 3);
+    EXPECT_EQ(jobs[0].ending, JobEnding::Unfinished);
+    EXPECT_TRUE(jobs[0].printsAgain());
+    EXPECT_EQ(journal.lastUnfinished().value_or(JournalJob()).id, id);
+    const QList<JournalLabel> labels = journal.labels(id);
+    ASSERT_EQ(labels.size(), 3);
+    EXPECT_EQ(labels[2].page, 1); // the second file's label
+    EXPECT_EQ(labels[2].values, QStringLiteral("B"));
+    ASSERT_EQ(journal.batchJobs(id).size(), 2);
+    EXPECT_EQ(journal.batchJobs(id)[1].batchIndex, 1);
+
+    // A file's job that stops ends the batch with its reason...
+    ASSERT_TRUE(journal.endJob(second, JobEnding::TapeOut, QStringLiteral("no tape")));
+    EXPECT_EQ(journal.job(id)->ending, JobEnding::TapeOut);
+    EXPECT_EQ(journal.job(id)->reason, QStringLiteral("no tape"));
+    // ...which goes on when resumed and finishes with its last file.
+    ASSERT_TRUE(journal.reopenJob(id));
+    EXPECT_EQ(journal.job(id)->ending, JobEnding::Unfinished);
+    const qint64 third = fileJob(2, 1);
+    ASSERT_TRUE(journal.endJob(third, JobEnding::Finished, QString()));
+    EXPECT_EQ(journal.job(id)->ending, JobEnding::Finished);
+    EXPECT_FALSE(journal.lastUnfinished());
+}
+
+// A journal written before batches were kept gains their columns and keeps
+// its jobs.
+TEST(PrintJournal, JournalsWithoutBatchesGainThem)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("older.db"));
+    makeDatabase(path,
+                 "pragma application_id = 1414744652;"
+                 "create table jobs(id integer primary key autoincrement, program text not null, label_path text "
+                 "not null, content_hash text not null, settings text not null, port text not null, page_count "
+                 "integer not null, copy_count integer not null, records text not null, first_copy integer not "
+                 "null, resumes integer not null, started text not null, ended text, ending text, reason text not "
+                 "null default '');"
+                 "create table labels(job integer not null references jobs(id) on delete cascade, page integer not "
+                 "null, copy integer not null, label_values text not null, state text not null, reply text not null "
+                 "default '', sent text not null, confirmed text, unique(job, page, copy));"
+                 "insert into jobs(program, label_path, content_hash, settings, port, page_count, copy_count, "
+                 "records, first_copy, resumes, started) values('window', '/l.kql', 'abc', '{}', '', 2, 1, '', 0, "
+                 "0, '2026-01-01T00:00:00.000Z');");
+    PrintJournal journal;
+    ASSERT_TRUE(journal.open(path)) << journal.errorText().toStdString();
+    ASSERT_EQ(journal.jobs().size(), 1);
+    EXPECT_FALSE(journal.jobs()[0].isBatch());
+    JournalJob batch;
+    batch.program = QStringLiteral("window");
+    batch.settings = QStringLiteral("{}");
+    batch.pageCount = 1;
+    batch.files = {{QStringLiteral("/l.kql"), 1}};
+    EXPECT_GT(journal.beginJob(batch, 0, 0), 0) << journal.errorText().toStdString();
+    EXPECT_EQ(journal.jobs().size(), 2);
+}

@@ -5,11 +5,13 @@
 #include "document/CTessarynDoc.h"
 #include "platform/Folders.h"
 #include "print/PrintStation.h"
+#include "platform/SqliteConnection.h"
 #include "print/journal/PrintJournal.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <thread>
 
@@ -100,4 +102,72 @@ TEST_F(PrintStationTest, ResumingAJobWhoseLabelsAllPrintedOffersTheFeed)
         EXPECT_EQ(sent.contains(QStringLiteral("ZZ")), c.fed) << sent.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(sent.contains(QStringLiteral("XT")), c.fed) << sent.join(QLatin1Char(' ')).toStdString();
     }
+}
+
+// A label group printed from the window is one journaled job with its
+// files. Stopped at a file, it resumes there (asking about the label the
+// printer did not confirm) and goes on with the files after it, as the
+// same job.
+TEST_F(PrintStationTest, ALabelGroupIsOneJobThatResumesAtTheFileItStoppedAt)
+{
+    test::ScriptedUiHost ui;
+    SimulatorProcess sim({QStringLiteral("--width-code"), QStringLiteral("3"), QStringLiteral("--instant")}); // 14 mm
+    ASSERT_TRUE(sim.isReady());
+    m_station->connection().setRememberedPort(sim.linkPath());
+    const QString folder = m_root.filePath(QStringLiteral("group"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* name : {"a.kql", "b.kql", "c.kql"})
+        ASSERT_TRUE(m_doc.SaveLabelAs(folder + QLatin1Char('/') + QLatin1String(name)));
+
+    ui.answerDialogs({QStringLiteral("{\"AutoCut\":false,\"HFlip\":false}")});
+    m_station->printFolder(folder);
+    ASSERT_TRUE(m_station->job().waitForEnd(20000));
+    PrintJournal journal;
+    ASSERT_TRUE(journal.open());
+    QList<JournalJob> jobs = journal.jobs();
+    ASSERT_EQ(jobs.size(), 1) << ui.messages().join(QLatin1Char('|')).toStdString();
+    const qint64 batch = jobs[0].id;
+    EXPECT_EQ(jobs[0].files.size(), 3);
+    EXPECT_EQ(jobs[0].ending, JobEnding::Finished) << ui.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(jobs[0].confirmed, 3);
+    QList<JournalJob> files = journal.batchJobs(batch);
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_TRUE(files[1].labelPath.endsWith(QStringLiteral("b.kql")));
+
+    // As if the program stopped while the second file's label was on its
+    // way: sent, never confirmed, and the third file never begun.
+    const QByteArray stop =
+        QStringLiteral("update labels set state = 'sent', confirmed = null where job = %1;"
+                       "update jobs set ended = null, ending = null where id in (%1, %2);"
+                       "delete from jobs where id = %3;")
+            .arg(files[1].id)
+            .arg(batch)
+            .arg(files[2].id)
+            .toUtf8();
+    ASSERT_TRUE(journal.isOpen());
+    {
+        SqliteConnection db(PrintJournal::defaultPath(), SqliteConnection::Mode::ReadWrite);
+        ASSERT_TRUE(db.exec(stop));
+    }
+    ASSERT_EQ(journal.lastUnfinished().value_or(JournalJob()).id, batch);
+
+    ui.clear();
+    ui.answer = UiHost::Answer::Yes; // print the unconfirmed label again
+    const int piecesBefore = int(sim.pieces().size());
+    EXPECT_TRUE(m_station->resumeJob(0));
+    ASSERT_TRUE(m_station->job().waitForEnd(20000));
+    ASSERT_EQ(ui.questions().size(), 1) << ui.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ui.questions()[0].contains(QStringLiteral("没有确认")));
+    EXPECT_GT(sim.pieces().size(), piecesBefore);
+
+    jobs = journal.jobs();
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0].ending, JobEnding::Finished);
+    files = journal.batchJobs(batch);
+    ASSERT_EQ(files.size(), 4); // the first try of the second file stays
+    EXPECT_EQ(files[2].batchIndex, 1);
+    EXPECT_EQ(files[2].resumes, files[1].id);
+    EXPECT_EQ(files[3].batchIndex, 2);
+    EXPECT_TRUE(files[3].labelPath.endsWith(QStringLiteral("c.kql")));
+    EXPECT_EQ(files[3].ending, JobEnding::Finished);
 }

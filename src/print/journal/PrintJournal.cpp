@@ -9,8 +9,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -40,7 +44,10 @@ create table if not exists jobs(
   started text not null,
   ended text,
   ending text,
-  reason text not null default '');
+  reason text not null default '',
+  batch integer references jobs(id) on delete cascade,
+  batch_index integer not null default 0,
+  files text not null default '');
 create table if not exists labels(
   job integer not null references jobs(id) on delete cascade,
   page integer not null,
@@ -63,12 +70,15 @@ constexpr const char* kOlderJobColumns =
 constexpr const char* kOlderLabelColumns =
     "select job, page, copy, label_values, state, reply, sent, confirmed from labels limit 0";
 
+// A batch counts the labels of its files' jobs.
 constexpr const char* kJobColumns =
     "id, program, label_path, content_hash, settings, port, page_count, copy_count, records, first_copy, "
     "resumes, started, ended, ending, reason, "
-    "(select count(*) from labels where job = jobs.id and state = 'confirmed'), "
-    "(select count(*) from labels where job = jobs.id), "
-    "exists(select 1 from label_copies where label_copies.content_hash = jobs.content_hash)";
+    "(select count(*) from labels where state = 'confirmed' and (job = jobs.id or job in "
+    "(select f.id from jobs f where f.batch = jobs.id))), "
+    "(select count(*) from labels where job = jobs.id or job in (select f.id from jobs f where f.batch = jobs.id)), "
+    "exists(select 1 from label_copies where label_copies.content_hash = jobs.content_hash), "
+    "batch, batch_index, files";
 
 QString now()
 {
@@ -93,6 +103,35 @@ int configCount(const char* key, int fallback)
 constexpr int kMaxRecords = 10000000;
 constexpr qsizetype kMaxLabelCopyBytes = 64 * 1024 * 1024;
 constexpr qint64 kMaxLabelCopies = 100000000;
+constexpr int kMaxBatchFiles = 100000;
+
+QString filesText(const QList<JournalBatchFile>& files)
+{
+    QJsonArray list;
+    for (const JournalBatchFile& file : files)
+        list.append(QJsonObject{{QStringLiteral("name"), file.path}, {QStringLiteral("copy"), file.copies}});
+    return files.isEmpty() ? QString() : QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
+
+// The files of a batch as its row lists them; nothing when the text is not
+// such a list (the row is then left out).
+std::optional<QList<JournalBatchFile>> filesFrom(const QString& text)
+{
+    QList<JournalBatchFile> files;
+    if (text.isEmpty())
+        return files;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isArray() || document.array().isEmpty() || document.array().size() > kMaxBatchFiles)
+        return std::nullopt;
+    for (const QJsonValue& entry : document.array()) {
+        const QString path = entry.toObject().value(QStringLiteral("name")).toString();
+        const int copies = entry.toObject().value(QStringLiteral("copy")).toInt(0);
+        if (path.isEmpty() || copies < 1 || copies > PrintJobSettings::kMaxCopies)
+            return std::nullopt;
+        files << JournalBatchFile{path, copies};
+    }
+    return files;
+}
 
 std::optional<JournalJob> jobFrom(const SqliteStatement& row)
 {
@@ -121,6 +160,12 @@ std::optional<JournalJob> jobFrom(const SqliteStatement& row)
     job.confirmed = int(row.columnInt64(15));
     job.sent = int(row.columnInt64(16));
     job.hasLabelCopy = row.columnInt64(17) != 0;
+    job.batch = row.columnInt64(18);
+    job.batchIndex = int(std::clamp<qint64>(row.columnInt64(19), 0, kMaxBatchFiles));
+    const std::optional<QList<JournalBatchFile>> files = filesFrom(row.columnText(20));
+    if (!files)
+        return std::nullopt;
+    job.files = *files;
     return job;
 }
 
@@ -139,6 +184,16 @@ constexpr EndingKey kEndings[] = {
 };
 
 } // namespace
+
+qint64 JournalJob::labelCount() const
+{
+    if (!isBatch())
+        return part.labelCount(pageCount, copyCount);
+    qint64 count = 0;
+    for (const JournalBatchFile& file : files)
+        count += file.copies;
+    return count;
+}
 
 QString PrintJournal::defaultPath()
 {
@@ -269,7 +324,7 @@ bool PrintJournal::open(const QString& path)
     // sent, and a killed program loses nothing committed. NORMAL skips the
     // sync of every commit; only a power cut may cost the last labels.
     if (!exec("pragma journal_mode = wal") || !exec("pragma synchronous = normal")
-        || !exec("pragma foreign_keys = on") || !exec(kSchema)) {
+        || !exec("pragma foreign_keys = on") || !exec(kSchema) || !addBatchColumns()) {
         m_db.close();
         return false;
     }
@@ -352,6 +407,16 @@ bool PrintJournal::isJournal()
     return exec(mark.constData());
 }
 
+bool PrintJournal::addBatchColumns()
+{
+    SqliteStatement columns(m_db.handle(), "select name from pragma_table_info('jobs') where name = 'batch'");
+    if (columns.step())
+        return true;
+    return exec("alter table jobs add column batch integer references jobs(id) on delete cascade")
+           && exec("alter table jobs add column batch_index integer not null default 0")
+           && exec("alter table jobs add column files text not null default ''");
+}
+
 bool PrintJournal::prune(int keepDays, int keepLabels)
 {
     if (keepDays > 0) {
@@ -387,7 +452,8 @@ qint64 PrintJournal::beginJob(const JournalJob& job, int keepDays, int keepLabel
         return 0;
     SqliteStatement insert(m_db.handle(),
                            "insert into jobs(program, label_path, content_hash, settings, port, page_count, "
-                           "copy_count, records, first_copy, resumes, started) values(?,?,?,?,?,?,?,?,?,?,?)");
+                           "copy_count, records, first_copy, resumes, started, batch, batch_index, files) "
+                           "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     insert.bind(1, job.program);
     insert.bind(2, job.labelPath);
     insert.bind(3, job.contentHash);
@@ -399,6 +465,10 @@ qint64 PrintJournal::beginJob(const JournalJob& job, int keepDays, int keepLabel
     insert.bind(9, qint64(job.part.firstCopy));
     insert.bind(10, job.resumes);
     insert.bind(11, job.started.isValid() ? job.started.toUTC().toString(Qt::ISODateWithMs) : now());
+    if (job.batch > 0)
+        insert.bind(12, job.batch);
+    insert.bind(13, qint64(job.batchIndex));
+    insert.bind(14, filesText(job.files));
     if (!run(insert))
         return 0;
     SqliteStatement id(m_db.handle(), "select last_insert_rowid()");
@@ -463,7 +533,40 @@ bool PrintJournal::endJob(qint64 job, JobEnding ending, const QString& reason)
     update.bind(2, endingKey(ending));
     update.bind(3, reason);
     update.bind(4, job);
+    if (!run(update))
+        return false;
+    SqliteStatement batch(m_db.handle(),
+                          "update jobs set ended = ?, ending = ?, reason = ? where id = (select batch from jobs "
+                          "where id = ?) and (? or page_count - 1 <= (select batch_index from jobs where id = ?))");
+    batch.bind(1, now());
+    batch.bind(2, endingKey(ending));
+    batch.bind(3, reason);
+    batch.bind(4, job);
+    batch.bind(5, qint64(ending != JobEnding::Finished));
+    batch.bind(6, job);
+    return run(batch);
+}
+
+bool PrintJournal::reopenJob(qint64 job)
+{
+    SqliteStatement update(m_db.handle(), "update jobs set ended = null, ending = null, reason = '' where id = ?");
+    update.bind(1, job);
     return run(update);
+}
+
+QList<JournalJob> PrintJournal::batchJobs(qint64 batch)
+{
+    QList<JournalJob> result;
+    if (!isOpen())
+        return result;
+    SqliteStatement query(
+        m_db.handle(), QStringLiteral("select %1 from jobs where batch = ? order by id").arg(QLatin1String(kJobColumns)));
+    query.bind(1, batch);
+    while (query.step()) {
+        if (std::optional<JournalJob> job = jobFrom(query))
+            result << *job;
+    }
+    return result;
 }
 
 QList<JournalJob> PrintJournal::jobs(int limit)
@@ -472,7 +575,7 @@ QList<JournalJob> PrintJournal::jobs(int limit)
     if (!isOpen())
         return result;
     SqliteStatement query(m_db.handle(),
-                          QStringLiteral("select %1 from jobs order by id desc limit ?").arg(QLatin1String(kJobColumns)));
+                          QStringLiteral("select %1 from jobs where batch is null order by id desc limit ?").arg(QLatin1String(kJobColumns)));
     query.bind(1, qint64(limit));
     while (query.step()) {
         if (std::optional<JournalJob> job = jobFrom(query))
@@ -540,9 +643,12 @@ QList<JournalLabel> PrintJournal::labels(qint64 job)
     if (!isOpen())
         return result;
     SqliteStatement query(m_db.handle(),
-                          "select page, copy, label_values, state, reply, sent, confirmed from labels where job = ? "
-                          "order by rowid");
+                          "select case when labels.job = ? then page else (select batch_index from jobs "
+                          "where id = labels.job) end, copy, label_values, state, reply, sent, confirmed from labels "
+                          "where job = ? or job in (select id from jobs where batch = ?) order by rowid");
     query.bind(1, job);
+    query.bind(2, job);
+    query.bind(3, job);
     while (query.step()) {
         JournalLabel label;
         label.page = int(query.columnInt64(0));

@@ -16,7 +16,17 @@ class SqliteStatement;
 // was killed, the machine lost power) has no ending and reads as Unfinished.
 enum class JobEnding { Unfinished, Finished, Cancelled, TapeOut, PrinterLost, Fault };
 
-// One print job as the journal keeps it.
+// One label file of a batch (a label group printed in one go) and the
+// copies it prints.
+struct JournalBatchFile {
+    QString path;
+    int copies = 1;
+};
+
+// One print job as the journal keeps it. A batch of label files is one job
+// to the person who printed it: a job of its own that lists the files, with
+// one job per file under it (`batch` names the batch, `batchIndex` the
+// file); listings show the batch only and count the labels of its files.
 struct JournalJob {
     qint64 id = 0;
     QString program;     // "window", "command line", "print queue"
@@ -41,11 +51,24 @@ struct JournalJob {
     // Given to beginJob: the label as the job prints it, a whole label file
     // in memory; kept once per content hash. Empty keeps none.
     QByteArray labelImage;
+    // The batch this job printed a file of (0: none) and which file.
+    qint64 batch = 0;
+    int batchIndex = 0;
+    // The files of a batch job; empty for every other job.
+    QList<JournalBatchFile> files;
+
+    bool isBatch() const { return !files.isEmpty(); }
+    // The label copies the job was to print.
+    qint64 labelCount() const;
 
     // A job prints again (resumed or reprinted) from the journal's copy of
     // its label, or else from its label file; either is checked against
     // the hash before it prints.
-    bool printsAgain() const { return !contentHash.isEmpty() && (hasLabelCopy || !labelPath.isEmpty()); }
+    // A batch prints again from its files.
+    bool printsAgain() const
+    {
+        return isBatch() || (!contentHash.isEmpty() && (hasLabelCopy || !labelPath.isEmpty()));
+    }
 };
 
 // One copy of one label of a job. Sent when its first block went to the
@@ -105,7 +128,11 @@ public:
     // Not confirmed: `failed` when the printer said it did not print it,
     // otherwise it stays Sent (it may or may not be on the tape).
     bool labelNotConfirmed(qint64 job, int page, int copy, bool failed, const QString& reply);
+    // A file's job that ends also ends its batch when it ends the batch:
+    // its batch's last file finished, or it stopped short.
     bool endJob(qint64 job, JobEnding ending, const QString& reason);
+    // A batch that goes on again (resumed) is unfinished until it ends anew.
+    bool reopenJob(qint64 job);
 
     // The newest jobs first.
     QList<JournalJob> jobs(int limit = 100);
@@ -116,7 +143,11 @@ public:
     // The job a resume or reprint asks for: by its id, or for 0 the last
     // job when it did not finish.
     std::optional<JournalJob> followedJob(qint64 id) { return id > 0 ? job(id) : lastUnfinished(); }
+    // The labels of a job; of a batch, those of its files, each file's
+    // labels numbered as the file (its `page`).
     QList<JournalLabel> labels(qint64 job);
+    // The jobs that printed the files of a batch, oldest first.
+    QList<JournalJob> batchJobs(qint64 batch);
     // The label file to print `job` again from: the journal's own copy,
     // written out beside the journal (readable by its owner only), or the
     // job's label file when the journal has none. Empty, with errorText(),
@@ -139,6 +170,8 @@ private:
     bool isJournal();
     bool prune(int keepDays, int keepLabels);
     bool exec(const char* sql);
+    // Journals made before batches were kept gain their columns.
+    bool addBatchColumns();
     // Runs a statement that returns no rows; false with errorText().
     bool run(SqliteStatement& statement);
 
