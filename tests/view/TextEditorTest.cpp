@@ -259,6 +259,24 @@ private slots:
         QVERIFY(f.view->selection().empty());
     }
 
+    // A newcomer draws a text, then goes to the properties pane to type its
+    // content there: the empty text stays, selected, for the pane to fill.
+    void anEmptyTextStaysWhenAPaneTakesTheFocus()
+    {
+        EditorFixture f;
+        QLineEdit pane(f.view.get());
+        pane.setGeometry(0, 0, 80, 20);
+        pane.show();
+        f.open(f.text);
+        f.editor()->selectAll();
+        QTest::keyClick(f.editor(), Qt::Key_Delete);
+        pane.setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(!f.editor()->editing());
+        QCOMPARE(f.doc.objectList().size(), size_t(1));
+        QCOMPARE(f.view->selection().size(), size_t(1));
+        QCOMPARE(f.view->selection().front(), static_cast<CDrawObj*>(f.text));
+    }
+
     void lockedAndOtherObjectsDoNotOpen_data()
     {
         QTest::addColumn<short>("kind");

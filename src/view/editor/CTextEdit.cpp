@@ -10,6 +10,7 @@
 #include "view/editing/ClipboardCommands.h"
 #include "objects/TextTypeCode.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -209,8 +210,12 @@ void CTextEdit::focusOutEvent(QFocusEvent* event)
     // A menu or a message box opened over the editor keeps it open.
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
         return;
-    if (editing() && !m_closing)
-        commit();
+    // Going on in the canvas ends an emptied text there. Going on to a pane
+    // (the properties, to type the content there) keeps it for that pane.
+    if (editing() && !m_closing) {
+        const QWidget* next = QApplication::focusWidget();
+        commit(next && next != &m_view && next != this);
+    }
 }
 
 bool CTextEdit::canInsertFromMimeData(const QMimeData* source) const
@@ -247,7 +252,7 @@ void CTextEdit::abandon()
         close();
 }
 
-void CTextEdit::commit()
+void CTextEdit::commit(bool keepEmpty)
 {
     if (!editing() || m_closing)
         return;
@@ -256,6 +261,10 @@ void CTextEdit::commit()
     const bool changed = m_changed;
     close();
     CTessarynDoc& doc = m_view.document();
+    if (text.isEmpty() && keepEmpty) {
+        m_view.selectOnly(object);
+        return;
+    }
     if (text.isEmpty()) {
         // An empty text goes, unless the object is locked.
         m_view.selectOnly(object);

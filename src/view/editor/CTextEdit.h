@@ -34,7 +34,9 @@ public:
     CDrawObj* object() const { return m_object; }
     // Keeps the text: an empty one deletes the object, otherwise the mirror
     // copy follows and the history records the change.
-    void commit();
+    // An emptied text is deleted, unless `keepEmpty` (focus went on to a
+    // pane, which may fill it in).
+    void commit(bool keepEmpty = false);
     // Puts the object and its mirror copy back as they were when editing began.
     void cancel();
     // The object is about to go (undo, open, delete): close without touching it.
