@@ -695,7 +695,12 @@ bool CTessarynDoc::saveWholeLabel(const QString& target)
 
 QString CTessarynDoc::TempSave()
 {
-    return LabelFileCommands::saveWorkingCopy(*this);
+    // A working copy is no save of the user's: a changed label stays changed.
+    const bool modified = IsModified();
+    const QString path = LabelFileCommands::saveWorkingCopy(*this);
+    if (modified)
+        SetModified(true);
+    return path;
 }
 
 bool CTessarynDoc::OpenLabel(const QString& path)

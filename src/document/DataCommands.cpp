@@ -1,4 +1,5 @@
 #include "document/DataCommands.h"
+#include "document/LabelFileCommands.h"
 
 #include "document/CTessarynDoc.h"
 #include "document/PanelHost.h"
@@ -50,6 +51,10 @@ bool DataCommands::ImportData(CTessarynDoc& document, PanelHost& panels)
     document.settings().datafile = QFileInfo(path).completeBaseName() + QStringLiteral(".json");
     if (!document.SaveLabelAs(path))
         return false;
+    // A label the user never saved keeps asking to be saved: its records and
+    // objects are in a working copy only, which New or Open would let go.
+    if (LabelFileCommands::isWorkingCopy(path))
+        document.SetModified(true);
     panels.openDataPanel(QString::fromLatin1(kDataEditPage));
     panels.giveSidePanelRoom();
     return true;

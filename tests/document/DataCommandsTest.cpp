@@ -1,4 +1,5 @@
 #include "document/DataCommands.h"
+#include "document/LabelFileCommands.h"
 #include "platform/Folders.h"
 #include "support/TempRoot.h"
 #include "FakePanels.h"
@@ -33,7 +34,12 @@ TEST_F(DataCommandsTest, ImportIntoAnUnsavedLabelUsesATemporaryFile)
     EXPECT_EQ(host.dialogs(), QStringList{QStringLiteral("selectDBType.htm")});
     EXPECT_EQ(doc.dataSourceDefine()["type"].asString(), "excel");
     EXPECT_EQ(doc.settings().datafile, QFileInfo(path).completeBaseName() + QStringLiteral(".json"));
-    EXPECT_FALSE(doc.IsModified());
+    // The records sit in a working copy only: New, Open and closing the
+    // window still ask to save the label before letting it go.
+    EXPECT_TRUE(doc.IsModified());
+    host.answer = UiHost::Answer::Cancel;
+    EXPECT_FALSE(LabelFileCommands(doc).confirmDiscard());
+    EXPECT_EQ(host.questions().size(), 1);
     EXPECT_EQ(panels.calls, (QStringList{QStringLiteral("data:../html/dataEdit.htm?unused=1"),
                                          QStringLiteral("room")}));
     // The saved file carries the grid description and the empty table.
@@ -51,6 +57,16 @@ TEST_F(DataCommandsTest, CancelledOrBrokenSourceChangesNothing)
     EXPECT_TRUE(doc.dataSourceDefine().isNull());
     EXPECT_TRUE(doc.settings().datafile.isEmpty());
     EXPECT_TRUE(panels.calls.isEmpty());
+}
+
+// Opening the data pane gives a label never saved a working copy; the
+// label's changes are still unsaved and New must still ask about them.
+TEST_F(DataCommandsTest, AChangedLabelNeverSavedStaysChangedWhenTheDataPaneOpens)
+{
+    doc.SetModified(true);
+    ASSERT_TRUE(DataCommands::EditData(doc, panels));
+    EXPECT_TRUE(LabelFileCommands::isWorkingCopy(doc.PathName())) << doc.PathName().toStdString();
+    EXPECT_TRUE(doc.IsModified());
 }
 
 TEST_F(DataCommandsTest, EditAndSequenceOpenTheDataPane)
