@@ -192,9 +192,21 @@
       return;
     more.hidden = false;
     bar.classList.add('folding');
-    // The first group (undo, redo) always stays.
-    for (var i = groups.length - 1; i > 0 && bar.scrollWidth > bar.clientWidth; --i)
-      folded.insertBefore(groups[i], folded.children[1] || null);
+    // The first group (undo, redo) always stays. In preview the groups that
+    // only work in design fold first, so the record stepper stays in sight.
+    var design = !ctl || ctl.DesignMode;
+    var candidates = groups.slice(1).reverse();
+    if (!design) {
+      candidates = candidates.filter(function (g) { return g.hasAttribute('data-design-only'); })
+        .concat(candidates.filter(function (g) { return !g.hasAttribute('data-design-only'); }));
+    }
+    var gone = [];
+    for (var i = 0; i < candidates.length && bar.scrollWidth > bar.clientWidth; ++i) {
+      gone.push(candidates[i]);
+      folded.appendChild(candidates[i]);
+    }
+    gone.sort(function (a, b) { return Number(a.dataset.order) - Number(b.dataset.order); });
+    gone.forEach(function (g) { folded.appendChild(g); });
   }
 
   function showFolded(on) {

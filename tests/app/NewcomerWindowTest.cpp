@@ -284,6 +284,16 @@ TEST_F(NewcomerWindowTest, TheToolbarFitsFromALaptopsWidthUp)
             test::js(bar, QStringLiteral("window.SwitchToDesignMode(); 0"));
             test::waitFor(bar, cutControls + QStringLiteral(" === ''"), 3000);
             EXPECT_EQ(test::js(bar, cutControls).toString().toStdString(), std::string());
+            // Previewing, the tools that only work in design fold first:
+            // switching back, the record stepper and printing stay in sight.
+            if (!design) {
+                EXPECT_EQ(test::js(bar, QStringLiteral("['design', 'preview', 'stepper', 'print', 'pageSetup']"
+                                                       ".filter(id => !document.getElementById(id).closest('#bar'))"
+                                                       ".join(' ')"))
+                              .toString()
+                              .toStdString(),
+                          std::string());
+            }
         }
     }
     // What folded is one click away and shows whole.
