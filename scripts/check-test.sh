@@ -10,10 +10,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 cd build-asan
 # Left out here (they run in the normal build): tests whose work happens in
-# code the sanitizers cannot see or cannot run with — the web engine's pages
-# (Chromium will not start inside a sanitized process), the CUPS queue
-# (cupsd runs our programs as its children in an environment of its own) and
-# ODBC (the driver manager loads and unloads a driver whose allocations come
-# back without a module to name).
-ctest --output-on-failure -j2 --timeout 600 \
-  -E '^(tessaryn_app_print_window_tests|tessaryn_automation_page_tests|tessaryn_automation_pane_tests|tessaryn_automation_data_page_tests)$|^CupsQueue\.|^OdbcReaderTest\.' "$@"
+# code the sanitizers cannot see or cannot run with. The web engine's pages
+# are not even built (Chromium will not start inside a sanitized process);
+# the CUPS queue runs our programs as cupsd's children in an environment of
+# its own; ODBC's driver manager loads and unloads a driver whose
+# allocations come back without a module to name.
+ctest --output-on-failure -j2 --timeout 600 -E '^CupsQueue\.|^OdbcReaderTest\.' "$@"

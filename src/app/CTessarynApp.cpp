@@ -177,9 +177,4 @@ void CTessarynApp::openHandedOver(const QString& path)
     m_handOvers->handOver(path);
 }
 
-bool CTessarynApp::handOverWaiting() const
-{
-    return m_handOvers && m_handOvers->isWaiting();
-}
-
 } // namespace tessaryn

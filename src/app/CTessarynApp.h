@@ -37,7 +37,6 @@ public:
     // asks to save unsaved changes, and opens it; while a job prints or a
     // dialog is open, once that has ended.
     void openHandedOver(const QString& path);
-    bool handOverWaiting() const;
 
 private:
     // The control object, the page host and the panes.

@@ -578,7 +578,11 @@ void ICTessarynCtrl::HistorySave(const QString& summary)
 bool ICTessarynCtrl::Open()
 {
     const BridgeCall call;
-    const bool opened = LabelFileCommands(m_document).open();
+    // As the menu: unsaved changes are asked about before the file is chosen.
+    LabelFileCommands files(m_document);
+    if (!files.confirmDiscard())
+        return false;
+    const bool opened = files.open();
     m_designer.clearSelection();
     m_document.RefreshViews(true);
     setGroupPanelVisible(false);

@@ -44,14 +44,14 @@ public:
 struct CliCommand {
     QString name;
     const char* summary = "";
-    QList<const char*> arguments; // value names of the positional words, all required
-    QList<CliOption> options;
-    QList<const char*> notes;
-    std::function<int(const CliArguments&)> run;
+    QList<const char*> arguments = {}; // value names of the positional words, all required
+    QList<CliOption> options = {};
+    QList<const char*> notes = {};
+    std::function<int(const CliArguments&)> run = {};
     // Positional words that may follow the required ones.
-    QList<const char*> optionalArguments;
+    QList<const char*> optionalArguments = {};
     // Options that make the required positional words optional.
-    QStringList argumentsOptionalWith;
+    QStringList argumentsOptionalWith = {};
 };
 
 } // namespace tessaryn

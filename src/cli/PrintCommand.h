@@ -25,12 +25,12 @@ struct PrintRequest {
     QString port;
     // The system printer queue to print on, whatever the label's printer
     // type; empty for the one the type names.
-    QString printer;
+    QString printer = {};
     bool yes = false;
     // The print journal the job is written into; empty for none.
-    QString journalPath;
+    QString journalPath = {};
     // Part of an earlier job (print --resume, print --reprint).
-    std::optional<SerialPrintJob::FollowUp> followUp;
+    std::optional<SerialPrintJob::FollowUp> followUp = {};
 };
 
 // The serial job for any label source. Exit 0 only when every label was

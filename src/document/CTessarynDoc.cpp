@@ -406,62 +406,6 @@ void CTessarynDoc::RecalcAutoWidth(bool quiet)
 
 // ---- settings from the pages -----------------------------------------------
 
-void CTessarynDoc::setPrinterType(const QString& type)
-{
-    m_label.printerType = type;
-    SetModified(true);
-    requestSnapshot(QStringLiteral("打印机类型改变"));
-}
-
-void CTessarynDoc::setDpi(int dpi)
-{
-    m_label.dpi = dpi;
-    SetModified(true);
-    RefreshViews(true);
-    requestSnapshot(QStringLiteral("DPI改变"));
-}
-
-void CTessarynDoc::setWidthDots(int width)
-{
-    m_label.width = width * 100;
-    SetModified(true);
-    RefreshViews(false);
-}
-
-void CTessarynDoc::setHeightDots(int height)
-{
-    m_label.height = height * 100;
-    SetModified(true);
-    RefreshViews(true);
-    requestSnapshot(QStringLiteral("标签宽度改变"));
-}
-
-void CTessarynDoc::setAutoWidth(bool on)
-{
-    m_label.autoWidth = on;
-    SetModified(true);
-    requestSnapshot(QStringLiteral("自动宽度改变"));
-}
-
-void CTessarynDoc::setDirection(int direction)
-{
-    if (direction == m_label.direction)
-        return;
-    m_label.direction = direction;
-    // The margins turn with the label: each moves one place round.
-    const int left = m_label.leftMargin;
-    const int top = m_label.topMargin;
-    const int right = m_label.rightMargin;
-    const int bottom = m_label.bottomMargin;
-    m_label.leftMargin = bottom;
-    m_label.topMargin = left;
-    m_label.rightMargin = top;
-    m_label.bottomMargin = right;
-    SetModified(true);
-    RefreshViews(true);
-    requestSnapshot(QStringLiteral("方向改变"));
-}
-
 void CTessarynDoc::setClipToLabel(bool on)
 {
     m_clipToLabel = on;

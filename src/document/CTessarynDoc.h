@@ -117,13 +117,6 @@ public:
     const QString& PathName() const { return m_path; }
     QString titleText() const;
 
-    // Label settings changed from the pages; sizes arrive in whole dots.
-    void setPrinterType(const QString& type);
-    void setDpi(int dpi);
-    void setWidthDots(int width);
-    void setHeightDots(int height);
-    void setAutoWidth(bool on);
-    void setDirection(int direction);
     bool clipToLabel() const { return m_clipToLabel; }
     void setClipToLabel(bool on);
 

@@ -134,20 +134,6 @@ Qt::CursorShape CDrawObj::handleCursor(int handle) const
     }
 }
 
-void CDrawObj::setLineColor(std::uint32_t colour)
-{
-    m_fields.penColor = colour;
-    invalidate();
-    markModified();
-}
-
-void CDrawObj::setFillColor(std::uint32_t colour)
-{
-    m_fields.bkColor = colour;
-    invalidate();
-    markModified();
-}
-
 void CDrawObj::draw(QPainter&, QPoint, int, bool, bool, int, bool)
 {
 }
@@ -337,11 +323,6 @@ QSize CDrawObj::suggestedSizeFor(const ObjectView*, const QString&, bool) const
 }
 
 QSize CDrawObj::suggestedSize(const ObjectView*) const
-{
-    return {};
-}
-
-LogicalRect CDrawObj::layoutRect(const ObjectView*) const
 {
     return {};
 }

@@ -41,9 +41,6 @@ public:
     virtual int handleCount() const;
     virtual QPoint handlePoint(int handle, int zoom) const;
     virtual Qt::CursorShape handleCursor(int handle) const;
-    // Outline and fill colours, as 0x00BBGGRR.
-    virtual void setLineColor(std::uint32_t colour);
-    virtual void setFillColor(std::uint32_t colour);
     // Draws the object for the screen or for printing; origin is added to
     // position; zoom in percent.
     virtual void draw(QPainter& painter, QPoint origin, int zoom, bool designMode, bool printing,
@@ -81,11 +78,9 @@ public:
     // The record stored in the label file; with recordIndex >= 0 a static snapshot of the
     // value resolved for that data record.
     virtual Json::Value toJson(int recordIndex) const;
-    // The size the content asks for (for a given text, or the object's own)
-    // and the rectangle layout gives it.
+    // The size the content asks for (for a given text, or the object's own).
     virtual QSize suggestedSizeFor(const ObjectView* view, const QString& text, bool flag) const;
     virtual QSize suggestedSize(const ObjectView* view) const;
-    virtual LogicalRect layoutRect(const ObjectView* view) const;
     // Reactions to a property change and to a resize; whether the object
     // may size itself to its content.
     virtual void afterPropertyChange();

@@ -59,12 +59,6 @@ void SqliteStatement::bind(int index, qint64 number)
         sqlite3_bind_int64(m_stmt, index, number);
 }
 
-void SqliteStatement::bindNull(int index)
-{
-    if (m_stmt)
-        sqlite3_bind_null(m_stmt, index);
-}
-
 void SqliteStatement::reset()
 {
     if (m_stmt)
@@ -75,11 +69,6 @@ void SqliteStatement::reset()
 qint64 SqliteStatement::columnInt64(int column) const
 {
     return m_stmt ? sqlite3_column_int64(m_stmt, column) : 0;
-}
-
-bool SqliteStatement::columnIsNull(int column) const
-{
-    return !m_stmt || sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
 bool SqliteStatement::step()

@@ -27,7 +27,6 @@ public:
     void bind(int index, const QString& text);
     void bind(int index, const QByteArray& blob);
     void bind(int index, qint64 number);
-    void bindNull(int index);
     // Ready to step again from the first row, the bound values kept.
     void reset();
     // Steps once; true while a row is available.
@@ -41,7 +40,6 @@ public:
     QString columnText(const char* name) const;
     QByteArray columnBlob(int column) const;
     qint64 columnInt64(int column) const;
-    bool columnIsNull(int column) const;
 
 private:
     void prepare(sqlite3* db, const QByteArray& sql);

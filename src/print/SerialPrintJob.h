@@ -42,14 +42,14 @@ public:
     // printed (`contentHash`).
     struct FollowUp {
         qint64 jobId = 0;
-        QString contentHash;
-        JobPart part;
+        QString contentHash = {};
+        JobPart part = {};
         // The label to print from when it is not this job's own source (the
         // window resumes a job of another label file); null for the own.
-        std::shared_ptr<PrintLabelSource> label;
+        std::shared_ptr<PrintLabelSource> label = {};
         // The label file the first job printed, journaled again for this
         // one (the label itself may come from the journal's own copy).
-        QString labelPath;
+        QString labelPath = {};
     };
     bool start(const QString& settingsText, bool needPrintZZ, const std::optional<FollowUp>& followUp);
 

@@ -56,8 +56,9 @@ TEST(PrinterList, WithoutConfigEverySystemPrinterWithConfigOnlyItsOwn)
         SCOPED_TRACE(row.line);
         test::TempRoot root;
         test::ScriptedUiHost ui;
-        if (row.config)
+        if (row.config) {
             ASSERT_TRUE(WriteTextFile(*row.config, PrinterList::configPath(), false));
+        }
         const QString text = PrinterList::AllPrinterNames(row.installed);
         QStringList names;
         Json::Value list;

@@ -783,6 +783,27 @@ TEST_F(ControlObjectTest, SaveAsAddsTheExtensionAndCancelSavesNothing)
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("保存成功。")});
 }
 
+// A page's Open asks about unsaved changes first, as the menu does: a
+// cancelled question keeps the label in hand and chooses no file.
+TEST_F(ControlObjectTest, OpenAsksAboutUnsavedChangesFirst)
+{
+    doc.NewLabel();
+    ASSERT_TRUE(doc.SaveLabelAs(root.path(QStringLiteral("other.kql"))));
+    doc.NewLabel();
+    doc.AddObject(new CDrawRect({1000, 1000, 5000, 3000}, kKindText));
+    ui.answerFiles({root.path(QStringLiteral("other.kql"))});
+    ui.answer = UiHost::Answer::Cancel;
+    EXPECT_FALSE(ctl.Open());
+    EXPECT_EQ(ui.questions().size(), 1);
+    EXPECT_EQ(doc.objectList().size(), 1u);
+    EXPECT_TRUE(doc.IsModified());
+
+    ui.answer = UiHost::Answer::No;
+    EXPECT_TRUE(ctl.Open());
+    EXPECT_EQ(ctl.CurrentFileName(), root.path(QStringLiteral("other.kql")));
+    EXPECT_TRUE(doc.objectList().empty());
+}
+
 TEST_F(ControlObjectTest, ABatchStopsWhenAJobFailsAndEachFileGetsItsOwnSettings)
 {
     QStringList files;

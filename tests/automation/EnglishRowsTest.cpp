@@ -344,7 +344,7 @@ TEST(EnglishRows, ColourModesSayWhatPrints)
         if (f.size() == 4)
             english.insert(f[0] + QLatin1Char('|') + f[2], f[3]);
     }
-    for (const QString session : {QStringLiteral("static"), QStringLiteral("html")}) {
+    for (const QString& session : {QStringLiteral("static"), QStringLiteral("html")}) {
         SCOPED_TRACE(session.toStdString());
         EXPECT_EQ(english.value(session + QStringLiteral("|白底黑字")), QStringLiteral("black on white"));
         EXPECT_EQ(english.value(session + QStringLiteral("|黑底白字")), QStringLiteral("white on black"));

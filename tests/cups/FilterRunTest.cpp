@@ -154,8 +154,9 @@ TEST(CupsFilter, RasterPagesBeyondThePrinterAreRefusedFromTheirHeader)
         const FilterRun run = runFilter(QStringLiteral("rastertotessaryn"), page);
         EXPECT_EQ(run.code, row.error ? 1 : 0) << run.status.toStdString();
         EXPECT_EQ(hasError(run.status), row.error != nullptr) << run.status.toStdString();
-        if (row.error)
+        if (row.error) {
             EXPECT_TRUE(run.status.contains(QString::fromUtf8(row.error))) << run.status.toStdString();
+        }
         EXPECT_FALSE(run.status.contains(QLatin1String("QImage"))) << run.status.toStdString();
         const std::vector<LabelPage> labels = labelsOf(run.stream);
         if (!row.error) {

@@ -82,19 +82,6 @@ TEST(Document, AutoWidthNeverGoesBelowThirtyMillimetres)
     EXPECT_EQ(doc.labelSettings().width, 24000);
 }
 
-TEST(Document, DirectionTurnsTheMarginsOnce)
-{
-    CTessarynDoc doc;
-    LabelSettings& l = doc.settings();
-    l.leftMargin = 1600, l.topMargin = 800, l.rightMargin = 1500, l.bottomMargin = 700;
-    doc.setDirection(1);
-    EXPECT_EQ((std::array{l.leftMargin, l.topMargin, l.rightMargin, l.bottomMargin}),
-              (std::array{700, 1600, 800, 1500}));
-    doc.setDirection(1);
-    EXPECT_EQ(l.leftMargin, 700);
-    EXPECT_EQ(doc.pendingSnapshotSummary(), QStringLiteral("方向改变"));
-}
-
 TEST(Document, ObjectAtFindsTheTopMost)
 {
     CTessarynDoc doc;

@@ -120,8 +120,9 @@ TEST(ResumePlan, StartsAtTheFirstLabelThePrinterDidNotConfirm)
         EXPECT_EQ(plan.part.firstCopy, c.firstCopy);
         EXPECT_EQ(plan.labelCount, c.labelCount);
         EXPECT_EQ(plan.uncertain ? plan.uncertain->page : -1, c.uncertainPage);
-        if (plan.labelCount > 0)
+        if (plan.labelCount > 0) {
             EXPECT_EQ(plan.part.labelCount(c.records, c.copies), c.labelCount);
+        }
     }
 }
 

@@ -288,8 +288,9 @@ TEST_F(SerialJobTest, SecondStartWhileTheFirstShowsSomethingIsRefused)
         {
             test::HangGuard guard("a second print started while the first one's start shows something", 30);
             first = m_job->start(QString(), true);
-            if (first)
+            if (first) {
                 EXPECT_TRUE(m_job->waitForEnd(20000));
+            }
         }
         m_ui.whileShowing(nullptr);
         m_ui.answerDialogsWith(nullptr);
@@ -522,8 +523,9 @@ TEST_F(SerialJobTest, AStoppedJobResumedFromTheJournalPrintsEveryRecordOnce)
 
         const ResumePlan plan = ResumePlan::make(stopped, labels, c.includeUnconfirmed);
         EXPECT_EQ(plan.uncertain.has_value(), c.unconfirmedRecord >= 0);
-        if (plan.uncertain)
+        if (plan.uncertain) {
             EXPECT_EQ(plan.uncertain->page, c.unconfirmedRecord);
+        }
 
         // A label changed since is refused; the label as it was prints on.
         ASSERT_TRUE(m_sim.control(QStringLiteral("clear")));

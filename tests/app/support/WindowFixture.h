@@ -27,14 +27,14 @@ namespace tessaryn::test {
 struct WindowSetup {
     // Pages installed besides the print pages every window test has
     // (settings, progress, printer settings), as paths below html/.
-    std::vector<const char*> pages;
+    std::vector<const char*> pages = {};
     // tessaryn-printer-sim's arguments besides --instant.
-    QStringList simulator;
+    QStringList simulator = {};
     // The simulator's link is the serial port config.ini remembers.
     bool portRemembered = true;
     // Settings written after the common ones (the port, the printer's
     // pauses shortened) and before the window reads them.
-    std::function<void(const TempRoot& root)> configure;
+    std::function<void(const TempRoot& root)> configure = {};
 };
 
 // The window as the program builds it, in a private installation folder

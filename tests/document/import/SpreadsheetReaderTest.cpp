@@ -94,8 +94,9 @@ TEST_P(SpreadsheetReaderTest, PartsFromMemoryReadAsTheArchive)
         const std::optional<ImportedTable> got =
             xlsx ? XlsxReader::read(memory, sheet, &fromMemory) : OdsReader::read(memory, sheet, &fromMemory);
         ASSERT_EQ(bool(got), bool(expected)) << sheet.toStdString();
-        if (expected)
+        if (expected) {
             EXPECT_EQ(got->rows, expected->rows) << sheet.toStdString();
+        }
         EXPECT_EQ(fromMemory, fromFile) << sheet.toStdString();
     }
     // A part that is not there is a damaged file, as in an archive.
