@@ -17,7 +17,9 @@ process tree (the program and every web engine process it started):
 
 The floor is tessaryn_engine_floor (built with the benchmarks): one window
 with one web view and a small form, started with the designer's engine
-flags. gLabels is measured when glabels-3 is installed (Debian: glabels).
+flags. gLabels is measured when glabels-3 is installed (Debian: glabels),
+once its main window is shown and its memory has settled. Needs Xvfb,
+openbox and x11-utils (xprop, xwininfo).
 
     python3 bench/memory/designer_memory.py [--build build] [--runs 3]
 """
@@ -39,6 +41,7 @@ READY_LIMIT_S = 60.0
 PAGE = os.sysconf('SC_PAGE_SIZE')
 PFN_MASK = (1 << 55) - 1
 PRESENT = 1 << 63
+SAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'samples', 'cable-marking.kql')
 
 
 def tree(root):
@@ -149,8 +152,10 @@ def private_env(home, port=None):
     return env
 
 
-def measure(command, env, ready):
+def measure(command, env, ready, watcher=None):
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if watcher is not None:
+        watcher.process = process
     try:
         start = time.monotonic()
         while not ready():
@@ -178,8 +183,8 @@ class Display:
     """Xvfb on a display number it picks itself, with openbox on it."""
 
     def __enter__(self):
-        if not shutil.which('Xvfb') or not shutil.which('openbox'):
-            sys.exit('needs Xvfb and openbox (apt-get install xvfb openbox)')
+        if not shutil.which('Xvfb') or not shutil.which('openbox') or not shutil.which('xprop'):
+            sys.exit('needs Xvfb, openbox and xprop (apt-get install xvfb openbox x11-utils)')
         read, write = os.pipe()
         self.xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'],
                                      pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -193,10 +198,23 @@ class Display:
         env = private_env(self.home.name)
         env['DISPLAY'] = self.name
         self.wm = subprocess.Popen(['openbox'], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(1)
-        if self.wm.poll() is not None:
-            sys.exit('openbox did not start')
+        # A program started before the window manager has taken the display
+        # sees none (GTK then loads a software OpenGL driver): wait until
+        # openbox has announced itself on the root window.
+        deadline = time.monotonic() + 20
+        while not self.wm_ready():
+            if self.wm.poll() is not None or time.monotonic() > deadline:
+                sys.exit('openbox did not start')
+            time.sleep(0.2)
         return self
+
+    def wm_ready(self):
+        try:
+            out = subprocess.run(['xprop', '-root', '_NET_SUPPORTING_WM_CHECK'], env=dict(os.environ, DISPLAY=self.name),
+                                 capture_output=True, text=True, timeout=10).stdout
+        except (OSError, subprocess.TimeoutExpired):
+            return False
+        return 'window id' in out
 
     def __exit__(self, *exc):
         for process in (self.wm, self.xvfb):
@@ -212,7 +230,7 @@ def run_designer(build, display):
     with tempfile.TemporaryDirectory() as home:
         port = free_port()
         sample = os.path.join(home, 'cable-marking.kql')
-        shutil.copy(os.path.join(build, 'samples', 'cable-marking.kql'), sample)
+        shutil.copy(SAMPLE, sample)
         env = private_env(home, port)
         env['DISPLAY'] = display
         return measure([os.path.join(build, 'bin', 'tessaryn'), sample], env, lambda: pages_ready(port))
@@ -226,12 +244,53 @@ def run_floor(build, display):
         return measure([os.path.join(build, 'bin', 'tessaryn_engine_floor')], env, lambda: pages_ready(port))
 
 
+def rss_kib(pids):
+    total = 0
+    for pid in pids:
+        try:
+            with open(f'/proc/{pid}/smaps_rollup') as f:
+                for line in f:
+                    if line.startswith('Rss:'):
+                        total += int(line.split()[1])
+        except OSError:
+            pass
+    return total
+
+
+class SteadyMemory:
+    """Ready once the tree's resident memory has stayed within 1 % for two
+    seconds: a program with no pages to ask has then drawn its window."""
+
+    def __init__(self):
+        self.process = None
+        self.history = []
+
+    def __call__(self):
+        if self.process is None:
+            return False
+        self.history.append(rss_kib(tree(self.process.pid)))
+        recent = self.history[-10:]  # polled every 0.2 s
+        return len(recent) == 10 and recent[0] > 0 and max(recent) - min(recent) <= recent[-1] / 100
+
+
+def window_shown(display, title):
+    """True when a window whose name holds `title` is on the display."""
+    try:
+        out = subprocess.run(['xwininfo', '-root', '-tree'], env=dict(os.environ, DISPLAY=display),
+                             capture_output=True, text=True, timeout=10).stdout
+    except (OSError, subprocess.TimeoutExpired):
+        return False
+    return any(f'"{title}' in line or f' - {title}"' in line for line in out.splitlines())
+
+
 def run_glabels(program, display):
     with tempfile.TemporaryDirectory() as home:
         env = private_env(home)
         env['DISPLAY'] = display
-        # No pages to wait for: its window settles within the settle time.
-        return measure([program], env, lambda: True)
+        steady = SteadyMemory()
+        # Its main window comes a few seconds after start, and most of its
+        # memory with it: wait for the window, then for the memory to settle.
+        return measure([program], env, lambda: window_shown(display, 'gLabels') and steady(), steady)
 
 
 def mib(kib):
@@ -253,17 +312,26 @@ def main():
     results = {'designer': [], 'floor': [], 'glabels': []}
     with Display() as display:
         # Alternate the programs, so a change on the machine meanwhile falls
-        # on all of them alike.
-        for _ in range(args.runs):
-            results['designer'].append(run_designer(args.build, display.name))
-            results['floor'].append(run_floor(args.build, display.name))
-            if glabels:
-                results['glabels'].append(run_glabels(glabels, display.name))
+        # on all of them alike. The first round is not counted: the first
+        # client of a kind on a fresh display sets up what later ones reuse
+        # (gLabels' first run loads Mesa's software OpenGL driver, about
+        # 50 MiB of distinct pages, and later runs do not), while a desktop
+        # display has long had other clients.
+        for run in range(args.runs + 1):
+            designer = run_designer(args.build, display.name)
+            floor = run_floor(args.build, display.name)
+            other = run_glabels(glabels, display.name) if glabels else None
+            if run == 0:
+                continue
+            results['designer'].append(designer)
+            results['floor'].append(floor)
+            if other:
+                results['glabels'].append(other)
 
     def median(name, key):
         return statistics.median(r[key] for r in results[name])
 
-    print(f'settled memory, medians of {args.runs} alternating runs on Xvfb with openbox')
+    print(f'settled memory, medians of {args.runs} alternating runs (after one not counted) on Xvfb with openbox')
     print(f'{"":28}{"PSS":>12}{"distinct pages":>18}  processes')
     rows = [('designer (tessaryn)', 'designer'), ('engine floor', 'floor')]
     if glabels:
