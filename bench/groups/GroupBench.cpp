@@ -1,8 +1,13 @@
 // Generating a label group (a data-bound text and a data-bound QR Code, one
-// file per record) at 1,000 and 10,000 records, against the floor: copying
-// one file of that group N times, each synced to disk, which is what any
-// writer of N such files must at least do. Target: generator/floor at most
-// 2 at both sizes. Not a test: nothing here passes or fails.
+// file per record) at 1,000 and 10,000 records, against the floor: one file
+// of that group written N times, each whole and synced, through the same
+// writer and as many writer threads as the generator uses, which is what
+// any writer of N such files this way must at least do. Generator and floor
+// rounds alternate; the ratio is the median of the rounds' ratios. Target:
+// generator/floor at most 2 at both sizes. Not a test: nothing here passes
+// or fails.
+//
+//   tessaryn_groups_bench [--rounds N]   (default 5)
 #include "document/CTessarynDoc.h"
 #include "document/LabelDatabase.h"
 #include "document/LabelGroupGenerator.h"
@@ -10,19 +15,21 @@
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
 #include "platform/Folders.h"
+#include "platform/SyncedFileWriter.h"
 #include "platform/UiHost.h"
 #include "support/SilentUiHost.h"
-#include "support/TimeReporter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 #include <memory>
 #include <unistd.h>
 
@@ -75,52 +82,56 @@ Fixture& fixture(int records)
     return *f;
 }
 
-void benchGenerator(benchmark::State& state, int records)
+// One generation of the whole group into a place where no group is yet
+// (the last one is cleared first, outside the time); seconds, or -1.
+double timeGenerator(LabelGroupGenerator& generator, Fixture& f, int records)
 {
-    Fixture& f = fixture(records);
-    CTessarynDoc doc;
-    doc.setDialogsEnabled(false);
-    doc.OpenLabel(f.label);
-    LabelGroupGenerator generator(doc);
-    for (auto _ : state) {
-        const std::optional<LabelGroupJob> job = generator.prepare(QString::fromLatin1(kAllRecords));
-        if (!job || job->count != records || !generator.generate(*job)) {
-            state.SkipWithError("generation failed");
-            break;
-        }
-    }
     const QDir group(LabelGroupNames::folderFor(f.label));
+    QDir(group).removeRecursively();
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<LabelGroupJob> job = generator.prepare(QString::fromLatin1(kAllRecords));
+    if (!job || job->count != records || !generator.generate(*job))
+        return -1;
+    const double seconds = clock.nsecsElapsed() / 1e9;
     const QStringList files = group.entryList({QStringLiteral("*.kql")}, QDir::Files, QDir::Name);
-    if (!files.isEmpty())
-        f.sample = group.filePath(files.front());
-    state.SetItemsProcessed(state.iterations() * records);
+    if (files.size() != records)
+        return -1;
+    f.sample = group.filePath(files.front());
+    return seconds;
 }
 
-// N copies of one group file, each written whole and synced once.
-void benchFloor(benchmark::State& state, int records)
+// The floor: one file of the group written N times into a new folder, as
+// the generator writes its files (whole, each synced, on as many writer
+// threads), with nothing to make. Seconds, or -1.
+double timeFloor(Fixture& f, int records, qint64* fileBytes)
 {
-    Fixture& f = fixture(records);
     QFile source(f.sample);
-    if (f.sample.isEmpty() || !source.open(QIODevice::ReadOnly)) {
-        state.SkipWithError("run the generator first");
-        return;
-    }
+    if (f.sample.isEmpty() || !source.open(QIODevice::ReadOnly))
+        return -1;
     const QByteArray bytes = source.readAll();
+    *fileBytes = bytes.size();
     const QString folder = f.dir.path() + QStringLiteral("/floor");
-    for (auto _ : state) {
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-        for (int i = 0; i < records; ++i) {
-            QFile copy(folder + QStringLiteral("/%1.kql").arg(i));
-            if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.flush()
-                || ::fdatasync(copy.handle()) != 0) {
-                state.SkipWithError("copy failed");
-                return;
-            }
-        }
+    QDir(folder).removeRecursively();
+    QElapsedTimer clock;
+    clock.start();
+    if (!QDir().mkpath(folder))
+        return -1;
+    SyncedFileWriter writer;
+    for (int i = 0; i < records; ++i) {
+        if (!writer.add(folder + QStringLiteral("/%1.kql").arg(i), bytes))
+            return -1;
     }
-    state.SetItemsProcessed(state.iterations() * records);
-    state.counters["file_kb"] = double(bytes.size()) / 1024.0;
+    if (!writer.finish())
+        return -1;
+    return clock.nsecsElapsed() / 1e9;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 } // namespace
@@ -130,36 +141,60 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    int rounds = 5;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--rounds") && i + 1 < args.size() && args[i + 1].toInt() > 0) {
+            rounds = args[++i].toInt();
+        } else {
+            std::fprintf(stderr, "usage: tessaryn_groups_bench [--rounds N]\n");
+            return 2;
+        }
+    }
     bench::SilentUiHost host;
     UiHost::install(&host);
     QTemporaryDir root;
     OverrideInstallationRoot(root.path());
     QDir(root.path()).mkpath(QStringLiteral("bin"));
 
+    // The generator draws every label (CPU), the floor mostly waits for
+    // the disk: on a machine busy with other work the ratio grows, so the
+    // load it ran under is printed with it.
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) > 0)
+        std::printf("load average %.2f on %ld cores at the start\n", load[0], sysconf(_SC_NPROCESSORS_ONLN));
     for (int size : kSizes) {
-        const int iterations = size >= 10000 ? 1 : 3;
-        const std::string n = std::to_string(size);
-        benchmark::RegisterBenchmark(("generator/" + n).c_str(), [size](benchmark::State& s) { benchGenerator(s, size); })
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(iterations);
-        benchmark::RegisterBenchmark(("floor/" + n).c_str(), [size](benchmark::State& s) { benchFloor(s, size); })
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(iterations);
+        Fixture& f = fixture(size);
+        CTessarynDoc doc;
+        doc.setDialogsEnabled(false);
+        doc.OpenLabel(f.label);
+        LabelGroupGenerator generator(doc);
+        // Generator and floor take turns, so whatever else the machine and
+        // its disk do meanwhile falls on both alike.
+        std::vector<double> generated, floors, ratios;
+        qint64 fileBytes = 0;
+        for (int round = 0; round < rounds; ++round) {
+            const double g = timeGenerator(generator, f, size);
+            const double fl = g > 0 ? timeFloor(f, size, &fileBytes) : -1;
+            if (g <= 0 || fl <= 0) {
+                std::fprintf(stderr, "%d records: %s failed\n", size, g <= 0 ? "generation" : "the floor");
+                return 1;
+            }
+            generated.push_back(g);
+            floors.push_back(fl);
+            ratios.push_back(g / fl);
+            std::printf("%d records, round %d: generator %.2f s, floor %.2f s, generator/floor %.2f\n", size, round + 1,
+                        g, fl, g / fl);
+            std::fflush(stdout);
+        }
+        const double ratio = median(ratios);
+        std::printf("%d records (%.1f KiB a file, %d alternating rounds): files per second: generator %.0f, floor %.0f; "
+                    "generator/floor median %.2f (rounds %.2f-%.2f); target <= 2: %s\n\n",
+                    size, fileBytes / 1024.0, rounds, size / median(generated), size / median(floors), ratio,
+                    *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
+                    ratio <= 2.0 ? "met" : "NOT met");
+        std::fflush(stdout);
     }
-    benchmark::Initialize(&argc, argv);
-    bench::TimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    std::printf("\n");
-    for (int size : kSizes) {
-        const std::string n = std::to_string(size);
-        const double generator = reporter.realMs("generator/" + n);
-        const double floor = reporter.realMs("floor/" + n);
-        if (generator <= 0 || floor <= 0)
-            continue;
-        const double ratio = generator / floor;
-        std::printf("%d records: files per second: generator %.0f, floor %.0f; generator/floor %.2f; target <= 2: %s\n",
-                    size, size * 1000.0 / generator, size * 1000.0 / floor, ratio, ratio <= 2.0 ? "met" : "NOT met");
-    }
-    benchmark::Shutdown();
     UiHost::install(nullptr);
     OverrideInstallationRoot(QString());
     return 0;

@@ -1,19 +1,34 @@
 #!/usr/bin/env python3
-"""The designer's memory once its window has settled, beside gLabels.
+"""The designer's memory once its window has settled, beside the web engine's
+floor and, when installed, gLabels.
 
-Starts the designer on the bundled sample with an empty home folder under a
-virtual display (Xvfb, started here when DISPLAY is unset), waits until every
-pane page says it is ready, lets it settle, and sums the proportional set
-size (PSS) over the whole process tree: the designer and every web engine
-process it started. When glabels-3 is installed, it is measured the same way
-on a label of its own and the ratio is printed.
+Every program runs on the same virtual display (Xvfb) under the same window
+manager (openbox), both started here, each with an empty home folder, a
+private XDG_RUNTIME_DIR (so no program finds another's single-instance lock)
+and, for the Qt programs, a DevTools port of its own picked free. Runs
+alternate between the programs. For each, once settled, over the whole
+process tree (the program and every web engine process it started):
+
+  PSS             the proportional set size: shared pages split between all
+                  who map them, so it moves with whatever else on the
+                  machine maps the engine's library;
+  distinct pages  every physical page the tree maps, each shared page
+                  counted once (from /proc/PID/pagemap; needs root).
+
+The floor is tessaryn_engine_floor (built with the benchmarks): one window
+with one web view and a small form, started with the designer's engine
+flags. gLabels is measured when glabels-3 is installed (Debian: glabels),
+once its main window is shown and its memory has settled. Needs Xvfb,
+openbox and x11-utils (xprop, xwininfo).
 
     python3 bench/memory/designer_memory.py [--build build] [--runs 3]
 """
 import argparse
+import array
 import json
 import os
 import shutil
+import socket
 import statistics
 import subprocess
 import sys
@@ -23,7 +38,10 @@ import urllib.request
 
 SETTLE_S = 3.0
 READY_LIMIT_S = 60.0
-DEBUG_PORT = 9333
+PAGE = os.sysconf('SC_PAGE_SIZE')
+PFN_MASK = (1 << 55) - 1
+PRESENT = 1 << 63
+SAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'samples', 'cable-marking.kql')
 
 
 def tree(root):
@@ -46,67 +64,237 @@ def tree(root):
     return found
 
 
-def pss_kib(pids):
-    total = 0
-    for pid in pids:
-        try:
-            with open(f'/proc/{pid}/smaps_rollup') as f:
-                for line in f:
-                    if line.startswith('Pss:'):
-                        total += int(line.split()[1])
-        except OSError:
-            pass
-    return total
-
-
-def pss_by_mapping(pids):
-    """PSS in KiB per mapped file (anonymous memory as one entry)."""
-    per = {}
-    for pid in pids:
-        name = None
-        try:
-            with open(f'/proc/{pid}/smaps') as f:
-                for line in f:
-                    parts = line.split()
-                    if parts and '-' in parts[0] and not parts[0].endswith(':'):
-                        name = parts[5] if len(parts) > 5 and not parts[5].startswith('[') else '(anonymous)'
-                    elif parts and parts[0] == 'Pss:':
-                        per[name] = per.get(name, 0) + int(parts[1])
-        except OSError:
-            pass
-    return sorted(per.items(), key=lambda item: -item[1])
-
-
-def pages_ready():
-    """True when every page the engine shows reports that it has started."""
+def mappings(pid):
+    """(start, end, name, rss KiB, pss KiB) of every mapping of a process."""
+    out = []
+    current = None
     try:
-        targets = json.load(urllib.request.urlopen(f'http://127.0.0.1:{DEBUG_PORT}/json', timeout=2))
+        with open(f'/proc/{pid}/smaps') as f:
+            for line in f:
+                parts = line.split()
+                if parts and '-' in parts[0] and not parts[0].endswith(':'):
+                    start, end = (int(x, 16) for x in parts[0].split('-'))
+                    name = parts[5] if len(parts) > 5 and not parts[5].startswith('[') else '(anonymous)'
+                    current = [start, end, name, 0, 0]
+                    out.append(current)
+                elif current and parts and parts[0] == 'Rss:':
+                    current[3] = int(parts[1])
+                elif current and parts and parts[0] == 'Pss:':
+                    current[4] = int(parts[1])
     except OSError:
+        pass
+    return out
+
+
+def measure_tree(pids):
+    """PSS (KiB), distinct physical pages (KiB) and PSS per mapped file."""
+    pss = 0
+    frames = set()
+    per_file = {}
+    unreadable = False
+    for pid in pids:
+        maps = mappings(pid)
+        try:
+            pagemap = open(f'/proc/{pid}/pagemap', 'rb')
+        except OSError:
+            continue
+        with pagemap:
+            for start, end, name, rss, part in maps:
+                pss += part
+                per_file[name] = per_file.get(name, 0) + part
+                if rss == 0:
+                    continue
+                pagemap.seek(start // PAGE * 8)
+                entries = array.array('Q')
+                try:
+                    entries.frombytes(pagemap.read((end - start) // PAGE * 8))
+                except OSError:
+                    continue
+                for entry in entries:
+                    if entry & PRESENT:
+                        pfn = entry & PFN_MASK
+                        if pfn == 0:
+                            unreadable = True
+                        frames.add(pfn)
+    if unreadable:
+        sys.exit('/proc/PID/pagemap gives no page frame numbers: run as root')
+    top = sorted(per_file.items(), key=lambda item: -item[1])
+    return pss, len(frames) * PAGE // 1024, top
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(('127.0.0.1', 0))
+        return s.getsockname()[1]
+
+
+def pages_ready(port):
+    """True when every page the engine shows has its document parsed."""
+    try:
+        targets = json.load(urllib.request.urlopen(f'http://127.0.0.1:{port}/json', timeout=2))
+    except (OSError, ValueError):
         return False
     pages = [t for t in targets if t.get('type') == 'page']
-    # The page list holds titles once the documents are parsed; the panes
-    # mark themselves ready (data-ready) after their first fill, which the
-    # title cannot show, so wait for every page to have one.
+    # The page list holds titles once the documents are parsed.
     return bool(pages) and all(t.get('title') and not t['title'].startswith('file:') for t in pages)
 
 
-def measure(command, env, ready):
+def private_env(home, port=None):
+    runtime = os.path.join(home, 'runtime')
+    os.makedirs(runtime, mode=0o700)
+    env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime,
+               XDG_CONFIG_HOME=os.path.join(home, 'config'), XDG_DATA_HOME=os.path.join(home, 'data'),
+               XDG_CACHE_HOME=os.path.join(home, 'cache'), XDG_STATE_HOME=os.path.join(home, 'state'),
+               LANG=os.environ.get('LANG', 'en_US.UTF-8'))
+    env.pop('DBUS_SESSION_BUS_ADDRESS', None)
+    if port is not None:
+        env['QTWEBENGINE_REMOTE_DEBUGGING'] = f'127.0.0.1:{port}'
+    return env
+
+
+def measure(command, env, ready, watcher=None):
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if watcher is not None:
+        watcher.process = process
     try:
         start = time.monotonic()
-        while not ready() and time.monotonic() - start < READY_LIMIT_S:
+        while not ready():
             if process.poll() is not None:
-                raise RuntimeError(f'{command[0]} ended early')
+                raise RuntimeError(f'{command[0]} ended early (status {process.returncode})')
+            if time.monotonic() - start > READY_LIMIT_S:
+                raise RuntimeError(f'{command[0]} was not ready within {READY_LIMIT_S:.0f} s')
             time.sleep(0.2)
         time.sleep(SETTLE_S)
+        if process.poll() is not None:
+            raise RuntimeError(f'{command[0]} ended early (status {process.returncode})')
         pids = tree(process.pid)
-        return pss_kib(pids), len(pids), pss_by_mapping(pids)
+        pss, distinct, top = measure_tree(pids)
+        return {'pss': pss, 'distinct': distinct, 'processes': len(pids), 'top': top}
     finally:
         process.terminate()
         try:
             process.wait(10)
         except subprocess.TimeoutExpired:
             process.kill()
+            process.wait()
+
+
+class Display:
+    """Xvfb on a display number it picks itself, with openbox on it."""
+
+    def __enter__(self):
+        if not shutil.which('Xvfb') or not shutil.which('openbox') or not shutil.which('xprop'):
+            sys.exit('needs Xvfb, openbox and xprop (apt-get install xvfb openbox x11-utils)')
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'],
+                                     pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            number = f.readline().strip()
+        if not number:
+            sys.exit('Xvfb did not start')
+        self.name = f':{number}'
+        self.home = tempfile.TemporaryDirectory()
+        env = private_env(self.home.name)
+        env['DISPLAY'] = self.name
+        self.wm = subprocess.Popen(['openbox'], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # A program started before the window manager has taken the display
+        # sees none (GTK then loads a software OpenGL driver): wait until
+        # openbox has announced itself on the root window.
+        deadline = time.monotonic() + 20
+        while not self.wm_ready():
+            if self.wm.poll() is not None or time.monotonic() > deadline:
+                sys.exit('openbox did not start')
+            time.sleep(0.2)
+        return self
+
+    def wm_ready(self):
+        try:
+            out = subprocess.run(['xprop', '-root', '_NET_SUPPORTING_WM_CHECK'], env=dict(os.environ, DISPLAY=self.name),
+                                 capture_output=True, text=True, timeout=10).stdout
+        except (OSError, subprocess.TimeoutExpired):
+            return False
+        return 'window id' in out
+
+    def __exit__(self, *exc):
+        for process in (self.wm, self.xvfb):
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+        self.home.cleanup()
+
+
+def run_designer(build, display):
+    with tempfile.TemporaryDirectory() as home:
+        port = free_port()
+        sample = os.path.join(home, 'cable-marking.kql')
+        shutil.copy(SAMPLE, sample)
+        env = private_env(home, port)
+        env['DISPLAY'] = display
+        return measure([os.path.join(build, 'bin', 'tessaryn'), sample], env, lambda: pages_ready(port))
+
+
+def run_floor(build, display):
+    with tempfile.TemporaryDirectory() as home:
+        port = free_port()
+        env = private_env(home, port)
+        env['DISPLAY'] = display
+        return measure([os.path.join(build, 'bin', 'tessaryn_engine_floor')], env, lambda: pages_ready(port))
+
+
+def rss_kib(pids):
+    total = 0
+    for pid in pids:
+        try:
+            with open(f'/proc/{pid}/smaps_rollup') as f:
+                for line in f:
+                    if line.startswith('Rss:'):
+                        total += int(line.split()[1])
+        except OSError:
+            pass
+    return total
+
+
+class SteadyMemory:
+    """Ready once the tree's resident memory has stayed within 1 % for two
+    seconds: a program with no pages to ask has then drawn its window."""
+
+    def __init__(self):
+        self.process = None
+        self.history = []
+
+    def __call__(self):
+        if self.process is None:
+            return False
+        self.history.append(rss_kib(tree(self.process.pid)))
+        recent = self.history[-10:]  # polled every 0.2 s
+        return len(recent) == 10 and recent[0] > 0 and max(recent) - min(recent) <= recent[-1] / 100
+
+
+def window_shown(display, title):
+    """True when a window whose name holds `title` is on the display."""
+    try:
+        out = subprocess.run(['xwininfo', '-root', '-tree'], env=dict(os.environ, DISPLAY=display),
+                             capture_output=True, text=True, timeout=10).stdout
+    except (OSError, subprocess.TimeoutExpired):
+        return False
+    return any(f'"{title}' in line or f' - {title}"' in line for line in out.splitlines())
+
+
+def run_glabels(program, display):
+    with tempfile.TemporaryDirectory() as home:
+        env = private_env(home)
+        env['DISPLAY'] = display
+        steady = SteadyMemory()
+        # Its main window comes a few seconds after start, and most of its
+        # memory with it: wait for the window, then for the memory to settle.
+        return measure([program], env, lambda: window_shown(display, 'gLabels') and steady(), steady)
+
+
+def mib(kib):
+    return f'{kib / 1024:6.1f} MiB'
 
 
 def main():
@@ -114,46 +302,53 @@ def main():
     parser.add_argument('--build', default='build')
     parser.add_argument('--runs', type=int, default=3)
     args = parser.parse_args()
+    if os.geteuid() != 0:
+        sys.exit('distinct pages need /proc/PID/pagemap page frames: run as root')
+    floor_program = os.path.join(args.build, 'bin', 'tessaryn_engine_floor')
+    if not os.path.exists(floor_program):
+        sys.exit(f'{floor_program} is missing: cmake --build {args.build} --target tessaryn_engine_floor')
+    glabels = shutil.which('glabels-3')
 
-    xvfb = None
-    if not os.environ.get('DISPLAY'):
-        if not shutil.which('Xvfb'):
-            sys.exit('no display and no Xvfb (apt-get install xvfb)')
-        xvfb = subprocess.Popen(['Xvfb', ':77', '-screen', '0', '1600x1000x24'],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.environ['DISPLAY'] = ':77'
-        time.sleep(1)
-    try:
-        ours = []
-        for _ in range(args.runs):
-            with tempfile.TemporaryDirectory() as home:
-                sample = os.path.join(home, 'cable-marking.kql')
-                shutil.copy(os.path.join(args.build, 'samples', 'cable-marking.kql'), sample)
-                env = dict(os.environ, HOME=home, QTWEBENGINE_REMOTE_DEBUGGING=str(DEBUG_PORT),
-                           QTWEBENGINE_DISABLE_SANDBOX='1', LANG=os.environ.get('LANG', 'en_US.UTF-8'))
-                ours.append(measure([os.path.join(args.build, 'bin', 'tessaryn'), sample], env, pages_ready))
-        kib = statistics.median(k for k, _, _ in ours)
-        print(f'designer settled: PSS {kib / 1024:.1f} MiB over {ours[0][1]} processes (median of {args.runs})')
-        # Where it goes: the web engine's own code pages are most of it,
-        # shared by its processes and counted once across them.
-        for name, part in ours[-1][2][:6]:
-            print(f'  {part / 1024:6.1f} MiB  {os.path.basename(name)}')
+    results = {'designer': [], 'floor': [], 'glabels': []}
+    with Display() as display:
+        # Alternate the programs, so a change on the machine meanwhile falls
+        # on all of them alike. The first round is not counted: the first
+        # client of a kind on a fresh display sets up what later ones reuse
+        # (gLabels' first run loads Mesa's software OpenGL driver, about
+        # 50 MiB of distinct pages, and later runs do not), while a desktop
+        # display has long had other clients.
+        for run in range(args.runs + 1):
+            designer = run_designer(args.build, display.name)
+            floor = run_floor(args.build, display.name)
+            other = run_glabels(glabels, display.name) if glabels else None
+            if run == 0:
+                continue
+            results['designer'].append(designer)
+            results['floor'].append(floor)
+            if other:
+                results['glabels'].append(other)
 
-        glabels = shutil.which('glabels-3')
-        if glabels:
-            theirs = []
-            for _ in range(args.runs):
-                with tempfile.TemporaryDirectory() as home:
-                    env = dict(os.environ, HOME=home)
-                    # No pages to wait for: its window settles within the settle time.
-                    theirs.append(measure([glabels], env, lambda: True)[0])
-            other = statistics.median(theirs)
-            print(f'glabels-3 settled: PSS {other / 1024:.1f} MiB; ratio {kib / other:.2f}')
-        else:
-            print('glabels-3 is not installed: no ratio')
-    finally:
-        if xvfb:
-            xvfb.terminate()
+    def median(name, key):
+        return statistics.median(r[key] for r in results[name])
+
+    print(f'settled memory, medians of {args.runs} alternating runs (after one not counted) on Xvfb with openbox')
+    print(f'{"":28}{"PSS":>12}{"distinct pages":>18}  processes')
+    rows = [('designer (tessaryn)', 'designer'), ('engine floor', 'floor')]
+    if glabels:
+        rows.append(('glabels-3', 'glabels'))
+    for title, name in rows:
+        print(f'{title:28}{mib(median(name, "pss")):>12}{mib(median(name, "distinct")):>18}  '
+              f'{results[name][0]["processes"]}')
+    for title, name in rows[1:]:
+        print(f'designer / {title:17}{median("designer", "pss") / median(name, "pss"):12.2f}'
+              f'{median("designer", "distinct") / median(name, "distinct"):18.2f}')
+    if not glabels:
+        print('glabels-3 is not installed (Debian: glabels): no ratio to it')
+    # Where the designer's memory goes: the web engine's code pages are
+    # most of it, shared by its processes.
+    print('designer, largest PSS by mapping (last run):')
+    for name, part in results['designer'][-1]['top'][:8]:
+        print(f'  {mib(part)}  {os.path.basename(name)}')
 
 
 if __name__ == '__main__':

@@ -15,6 +15,7 @@
 #include "print/SerialPrintJob.h"
 #include "print/journal/PrintJournal.h"
 #include "print/journal/ResumePlan.h"
+#include "print/system/JobEstimateReport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -319,6 +320,17 @@ int run(const CliArguments& args)
         return kExitFailed;
     request.settings = jobSettings(document, args);
     DocumentPrintSource source(document);
+    if (args.isSet(QStringLiteral("estimate"))) {
+        // The figures the print settings page shows, from the same code;
+        // nothing is sent.
+        const QString estimate = JobEstimateReport::json(source, request.settings);
+        if (estimate.isEmpty()) {
+            printError(cliText("无法计算本次打印的用量"));
+            return kExitFailed;
+        }
+        printOut(estimate + QLatin1Char('\n'));
+        return kExitOk;
+    }
     if (!request.printer.isEmpty() || !source.labelSettings().isSerialPrinter())
         return printOnSystemPrinter(label, request);
     return printSerial(source, request);
@@ -452,7 +464,8 @@ CliCommand printCommand()
              {QStringLiteral("skip-unconfirmed"), nullptr, "接着打印时跳过已发送但未确认的那个标签"},
              {QStringLiteral("reprint"), "任务", "重打日志中某个任务的标签"},
              {QStringLiteral("records"), "列表", "重打的记录号，从 1 开始，例如 3-7,9（默认全部）"},
-             {QStringLiteral("journal"), "文件", "使用这个打印日志文件（默认：用户状态文件夹中的日志）"}},
+             {QStringLiteral("journal"), "文件", "使用这个打印日志文件（默认：用户状态文件夹中的日志）"},
+             {QStringLiteral("estimate"), nullptr, "不打印：以 JSON 显示任务的标签数、用带长度和用时（与打印设置页相同）"}},
             notes,
             run};
     command.argumentsOptionalWith = {QStringLiteral("resume"), QStringLiteral("reprint")};

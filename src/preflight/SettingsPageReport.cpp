@@ -6,10 +6,7 @@
 #include "preflight/PreflightReportFormat.h"
 #include "preflight/QuietUiHost.h"
 #include "print/DocumentPrintSource.h"
-#include "print/JobEstimate.h"
-#include "print/PrintJobState.h"
-#include "print/PrintSettingsStep.h"
-#include "print/system/SystemJobEstimate.h"
+#include "print/system/JobEstimateReport.h"
 
 namespace tessaryn {
 
@@ -17,19 +14,9 @@ QString SettingsPageReport::estimate(CTessarynDoc& document, const QString& sett
 {
     // The settings step as the job runs it, without its messages.
     DocumentPrintSource source(document);
-    PrintJobState state;
-    JobEstimate estimate;
     QuietUiHost quiet;
     const ScopedUiHost scoped(&quiet);
-    if (!PrintSettingsStep::run(source, state, 0, settingsText, false))
-        return QString();
-    // A system printer's driver decides how long it takes: only what the
-    // job is made of is known.
-    if (!source.labelSettings().isSerialPrinter())
-        return SystemJobEstimate::compute(source.labelSettings(), state).toJson();
-    if (!JobEstimate::compute(source, state, PrintTimings::fromConfig(), estimate))
-        return QString();
-    return estimate.toJson();
+    return JobEstimateReport::json(source, settingsText);
 }
 
 QString SettingsPageReport::check(CTessarynDoc& document, const QString& settingsText)

@@ -1,6 +1,7 @@
 #include "print/JobEstimate.h"
 
 #include "print/JobSequence.h"
+#include "print/JobTimeline.h"
 #include "print/LabelRaster.h"
 #include "print/PrintJobState.h"
 #include "print/PrintLabelSource.h"
@@ -50,11 +51,24 @@ bool JobEstimate::compute(const PrintJobState& state, int dotsPerMm, const Print
     const int measured = std::min(pageCount, kMeasuredRecords);
     out.extrapolated = measured < pageCount;
 
+    // The job as the sender runs it: the measured labels once each (scaled
+    // to every copy of every label below), the steps made once per job
+    // apart.
+    const auto timeline = [&] { return JobTimeline(timings, out.dotsPerMm, kLinkBaud, kHeadMmPerSecond); };
+    JobTimeline labels = timeline();
+    JobTimeline once = timeline();
+    once.jobStart();
+    const auto send = [](const std::vector<RasterBlock>& blocks, JobTimeline& steps) {
+        for (const RasterBlock& block : blocks) {
+            if (block.cutMarker)
+                steps.cut();
+            else
+                steps.rasterBlock(block.commandLength(), block.lineCount);
+        }
+    };
+
     PassTotals body;     // every measured label, once
     PassTotals trailer;  // the last label's trailer pass
-    // Pauses the job makes, in ms. Before it starts: the port settles once
-    // opened, the cassette is asked about, and the sender starts.
-    qint64 delays = qint64(timings.discoverySettle) + timings.cassettePause + timings.startSenderDelay;
     for (int i = 0; i < measured; ++i) {
         LabelRaster label;
         if (!raster(i, label))
@@ -64,12 +78,15 @@ bool JobEstimate::compute(const PrintJobState& state, int dotsPerMm, const Print
         body.bytes += one.bytes;
         body.blocks += one.blocks;
         body.cuts += one.cuts;
+        send(label.bodyBlocks, labels);
         // A long job ends with its last label: measure its trailer from the
         // last label measured.
         const bool last = i == measured - 1;
         for (const JobPass& pass : JobSequence::passesFor(last ? pageCount - 1 : i, pageCount, copyCount)) {
-            if (pass.trailer)
+            if (pass.trailer) {
                 trailer = totalsOf(label.trailerBlocks);
+                send(label.trailerBlocks, once);
+            }
         }
     }
     // Scale the measured labels up to the whole job.
@@ -81,13 +98,6 @@ bool JobEstimate::compute(const PrintJobState& state, int dotsPerMm, const Print
     out.cuts = int(scaled(body.cuts));
     out.bytes = scaled(body.bytes) + trailer.bytes;
     out.blocks = scaled(body.blocks) + trailer.blocks;
-    // Before every block and every cut the sender asks about the cassette
-    // and pauses; each then waits once more before it is written.
-    delays += (out.blocks + out.cuts) * qint64(timings.cassettePause + timings.sleepBeforePrint)
-              + out.blocks * qint64(timings.blockWritePause) + out.cuts * qint64(timings.commandRetryPause);
-    // A command that waits for the printer's answer (the feeds at the end)
-    // pauses before it is written and after the answer.
-    const qint64 answeredCommand = qint64(timings.sleepBeforeZZ) + timings.commandRetryPause + timings.afterFeedReply;
 
     if (state.needPrintZZ) {
         if (state.autoCut) {
@@ -97,18 +107,18 @@ bool JobEstimate::compute(const PrintJobState& state, int dotsPerMm, const Print
             out.bytes += feed.commandLength();
             ++out.blocks;
             ++out.cuts;
-            delays += timings.beforeBlankFeed + answeredCommand + timings.beforeFinalCut + timings.commandRetryPause
-                      + timings.afterFinalCut;
+            once.blankFeedAndCut(feed.commandLength(), feed.lineCount);
         } else {
             // The feed command moves the printed tape out past the cutter.
             out.feedLines = qint64(RasterEncoder::kLeadingMm) * out.dotsPerMm;
-            delays += answeredCommand + timings.afterFeed;
+            once.feedOut(int(out.feedLines));
         }
     }
-    out.linkSeconds = double(out.bytes) * kBitsPerByte / kLinkBaud;
-    out.headSeconds = out.millimetres(out.totalLines()) / kHeadMmPerSecond;
-    out.waitSeconds = double(delays) / 1000.0;
-    out.seconds = out.linkSeconds + out.headSeconds + out.waitSeconds;
+    once.add(labels, scale);
+    out.seconds = once.seconds();
+    out.linkSeconds = once.linkSeconds();
+    out.headSeconds = once.headSeconds();
+    out.waitSeconds = once.waitSeconds();
     return true;
 }
 
@@ -145,6 +155,7 @@ QString JobEstimate::toJson() const
         {QStringLiteral("linkSeconds"), std::round(linkSeconds * 10.0) / 10.0},
         {QStringLiteral("headSeconds"), std::round(headSeconds * 10.0) / 10.0},
         {QStringLiteral("waitSeconds"), std::round(waitSeconds * 10.0) / 10.0},
+        {QStringLiteral("transferSeconds"), std::round(transferSeconds() * 10.0) / 10.0},
         {QStringLiteral("extrapolated"), extrapolated},
     };
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));

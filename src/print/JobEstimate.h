@@ -3,6 +3,7 @@
 #include "print/PrintTimings.h"
 
 #include <QString>
+#include <algorithm>
 #include <functional>
 
 namespace tessaryn {
@@ -31,9 +32,11 @@ struct JobEstimate {
     int cuts = 0;            // cuts the printer makes
     qint64 bytes = 0;        // what goes over the link
     qint64 blocks = 0;       // raster commands
-    // How long the job takes, and how that splits: the bytes on the link,
-    // the head printing the tape and the pauses the printer needs (each
-    // from the timing settings the job itself uses).
+    // How long the job takes as it runs (JobTimeline, from the timing
+    // settings the job itself uses), and its parts each alone: the bytes on
+    // the link, the head printing and feeding the tape, and the pauses the
+    // printer needs. The link and the head work at the same time, so the
+    // parts add up to more than the whole.
     double seconds = 0;
     double linkSeconds = 0;
     double headSeconds = 0;
@@ -41,6 +44,8 @@ struct JobEstimate {
     int dotsPerMm = 8;
     bool extrapolated = false;
 
+    // The time the job spends sending and printing beside its pauses.
+    double transferSeconds() const { return std::max(seconds - waitSeconds, 0.0); }
     qint64 totalLines() const { return labelLines + trailerLines + feedLines; }
     double millimetres(qint64 lines) const { return double(lines) / dotsPerMm; }
 
@@ -56,7 +61,7 @@ struct JobEstimate {
 
     // {"labels":..,"lengthMm":..,"labelsMm":..,"trailerMm":..,"feedMm":..,
     //  "cuts":..,"bytes":..,"seconds":..,"linkSeconds":..,"headSeconds":..,
-    //  "waitSeconds":..,"extrapolated":..}
+    //  "waitSeconds":..,"transferSeconds":..,"extrapolated":..}
     QString toJson() const;
 };
 

@@ -142,8 +142,8 @@ TEST_F(PrintPagesTest, SettingsPageHandsBackTheJobSettingsAndShowsWhatTheJobUses
         js(p, QStringLiteral("const c = document.getElementById('copycount'); c.value = 3;"
                              "c.dispatchEvent(new Event('input')); document.getElementById('HFlip').click(); 0"));
         // The figures follow the settings: three labels of the design, and
-        // the time split into the link, the head and the printer's pauses.
-        EXPECT_TRUE(waitFor(p, QStringLiteral("(t => t.startsWith('3 张标签') && /用时约 .+（传输 .+，打印 .+，打印机等待 .+）/.test(t))"
+        // the time split into sending and printing and the printer's pauses.
+        EXPECT_TRUE(waitFor(p, QStringLiteral("(t => t.startsWith('3 张标签') && /用时约 .+（传输和打印 .+，打印机等待 .+）/.test(t))"
                                               "(document.getElementById('estimate').textContent)")))
             << js(p, QStringLiteral("document.getElementById('estimate').textContent")).toString().toStdString();
         js(p, QStringLiteral("document.getElementById('ButtonOK').click(); 0"));

@@ -339,6 +339,29 @@ TEST(CommandLine, PrintReportsProgressAndWhatWasPrinted)
     EXPECT_EQ(sim.pieces(), 1); // no AutoCut: one strip
 }
 
+// print --estimate shows the figures the print settings page shows and
+// sends nothing: no printer is needed, and a port that is not there is
+// never opened.
+TEST(CommandLine, PrintEstimateShowsTheJobWithoutAPrinter)
+{
+    QTemporaryDir dir;
+    const QString port = dir.filePath(QStringLiteral("no-printer"));
+    const CliRun run = cli({"print", kSample, "--copies", "5", "--auto-cut", "--port", port, "--estimate"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonObject e = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    EXPECT_EQ(e.value(QStringLiteral("labels")).toInt(), 20) << run.out.toStdString();
+    EXPECT_EQ(e.value(QStringLiteral("cuts")).toInt(), 21) << run.out.toStdString();
+    const double seconds = e.value(QStringLiteral("seconds")).toDouble();
+    EXPECT_GT(seconds, e.value(QStringLiteral("waitSeconds")).toDouble());
+    EXPECT_NEAR(seconds, e.value(QStringLiteral("waitSeconds")).toDouble() + e.value(QStringLiteral("transferSeconds")).toDouble(),
+                0.11);
+    EXPECT_FALSE(QFileInfo::exists(port));
+
+    const CliRun bad = cli({"print", kSample, "--settings", R"({"copies":2})", "--estimate"});
+    EXPECT_EQ(bad.exitCode, 2) << bad.err.toStdString();
+    EXPECT_TRUE(bad.out.isEmpty()) << bad.out.toStdString();
+}
+
 TEST(CommandLine, InterruptedJobFeedsOutAndABusyPortIsRefused)
 {
     Simulator sim({"--delay", "40"});

@@ -107,7 +107,12 @@ TEST(JobEstimateTest, FiguresMatchWhatTheJobSends)
         EXPECT_NEAR(estimate.linkSeconds, double(estimate.bytes) * 11 / 115200, 1e-9);
         EXPECT_NEAR(estimate.headSeconds, estimate.millimetres(estimate.totalLines()) / JobEstimate::kHeadMmPerSecond, 1e-9);
         EXPECT_EQ(qint64(std::llround(estimate.waitSeconds * 1000)), paused.load());
-        EXPECT_NEAR(estimate.seconds, estimate.linkSeconds + estimate.headSeconds + estimate.waitSeconds, 1e-9);
+        // The head prints while the link carries a block: the job takes
+        // less than its parts one after another, never less than its pauses
+        // and the link (neither overlaps a pause).
+        EXPECT_LT(estimate.seconds, estimate.linkSeconds + estimate.headSeconds + estimate.waitSeconds);
+        EXPECT_GE(estimate.seconds, estimate.waitSeconds + estimate.linkSeconds);
+        EXPECT_NEAR(estimate.transferSeconds(), estimate.seconds - estimate.waitSeconds, 1e-9);
         OverrideInstallationRoot(QString());
     }
 }
