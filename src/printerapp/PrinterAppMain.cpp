@@ -17,16 +17,41 @@
 #include "printerapp/ControlSocket.h"
 #include "printerapp/LabelPrinterDriver.h"
 #include "printerapp/PrinterAppSystem.h"
+#include "printerapp/PrinterPorts.h"
 #include "printerapp/SerialDeviceScheme.h"
 
 #include <pappl/pappl.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <csignal>
 #include <memory>
 #include <unistd.h>
 #include <cstdio>
 #include <cstring>
+
+namespace {
+
+// For `add -d NAME -v URI`: why the port of URI cannot be had (another
+// printer of the server prints to it), from the server's saved printers;
+// empty when nothing stands in the way.
+QString portTakenBy(int argc, char** argv)
+{
+    QString uri;
+    for (int i = 2; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "-v") && i + 1 < argc)
+            uri = QString::fromLocal8Bit(argv[++i]);
+        else if (!std::strncmp(argv[i], "-v", 2) && argv[i][2])
+            uri = QString::fromLocal8Bit(argv[i] + 2);
+    }
+    QFile state(tessaryn::PrinterAppSystem::stateFile());
+    if (uri.isEmpty() || !state.open(QIODevice::ReadOnly))
+        return QString();
+    const QString holder = tessaryn::PrinterPorts::printerInState(state.read(16 * 1024 * 1024), uri);
+    return holder.isEmpty() ? QString() : tessaryn::PrinterPorts::sharedMessage(uri, holder);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -58,11 +83,26 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // A printer on a port another printer has is refused by the server;
+    // the person is told here which printer that is.
+    const QString sharedPort = argc > 1 && !std::strcmp(argv[1], "add") ? portTakenBy(argc, argv) : QString();
+    if (!sharedPort.isEmpty()) {
+        std::fprintf(stderr, "%s: %s\n", tessaryn::ControlSocket::kName, sharedPort.toUtf8().constData());
+        return 1;
+    }
+
     const int code = papplMainloop(argc, argv, "0.1", "Tessaryn label printer application",
                                    tessaryn::LabelPrinterDriver::driverCount(), tessaryn::LabelPrinterDriver::drivers(),
                                    &tessaryn::LabelPrinterDriver::autoAdd, &tessaryn::LabelPrinterDriver::setUp,
                                    nullptr, nullptr, &tessaryn::PrinterAppSystem::create, nullptr, nullptr);
     if (server)
         tessaryn::ControlSocket::remove();
+    // Refused by a server that had not saved the other printer yet when
+    // asked above: it has by now.
+    if (code != 0 && argc > 1 && !std::strcmp(argv[1], "add")) {
+        const QString why = portTakenBy(argc, argv);
+        if (!why.isEmpty())
+            std::fprintf(stderr, "%s: %s\n", tessaryn::ControlSocket::kName, why.toUtf8().constData());
+    }
     return code;
 }

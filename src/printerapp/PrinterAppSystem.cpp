@@ -106,6 +106,12 @@ QString PrinterAppSystem::journalPath()
     return folder.isEmpty() ? QString() : folder + QStringLiteral("/print-journal.db");
 }
 
+QString PrinterAppSystem::stateFile()
+{
+    const QString folder = stateFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + QLatin1String(kName) + QStringLiteral(".state");
+}
+
 pappl_system_t* PrinterAppSystem::create(int numOptions, cups_option_t* options, void*)
 {
     const auto option = [&](const char* name) { return cupsGetOption(name, numOptions, options); };
@@ -207,7 +213,7 @@ pappl_system_t* PrinterAppSystem::create(int numOptions, cups_option_t* options,
         papplSystemAddMIMEFilter(system, "application/pdf", "image/pwg-raster", &PdfDocument::print, nullptr);
 
     static QByteArray stateFile;
-    stateFile = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(kName) + QStringLiteral(".state"));
+    stateFile = QFile::encodeName(PrinterAppSystem::stateFile());
     const QList<InterruptedJobs::Job> interrupted = InterruptedJobs::abortInFile(QFile::decodeName(stateFile));
     papplSystemLoadState(system, stateFile.constData());
     InterruptedJobs::explain(system, interrupted);

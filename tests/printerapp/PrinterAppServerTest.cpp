@@ -28,8 +28,10 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <utility>
+#include <vector>
 #include <sqlite3.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -586,8 +588,11 @@ TEST_F(PrinterApp, CancelPullingThePrinterAndATapeFaultStopTheJob)
             << s_server->job(name, id).value(QStringLiteral("job-state")).join(QLatin1Char(',')).toStdString();
         EXPECT_LT(countOf(printer->commands(), QStringLiteral("SG")), 30); // ten copies of three labels were asked for
         if (row.stop != Stop::Cancel) {
-            // Why it stopped.
-            EXPECT_FALSE(s_server->job(name, id).value(QStringLiteral("job-state-message")).join(QString()).isEmpty());
+            // Why it stopped, and where the labels it printed are told:
+            // the journal's job, under the printer's name.
+            const QString message = s_server->job(name, id).value(QStringLiteral("job-state-message")).join(QLatin1Char(','));
+            EXPECT_FALSE(message.isEmpty());
+            EXPECT_TRUE(message.contains(name) && message.contains(QStringLiteral("journal"))) << message.toStdString();
         }
         if (row.reason) {
             EXPECT_TRUE(s_server->printerAttributes(name).value(QStringLiteral("printer-state-reasons")).contains(QString::fromLatin1(row.reason)));
@@ -895,4 +900,145 @@ TEST_F(PrinterApp, MissingPicturePrintsNothingAndTheJobSaysSo)
     EXPECT_TRUE(messages[0].contains(QStringLiteral("missing-logo.png"))) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(QStringLiteral("nothing was printed in its place"))) << messages[0].toStdString();
     EXPECT_FALSE(messages[1].contains(QStringLiteral("missing-logo.png")));
+}
+
+// Printers on one server print at the same time, each job reporting to its
+// own printer; a printer that waits for a person holds only its own queue.
+TEST_F(PrinterApp, PrintersPrintAtTheSameTimeAndOneWaitingHoldsOnlyItsOwnQueue)
+{
+    // At a printer's own speed, so that each job takes seconds.
+    const QStringList speed{QStringLiteral("--baud"), QStringLiteral("115200"), QStringLiteral("--head-speed"),
+                            QStringLiteral("50")};
+    const QStringList names{QStringLiteral("bench-a"), QStringLiteral("bench-b"), QStringLiteral("bench-c")};
+    std::vector<std::unique_ptr<SimulatorProcess>> printers;
+    QStringList pngs;
+    for (const QString& name : names) {
+        printers.push_back(addPrinter(name, speed));
+        ASSERT_TRUE(printers.back());
+        pngs << file(name + QStringLiteral(".png"));
+        ASSERT_TRUE(qrPage(name.toUpper(), m_dir.path()).save(pngs.last()));
+    }
+    constexpr int kCopies = 3;
+    const auto submitAll = [&](QList<int>& ids) {
+        ids.clear();
+        for (int i = 0; i < names.size(); ++i) {
+            ids << s_server->printJob(names[i], pngs[i], QStringLiteral("image/png"), kCopies);
+            ASSERT_GT(ids.last(), 0);
+        }
+    };
+    const auto expectPrinted = [&](int i, int pieces) {
+        const QStringList printed = waitForPieces(*printers[size_t(i)], pieces);
+        ASSERT_EQ(printed.size(), pieces);
+        EXPECT_EQ(decodeLabels(printed.last(), 320, ZXing::BarcodeFormat::QRCode),
+                  QStringList(QList<QString>(kCopies, names[i].toUpper())));
+    };
+
+    // All three at once: the printers print at the same time. Seen from the
+    // printers: a moment comes when each has been sent its job's first
+    // label and none has fed its labels out yet. Jobs printed one after
+    // another never give such a moment.
+    QList<int> ids;
+    submitAll(ids);
+    bool allPrinting = false;
+    const QDeadlineTimer deadline(90000);
+    for (bool allDone = false; !allDone && !deadline.hasExpired(); QThread::msleep(20)) {
+        int printing = 0;
+        int done = 0;
+        for (const auto& printer : printers) {
+            const bool out = !printer->pieces().isEmpty();
+            done += out;
+            printing += !out && countOf(printer->commands(), QStringLiteral("SG 0 ")) > 0;
+        }
+        allPrinting = allPrinting || printing == int(printers.size());
+        allDone = done == int(printers.size());
+    }
+    EXPECT_TRUE(allPrinting) << "the printers printed one after another";
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        ASSERT_TRUE(s_server->waitForJob(names[i], ids[i], {QStringLiteral("completed")}, 90000));
+        expectPrinted(i, 1);
+    }
+
+    // The third printer has no cassette: its job waits, saying so, and the
+    // other two print all the same.
+    ASSERT_TRUE(printers[2]->control(QStringLiteral("no-cassette")));
+    const int waitingId = s_server->printJob(names[2], pngs[2], QStringLiteral("image/png"), kCopies);
+    ASSERT_GT(waitingId, 0);
+    const QDeadlineTimer waitDeadline(20000);
+    bool waiting = false;
+    while (!waiting && !waitDeadline.hasExpired()) {
+        waiting = s_server->job(names[2], waitingId).value(QStringLiteral("job-state")) == QStringList{QStringLiteral("processing")}
+                  && s_server->printerAttributes(names[2])
+                         .value(QStringLiteral("printer-state-reasons"))
+                         .contains(QStringLiteral("media-needed"));
+        if (!waiting)
+            QThread::msleep(250);
+    }
+    ASSERT_TRUE(waiting);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        const int id = s_server->printJob(names[i], pngs[i], QStringLiteral("image/png"), kCopies);
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(s_server->waitForJob(names[i], id, {QStringLiteral("completed")}, 60000));
+        expectPrinted(i, 2);
+        EXPECT_FALSE(s_server->printerAttributes(names[i])
+                         .value(QStringLiteral("printer-state-reasons"))
+                         .contains(QStringLiteral("media-needed")));
+    }
+    EXPECT_EQ(s_server->job(names[2], waitingId).value(QStringLiteral("job-state")),
+              QStringList{QStringLiteral("processing")});
+    EXPECT_EQ(printers[2]->pieces().size(), 1);
+    ASSERT_TRUE(printers[2]->control(QStringLiteral("clear")));
+    ASSERT_TRUE(s_server->waitForJob(names[2], waitingId, {QStringLiteral("completed")}, 60000));
+    expectPrinted(2, 2);
+
+    // The journal keeps each printer's jobs apart, under the printer's name,
+    // every label with the job it belongs to.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(s_server->stateFolder() + QStringLiteral("/print-journal.db")).constData(),
+                              &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        sqlite3_stmt* rows = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db,
+                                     "select (select count(*) from labels where job = jobs.id and state = 'confirmed') "
+                                     "from jobs where program = ?",
+                                     -1, &rows, nullptr),
+                  SQLITE_OK);
+        const QByteArray program = ("printer application: " + name).toUtf8();
+        sqlite3_bind_text(rows, 1, program.constData(), int(program.size()), SQLITE_TRANSIENT);
+        QList<int> confirmed;
+        while (sqlite3_step(rows) == SQLITE_ROW)
+            confirmed << sqlite3_column_int(rows, 0);
+        sqlite3_finalize(rows);
+        EXPECT_EQ(confirmed, QList<int>({kCopies, kCopies}));
+    }
+    sqlite3_close(db);
+}
+
+// One printer a port: a second printer on a port another has, under the
+// same name or through a link to it, is refused with the first one named.
+TEST_F(PrinterApp, ASecondPrinterOnAPortIsRefused)
+{
+    const auto printer = addPrinter(QStringLiteral("port-first"));
+    ASSERT_TRUE(printer);
+    const QString link = file(QStringLiteral("by-id-link"));
+    ASSERT_TRUE(QFile::link(printer->linkPath(), link));
+    const struct {
+        int line;
+        QString port;
+    } rows[] = {
+        {__LINE__, printer->linkPath()},
+        {__LINE__, link},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        const PrinterAppServer::Run add =
+            s_server->app({QStringLiteral("add"), QStringLiteral("-d"), QStringLiteral("port-second"), QStringLiteral("-v"),
+                           QStringLiteral("tessaryn:") + row.port, QStringLiteral("-m"), QStringLiteral("auto")});
+        EXPECT_NE(add.code, 0);
+        EXPECT_TRUE(add.err.contains(QStringLiteral("\"port-first\""))) << add.err.toStdString();
+        EXPECT_FALSE(s_server->app({QStringLiteral("printers")}).out.split(QLatin1Char('\n')).contains(QStringLiteral("port-second")));
+    }
 }

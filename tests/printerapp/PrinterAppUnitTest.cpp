@@ -11,6 +11,7 @@
 #include "printerapp/LabelJob.h"
 #include "printerapp/LabelMedia.h"
 #include "printerapp/PrinterAppSystem.h"
+#include "printerapp/PrinterPorts.h"
 
 #include <gtest/gtest.h>
 
@@ -388,4 +389,33 @@ TEST(PrinterAppControlSocket, LivesInTheUsersOwnRuntimeFolder)
     }
     EXPECT_EQ(ControlSocket::path(own, 0), own + QStringLiteral("/tessaryn-printer-app.sock"));
     EXPECT_EQ(ControlSocket::path(own, 1000), own + QStringLiteral("/tessaryn-printer-app1000.sock"));
+}
+
+TEST(PrinterAppPorts, SavedPrintersNameThePortTheyHave)
+{
+    QTemporaryDir dir;
+    const QString device = dir.filePath(QStringLiteral("ttyUSB0"));
+    QFile(device).open(QIODevice::WriteOnly);
+    const QString link = dir.filePath(QStringLiteral("by-id"));
+    ASSERT_TRUE(QFile::link(device, link));
+    const QByteArray state = "DefaultPrinterID 1\n"
+                             "<Printer did=\"MFG:Tessaryn;\" driver=\"auto\" id=\"1\" name=\"shelf \\\"A\\\"\" uri=\"tessaryn:"
+                             + QFile::encodeName(device) + "\">\nNextJobId 3\n</Printer>\n"
+                             "<Printer id=\"2\" name=\"finder\" uri=\"tessaryn://auto\">\n</Printer>\n";
+    const struct {
+        int line;
+        QString uri;
+        const char* holder;
+    } rows[] = {
+        {__LINE__, QStringLiteral("tessaryn:") + device, "shelf \"A\""},
+        {__LINE__, QStringLiteral("tessaryn://") + device, "shelf \"A\""},
+        {__LINE__, QStringLiteral("tessaryn:") + link, "shelf \"A\""},          // a link to the same device
+        {__LINE__, QStringLiteral("tessaryn://auto"), "finder"},
+        {__LINE__, QStringLiteral("tessaryn:") + dir.filePath(QStringLiteral("ttyUSB1")), ""},
+        {__LINE__, QStringLiteral("file:") + device, ""},                      // not a printer address
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        EXPECT_EQ(PrinterPorts::printerInState(state, row.uri), QString::fromUtf8(row.holder));
+    }
 }
