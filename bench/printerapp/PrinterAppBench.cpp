@@ -108,6 +108,8 @@ public:
         m_process.start(QStringLiteral(TESSARYN_PRINTER_APP),
                         {QStringLiteral("server"), QStringLiteral("-o"), QStringLiteral("server-port=%1").arg(m_port),
                          QStringLiteral("-o"), QStringLiteral("listen-hostname=127.0.0.1")});
+        if (!m_process.waitForStarted(5000))
+            return;
         const QString socket = m_runtime.path()
                                + (::getuid() == 0 ? QStringLiteral("/tessaryn-printer-app.sock")
                                                   : QStringLiteral("/tessaryn-printer-app%1.sock").arg(::getuid()));
