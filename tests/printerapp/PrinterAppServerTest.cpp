@@ -362,10 +362,10 @@ TEST_F(PrinterApp, MediaReadyAndReasonsFollowTheCassette)
         const char* supply;  // in printer-supply-description
         QStringList reasons;
     } rows[] = {
-        {__LINE__, nullptr, "custom_40x12mm_40x12mm", "12 mm tape", {QStringLiteral("none")}},
+        {__LINE__, nullptr, "custom_40x12mm_40x12mm", "tape-12mm", {QStringLiteral("none")}},
         {__LINE__, "no-cassette", "", "", {QStringLiteral("media-empty"), QStringLiteral("media-needed")}},
-        {__LINE__, "clear", "custom_40x12mm_40x12mm", "12 mm tape", {QStringLiteral("none")}},
-        {__LINE__, "width-code 6", "custom_40x24mm_40x24mm", "24 mm tape", {QStringLiteral("none")}},
+        {__LINE__, "clear", "custom_40x12mm_40x12mm", "tape-12mm", {QStringLiteral("none")}},
+        {__LINE__, "width-code 6", "custom_40x24mm_40x24mm", "tape-24mm", {QStringLiteral("none")}},
         {__LINE__, "invalid-cassette", "", "", {QStringLiteral("media-needed")}},
         {__LINE__, "silent", "", "", {QStringLiteral("offline")}}, // a printer that does not answer
     };
@@ -1041,4 +1041,50 @@ TEST_F(PrinterApp, ASecondPrinterOnAPortIsRefused)
         EXPECT_TRUE(add.err.contains(QStringLiteral("\"port-first\""))) << add.err.toStdString();
         EXPECT_FALSE(s_server->app({QStringLiteral("printers")}).out.split(QLatin1Char('\n')).contains(QStringLiteral("port-second")));
     }
+}
+
+// The tape as a supply: one name for the cassette's whole life, a level
+// from 0 to 100, and a cassette fitted just before a job is no longer
+// reported missing once the job has found it.
+TEST_F(PrinterApp, TheTapeSupplyKeepsItsNameAndAJobClearsAMissingCassette)
+{
+    const auto printer = addPrinter(QStringLiteral("supply"), {QStringLiteral("--baud"), QStringLiteral("115200"),
+                                                                QStringLiteral("--head-speed"), QStringLiteral("50")});
+    ASSERT_TRUE(printer);
+    const QString png = file(QStringLiteral("qr.png"));
+    ASSERT_TRUE(qrPage(QStringLiteral("SUPPLY"), m_dir.path()).save(png));
+    const auto expectSupply = [&](const PrinterAppServer::Attributes& attributes) {
+        EXPECT_EQ(attributes.value(QStringLiteral("marker-names")), QStringList{QStringLiteral("tape-12mm")});
+        EXPECT_EQ(attributes.value(QStringLiteral("printer-supply-description")), QStringList{QStringLiteral("tape-12mm")});
+        const QStringList levels = attributes.value(QStringLiteral("marker-levels"));
+        ASSERT_EQ(levels.size(), 1);
+        EXPECT_GE(levels.first().toInt(), 0);
+        EXPECT_LE(levels.first().toInt(), 100);
+    };
+    QThread::msleep(1100); // the printer is asked at most once a second
+    expectSupply(s_server->printerAttributes(QStringLiteral("supply")));
+
+    ASSERT_TRUE(printer->control(QStringLiteral("no-cassette")));
+    bool missing = false;
+    for (const QDeadlineTimer seen(10000); !missing && !seen.hasExpired(); QThread::msleep(250)) {
+        missing = s_server->printerAttributes(QStringLiteral("supply"))
+                      .value(QStringLiteral("printer-state-reasons"))
+                      .contains(QStringLiteral("media-empty"));
+    }
+    ASSERT_TRUE(missing);
+    ASSERT_TRUE(printer->control(QStringLiteral("clear")));
+    const int id = s_server->printJob(QStringLiteral("supply"), png, QStringLiteral("image/png"), 3);
+    ASSERT_GT(id, 0);
+    // While the job prints.
+    const QDeadlineTimer deadline(30000);
+    while (countOf(printer->commands(), QStringLiteral("SG 0 ")) == 0 && !deadline.hasExpired())
+        QThread::msleep(20);
+    ASSERT_TRUE(printer->pieces().isEmpty());
+    const PrinterAppServer::Attributes printing = s_server->printerAttributes(QStringLiteral("supply"));
+    EXPECT_EQ(printing.value(QStringLiteral("printer-state-reasons")), QStringList{QStringLiteral("none")});
+    expectSupply(printing);
+    ASSERT_TRUE(s_server->waitForJob(QStringLiteral("supply"), id, {QStringLiteral("completed")}));
+    expectSupply(s_server->printerAttributes(QStringLiteral("supply")));
+    QThread::msleep(1100);
+    expectSupply(s_server->printerAttributes(QStringLiteral("supply")));
 }

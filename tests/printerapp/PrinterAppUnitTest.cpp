@@ -85,26 +85,30 @@ TEST(PrinterAppCassette, AnswersBecomeReasonsReadyMediaAndSupply)
     const struct {
         int line;
         CassetteInfo info;
+        qint64 mostSeen; // the most tape the cassette was seen with
         bool connected;
         bool offline, empty, needed;
         int width;
         int level;
         const char* supply;
     } rows[] = {
-        {__LINE__, {240000, 12}, true, false, false, false, 12, -3, "12 mm tape, 30.0 m left"},
-        {__LINE__, {8000, 12}, true, false, false, false, 12, -3, "12 mm tape, 1.0 m left"},
-        {__LINE__, {200, 12}, true, false, false, false, 12, -3, "12 mm tape, 25 mm left"}, // low
-        {__LINE__, {0, 24}, true, false, true, true, 24, 0, "24 mm tape, 0 mm left"},
-        {__LINE__, {-5, 6}, true, false, true, true, 6, 0, "6 mm tape, 0 mm left"},
-        {__LINE__, {0, -2}, true, false, true, true, 0, -1, ""},  // no cassette
-        {__LINE__, {0, -1}, true, false, false, true, 0, -1, ""}, // one it does not accept
-        {__LINE__, {0, 0}, true, true, false, false, 0, -1, ""},  // no answer about it
-        {__LINE__, {240000, 12}, false, true, false, false, 0, -1, ""},
-        {__LINE__, {100, 99}, true, false, false, true, 0, -1, ""}, // a width no cassette has
+        // A cassette seen for the first time is full; then what is left of
+        // the most it had, never under 1 % while there is tape.
+        {__LINE__, {240000, 12}, 0, true, false, false, false, 12, 100, "tape-12mm"},
+        {__LINE__, {120000, 12}, 240000, true, false, false, false, 12, 50, "tape-12mm"},
+        {__LINE__, {8000, 12}, 240000, true, false, false, false, 12, 4, "tape-12mm"},
+        {__LINE__, {200, 12}, 240000, true, false, false, false, 12, 1, "tape-12mm"}, // low
+        {__LINE__, {0, 24}, 240000, true, false, true, true, 24, 0, "tape-24mm"},
+        {__LINE__, {-5, 6}, 0, true, false, true, true, 6, 0, "tape-6mm"},
+        {__LINE__, {0, -2}, 0, true, false, true, true, 0, -1, ""},  // no cassette
+        {__LINE__, {0, -1}, 0, true, false, false, true, 0, -1, ""}, // one it does not accept
+        {__LINE__, {0, 0}, 0, true, true, false, false, 0, -1, ""},  // no answer about it
+        {__LINE__, {240000, 12}, 0, false, true, false, false, 0, -1, ""},
+        {__LINE__, {100, 99}, 0, true, false, false, true, 0, -1, ""}, // a width no cassette has
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line);
-        const CassetteReport report = CassetteReport::from(row.info, row.connected, 8);
+        const CassetteReport report = CassetteReport::from(row.info, row.connected, 8, row.mostSeen);
         EXPECT_EQ(report.offline, row.offline);
         EXPECT_EQ(report.mediaEmpty, row.empty);
         EXPECT_EQ(report.mediaNeeded, row.needed);
