@@ -153,6 +153,20 @@ std::optional<CassetteInfo> LabelBackend::waitForCassette(PrinterConnection& con
             exitCode = CUPS_BACKEND_RETRY;
             return std::nullopt;
         }
+        // No word about the cassette at all: a printer that is silent (off,
+        // hung, or something else on the port) is told apart from one
+        // whose cassette it cannot read by asking it for its name.
+        bool silent = false;
+        if (connection.lastCassetteWidth() == 0) {
+            std::lock_guard printing(connection.printLock());
+            silent = connection.identify().isEmpty() && !connection.lost();
+        }
+        if (silent) {
+            m_status.error(Translate(QStringLiteral("标签打印机没有应答，请检查打印机是否开机")));
+            m_status.addReason("connecting-to-device");
+            exitCode = CUPS_BACKEND_RETRY;
+            return std::nullopt;
+        }
         m_status.addReason("media-needed-error");
         for (int waited = 0; waited < m_recheckMs && !m_terminate; waited += 100)
             sleepMs(100);

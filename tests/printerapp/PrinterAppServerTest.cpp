@@ -1088,3 +1088,34 @@ TEST_F(PrinterApp, TheTapeSupplyKeepsItsNameAndAJobClearsAMissingCassette)
     QThread::msleep(1100);
     expectSupply(s_server->printerAttributes(QStringLiteral("supply")));
 }
+
+// A printer that does not answer at all is offline, and the job waiting for
+// it says the printer does not answer, not that the cassette is unreadable.
+TEST_F(PrinterApp, ASilentPrinterIsOfflineAndTheJobSaysItDoesNotAnswer)
+{
+    const auto printer = addPrinter(QStringLiteral("silent"));
+    ASSERT_TRUE(printer);
+    const QString png = file(QStringLiteral("qr.png"));
+    ASSERT_TRUE(qrPage(QStringLiteral("AFTER-SILENCE"), m_dir.path()).save(png));
+    ASSERT_TRUE(printer->control(QStringLiteral("silent")));
+    const int id = s_server->printJob(QStringLiteral("silent"), png, QStringLiteral("image/png"));
+    ASSERT_GT(id, 0);
+    QString message;
+    QStringList reasons;
+    for (const QDeadlineTimer deadline(30000); !deadline.hasExpired(); QThread::msleep(250)) {
+        message = s_server->job(QStringLiteral("silent"), id).value(QStringLiteral("job-state-message")).join(QLatin1Char(','));
+        reasons = s_server->printerAttributes(QStringLiteral("silent")).value(QStringLiteral("printer-state-reasons"));
+        if (message.contains(QStringLiteral("does not answer")) && reasons.contains(QStringLiteral("offline")))
+            break;
+    }
+    EXPECT_TRUE(message.contains(QStringLiteral("does not answer"))) << message.toStdString();
+    EXPECT_TRUE(reasons.contains(QStringLiteral("offline"))) << reasons.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(reasons.contains(QStringLiteral("media-needed"))) << reasons.join(QLatin1Char(',')).toStdString();
+
+    // It prints once the printer answers again.
+    ASSERT_TRUE(printer->control(QStringLiteral("clear")));
+    ASSERT_TRUE(s_server->waitForJob(QStringLiteral("silent"), id, {QStringLiteral("completed")}));
+    const QStringList printed = waitForPieces(*printer, 1);
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(decodeLabels(printed.last(), 320, ZXing::BarcodeFormat::QRCode), QStringList{QStringLiteral("AFTER-SILENCE")});
+}
