@@ -324,14 +324,21 @@ TEST_F(PrinterApp, AddedPrinterIsADriverlessLabelPrinter)
     }
 
     // The web page of the printer's defaults names its own options in words,
-    // in the browser's language.
-    for (const auto& [language, words] : {std::pair{"en", QStringList{QStringLiteral("Mirror the labels"), QStringLiteral("Cut after each label")}},
-                                          std::pair{"zh", QStringList{QStringLiteral("镜像打印标签"), QStringLiteral("每张标签后切断")}}}) {
+    // in the browser's language, or in English for a language of the
+    // framework's pages the program has no words in.
+    const QStringList english{QStringLiteral("Mirror the labels"), QStringLiteral("Cut after each label")};
+    for (const auto& [language, words] : {std::pair{"en", english},
+                                          std::pair{"zh", QStringList{QStringLiteral("镜像打印标签"), QStringLiteral("每张标签后切断")}},
+                                          std::pair{"zh-CN,zh;q=0.9", QStringList{QStringLiteral("镜像打印标签")}},
+                                          std::pair{"de-DE,de;q=0.9", english},
+                                          std::pair{"fr", english},
+                                          std::pair{"ja", english}}) {
         SCOPED_TRACE(language);
         const QString page = webPage(s_server->port(), QStringLiteral("/described/printing"), QString::fromLatin1(language));
         for (const QString& word : words)
             EXPECT_TRUE(page.contains(word)) << page.left(2000).toStdString();
         EXPECT_FALSE(page.contains(QStringLiteral("tessaryn-mirror:")));
+        EXPECT_FALSE(page.contains(QStringLiteral("tessaryn-cut:")));
     }
 
     // A device URI of another scheme or a relative path is refused, also
