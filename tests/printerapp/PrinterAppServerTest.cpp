@@ -1126,3 +1126,23 @@ TEST_F(PrinterApp, ASilentPrinterIsOfflineAndTheJobSaysItDoesNotAnswer)
     ASSERT_EQ(printed.size(), 1);
     EXPECT_EQ(decodeLabels(printed.last(), 320, ZXing::BarcodeFormat::QRCode), QStringList{QStringLiteral("AFTER-SILENCE")});
 }
+
+// A job's name is whatever a client sent: listing the jobs never sends its
+// control characters (a terminal's escape sequences) to the terminal.
+TEST_F(PrinterApp, JobNamesReachTheTerminalWithoutControlCharacters)
+{
+    const auto printer = addPrinter(QStringLiteral("names"));
+    ASSERT_TRUE(printer);
+    ASSERT_TRUE(printer->control(QStringLiteral("no-cassette"))); // the job stays listed
+    const QString png = file(QStringLiteral("qr.png"));
+    ASSERT_TRUE(qrPage(QStringLiteral("NAMES"), m_dir.path()).save(png));
+    const int id = s_server->printJob(QStringLiteral("names"), png, QStringLiteral("image/png"), 1,
+                                      QStringLiteral("ATTR name job-name \"cable\x1b]0;owned\x07\x1b[2Jlabels\""));
+    ASSERT_GT(id, 0);
+    const PrinterAppServer::Run jobs = s_server->app({QStringLiteral("jobs"), QStringLiteral("-d"), QStringLiteral("names")});
+    EXPECT_EQ(jobs.code, 0) << jobs.err.toStdString();
+    EXPECT_TRUE(jobs.out.contains(QStringLiteral("cable"))) << jobs.out.toStdString();
+    for (const QChar c : jobs.out)
+        EXPECT_TRUE(c == QLatin1Char('\n') || c == QLatin1Char('\t') || c.unicode() >= 0x20) << int(c.unicode());
+    EXPECT_TRUE(s_server->cancelJob(QStringLiteral("names"), id));
+}
