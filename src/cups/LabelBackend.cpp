@@ -36,11 +36,22 @@ QString text(const char* chinese)
     return Translate(QString::fromUtf8(chinese));
 }
 
-// Installs a host for the life of the job.
-class HostScope {
+// Gives the calling thread a host for the life of the job. Only the job's
+// own threads (the one running it and its send worker) report to it, so
+// jobs on other printers in the same process keep theirs.
+class ThreadHostScope {
 public:
-    explicit HostScope(UiHost* host) { UiHost::install(host); }
-    ~HostScope() { UiHost::install(nullptr); }
+    explicit ThreadHostScope(UiHost* host)
+        : m_previous(UiHost::installedForThisThread())
+    {
+        UiHost::installForThisThread(host);
+    }
+    ~ThreadHostScope() { UiHost::installForThisThread(m_previous); }
+    ThreadHostScope(const ThreadHostScope&) = delete;
+    ThreadHostScope& operator=(const ThreadHostScope&) = delete;
+
+private:
+    UiHost* m_previous;
 };
 
 // A label wider than the cassette: say which cassette it needs.
@@ -142,6 +153,20 @@ std::optional<CassetteInfo> LabelBackend::waitForCassette(PrinterConnection& con
             exitCode = CUPS_BACKEND_RETRY;
             return std::nullopt;
         }
+        // No word about the cassette at all: a printer that is silent (off,
+        // hung, or something else on the port) is told apart from one
+        // whose cassette it cannot read by asking it for its name.
+        bool silent = false;
+        if (connection.lastCassetteWidth() == 0) {
+            std::lock_guard printing(connection.printLock());
+            silent = connection.identify().isEmpty() && !connection.lost();
+        }
+        if (silent) {
+            m_status.error(Translate(QStringLiteral("标签打印机没有应答，请检查打印机是否开机")));
+            m_status.addReason("connecting-to-device");
+            exitCode = CUPS_BACKEND_RETRY;
+            return std::nullopt;
+        }
         m_status.addReason("media-needed-error");
         for (int waited = 0; waited < m_recheckMs && !m_terminate; waited += 100)
             sleepMs(100);
@@ -185,6 +210,7 @@ std::optional<qint64> LabelBackend::encodeLabels(std::vector<LabelPage>& pages, 
 int LabelBackend::run(const QString& deviceUri, std::FILE* input, int copies)
 {
     m_heldForCassette = false;
+    m_journalJob = 0;
     const int code = runJob(deviceUri, input, copies);
     m_status.clearReasons();
     return code;
@@ -233,7 +259,7 @@ int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
     host.isNotice = [&](const QString& message) {
         return m_terminate && message == text(printmsg::kCancelled);
     };
-    HostScope hostScope(&host);
+    ThreadHostScope hostScope(&host);
 
     // The backend runs as root to reach serial ports, and opening some
     // devices does something by itself: a named port must be a serial port.
@@ -318,7 +344,7 @@ int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
     std::unique_ptr<JobRecorder> recorder;
     if (!m_journalPath.isEmpty()) {
         JournalJob entry;
-        entry.program = QStringLiteral("print queue");
+        entry.program = m_journalProgram;
         entry.labelPath = m_jobTitle;
         entry.port = connection.rememberedPort();
         entry.pageCount = pageCount;
@@ -327,8 +353,11 @@ int LabelBackend::runJob(const QString& deviceUri, std::FILE* input, int copies)
         recorder = JobRecorder::begin(entry, m_journalPath, &why);
         if (!recorder)
             m_status.debug(QStringLiteral("print journal: ") + why);
+        else
+            m_journalJob = recorder->jobId();
     }
     std::thread sender([&] {
+        ThreadHostScope senderHost(&host);
         SendWorker worker(protocol, connection, state, queue, source.labelSettings());
         worker.setRecorder(recorder.get());
         result = worker.run();

@@ -36,12 +36,17 @@ public:
     // Where tessaryn://auto looks for the printer.
     void setScanner(const SerialPortScanner& scanner) { m_scanner = scanner; }
     // The print journal each job is written into under `title` (the queue's
-    // job title); an empty path journals nothing.
-    void setJournal(const QString& path, const QString& title)
+    // job title), as printed by `program` (a print server names the
+    // printer in it); an empty path journals nothing.
+    void setJournal(const QString& path, const QString& title,
+                    const QString& program = QStringLiteral("print queue"))
     {
         m_journalPath = path;
         m_jobTitle = title;
+        m_journalProgram = program;
     }
+    // The journal's number for the last job run; 0 when none was written.
+    qint64 journalJob() const { return m_journalJob; }
 
     int run(const QString& deviceUri, std::FILE* input, int copies);
     // After a HOLD: true when the job stopped before anything was sent
@@ -71,6 +76,8 @@ private:
     SerialPortScanner m_scanner;
     QString m_journalPath;
     QString m_jobTitle;
+    QString m_journalProgram = QStringLiteral("print queue");
+    qint64 m_journalJob = 0;
     // How often a waiting job asks the printer again (cassette missing,
     // paused for tape).
     int m_recheckMs = 3000;

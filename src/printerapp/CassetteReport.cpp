@@ -2,9 +2,16 @@
 
 #include "print/PrinterLimits.h"
 
+#include <algorithm>
+
 namespace tessaryn {
 
-CassetteReport CassetteReport::from(const CassetteInfo& info, bool connected, int dotsPerMm)
+QString CassetteReport::supplyName(int widthMm)
+{
+    return QStringLiteral("tape-%1mm").arg(widthMm);
+}
+
+CassetteReport CassetteReport::from(const CassetteInfo& info, bool connected, int dotsPerMm, qint64 mostSeenDots)
 {
     CassetteReport report;
     // Width 0 is a printer that said nothing about its cassette: as good as
@@ -22,19 +29,16 @@ CassetteReport CassetteReport::from(const CassetteInfo& info, bool connected, in
     report.widthMm = info.width;
     report.tapeLeftDots = std::max(0, info.length);
     const qint64 millimetres = report.tapeLeftDots / std::max(dotsPerMm, 1);
-    // Under a metre the tape left is told in millimetres: "0.0 m" would
-    // hide the last labels' worth.
-    report.supplyDescription =
-        millimetres < kLowTapeMm
-            ? QStringLiteral("%1 mm tape, %2 mm left").arg(info.width).arg(millimetres)
-            : QStringLiteral("%1 mm tape, %2 m left").arg(info.width).arg(double(millimetres) / 1000.0, 0, 'f', 1);
+    report.supplyDescription = supplyName(info.width);
     report.mediaLow = report.tapeLeftDots > 0 && millimetres < kLowTapeMm;
     if (report.tapeLeftDots <= 0) {
         report.mediaEmpty = true;
         report.mediaNeeded = true;
         report.supplyLevel = 0;
     } else {
-        report.supplyLevel = -3;
+        // Some tape left is never shown as none: at least 1 %.
+        const qint64 full = std::max<qint64>(mostSeenDots, report.tapeLeftDots);
+        report.supplyLevel = int(std::clamp<qint64>((report.tapeLeftDots * 100 + full - 1) / full, 1, 100));
     }
     return report;
 }

@@ -20,13 +20,20 @@ struct CassetteReport {
     bool mediaNeeded = false; // a cassette must be fitted or changed
     int widthMm = 0;          // the fitted cassette's width; 0 when none
     qint64 tapeLeftDots = 0;
-    // The tape as printer-supply: its name and level (0-100; -1 none,
-    // -3 some left but how much of a full cassette is unknown).
+    // The tape as printer-supply: its name, tape-12mm (the same for the
+    // whole life of the cassette, so clients can follow it), and its level,
+    // 0-100 (-1 when no cassette is in).
     QString supplyDescription;
     int supplyLevel = -1;
 
+    // The supply's name for a cassette `widthMm` wide.
+    static QString supplyName(int widthMm);
+
     // `connected`: the port opened and the printer took the query.
-    static CassetteReport from(const CassetteInfo& info, bool connected, int dotsPerMm);
+    // `mostSeenDots`: the most tape this cassette has been seen with. The
+    // printer does not say how much a full cassette holds, so the level is
+    // what is left of that (100 for a cassette seen for the first time).
+    static CassetteReport from(const CassetteInfo& info, bool connected, int dotsPerMm, qint64 mostSeenDots = 0);
 };
 
 } // namespace tessaryn

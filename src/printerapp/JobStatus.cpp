@@ -106,13 +106,25 @@ void JobStatus::supplyLine(const QString& text)
         papplPrinterSetSupplies(m_printer, 0, nullptr);
         return;
     }
+    // A cassette with tape in: whatever the last query found missing is
+    // there now.
+    if (level != 0)
+        papplPrinterSetReasons(m_printer, PAPPL_PREASON_NONE, PAPPL_PREASON_MEDIA_EMPTY | PAPPL_PREASON_MEDIA_NEEDED);
     pappl_supply_t supply{};
+    const QByteArray description = m_supplyName.toUtf8();
+    if (level != 0) {
+        // Some tape left: the job code does not say how much, so the level
+        // the printer's last query gave stands while it is the same
+        // cassette; a cassette fitted meanwhile counts as full.
+        pappl_supply_t shown[1];
+        if (papplPrinterGetSupplies(m_printer, 1, shown) == 1 && description == shown[0].description
+            && shown[0].level > 0)
+            return;
+    }
     supply.color = PAPPL_SUPPLY_COLOR_NO_COLOR;
-    const QString width = QString(m_supplyName).remove(QStringLiteral("tape-")).remove(QStringLiteral("mm"));
-    papplCopyString(supply.description, QStringLiteral("%1 mm tape").arg(width).toUtf8().constData(),
-                    sizeof supply.description);
+    papplCopyString(supply.description, description.constData(), sizeof supply.description);
     supply.is_consumed = true;
-    supply.level = level;
+    supply.level = level == 0 ? 0 : 100;
     supply.type = PAPPL_SUPPLY_TYPE_OTHER;
     papplPrinterSetSupplies(m_printer, 1, &supply);
 }

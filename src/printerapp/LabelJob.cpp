@@ -34,10 +34,12 @@ namespace tessaryn {
 
 namespace {
 
-// The print code reports to one message host per process and keeps one
-// folder of label pictures: labels are drawn and printed one job at a time
-// across all printers of the application.
-std::mutex g_printCode;
+// Drawing a label file reports a missing picture to one handler per
+// process: label files are drawn one at a time across all printers. Pages
+// and pictures are not held to it, and printing never is: each printer's
+// jobs print at the same time as the others', each job reporting to a host
+// of its own on its own threads.
+std::mutex g_labelFileDrawing;
 
 // How often a waiting job tries the printer again.
 constexpr int kRetryMs = 3000;
@@ -79,14 +81,29 @@ private:
     std::thread m_thread;
 };
 
-// Installs a host for the length of a step.
-class HostScope {
+// Gives the job's thread a host for the length of a step; the framework
+// runs every job on a thread of its own.
+class ThreadHostScope {
 public:
-    explicit HostScope(UiHost* host) { UiHost::install(host); }
-    ~HostScope() { UiHost::install(nullptr); }
+    explicit ThreadHostScope(UiHost* host)
+        : m_previous(UiHost::installedForThisThread())
+    {
+        UiHost::installForThisThread(host);
+    }
+    ~ThreadHostScope() { UiHost::installForThisThread(m_previous); }
+    ThreadHostScope(const ThreadHostScope&) = delete;
+    ThreadHostScope& operator=(const ThreadHostScope&) = delete;
+
+private:
+    UiHost* m_previous;
 };
 
 } // namespace
+
+QString LabelJob::journalProgram(const QString& printerName)
+{
+    return QStringLiteral("printer application: ") + printerName;
+}
 
 LabelJob::LabelJob(pappl_job_t* job, pappl_printer_t* printer)
     : m_job(job)
@@ -271,7 +288,11 @@ bool LabelJob::finishRaster(const QueueOptions& options, int copies)
         return false;
 
     return filterAndPrint(
-        [&](JobStatus& status, std::FILE* labels) { return RasterLabelFilter(status).run(fd, labels, options); },
+        [&](JobStatus& status, std::FILE* labels) {
+            CupsUiHost host(status);
+            ThreadHostScope scope(&host);
+            return RasterLabelFilter(status).run(fd, labels, options);
+        },
         copies);
 }
 
@@ -293,7 +314,8 @@ bool LabelJob::printLabelFile(const QString& path, const QueueOptions& options, 
     const bool printed = filterAndPrint(
         [&](JobStatus& status, std::FILE* labels) {
             CupsUiHost host(status);
-            HostScope scope(&host);
+            ThreadHostScope scope(&host);
+            std::lock_guard drawing(g_labelFileDrawing);
             MissingPictures::setHandler([&](const QString& picture) {
                 const QString name = QFileInfo(picture).fileName();
                 std::lock_guard lock(missingMutex);
@@ -321,7 +343,6 @@ bool LabelJob::filterAndPrint(const Filter& filter, int copies)
         return false;
     {
         JobStatus status(m_printer, m_job);
-        std::lock_guard printCode(g_printCode);
         if (filter(status, labels.get()) != 0)
             return false;
     }
@@ -338,11 +359,13 @@ bool LabelJob::print(std::FILE* labels, int copies)
     status.setCountsPages(true);
     CancelWatch watch(m_job);
 
-    std::lock_guard printCode(g_printCode);
     std::lock_guard port(printer->portMutex());
     LabelBackend backend(status, watch.cancelled);
     backend.setScanner(printer->scanner());
-    backend.setJournal(PrinterAppSystem::journalPath(), QString::fromUtf8(papplJobGetName(m_job)));
+    // Each printer's jobs stand apart in the journal, under the printer's name.
+    const QString printerName = QString::fromUtf8(papplPrinterGetName(m_printer));
+    backend.setJournal(PrinterAppSystem::journalPath(), QString::fromUtf8(papplJobGetName(m_job)),
+                       journalProgram(printerName));
     for (;;) {
         std::rewind(labels);
         const int code = backend.run(printer->deviceUri(), labels, copies);
@@ -361,6 +384,14 @@ bool LabelJob::print(std::FILE* labels, int copies)
             // so the job is not started again by itself.
             if (status.lastError() == Translate(QString::fromUtf8(printmsg::kDisconnected)))
                 papplPrinterSetReasons(m_printer, PAPPL_PREASON_OFFLINE, PAPPL_PREASON_NONE);
+            // Which labels came out is in the journal: say where to look.
+            if (backend.journalJob() > 0) {
+                const QString text = status.lastError() + QLatin1Char(' ')
+                                     + Translate(QStringLiteral("（打印机“%1”已打印的标签记在打印日志的任务 %2 中）"))
+                                           .arg(printerName)
+                                           .arg(backend.journalJob());
+                papplJobSetMessage(m_job, "%s", text.toUtf8().constData());
+            }
             return false;
         }
         // Nothing was printed yet: wait for the printer or the cassette,

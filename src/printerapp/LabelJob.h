@@ -28,6 +28,10 @@ public:
     LabelJob(const LabelJob&) = delete;
     LabelJob& operator=(const LabelJob&) = delete;
 
+    // The program a printer's jobs are journaled as: the printer's name
+    // keeps each printer's jobs apart.
+    static QString journalProgram(const QString& printerName);
+
     // The job's choices among the printer's options.
     static QueueOptions optionsOf(const pappl_pr_options_t& options);
 
@@ -61,7 +65,7 @@ private:
     // A filter writes the job's labels (in the printer's own stream) into
     // the file it is given; 0 when it did.
     using Filter = std::function<int(JobStatus& status, std::FILE* labels)>;
-    // Runs the filter under the print code's lock, then prints what it wrote.
+    // Runs the filter, then prints what it wrote.
     bool filterAndPrint(const Filter& filter, int copies);
     bool print(std::FILE* labels, int copies);
     bool writePageHeader(const cups_page_header2_t& header);

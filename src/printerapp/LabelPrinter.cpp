@@ -7,6 +7,7 @@
 #include "printerapp/LabelMedia.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace tessaryn {
 
@@ -75,7 +76,14 @@ CassetteReport LabelPrinter::queryCassette()
         connected = connected && !connection.lost();
         connection.close();
     }
-    return CassetteReport::from(info, connected, kDotsPerMm);
+    if (connected) {
+        // Another width, or more tape than before, is another cassette.
+        if (info.width != m_seenWidth || info.length > m_mostSeenDots) {
+            m_seenWidth = info.width;
+            m_mostSeenDots = std::max(0, info.length);
+        }
+    }
+    return CassetteReport::from(info, connected, kDotsPerMm, m_mostSeenDots);
 }
 
 bool LabelPrinter::statusCallback(pappl_printer_t* printer)

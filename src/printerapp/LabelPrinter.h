@@ -38,6 +38,10 @@ private:
     QString m_deviceUri;
     SerialPortScanner m_scanner;
     std::mutex m_portMutex;
+    // The cassette last seen and the most tape it had: what its level is
+    // measured against (under m_portMutex).
+    int m_seenWidth = 0;
+    qint64 m_mostSeenDots = 0;
 };
 
 } // namespace tessaryn

@@ -5,6 +5,10 @@
 #include "printerapp/LabelJob.h"
 #include "printerapp/LabelMedia.h"
 #include "printerapp/LabelPrinter.h"
+#include "printerapp/PrinterAppSystem.h"
+#include "printerapp/PrinterPorts.h"
+
+#include <QFile>
 
 #include <cstring>
 #include <string>
@@ -93,7 +97,7 @@ const char* LabelPrinterDriver::autoAdd(const char*, const char* deviceUri, cons
     return deviceUri && DeviceUri::parse(QString::fromUtf8(deviceUri)) ? kName : nullptr;
 }
 
-bool LabelPrinterDriver::setUp(pappl_system_t*, const char* driverName, const char* deviceUri, const char*,
+bool LabelPrinterDriver::setUp(pappl_system_t* system, const char* driverName, const char* deviceUri, const char*,
                                pappl_pr_driver_data_t* data, ipp_t** attrs, void*)
 {
     if (!driverName || std::strcmp(driverName, kName) || !deviceUri)
@@ -103,6 +107,19 @@ bool LabelPrinterDriver::setUp(pappl_system_t*, const char* driverName, const ch
     // for the job, though nothing of ours is ever written to it.
     if (!DeviceUri::parse(QString::fromUtf8(deviceUri)))
         return false;
+    // One printer a port. Printers the server had when it stopped come
+    // back as they were, so a state file from before this rule loses none.
+    if (papplSystemIsRunning(system)) {
+        const QString holder = PrinterPorts::printerOn(system, QString::fromUtf8(deviceUri));
+        if (!holder.isEmpty()) {
+            papplLog(system, PAPPL_LOGLEVEL_ERROR, "%s",
+                     PrinterPorts::sharedMessage(QString::fromUtf8(deviceUri), holder).toUtf8().constData());
+            // The add command names the printer from the saved state, which
+            // the server otherwise writes a moment later.
+            papplSystemSaveState(system, QFile::encodeName(PrinterAppSystem::stateFile()).constData());
+            return false;
+        }
+    }
 
     data->extension = new LabelPrinter(QString::fromUtf8(deviceUri));
     data->delete_cb = &LabelPrinter::deleteExtension;

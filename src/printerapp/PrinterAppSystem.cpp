@@ -106,6 +106,12 @@ QString PrinterAppSystem::journalPath()
     return folder.isEmpty() ? QString() : folder + QStringLiteral("/print-journal.db");
 }
 
+QString PrinterAppSystem::stateFile()
+{
+    const QString folder = stateFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + QLatin1String(kName) + QStringLiteral(".state");
+}
+
 pappl_system_t* PrinterAppSystem::create(int numOptions, cups_option_t* options, void*)
 {
     const auto option = [&](const char* name) { return cupsGetOption(name, numOptions, options); };
@@ -181,7 +187,9 @@ pappl_system_t* PrinterAppSystem::create(int numOptions, cups_option_t* options,
         papplSystemSetHostName(system, "localhost");
 
     papplSystemSetFooterHTML(system, "Tessaryn label printer application");
-    // Words for the printer's own options on the web pages, in both languages.
+    // Words for the printer's own options on the web pages: Chinese for
+    // Chinese browsers, English for every other language the framework's
+    // pages come in, so that no page shows the options' bare keywords.
     static QByteArray words[2];
     for (int i = 0; i < 2; ++i) {
         const QString language = i == 0 ? QStringLiteral("English") : QStringLiteral("Chinese");
@@ -191,7 +199,10 @@ pappl_system_t* PrinterAppSystem::create(int numOptions, cups_option_t* options,
                             QLatin1String(LabelMedia::kCutOption), word(QStringLiteral("每张标签后切断")))
                        .toUtf8();
     }
-    papplSystemAddStringsData(system, "/tessaryn-en.strings", "en", words[0].constData());
+    for (const char* language : {"en", "de", "es", "fr", "it", "ja"}) {
+        const QByteArray path = QByteArray("/tessaryn-") + language + ".strings";
+        papplSystemAddStringsData(system, path.constData(), language, words[0].constData());
+    }
     papplSystemAddStringsData(system, "/tessaryn-zh.strings", "zh", words[1].constData());
     papplSystemSetPrinterDrivers(system, LabelPrinterDriver::driverCount(), LabelPrinterDriver::drivers(),
                                  &LabelPrinterDriver::autoAdd, advertise ? nullptr : &hideFromNetwork,
@@ -207,7 +218,7 @@ pappl_system_t* PrinterAppSystem::create(int numOptions, cups_option_t* options,
         papplSystemAddMIMEFilter(system, "application/pdf", "image/pwg-raster", &PdfDocument::print, nullptr);
 
     static QByteArray stateFile;
-    stateFile = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(kName) + QStringLiteral(".state"));
+    stateFile = QFile::encodeName(PrinterAppSystem::stateFile());
     const QList<InterruptedJobs::Job> interrupted = InterruptedJobs::abortInFile(QFile::decodeName(stateFile));
     papplSystemLoadState(system, stateFile.constData());
     InterruptedJobs::explain(system, interrupted);

@@ -31,6 +31,8 @@ public:
     static QString stateFolder(const QString& serviceState, const QString& xdgStateHome, const QString& home);
     static QString stateFolder();
     static QString journalPath();
+    // Where the server keeps its printers and jobs between runs.
+    static QString stateFile();
 
     // The mainloop's system callback.
     static pappl_system_t* create(int numOptions, cups_option_t* options, void* data);

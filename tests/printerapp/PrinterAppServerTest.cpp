@@ -28,8 +28,10 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <utility>
+#include <vector>
 #include <sqlite3.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -322,14 +324,21 @@ TEST_F(PrinterApp, AddedPrinterIsADriverlessLabelPrinter)
     }
 
     // The web page of the printer's defaults names its own options in words,
-    // in the browser's language.
-    for (const auto& [language, words] : {std::pair{"en", QStringList{QStringLiteral("Mirror the labels"), QStringLiteral("Cut after each label")}},
-                                          std::pair{"zh", QStringList{QStringLiteral("镜像打印标签"), QStringLiteral("每张标签后切断")}}}) {
+    // in the browser's language, or in English for a language of the
+    // framework's pages the program has no words in.
+    const QStringList english{QStringLiteral("Mirror the labels"), QStringLiteral("Cut after each label")};
+    for (const auto& [language, words] : {std::pair{"en", english},
+                                          std::pair{"zh", QStringList{QStringLiteral("镜像打印标签"), QStringLiteral("每张标签后切断")}},
+                                          std::pair{"zh-CN,zh;q=0.9", QStringList{QStringLiteral("镜像打印标签")}},
+                                          std::pair{"de-DE,de;q=0.9", english},
+                                          std::pair{"fr", english},
+                                          std::pair{"ja", english}}) {
         SCOPED_TRACE(language);
         const QString page = webPage(s_server->port(), QStringLiteral("/described/printing"), QString::fromLatin1(language));
         for (const QString& word : words)
             EXPECT_TRUE(page.contains(word)) << page.left(2000).toStdString();
         EXPECT_FALSE(page.contains(QStringLiteral("tessaryn-mirror:")));
+        EXPECT_FALSE(page.contains(QStringLiteral("tessaryn-cut:")));
     }
 
     // A device URI of another scheme or a relative path is refused, also
@@ -360,10 +369,10 @@ TEST_F(PrinterApp, MediaReadyAndReasonsFollowTheCassette)
         const char* supply;  // in printer-supply-description
         QStringList reasons;
     } rows[] = {
-        {__LINE__, nullptr, "custom_40x12mm_40x12mm", "12 mm tape", {QStringLiteral("none")}},
+        {__LINE__, nullptr, "custom_40x12mm_40x12mm", "tape-12mm", {QStringLiteral("none")}},
         {__LINE__, "no-cassette", "", "", {QStringLiteral("media-empty"), QStringLiteral("media-needed")}},
-        {__LINE__, "clear", "custom_40x12mm_40x12mm", "12 mm tape", {QStringLiteral("none")}},
-        {__LINE__, "width-code 6", "custom_40x24mm_40x24mm", "24 mm tape", {QStringLiteral("none")}},
+        {__LINE__, "clear", "custom_40x12mm_40x12mm", "tape-12mm", {QStringLiteral("none")}},
+        {__LINE__, "width-code 6", "custom_40x24mm_40x24mm", "tape-24mm", {QStringLiteral("none")}},
         {__LINE__, "invalid-cassette", "", "", {QStringLiteral("media-needed")}},
         {__LINE__, "silent", "", "", {QStringLiteral("offline")}}, // a printer that does not answer
     };
@@ -586,8 +595,11 @@ TEST_F(PrinterApp, CancelPullingThePrinterAndATapeFaultStopTheJob)
             << s_server->job(name, id).value(QStringLiteral("job-state")).join(QLatin1Char(',')).toStdString();
         EXPECT_LT(countOf(printer->commands(), QStringLiteral("SG")), 30); // ten copies of three labels were asked for
         if (row.stop != Stop::Cancel) {
-            // Why it stopped.
-            EXPECT_FALSE(s_server->job(name, id).value(QStringLiteral("job-state-message")).join(QString()).isEmpty());
+            // Why it stopped, and where the labels it printed are told:
+            // the journal's job, under the printer's name.
+            const QString message = s_server->job(name, id).value(QStringLiteral("job-state-message")).join(QLatin1Char(','));
+            EXPECT_FALSE(message.isEmpty());
+            EXPECT_TRUE(message.contains(name) && message.contains(QStringLiteral("journal"))) << message.toStdString();
         }
         if (row.reason) {
             EXPECT_TRUE(s_server->printerAttributes(name).value(QStringLiteral("printer-state-reasons")).contains(QString::fromLatin1(row.reason)));
@@ -895,4 +907,242 @@ TEST_F(PrinterApp, MissingPicturePrintsNothingAndTheJobSaysSo)
     EXPECT_TRUE(messages[0].contains(QStringLiteral("missing-logo.png"))) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(QStringLiteral("nothing was printed in its place"))) << messages[0].toStdString();
     EXPECT_FALSE(messages[1].contains(QStringLiteral("missing-logo.png")));
+}
+
+// Printers on one server print at the same time, each job reporting to its
+// own printer; a printer that waits for a person holds only its own queue.
+TEST_F(PrinterApp, PrintersPrintAtTheSameTimeAndOneWaitingHoldsOnlyItsOwnQueue)
+{
+    // At a printer's own speed, so that each job takes seconds.
+    const QStringList speed{QStringLiteral("--baud"), QStringLiteral("115200"), QStringLiteral("--head-speed"),
+                            QStringLiteral("50")};
+    const QStringList names{QStringLiteral("bench-a"), QStringLiteral("bench-b"), QStringLiteral("bench-c")};
+    std::vector<std::unique_ptr<SimulatorProcess>> printers;
+    QStringList pngs;
+    for (const QString& name : names) {
+        printers.push_back(addPrinter(name, speed));
+        ASSERT_TRUE(printers.back());
+        pngs << file(name + QStringLiteral(".png"));
+        ASSERT_TRUE(qrPage(name.toUpper(), m_dir.path()).save(pngs.last()));
+    }
+    constexpr int kCopies = 3;
+    const auto submitAll = [&](QList<int>& ids) {
+        ids.clear();
+        for (int i = 0; i < names.size(); ++i) {
+            ids << s_server->printJob(names[i], pngs[i], QStringLiteral("image/png"), kCopies);
+            ASSERT_GT(ids.last(), 0);
+        }
+    };
+    const auto expectPrinted = [&](int i, int pieces) {
+        const QStringList printed = waitForPieces(*printers[size_t(i)], pieces);
+        ASSERT_EQ(printed.size(), pieces);
+        EXPECT_EQ(decodeLabels(printed.last(), 320, ZXing::BarcodeFormat::QRCode),
+                  QStringList(QList<QString>(kCopies, names[i].toUpper())));
+    };
+
+    // All three at once: the printers print at the same time. Seen from the
+    // printers: a moment comes when each has been sent its job's first
+    // label and none has fed its labels out yet. Jobs printed one after
+    // another never give such a moment.
+    QList<int> ids;
+    submitAll(ids);
+    bool allPrinting = false;
+    const QDeadlineTimer deadline(90000);
+    for (bool allDone = false; !allDone && !deadline.hasExpired(); QThread::msleep(20)) {
+        int printing = 0;
+        int done = 0;
+        for (const auto& printer : printers) {
+            const bool out = !printer->pieces().isEmpty();
+            done += out;
+            printing += !out && countOf(printer->commands(), QStringLiteral("SG 0 ")) > 0;
+        }
+        allPrinting = allPrinting || printing == int(printers.size());
+        allDone = done == int(printers.size());
+    }
+    EXPECT_TRUE(allPrinting) << "the printers printed one after another";
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        ASSERT_TRUE(s_server->waitForJob(names[i], ids[i], {QStringLiteral("completed")}, 90000));
+        expectPrinted(i, 1);
+    }
+
+    // The third printer has no cassette: its job waits, saying so, and the
+    // other two print all the same.
+    ASSERT_TRUE(printers[2]->control(QStringLiteral("no-cassette")));
+    const int waitingId = s_server->printJob(names[2], pngs[2], QStringLiteral("image/png"), kCopies);
+    ASSERT_GT(waitingId, 0);
+    const QDeadlineTimer waitDeadline(20000);
+    bool waiting = false;
+    while (!waiting && !waitDeadline.hasExpired()) {
+        waiting = s_server->job(names[2], waitingId).value(QStringLiteral("job-state")) == QStringList{QStringLiteral("processing")}
+                  && s_server->printerAttributes(names[2])
+                         .value(QStringLiteral("printer-state-reasons"))
+                         .contains(QStringLiteral("media-needed"));
+        if (!waiting)
+            QThread::msleep(250);
+    }
+    ASSERT_TRUE(waiting);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        const int id = s_server->printJob(names[i], pngs[i], QStringLiteral("image/png"), kCopies);
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(s_server->waitForJob(names[i], id, {QStringLiteral("completed")}, 60000));
+        expectPrinted(i, 2);
+        EXPECT_FALSE(s_server->printerAttributes(names[i])
+                         .value(QStringLiteral("printer-state-reasons"))
+                         .contains(QStringLiteral("media-needed")));
+    }
+    EXPECT_EQ(s_server->job(names[2], waitingId).value(QStringLiteral("job-state")),
+              QStringList{QStringLiteral("processing")});
+    EXPECT_EQ(printers[2]->pieces().size(), 1);
+    ASSERT_TRUE(printers[2]->control(QStringLiteral("clear")));
+    ASSERT_TRUE(s_server->waitForJob(names[2], waitingId, {QStringLiteral("completed")}, 60000));
+    expectPrinted(2, 2);
+
+    // The journal keeps each printer's jobs apart, under the printer's name,
+    // every label with the job it belongs to.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(s_server->stateFolder() + QStringLiteral("/print-journal.db")).constData(),
+                              &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        sqlite3_stmt* rows = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db,
+                                     "select (select count(*) from labels where job = jobs.id and state = 'confirmed') "
+                                     "from jobs where program = ?",
+                                     -1, &rows, nullptr),
+                  SQLITE_OK);
+        const QByteArray program = ("printer application: " + name).toUtf8();
+        sqlite3_bind_text(rows, 1, program.constData(), int(program.size()), SQLITE_TRANSIENT);
+        QList<int> confirmed;
+        while (sqlite3_step(rows) == SQLITE_ROW)
+            confirmed << sqlite3_column_int(rows, 0);
+        sqlite3_finalize(rows);
+        EXPECT_EQ(confirmed, QList<int>({kCopies, kCopies}));
+    }
+    sqlite3_close(db);
+}
+
+// One printer a port: a second printer on a port another has, under the
+// same name or through a link to it, is refused with the first one named.
+TEST_F(PrinterApp, ASecondPrinterOnAPortIsRefused)
+{
+    const auto printer = addPrinter(QStringLiteral("port-first"));
+    ASSERT_TRUE(printer);
+    const QString link = file(QStringLiteral("by-id-link"));
+    ASSERT_TRUE(QFile::link(printer->linkPath(), link));
+    const struct {
+        int line;
+        QString port;
+    } rows[] = {
+        {__LINE__, printer->linkPath()},
+        {__LINE__, link},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        const PrinterAppServer::Run add =
+            s_server->app({QStringLiteral("add"), QStringLiteral("-d"), QStringLiteral("port-second"), QStringLiteral("-v"),
+                           QStringLiteral("tessaryn:") + row.port, QStringLiteral("-m"), QStringLiteral("auto")});
+        EXPECT_NE(add.code, 0);
+        EXPECT_TRUE(add.err.contains(QStringLiteral("\"port-first\""))) << add.err.toStdString();
+        EXPECT_FALSE(s_server->app({QStringLiteral("printers")}).out.split(QLatin1Char('\n')).contains(QStringLiteral("port-second")));
+    }
+}
+
+// The tape as a supply: one name for the cassette's whole life, a level
+// from 0 to 100, and a cassette fitted just before a job is no longer
+// reported missing once the job has found it.
+TEST_F(PrinterApp, TheTapeSupplyKeepsItsNameAndAJobClearsAMissingCassette)
+{
+    const auto printer = addPrinter(QStringLiteral("supply"), {QStringLiteral("--baud"), QStringLiteral("115200"),
+                                                                QStringLiteral("--head-speed"), QStringLiteral("50")});
+    ASSERT_TRUE(printer);
+    const QString png = file(QStringLiteral("qr.png"));
+    ASSERT_TRUE(qrPage(QStringLiteral("SUPPLY"), m_dir.path()).save(png));
+    const auto expectSupply = [&](const PrinterAppServer::Attributes& attributes) {
+        EXPECT_EQ(attributes.value(QStringLiteral("marker-names")), QStringList{QStringLiteral("tape-12mm")});
+        EXPECT_EQ(attributes.value(QStringLiteral("printer-supply-description")), QStringList{QStringLiteral("tape-12mm")});
+        const QStringList levels = attributes.value(QStringLiteral("marker-levels"));
+        ASSERT_EQ(levels.size(), 1);
+        EXPECT_GE(levels.first().toInt(), 0);
+        EXPECT_LE(levels.first().toInt(), 100);
+    };
+    QThread::msleep(1100); // the printer is asked at most once a second
+    expectSupply(s_server->printerAttributes(QStringLiteral("supply")));
+
+    ASSERT_TRUE(printer->control(QStringLiteral("no-cassette")));
+    bool missing = false;
+    for (const QDeadlineTimer seen(10000); !missing && !seen.hasExpired(); QThread::msleep(250)) {
+        missing = s_server->printerAttributes(QStringLiteral("supply"))
+                      .value(QStringLiteral("printer-state-reasons"))
+                      .contains(QStringLiteral("media-empty"));
+    }
+    ASSERT_TRUE(missing);
+    ASSERT_TRUE(printer->control(QStringLiteral("clear")));
+    const int id = s_server->printJob(QStringLiteral("supply"), png, QStringLiteral("image/png"), 3);
+    ASSERT_GT(id, 0);
+    // While the job prints.
+    const QDeadlineTimer deadline(30000);
+    while (countOf(printer->commands(), QStringLiteral("SG 0 ")) == 0 && !deadline.hasExpired())
+        QThread::msleep(20);
+    ASSERT_TRUE(printer->pieces().isEmpty());
+    const PrinterAppServer::Attributes printing = s_server->printerAttributes(QStringLiteral("supply"));
+    EXPECT_EQ(printing.value(QStringLiteral("printer-state-reasons")), QStringList{QStringLiteral("none")});
+    expectSupply(printing);
+    ASSERT_TRUE(s_server->waitForJob(QStringLiteral("supply"), id, {QStringLiteral("completed")}));
+    expectSupply(s_server->printerAttributes(QStringLiteral("supply")));
+    QThread::msleep(1100);
+    expectSupply(s_server->printerAttributes(QStringLiteral("supply")));
+}
+
+// A printer that does not answer at all is offline, and the job waiting for
+// it says the printer does not answer, not that the cassette is unreadable.
+TEST_F(PrinterApp, ASilentPrinterIsOfflineAndTheJobSaysItDoesNotAnswer)
+{
+    const auto printer = addPrinter(QStringLiteral("silent"));
+    ASSERT_TRUE(printer);
+    const QString png = file(QStringLiteral("qr.png"));
+    ASSERT_TRUE(qrPage(QStringLiteral("AFTER-SILENCE"), m_dir.path()).save(png));
+    ASSERT_TRUE(printer->control(QStringLiteral("silent")));
+    const int id = s_server->printJob(QStringLiteral("silent"), png, QStringLiteral("image/png"));
+    ASSERT_GT(id, 0);
+    QString message;
+    QStringList reasons;
+    for (const QDeadlineTimer deadline(30000); !deadline.hasExpired(); QThread::msleep(250)) {
+        message = s_server->job(QStringLiteral("silent"), id).value(QStringLiteral("job-state-message")).join(QLatin1Char(','));
+        reasons = s_server->printerAttributes(QStringLiteral("silent")).value(QStringLiteral("printer-state-reasons"));
+        if (message.contains(QStringLiteral("does not answer")) && reasons.contains(QStringLiteral("offline")))
+            break;
+    }
+    EXPECT_TRUE(message.contains(QStringLiteral("does not answer"))) << message.toStdString();
+    EXPECT_TRUE(reasons.contains(QStringLiteral("offline"))) << reasons.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(reasons.contains(QStringLiteral("media-needed"))) << reasons.join(QLatin1Char(',')).toStdString();
+
+    // It prints once the printer answers again.
+    ASSERT_TRUE(printer->control(QStringLiteral("clear")));
+    ASSERT_TRUE(s_server->waitForJob(QStringLiteral("silent"), id, {QStringLiteral("completed")}));
+    const QStringList printed = waitForPieces(*printer, 1);
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(decodeLabels(printed.last(), 320, ZXing::BarcodeFormat::QRCode), QStringList{QStringLiteral("AFTER-SILENCE")});
+}
+
+// A job's name is whatever a client sent: listing the jobs never sends its
+// control characters (a terminal's escape sequences) to the terminal.
+TEST_F(PrinterApp, JobNamesReachTheTerminalWithoutControlCharacters)
+{
+    const auto printer = addPrinter(QStringLiteral("names"));
+    ASSERT_TRUE(printer);
+    ASSERT_TRUE(printer->control(QStringLiteral("no-cassette"))); // the job stays listed
+    const QString png = file(QStringLiteral("qr.png"));
+    ASSERT_TRUE(qrPage(QStringLiteral("NAMES"), m_dir.path()).save(png));
+    const int id = s_server->printJob(QStringLiteral("names"), png, QStringLiteral("image/png"), 1,
+                                      QStringLiteral("ATTR name job-name \"cable\x1b]0;owned\x07\x1b[2Jlabels\""));
+    ASSERT_GT(id, 0);
+    const PrinterAppServer::Run jobs = s_server->app({QStringLiteral("jobs"), QStringLiteral("-d"), QStringLiteral("names")});
+    EXPECT_EQ(jobs.code, 0) << jobs.err.toStdString();
+    EXPECT_TRUE(jobs.out.contains(QStringLiteral("cable"))) << jobs.out.toStdString();
+    for (const QChar c : jobs.out)
+        EXPECT_TRUE(c == QLatin1Char('\n') || c == QLatin1Char('\t') || c.unicode() >= 0x20) << int(c.unicode());
+    EXPECT_TRUE(s_server->cancelJob(QStringLiteral("names"), id));
 }

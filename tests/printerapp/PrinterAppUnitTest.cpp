@@ -11,6 +11,7 @@
 #include "printerapp/LabelJob.h"
 #include "printerapp/LabelMedia.h"
 #include "printerapp/PrinterAppSystem.h"
+#include "printerapp/PrinterPorts.h"
 
 #include <gtest/gtest.h>
 
@@ -84,26 +85,30 @@ TEST(PrinterAppCassette, AnswersBecomeReasonsReadyMediaAndSupply)
     const struct {
         int line;
         CassetteInfo info;
+        qint64 mostSeen; // the most tape the cassette was seen with
         bool connected;
         bool offline, empty, needed;
         int width;
         int level;
         const char* supply;
     } rows[] = {
-        {__LINE__, {240000, 12}, true, false, false, false, 12, -3, "12 mm tape, 30.0 m left"},
-        {__LINE__, {8000, 12}, true, false, false, false, 12, -3, "12 mm tape, 1.0 m left"},
-        {__LINE__, {200, 12}, true, false, false, false, 12, -3, "12 mm tape, 25 mm left"}, // low
-        {__LINE__, {0, 24}, true, false, true, true, 24, 0, "24 mm tape, 0 mm left"},
-        {__LINE__, {-5, 6}, true, false, true, true, 6, 0, "6 mm tape, 0 mm left"},
-        {__LINE__, {0, -2}, true, false, true, true, 0, -1, ""},  // no cassette
-        {__LINE__, {0, -1}, true, false, false, true, 0, -1, ""}, // one it does not accept
-        {__LINE__, {0, 0}, true, true, false, false, 0, -1, ""},  // no answer about it
-        {__LINE__, {240000, 12}, false, true, false, false, 0, -1, ""},
-        {__LINE__, {100, 99}, true, false, false, true, 0, -1, ""}, // a width no cassette has
+        // A cassette seen for the first time is full; then what is left of
+        // the most it had, never under 1 % while there is tape.
+        {__LINE__, {240000, 12}, 0, true, false, false, false, 12, 100, "tape-12mm"},
+        {__LINE__, {120000, 12}, 240000, true, false, false, false, 12, 50, "tape-12mm"},
+        {__LINE__, {8000, 12}, 240000, true, false, false, false, 12, 4, "tape-12mm"},
+        {__LINE__, {200, 12}, 240000, true, false, false, false, 12, 1, "tape-12mm"}, // low
+        {__LINE__, {0, 24}, 240000, true, false, true, true, 24, 0, "tape-24mm"},
+        {__LINE__, {-5, 6}, 0, true, false, true, true, 6, 0, "tape-6mm"},
+        {__LINE__, {0, -2}, 0, true, false, true, true, 0, -1, ""},  // no cassette
+        {__LINE__, {0, -1}, 0, true, false, false, true, 0, -1, ""}, // one it does not accept
+        {__LINE__, {0, 0}, 0, true, true, false, false, 0, -1, ""},  // no answer about it
+        {__LINE__, {240000, 12}, 0, false, true, false, false, 0, -1, ""},
+        {__LINE__, {100, 99}, 0, true, false, false, true, 0, -1, ""}, // a width no cassette has
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line);
-        const CassetteReport report = CassetteReport::from(row.info, row.connected, 8);
+        const CassetteReport report = CassetteReport::from(row.info, row.connected, 8, row.mostSeen);
         EXPECT_EQ(report.offline, row.offline);
         EXPECT_EQ(report.mediaEmpty, row.empty);
         EXPECT_EQ(report.mediaNeeded, row.needed);
@@ -388,4 +393,33 @@ TEST(PrinterAppControlSocket, LivesInTheUsersOwnRuntimeFolder)
     }
     EXPECT_EQ(ControlSocket::path(own, 0), own + QStringLiteral("/tessaryn-printer-app.sock"));
     EXPECT_EQ(ControlSocket::path(own, 1000), own + QStringLiteral("/tessaryn-printer-app1000.sock"));
+}
+
+TEST(PrinterAppPorts, SavedPrintersNameThePortTheyHave)
+{
+    QTemporaryDir dir;
+    const QString device = dir.filePath(QStringLiteral("ttyUSB0"));
+    QFile(device).open(QIODevice::WriteOnly);
+    const QString link = dir.filePath(QStringLiteral("by-id"));
+    ASSERT_TRUE(QFile::link(device, link));
+    const QByteArray state = "DefaultPrinterID 1\n"
+                             "<Printer did=\"MFG:Tessaryn;\" driver=\"auto\" id=\"1\" name=\"shelf \\\"A\\\"\" uri=\"tessaryn:"
+                             + QFile::encodeName(device) + "\">\nNextJobId 3\n</Printer>\n"
+                             "<Printer id=\"2\" name=\"finder\" uri=\"tessaryn://auto\">\n</Printer>\n";
+    const struct {
+        int line;
+        QString uri;
+        const char* holder;
+    } rows[] = {
+        {__LINE__, QStringLiteral("tessaryn:") + device, "shelf \"A\""},
+        {__LINE__, QStringLiteral("tessaryn://") + device, "shelf \"A\""},
+        {__LINE__, QStringLiteral("tessaryn:") + link, "shelf \"A\""},          // a link to the same device
+        {__LINE__, QStringLiteral("tessaryn://auto"), "finder"},
+        {__LINE__, QStringLiteral("tessaryn:") + dir.filePath(QStringLiteral("ttyUSB1")), ""},
+        {__LINE__, QStringLiteral("file:") + device, ""},                      // not a printer address
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        EXPECT_EQ(PrinterPorts::printerInState(state, row.uri), QString::fromUtf8(row.holder));
+    }
 }
