@@ -13,8 +13,14 @@ struct Spread {
     int weight;
 };
 
+// The most shares a kernel spreads, and the farthest a share lands to the
+// side of or below the current pixel.
+constexpr int kMostSpreads = 12;
+constexpr int kReach = 3;
+
 struct Kernel {
-    std::vector<Spread> spreads;
+    std::array<Spread, kMostSpreads> spreads;
+    int count;
     int divisor;
 };
 
@@ -22,22 +28,22 @@ struct Kernel {
 // at (0, 0) and the picture is scanned left to right, top to bottom.
 const Kernel& kernelFor(ImageDither::Method method)
 {
-    static const Kernel floyd{{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}, 16};
-    static const Kernel burkes{{{1, 0, 8}, {2, 0, 4},
-                                {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}}, 32};
-    static const Kernel stucki{{{1, 0, 8}, {2, 0, 4},
-                                {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2},
-                                {-2, 2, 1}, {-1, 2, 2}, {0, 2, 4}, {1, 2, 2}, {2, 2, 1}}, 42};
-    static const Kernel jarvis{{{1, 0, 7}, {2, 0, 5},
-                                {-2, 1, 3}, {-1, 1, 5}, {0, 1, 7}, {1, 1, 5}, {2, 1, 3},
-                                {-2, 2, 1}, {-1, 2, 3}, {0, 2, 5}, {1, 2, 3}, {2, 2, 1}}, 48};
-    static const Kernel sierra{{{1, 0, 5}, {2, 0, 3},
-                                {-2, 1, 2}, {-1, 1, 4}, {0, 1, 5}, {1, 1, 4}, {2, 1, 2},
-                                {-1, 2, 2}, {0, 2, 3}, {1, 2, 2}}, 32};
-    static const Kernel stevenson{{{2, 0, 32},
-                                   {-3, 1, 12}, {-1, 1, 26}, {1, 1, 30}, {3, 1, 16},
-                                   {-2, 2, 12}, {0, 2, 26}, {2, 2, 12},
-                                   {-3, 3, 5}, {-1, 3, 12}, {1, 3, 12}, {3, 3, 5}}, 200};
+    static const Kernel floyd{{{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}}, 4, 16};
+    static const Kernel burkes{{{{1, 0, 8}, {2, 0, 4},
+                                 {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}}}, 7, 32};
+    static const Kernel stucki{{{{1, 0, 8}, {2, 0, 4},
+                                 {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2},
+                                 {-2, 2, 1}, {-1, 2, 2}, {0, 2, 4}, {1, 2, 2}, {2, 2, 1}}}, 12, 42};
+    static const Kernel jarvis{{{{1, 0, 7}, {2, 0, 5},
+                                 {-2, 1, 3}, {-1, 1, 5}, {0, 1, 7}, {1, 1, 5}, {2, 1, 3},
+                                 {-2, 2, 1}, {-1, 2, 3}, {0, 2, 5}, {1, 2, 3}, {2, 2, 1}}}, 12, 48};
+    static const Kernel sierra{{{{1, 0, 5}, {2, 0, 3},
+                                 {-2, 1, 2}, {-1, 1, 4}, {0, 1, 5}, {1, 1, 4}, {2, 1, 2},
+                                 {-1, 2, 2}, {0, 2, 3}, {1, 2, 2}}}, 10, 32};
+    static const Kernel stevenson{{{{2, 0, 32},
+                                    {-3, 1, 12}, {-1, 1, 26}, {1, 1, 30}, {3, 1, 16},
+                                    {-2, 2, 12}, {0, 2, 26}, {2, 2, 12},
+                                    {-3, 3, 5}, {-1, 3, 12}, {1, 3, 12}, {3, 3, 5}}}, 12, 200};
     switch (method) {
     case ImageDither::Method::Burkes: return burkes;
     case ImageDither::Method::Stucki: return stucki;
@@ -129,13 +135,17 @@ QImage ImageDither::dither(const QImage& source, Method method)
     const int h = source.height();
     const std::vector<int> grey = greyLevels(source);
     QImage out = blankMono(source);
-    auto setBlack = [&out](int x, int y) { out.setPixel(x, y, 0); };
+    // Black is colour 0: its bit is cleared in the white picture.
+    const auto setBlack = [](uchar* line, int x) { line[x >> 3] &= uchar(~(0x80u >> (x & 7))); };
 
     if (method == Method::Threshold) {
-        for (int y = 0; y < h; ++y)
+        for (int y = 0; y < h; ++y) {
+            uchar* line = out.scanLine(y);
+            const int* row = grey.data() + static_cast<size_t>(y) * w;
             for (int x = 0; x < w; ++x)
-                if (grey[static_cast<size_t>(y) * w + x] < kThreshold)
-                    setBlack(x, y);
+                if (row[x] < kThreshold)
+                    setBlack(line, x);
+        }
         return out;
     }
 
@@ -143,38 +153,49 @@ QImage ImageDither::dither(const QImage& source, Method method)
         static const auto kBayer8 = bayer8();
         const int n = method == Method::Ordered4 ? 4 : 8;
         for (int y = 0; y < h; ++y) {
+            uchar* line = out.scanLine(y);
+            const int* row = grey.data() + static_cast<size_t>(y) * w;
             for (int x = 0; x < w; ++x) {
                 const int m = n == 4 ? kOrdered4[y % 4][x % 4] : kBayer8[y % 8][x % 8];
                 // grey > (m + 0.5) * 256 / n², kept in integers.
-                const bool white = grey[static_cast<size_t>(y) * w + x] * 2 * n * n > (2 * m + 1) * 256;
+                const bool white = row[x] * 2 * n * n > (2 * m + 1) * 256;
                 if (!white)
-                    setBlack(x, y);
+                    setBlack(line, x);
             }
         }
         return out;
     }
 
     // Error diffusion on a working copy in 1/16 grey steps, so that the small
-    // shares of the wide kernels are not lost to rounding.
+    // shares of the wide kernels are not lost to rounding. The copy has a
+    // margin as wide as a kernel reaches on both sides and below: shares
+    // that fall off the picture land there and are never read, so no share
+    // needs a bounds check (a picture's every pixel spreads up to twelve).
     const Kernel& kernel = kernelFor(method);
-    std::vector<int> level(grey.size());
-    std::transform(grey.begin(), grey.end(), level.begin(), [](int g) { return g * 16; });
+    const qsizetype stride = qsizetype(w) + 2 * kReach;
+    std::vector<int> level(static_cast<size_t>(stride * (qsizetype(h) + kReach)));
+    std::array<qsizetype, kMostSpreads> offsets{};
+    for (int i = 0; i < kernel.count; ++i)
+        offsets[size_t(i)] = kernel.spreads[size_t(i)].dy * stride + kernel.spreads[size_t(i)].dx;
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const int old = level[static_cast<size_t>(y) * w + x];
+        const int* row = grey.data() + static_cast<size_t>(y) * w;
+        int* at = level.data() + y * stride + kReach;
+        for (int x = 0; x < w; ++x)
+            at[x] = row[x] * 16;
+    }
+    for (int y = 0; y < h; ++y) {
+        uchar* line = out.scanLine(y);
+        int* at = level.data() + y * stride + kReach;
+        for (int x = 0; x < w; ++x, ++at) {
+            const int old = *at;
             const int target = old < kThreshold * 16 ? 0 : 255 * 16;
             if (target == 0)
-                setBlack(x, y);
+                setBlack(line, x);
             const int error = old - target;
             if (error == 0)
                 continue;
-            for (const Spread& s : kernel.spreads) {
-                const int nx = x + s.dx;
-                const int ny = y + s.dy;
-                if (nx < 0 || nx >= w || ny >= h)
-                    continue;
-                level[static_cast<size_t>(ny) * w + nx] += error * s.weight / kernel.divisor;
-            }
+            for (int i = 0; i < kernel.count; ++i)
+                at[offsets[size_t(i)]] += error * kernel.spreads[size_t(i)].weight / kernel.divisor;
         }
     }
     return out;
