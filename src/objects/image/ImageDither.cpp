@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace tessaryn {
 
@@ -13,46 +14,33 @@ struct Spread {
     int weight;
 };
 
-// The most shares a kernel spreads, and the farthest a share lands to the
-// side of or below the current pixel.
-constexpr int kMostSpreads = 12;
+// The farthest a share lands to the side of or below the current pixel.
 constexpr int kReach = 3;
 
+template <size_t N>
 struct Kernel {
-    std::array<Spread, kMostSpreads> spreads;
-    int count;
+    std::array<Spread, N> spreads;
     int divisor;
 };
 
 // Error-diffusion kernels as published by their authors; the current pixel is
 // at (0, 0) and the picture is scanned left to right, top to bottom.
-const Kernel& kernelFor(ImageDither::Method method)
-{
-    static const Kernel floyd{{{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}}, 4, 16};
-    static const Kernel burkes{{{{1, 0, 8}, {2, 0, 4},
-                                 {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}}}, 7, 32};
-    static const Kernel stucki{{{{1, 0, 8}, {2, 0, 4},
-                                 {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2},
-                                 {-2, 2, 1}, {-1, 2, 2}, {0, 2, 4}, {1, 2, 2}, {2, 2, 1}}}, 12, 42};
-    static const Kernel jarvis{{{{1, 0, 7}, {2, 0, 5},
-                                 {-2, 1, 3}, {-1, 1, 5}, {0, 1, 7}, {1, 1, 5}, {2, 1, 3},
-                                 {-2, 2, 1}, {-1, 2, 3}, {0, 2, 5}, {1, 2, 3}, {2, 2, 1}}}, 12, 48};
-    static const Kernel sierra{{{{1, 0, 5}, {2, 0, 3},
-                                 {-2, 1, 2}, {-1, 1, 4}, {0, 1, 5}, {1, 1, 4}, {2, 1, 2},
-                                 {-1, 2, 2}, {0, 2, 3}, {1, 2, 2}}}, 10, 32};
-    static const Kernel stevenson{{{{2, 0, 32},
-                                    {-3, 1, 12}, {-1, 1, 26}, {1, 1, 30}, {3, 1, 16},
-                                    {-2, 2, 12}, {0, 2, 26}, {2, 2, 12},
-                                    {-3, 3, 5}, {-1, 3, 12}, {1, 3, 12}, {3, 3, 5}}}, 12, 200};
-    switch (method) {
-    case ImageDither::Method::Burkes: return burkes;
-    case ImageDither::Method::Stucki: return stucki;
-    case ImageDither::Method::JarvisJudiceNinke: return jarvis;
-    case ImageDither::Method::Sierra: return sierra;
-    case ImageDither::Method::StevensonArce: return stevenson;
-    default: return floyd;
-    }
-}
+constexpr Kernel<4> kFloyd{{{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}}, 16};
+constexpr Kernel<7> kBurkes{{{{1, 0, 8}, {2, 0, 4},
+                              {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}}}, 32};
+constexpr Kernel<12> kStucki{{{{1, 0, 8}, {2, 0, 4},
+                               {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2},
+                               {-2, 2, 1}, {-1, 2, 2}, {0, 2, 4}, {1, 2, 2}, {2, 2, 1}}}, 42};
+constexpr Kernel<12> kJarvis{{{{1, 0, 7}, {2, 0, 5},
+                               {-2, 1, 3}, {-1, 1, 5}, {0, 1, 7}, {1, 1, 5}, {2, 1, 3},
+                               {-2, 2, 1}, {-1, 2, 3}, {0, 2, 5}, {1, 2, 3}, {2, 2, 1}}}, 48};
+constexpr Kernel<10> kSierra{{{{1, 0, 5}, {2, 0, 3},
+                               {-2, 1, 2}, {-1, 1, 4}, {0, 1, 5}, {1, 1, 4}, {2, 1, 2},
+                               {-1, 2, 2}, {0, 2, 3}, {1, 2, 2}}}, 32};
+constexpr Kernel<12> kStevenson{{{{2, 0, 32},
+                                  {-3, 1, 12}, {-1, 1, 26}, {1, 1, 30}, {3, 1, 16},
+                                  {-2, 2, 12}, {0, 2, 26}, {2, 2, 12},
+                                  {-3, 3, 5}, {-1, 3, 12}, {1, 3, 12}, {3, 3, 5}}}, 200};
 
 // Threshold matrices for ordered dithering; entry m of an n × n matrix turns a
 // pixel white when its grey exceeds (m + 0.5) * 256 / n².
@@ -76,6 +64,48 @@ std::array<std::array<int, 8>, 8> bayer8()
         }
     }
     return m;
+}
+
+// Black is colour 0 of a mono picture: its bit is cleared in the white one.
+void setBlack(uchar* line, int x)
+{
+    line[x >> 3] &= uchar(~(0x80u >> (x & 7)));
+}
+
+// Spreads one pixel's error over the kernel's shares, written out share by
+// share with the kernel's weights as constants (no loop or division by a
+// variable for every pixel).
+template <const auto& K, size_t... I>
+void spreadError(int* at, int error, const qsizetype* offsets, std::index_sequence<I...>)
+{
+    ((at[offsets[I]] += error * K.spreads[I].weight / K.divisor), ...);
+}
+
+// Error diffusion with kernel K over `level`, the picture's grey in 1/16
+// steps with a margin of kReach on both sides and below, rows `stride`
+// apart.
+template <const auto& K>
+void diffuse(qsizetype stride, int* level, QImage& out)
+{
+    constexpr size_t n = K.spreads.size();
+    qsizetype offsets[n];
+    for (size_t i = 0; i < n; ++i)
+        offsets[i] = K.spreads[i].dy * stride + K.spreads[i].dx;
+    const int w = out.width();
+    const int h = out.height();
+    for (int y = 0; y < h; ++y) {
+        uchar* line = out.scanLine(y);
+        int* at = level + y * stride + kReach;
+        for (int x = 0; x < w; ++x, ++at) {
+            const int old = *at;
+            const int target = old < ImageDither::kThreshold * 16 ? 0 : 255 * 16;
+            if (target == 0)
+                setBlack(line, x);
+            const int error = old - target;
+            if (error != 0)
+                spreadError<K>(at, error, offsets, std::make_index_sequence<n>());
+        }
+    }
 }
 
 QImage blankMono(const QImage& source)
@@ -135,8 +165,6 @@ QImage ImageDither::dither(const QImage& source, Method method)
     const int h = source.height();
     const std::vector<int> grey = greyLevels(source);
     QImage out = blankMono(source);
-    // Black is colour 0: its bit is cleared in the white picture.
-    const auto setBlack = [](uchar* line, int x) { line[x >> 3] &= uchar(~(0x80u >> (x & 7))); };
 
     if (method == Method::Threshold) {
         for (int y = 0; y < h; ++y) {
@@ -171,32 +199,21 @@ QImage ImageDither::dither(const QImage& source, Method method)
     // margin as wide as a kernel reaches on both sides and below: shares
     // that fall off the picture land there and are never read, so no share
     // needs a bounds check (a picture's every pixel spreads up to twelve).
-    const Kernel& kernel = kernelFor(method);
     const qsizetype stride = qsizetype(w) + 2 * kReach;
     std::vector<int> level(static_cast<size_t>(stride * (qsizetype(h) + kReach)));
-    std::array<qsizetype, kMostSpreads> offsets{};
-    for (int i = 0; i < kernel.count; ++i)
-        offsets[size_t(i)] = kernel.spreads[size_t(i)].dy * stride + kernel.spreads[size_t(i)].dx;
     for (int y = 0; y < h; ++y) {
         const int* row = grey.data() + static_cast<size_t>(y) * w;
         int* at = level.data() + y * stride + kReach;
         for (int x = 0; x < w; ++x)
             at[x] = row[x] * 16;
     }
-    for (int y = 0; y < h; ++y) {
-        uchar* line = out.scanLine(y);
-        int* at = level.data() + y * stride + kReach;
-        for (int x = 0; x < w; ++x, ++at) {
-            const int old = *at;
-            const int target = old < kThreshold * 16 ? 0 : 255 * 16;
-            if (target == 0)
-                setBlack(line, x);
-            const int error = old - target;
-            if (error == 0)
-                continue;
-            for (int i = 0; i < kernel.count; ++i)
-                at[offsets[size_t(i)]] += error * kernel.spreads[size_t(i)].weight / kernel.divisor;
-        }
+    switch (method) {
+    case Method::Burkes: diffuse<kBurkes>(stride, level.data(), out); break;
+    case Method::Stucki: diffuse<kStucki>(stride, level.data(), out); break;
+    case Method::JarvisJudiceNinke: diffuse<kJarvis>(stride, level.data(), out); break;
+    case Method::Sierra: diffuse<kSierra>(stride, level.data(), out); break;
+    case Method::StevensonArce: diffuse<kStevenson>(stride, level.data(), out); break;
+    default: diffuse<kFloyd>(stride, level.data(), out); break;
     }
     return out;
 }
