@@ -5,9 +5,10 @@
 # a scratch folder, so the committed corpus stays as it is; a crash leaves
 # its input in build-asan/fuzz-crashes/.
 # A single large reservation the kernel grants lazily is not taken as a
-# fault (the CUPS library reserves the line a later page's header claims,
-# up to 4 GB, before our checks see that page): -malloc_limit_mb is above
-# it, while the RSS limit still stops memory that is really used.
+# fault (the CUPS library reserves the line an Apple raster page's header
+# claims, up to 4 GB; CUPS raster headers are checked before it reads
+# them): -malloc_limit_mb is above it, while the RSS limit still stops
+# memory that is really used.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}

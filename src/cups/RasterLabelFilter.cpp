@@ -3,6 +3,7 @@
 #include "cups/CupsStatus.h"
 #include "cups/LabelStreamReader.h"
 #include "cups/LabelStreamWriter.h"
+#include "cups/RasterStreamGate.h"
 #include "platform/Translator.h"
 #include "print/PrinterLimits.h"
 #include "print/RenderWorker.h"
@@ -101,85 +102,15 @@ int dotsPerMmOf(unsigned dotsPerInch)
     return dots >= 1 && dots <= PrinterLimits::kMostDotsPerMm ? int(dots) : 0;
 }
 
-// Reads the stream's sync word and first page header ahead, then hands
-// the same bytes, followed by the rest of the stream, to the CUPS library.
-class FirstHeaderCheck {
-public:
-    explicit FirstHeaderCheck(int fd)
-        : m_fd(fd)
-    {
-        m_ahead.resize(4 + sizeof(cups_page_header2_t));
-        size_t got = 0;
-        while (got < m_ahead.size()) {
-            const ssize_t n = ::read(m_fd, m_ahead.data() + got, m_ahead.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += size_t(n);
-        }
-        m_ahead.resize(got);
-    }
-
-    // False when the first page claims lines longer than any page the
-    // printer takes could have (the widest: the longest label, 24 bits a
-    // dot, plus the padding a raster line may carry).
-    bool lineLengthIsPossible() const
-    {
-        if (m_ahead.size() < 4 + sizeof(cups_page_header2_t))
-            return true; // too short for a page: the library says so
-        // The sync word is written in the writer's byte order.
-        std::uint32_t sync = 0;
-        std::memcpy(&sync, m_ahead.data(), sizeof sync);
-        const bool native = sync == CUPS_RASTER_SYNC || sync == CUPS_RASTER_SYNCv1 || sync == CUPS_RASTER_SYNCv2;
-        const bool swapped =
-            sync == CUPS_RASTER_REVSYNC || sync == CUPS_RASTER_REVSYNCv1 || sync == CUPS_RASTER_REVSYNCv2;
-        if (!native && !swapped)
-            return true; // not a CUPS raster: the library refuses it
-        std::uint32_t bytesPerLine = 0;
-        std::memcpy(&bytesPerLine, m_ahead.data() + 4 + offsetof(cups_page_header2_t, cupsBytesPerLine),
-                    sizeof bytesPerLine);
-        if (swapped)
-            bytesPerLine = __builtin_bswap32(bytesPerLine);
-        return bytesPerLine <= std::uint32_t(PrinterLimits::kMostLabelLines) * 3 + 16;
-    }
-
-    static ssize_t read(void* context, unsigned char* buffer, size_t bytes)
-    {
-        auto* self = static_cast<FirstHeaderCheck*>(context);
-        if (self->m_used < self->m_ahead.size()) {
-            const size_t n = std::min(bytes, self->m_ahead.size() - self->m_used);
-            std::memcpy(buffer, self->m_ahead.data() + self->m_used, n);
-            self->m_used += n;
-            return ssize_t(n);
-        }
-        for (;;) {
-            const ssize_t n = ::read(self->m_fd, buffer, bytes);
-            if (n < 0 && errno == EINTR)
-                continue;
-            return n;
-        }
-    }
-
-private:
-    int m_fd;
-    std::vector<unsigned char> m_ahead;
-    size_t m_used = 0;
-};
-
 } // namespace
 
 int RasterLabelFilter::run(int inputFd, std::FILE* out, const QueueOptions& options)
 {
-    // The first page's header is looked at before the CUPS library reads
-    // it: the library reserves a line buffer as long as the header claims
-    // (gigabytes for a forged one) before any check of ours sees the page.
-    FirstHeaderCheck input{inputFd};
-    if (!input.lineLengthIsPossible()) {
-        m_status.error(Translate(QStringLiteral("打印数据已损坏")));
-        return 1;
-    }
-    cups_raster_t* raster = cupsRasterOpenIO(&FirstHeaderCheck::read, &input, CUPS_RASTER_READ);
+    // Every page header is looked at before the CUPS library reads it: the
+    // library reserves a line buffer as long as a header claims (gigabytes
+    // for a forged one) before any check of ours sees the page.
+    RasterStreamGate input{inputFd};
+    cups_raster_t* raster = cupsRasterOpenIO(&RasterStreamGate::read, &input, CUPS_RASTER_READ);
     if (!raster) {
         m_status.error(Translate(QStringLiteral("打印数据已损坏")));
         return 1;
@@ -295,7 +226,7 @@ int RasterLabelFilter::run(int inputFd, std::FILE* out, const QueueOptions& opti
     }
     cupsRasterClose(raster);
     std::fflush(out);
-    if (pages == 0) {
+    if (input.refusedPage() || pages == 0) {
         // Nothing readable at all: the document did not become a page.
         m_status.error(Translate(QStringLiteral("打印数据已损坏")));
         return 1;

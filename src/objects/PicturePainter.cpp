@@ -67,7 +67,9 @@ void PicturePainter::drawBitmap(QPainter& painter, QRect source, const QImage& p
     if (deviceSize.isEmpty() || deviceSize.width() > kMaxDeviceSide || deviceSize.height() > kMaxDeviceSide)
         return;
 
-    QImage prepared = PicturePipeline::prepare(onWhite(picture.copy(area)), deviceSize, contrast, dither);
+    // The whole picture is used as it is; only a part of it is copied out.
+    const QImage part = area == picture.rect() ? picture : picture.copy(area);
+    QImage prepared = PicturePipeline::prepare(onWhite(part), deviceSize, contrast, dither);
     if (prepared.isNull())
         return;
     if (recolour)

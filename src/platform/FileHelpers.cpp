@@ -8,6 +8,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tessaryn {
 
 namespace {
@@ -78,16 +83,42 @@ std::optional<QString> ReadTextFile(const QString& path)
     return DecodeStoredText(bytes);
 }
 
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, FileAccess access)
 {
     QSaveFile file(NormalizeSeparators(path));
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    // The mode is set on the new file before anything is in it; the rename
+    // then brings it to the target.
+    if (access == FileAccess::OwnerOnly && ::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
+        file.cancelWriting();
+        return false;
+    }
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;
     }
     return file.commit();
+}
+
+bool WritePrivateFile(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray name = QFile::encodeName(NormalizeSeparators(path));
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return false;
+    // A file made before under the umask keeps its mode through O_CREAT.
+    bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    for (qsizetype done = 0; written && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            written = false;
+        else
+            done += n;
+    }
+    return ::close(fd) == 0 && written;
 }
 
 } // namespace tessaryn

@@ -219,7 +219,8 @@ bool PlainIniFile::setValue(const QString& section, const QString& key, const QS
 
 bool PlainIniFile::save(const QString& path) const
 {
-    return WriteFileAtomically(NormalizeSeparators(path), (m_lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    return WriteFileAtomically(NormalizeSeparators(path), (m_lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(),
+                               FileAccess::OwnerOnly);
 }
 
 } // namespace tessaryn

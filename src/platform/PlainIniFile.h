@@ -28,7 +28,8 @@ public:
     // break). Line breaks in the value become blanks so that the file keeps
     // one value per line.
     bool setValue(const QString& section, const QString& key, const QString& value);
-    // Writes the whole file at once (UTF-8, with the marker line).
+    // Writes the whole file at once (UTF-8, with the marker line), readable
+    // by the user alone: settings name ports, folders and sources.
     bool save(const QString& path) const;
 
     // What a value of a file without the marker line stands for.

@@ -1,8 +1,10 @@
 #include "print/PrintCache.h"
 
+#include "platform/FileHelpers.h"
 #include "platform/Folders.h"
 #include "print/RasterEncoder.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImageWriter>
 
@@ -58,8 +60,12 @@ bool PrintCache::write(int index, const QImage& image) const
 {
     if (image.isNull() || !MakeFolders(m_folder))
         return false;
-    QImageWriter writer(pathFor(index), "bmp");
-    return writer.write(image);
+    // The labels of a print are the user's own, like the journal that
+    // records them.
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    QImageWriter writer(&bytes, "bmp");
+    return writer.write(image) && WritePrivateFile(pathFor(index), bytes.data());
 }
 
 bool PrintCache::save(int index, const QImage& image) const

@@ -1,6 +1,7 @@
 #include "cups/CupsStatus.h"
 #include "cups/LabelStreamReader.h"
 #include "cups/RasterLabelFilter.h"
+#include "cups/RasterStreamGate.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +33,11 @@ struct RasterPage {
 };
 
 // Writes pages the way CUPS's rasterisers do at 203 dots per inch.
-QString writeRaster(const QString& path, const std::vector<RasterPage>& pages)
+QString writeRaster(const QString& path, const std::vector<RasterPage>& pages,
+                    cups_mode_t mode = CUPS_RASTER_WRITE)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    cups_raster_t* raster = cupsRasterOpen(fd, CUPS_RASTER_WRITE);
+    cups_raster_t* raster = cupsRasterOpen(fd, mode);
     for (const RasterPage& page : pages) {
         cups_page_header2_t header;
         std::memset(&header, 0, sizeof header);
@@ -242,4 +244,87 @@ TEST(RasterLabelFilter, AHeaderThatOnceRanOutOfMemoryPrintsOneLabel)
     const Filtered out = filter(QStringLiteral(TESSARYN_TEST_DATA "/raster/out-of-memory-header.ras"));
     EXPECT_EQ(out.code, 0);
     EXPECT_EQ(out.pages.size(), 1u);
+}
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What the gate hands the CUPS library of a file.
+QByteArray throughGate(const QString& path, bool* refused)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    RasterStreamGate gate(fd);
+    QByteArray passed;
+    unsigned char buffer[1000];
+    for (ssize_t n; (n = RasterStreamGate::read(&gate, buffer, sizeof buffer)) > 0;)
+        passed.append(reinterpret_cast<const char*>(buffer), n);
+    ::close(fd);
+    *refused = gate.refusedPage();
+    return passed;
+}
+
+} // namespace
+
+// Every page header is checked before the CUPS library reads it, in each
+// kind of raster the library writes: pages of any content pass whole, and a
+// later page whose header claims lines longer than any label (the library
+// would reserve gigabytes for it) ends the stream at that header, and the
+// job is refused.
+TEST(RasterLabelFilter, EveryPageHeaderIsCheckedBeforeTheLibraryReadsIt)
+{
+    QTemporaryDir dir;
+    // Runs of repeated and of differing pixels, repeated and differing lines.
+    const auto busy = [](unsigned x, unsigned y) { return (x / 3 + y / 5) % 4 == 0 || (x * 7 + y * 13) % 11 < 3; };
+    const auto blank = [](unsigned, unsigned) { return false; };
+    const std::vector<RasterPage> pages = {{CUPS_CSPACE_K, 1, 30, 18, busy},
+                                           {CUPS_CSPACE_SW, 8, 40, 12, busy},
+                                           {CUPS_CSPACE_SRGB, 24, 25, 10, busy},
+                                           {CUPS_CSPACE_W, 8, 20, 12, blank}};
+    const struct {
+        int line;
+        cups_mode_t mode;
+    } kinds[] = {
+        {__LINE__, CUPS_RASTER_WRITE},
+        {__LINE__, CUPS_RASTER_WRITE_COMPRESSED},
+        {__LINE__, CUPS_RASTER_WRITE_PWG},
+    };
+    std::vector<LabelPage> first;
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.line);
+        const QString path = writeRaster(dir.filePath(QStringLiteral("pages.ras")), pages, kind.mode);
+        bool refused = true;
+        EXPECT_EQ(throughGate(path, &refused), readAll(path));
+        EXPECT_FALSE(refused);
+        const Filtered out = filter(path);
+        ASSERT_EQ(out.code, 0);
+        ASSERT_EQ(out.pages.size(), pages.size());
+        // PWG raster leaves the page size out, so only the others make the
+        // same labels.
+        if (first.empty())
+            first = out.pages;
+        for (size_t i = 0; kind.mode != CUPS_RASTER_WRITE_PWG && i < pages.size(); ++i)
+            EXPECT_EQ(out.pages[i].image, first[i].image) << "page " << i;
+
+        // The second header claims lines of 1 GB (PWG raster is big-endian).
+        const QString one = writeRaster(dir.filePath(QStringLiteral("one.ras")), {pages[0]}, kind.mode);
+        const qsizetype second = readAll(one).size();
+        QByteArray forged = readAll(path);
+        const std::uint32_t huge = kind.mode == CUPS_RASTER_WRITE_PWG ? 0x00000040u : 0x40000000u;
+        std::memcpy(forged.data() + second + offsetof(cups_page_header2_t, cupsBytesPerLine), &huge, sizeof huge);
+        const QString forgedPath = dir.filePath(QStringLiteral("forged.ras"));
+        QFile file(forgedPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(forged);
+        file.close();
+        EXPECT_EQ(throughGate(forgedPath, &refused), forged.left(second));
+        EXPECT_TRUE(refused);
+        const Filtered cut = filter(forgedPath);
+        EXPECT_EQ(cut.code, 1);
+        EXPECT_EQ(cut.pages.size(), 1u);
+    }
 }

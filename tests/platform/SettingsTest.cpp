@@ -1,3 +1,4 @@
+#include "platform/FileHelpers.h"
 #include "platform/Settings.h"
 #include "support/TempRoot.h"
 
@@ -6,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace tessaryn;
 
@@ -145,4 +147,63 @@ TEST(Settings, GuidTextIsUpperCaseInGroups)
                     .hasMatch())
         << a.toStdString();
     EXPECT_NE(a, NewGuidText());
+}
+
+namespace {
+
+int modeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+// Sets the umask for one test and puts back the one before.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : m_saved(::umask(mask)) {}
+    ~Umask() { ::umask(m_saved); }
+
+private:
+    mode_t m_saved;
+};
+
+} // namespace
+
+// Settings name ports, folders and data sources: the user's own whatever
+// the umask, and a file left open to others before is closed on the next
+// write. Other files keep following the umask.
+TEST(Settings, ConfigFileIsTheUsersOwnWhateverTheUmask)
+{
+    test::TempRoot root;
+    for (const mode_t mask : {mode_t(022), mode_t(0), mode_t(077)}) {
+        const Umask umask(mask);
+        QFile::remove(ConfigFilePath());
+        ASSERT_TRUE(WriteConfig(QStringLiteral("blockWidth"), QStringLiteral("680")));
+        EXPECT_EQ(modeOf(ConfigFilePath()), 0600) << "umask " << mask;
+    }
+    const Umask umask(022);
+    ASSERT_TRUE(QFile::setPermissions(ConfigFilePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                            | QFile::ReadOther));
+    ASSERT_TRUE(WriteConfig(QStringLiteral("blockWidth"), QStringLiteral("1360")));
+    EXPECT_EQ(modeOf(ConfigFilePath()), 0600);
+    EXPECT_EQ(ReadConfig(QStringLiteral("blockWidth")), QStringLiteral("1360"));
+
+    const QString shared = root.path(QStringLiteral("shared.txt"));
+    ASSERT_TRUE(WriteFileAtomically(shared, "text"));
+    EXPECT_EQ(modeOf(shared), 0644);
+    const QString own = root.path(QStringLiteral("own.bin"));
+    ASSERT_TRUE(WriteFileAtomically(own, "old", FileAccess::OwnerOnly));
+    ASSERT_TRUE(QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    ASSERT_TRUE(WritePrivateFile(own, "new"));
+    EXPECT_EQ(modeOf(own), 0600);
+    QFile written(own);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("new"));
+    // Never through a link at the path.
+    const QString link = root.path(QStringLiteral("link.bin"));
+    ASSERT_TRUE(QFile::link(shared, link));
+    EXPECT_FALSE(WritePrivateFile(link, "into the link"));
+    QFile target(shared);
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), QByteArray("text"));
 }

@@ -1,4 +1,5 @@
 #include "print/JobPart.h"
+#include "print/PrintCache.h"
 #include "print/journal/PrintJournal.h"
 #include "print/journal/ResumePlan.h"
 
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -434,4 +436,44 @@ TEST(PrintJournal, JournalsWithoutBatchesGainThem)
     batch.files = {{QStringLiteral("/l.kql"), 1}};
     EXPECT_GT(journal.beginJob(batch, 0, 0), 0) << journal.errorText().toStdString();
     EXPECT_EQ(journal.jobs().size(), 2);
+
+// What was printed is the user's own whatever the umask: the journal (with
+// its log files) and the pictures of the print cache, also where an earlier
+// version left them open to others.
+TEST(PrintJournal, JournalAndPrintCacheAreTheUsersOwn)
+{
+    const auto modeOf = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    };
+    const mode_t saved = ::umask(022);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("print-journal.db"));
+    {
+        PrintJournal journal;
+        ASSERT_TRUE(journal.open(path)) << journal.errorText().toStdString();
+        ASSERT_GT(journal.beginJob(jobOf(1, 1), 0, 0), 0);
+        for (const QString& file : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
+            EXPECT_EQ(modeOf(file), 0600) << file.toStdString();
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    {
+        PrintJournal journal;
+        ASSERT_TRUE(journal.open(path)) << journal.errorText().toStdString();
+        EXPECT_EQ(modeOf(path), 0600);
+    }
+
+    const PrintCache cache(dir.filePath(QStringLiteral("printCache")));
+    QImage label(40, 16, QImage::Format_RGB32);
+    label.fill(Qt::white);
+    ASSERT_TRUE(cache.save(0, label));
+    EXPECT_EQ(modeOf(cache.pathFor(0)), 0600);
+    QFile earlier(cache.pathFor(1));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.close();
+    ASSERT_TRUE(QFile::setPermissions(cache.pathFor(1), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    ASSERT_TRUE(cache.saveAsPrinted(1, label));
+    EXPECT_EQ(modeOf(cache.pathFor(1)), 0600);
+    EXPECT_EQ(QImage(cache.pathFor(1)).size(), label.size());
+    ::umask(saved);
 }

@@ -66,6 +66,10 @@ ParseOutcome parseRecords(const QString& text, CsvReader::Dialect dialect, int m
                         ++line;
                     ++p;
                 }
+                // Checked before the text is copied: a quoted field can run
+                // to the end of the file.
+                if (field.size() + (p - run) > ImportLimits::kMaxCellChars)
+                    return {ParseStatus::CellTooLarge, startLine};
                 field.append(run, p - run);
                 if (p == end)
                     break;
@@ -89,6 +93,8 @@ ParseOutcome parseRecords(const QString& text, CsvReader::Dialect dialect, int m
             const QChar* run = p;
             while (p < end && *p != delim && *p != u'\n' && *p != u'\r')
                 ++p;
+            if (p - run > ImportLimits::kMaxCellChars)
+                return {ParseStatus::CellTooLarge, line};
             field = QString(run, p - run);
         }
         if (field.size() > ImportLimits::kMaxCellChars)

@@ -21,6 +21,10 @@ struct ImportLimits {
     // file: the same bound as for a file, since cells can be repeated or
     // shared so that a small file stands for far more text than it holds.
     static constexpr qint64 kMaxTextBytes = 256LL * 1024 * 1024;
+    // How deeply the elements of a workbook's XML parts may nest. Sheets
+    // nest a handful deep (a run of text inside a cell inside a row); every
+    // open element costs memory while the part is read.
+    static constexpr int kMaxXmlDepth = 256;
 };
 
 // The message for a source with more than ImportLimits::kMaxCells cells.

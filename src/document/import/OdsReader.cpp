@@ -1,10 +1,10 @@
 #include "document/import/OdsReader.h"
 
 #include "document/import/SheetRows.h"
+#include "document/import/SheetXmlReader.h"
 #include "document/import/ZipEntryReader.h"
 #include "platform/Translator.h"
 
-#include <QXmlStreamReader>
 
 namespace tessaryn {
 
@@ -35,7 +35,7 @@ int repeatOf(const QXmlStreamReader& xml, const QString& attribute)
 
 // The shown text of one paragraph: spans, links, spaces (text:s), tabs and
 // line breaks, without annotations.
-void appendParagraph(QXmlStreamReader& xml, QString& text)
+void appendParagraph(SheetXmlReader& xml, QString& text)
 {
     int depth = 1;
     while (depth > 0 && !xml.atEnd()) {
@@ -73,7 +73,7 @@ QStringList OdsReader::sheetNames(const QString& path)
     const std::optional<QByteArray> content = zip.read(QStringLiteral("content.xml"), &error);
     if (!content)
         return names;
-    QXmlStreamReader xml(*content);
+    SheetXmlReader xml(*content);
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.namespaceUri() == kTableNs && xml.name() == u"table")
@@ -106,14 +106,14 @@ std::optional<ImportedTable> OdsReader::read(ZipEntryReader& zip, const QString&
     // is taken when no sheet matches exactly.
     QStringList names;
     {
-        QXmlStreamReader scan(*content);
+        SheetXmlReader scan(*content);
         while (!scan.atEnd()) {
             scan.readNext();
             if (scan.isStartElement() && scan.namespaceUri() == kTableNs && scan.name() == u"table")
                 names << scan.attributes().value(kTableNs, QStringLiteral("name")).toString();
         }
         if (scan.hasError())
-            return fail(notSpreadsheet());
+            return fail(scan.nestingExceeded() ? SheetXmlReader::nestingMessage() : notSpreadsheet());
     }
     if (names.isEmpty())
         return fail(Translate(QStringLiteral("工作簿中没有工作表")));
@@ -130,7 +130,7 @@ std::optional<ImportedTable> OdsReader::read(ZipEntryReader& zip, const QString&
     }
 
     SheetRows rows;
-    QXmlStreamReader xml(*content);
+    SheetXmlReader xml(*content);
     qsizetype tableIndex = -1;
     int tableDepth = 0; // > 0 inside the chosen table
     int column = 0;
@@ -192,7 +192,7 @@ std::optional<ImportedTable> OdsReader::read(ZipEntryReader& zip, const QString&
         }
     }
     if (xml.hasError())
-        return fail(notSpreadsheet());
+        return fail(xml.nestingExceeded() ? SheetXmlReader::nestingMessage() : notSpreadsheet());
     return rows.take();
 }
 

@@ -3,6 +3,7 @@
 #include "document/LabelDatabase.h"
 #include "document/import/ImportTextBudget.h"
 #include "platform/SqliteConnection.h"
+#include "platform/SqliteGuard.h"
 #include "platform/SqliteRows.h"
 #include "platform/SqliteStatement.h"
 #include "platform/Translator.h"
@@ -88,6 +89,10 @@ std::optional<ImportedTable> collect(const SqliteConnection& db, const QString& 
     });
     if (failure)
         return fail(*failure);
+    // A view can also take any amount of time; the statement's time limit
+    // stops it, and that is said as what it is, not as a fault of the file.
+    if (!read && SqliteGuard::timedOut(query.lastResult()))
+        return fail(Translate(QStringLiteral("读取数据源用时过长，已停止，没有导入任何数据")));
     if (!read)
         return fail(Translate(QStringLiteral("无法读取数据表：")) + query.errorText());
     return table;

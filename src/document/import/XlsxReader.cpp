@@ -2,11 +2,11 @@
 
 #include "document/import/CellFormat.h"
 #include "document/import/SheetRows.h"
+#include "document/import/SheetXmlReader.h"
 #include "document/import/ZipEntryReader.h"
 #include "platform/Translator.h"
 
 #include <QHash>
-#include <QXmlStreamReader>
 #include <vector>
 
 namespace tessaryn {
@@ -58,7 +58,7 @@ std::optional<Workbook> readWorkbook(ZipEntryReader& zip, QString* error)
     if (!book)
         return std::nullopt;
     QHash<QString, QString> targets;
-    QXmlStreamReader relsXml(*rels);
+    SheetXmlReader relsXml(*rels);
     while (!relsXml.atEnd()) {
         relsXml.readNext();
         if (relsXml.isStartElement() && relsXml.name() == u"Relationship") {
@@ -67,7 +67,7 @@ std::optional<Workbook> readWorkbook(ZipEntryReader& zip, QString* error)
         }
     }
     Workbook workbook;
-    QXmlStreamReader xml(*book);
+    SheetXmlReader xml(*book);
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())
@@ -86,14 +86,15 @@ std::optional<Workbook> readWorkbook(ZipEntryReader& zip, QString* error)
     }
     if (xml.hasError() || relsXml.hasError()) {
         if (error)
-            *error = notWorkbook();
+            *error = xml.nestingExceeded() || relsXml.nestingExceeded() ? SheetXmlReader::nestingMessage()
+                                                                         : notWorkbook();
         return std::nullopt;
     }
     return workbook;
 }
 
 // The text of an <si> or <is>: its <t> runs, without phonetic guides.
-QString readRichText(QXmlStreamReader& xml)
+QString readRichText(SheetXmlReader& xml)
 {
     QString text;
     const QString end = xml.name().toString();
@@ -104,7 +105,7 @@ QString readRichText(QXmlStreamReader& xml)
             if (xml.name() == u"rPh")
                 ++phonetic;
             else if (xml.name() == u"t" && phonetic == 0)
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                text += xml.readElementText();
         } else if (xml.isEndElement()) {
             if (xml.name() == u"rPh")
                 --phonetic;
@@ -123,7 +124,7 @@ std::optional<QStringList> readSharedStrings(ZipEntryReader& zip, QString* error
     const std::optional<QByteArray> bytes = zip.read(QStringLiteral("xl/sharedStrings.xml"), error);
     if (!bytes)
         return std::nullopt;
-    QXmlStreamReader xml(*bytes);
+    SheetXmlReader xml(*bytes);
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == u"si") {
@@ -138,7 +139,7 @@ std::optional<QStringList> readSharedStrings(ZipEntryReader& zip, QString* error
     }
     if (xml.hasError()) {
         if (error)
-            *error = notWorkbook();
+            *error = xml.nestingExceeded() ? SheetXmlReader::nestingMessage() : notWorkbook();
         return std::nullopt;
     }
     return strings;
@@ -154,7 +155,7 @@ QStringList readStyleFormats(ZipEntryReader& zip, QString* error)
     if (!bytes)
         return formats;
     QHash<int, QString> custom;
-    QXmlStreamReader xml(*bytes);
+    SheetXmlReader xml(*bytes);
     bool inCellXfs = false;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -248,7 +249,7 @@ std::optional<ImportedTable> XlsxReader::read(ZipEntryReader& zip, const QString
         return fail(message);
 
     SheetRows rows;
-    QXmlStreamReader xml(*bytes);
+    SheetXmlReader xml(*bytes);
     int nextColumn = 0;
     bool inRow = false;
     while (!xml.atEnd()) {
@@ -314,7 +315,7 @@ std::optional<ImportedTable> XlsxReader::read(ZipEntryReader& zip, const QString
             return fail(message);
     }
     if (xml.hasError())
-        return fail(notWorkbook());
+        return fail(xml.nestingExceeded() ? SheetXmlReader::nestingMessage() : notWorkbook());
     return rows.take();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace tessaryn {
 
@@ -13,40 +14,33 @@ struct Spread {
     int weight;
 };
 
+// The farthest a share lands to the side of or below the current pixel.
+constexpr int kReach = 3;
+
+template <size_t N>
 struct Kernel {
-    std::vector<Spread> spreads;
+    std::array<Spread, N> spreads;
     int divisor;
 };
 
 // Error-diffusion kernels as published by their authors; the current pixel is
 // at (0, 0) and the picture is scanned left to right, top to bottom.
-const Kernel& kernelFor(ImageDither::Method method)
-{
-    static const Kernel floyd{{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}, 16};
-    static const Kernel burkes{{{1, 0, 8}, {2, 0, 4},
-                                {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}}, 32};
-    static const Kernel stucki{{{1, 0, 8}, {2, 0, 4},
-                                {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2},
-                                {-2, 2, 1}, {-1, 2, 2}, {0, 2, 4}, {1, 2, 2}, {2, 2, 1}}, 42};
-    static const Kernel jarvis{{{1, 0, 7}, {2, 0, 5},
-                                {-2, 1, 3}, {-1, 1, 5}, {0, 1, 7}, {1, 1, 5}, {2, 1, 3},
-                                {-2, 2, 1}, {-1, 2, 3}, {0, 2, 5}, {1, 2, 3}, {2, 2, 1}}, 48};
-    static const Kernel sierra{{{1, 0, 5}, {2, 0, 3},
-                                {-2, 1, 2}, {-1, 1, 4}, {0, 1, 5}, {1, 1, 4}, {2, 1, 2},
-                                {-1, 2, 2}, {0, 2, 3}, {1, 2, 2}}, 32};
-    static const Kernel stevenson{{{2, 0, 32},
-                                   {-3, 1, 12}, {-1, 1, 26}, {1, 1, 30}, {3, 1, 16},
-                                   {-2, 2, 12}, {0, 2, 26}, {2, 2, 12},
-                                   {-3, 3, 5}, {-1, 3, 12}, {1, 3, 12}, {3, 3, 5}}, 200};
-    switch (method) {
-    case ImageDither::Method::Burkes: return burkes;
-    case ImageDither::Method::Stucki: return stucki;
-    case ImageDither::Method::JarvisJudiceNinke: return jarvis;
-    case ImageDither::Method::Sierra: return sierra;
-    case ImageDither::Method::StevensonArce: return stevenson;
-    default: return floyd;
-    }
-}
+constexpr Kernel<4> kFloyd{{{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}}, 16};
+constexpr Kernel<7> kBurkes{{{{1, 0, 8}, {2, 0, 4},
+                              {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}}}, 32};
+constexpr Kernel<12> kStucki{{{{1, 0, 8}, {2, 0, 4},
+                               {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2},
+                               {-2, 2, 1}, {-1, 2, 2}, {0, 2, 4}, {1, 2, 2}, {2, 2, 1}}}, 42};
+constexpr Kernel<12> kJarvis{{{{1, 0, 7}, {2, 0, 5},
+                               {-2, 1, 3}, {-1, 1, 5}, {0, 1, 7}, {1, 1, 5}, {2, 1, 3},
+                               {-2, 2, 1}, {-1, 2, 3}, {0, 2, 5}, {1, 2, 3}, {2, 2, 1}}}, 48};
+constexpr Kernel<10> kSierra{{{{1, 0, 5}, {2, 0, 3},
+                               {-2, 1, 2}, {-1, 1, 4}, {0, 1, 5}, {1, 1, 4}, {2, 1, 2},
+                               {-1, 2, 2}, {0, 2, 3}, {1, 2, 2}}}, 32};
+constexpr Kernel<12> kStevenson{{{{2, 0, 32},
+                                  {-3, 1, 12}, {-1, 1, 26}, {1, 1, 30}, {3, 1, 16},
+                                  {-2, 2, 12}, {0, 2, 26}, {2, 2, 12},
+                                  {-3, 3, 5}, {-1, 3, 12}, {1, 3, 12}, {3, 3, 5}}}, 200};
 
 // Threshold matrices for ordered dithering; entry m of an n × n matrix turns a
 // pixel white when its grey exceeds (m + 0.5) * 256 / n².
@@ -70,6 +64,48 @@ std::array<std::array<int, 8>, 8> bayer8()
         }
     }
     return m;
+}
+
+// Black is colour 0 of a mono picture: its bit is cleared in the white one.
+void setBlack(uchar* line, int x)
+{
+    line[x >> 3] &= uchar(~(0x80u >> (x & 7)));
+}
+
+// Spreads one pixel's error over the kernel's shares, written out share by
+// share with the kernel's weights as constants (no loop or division by a
+// variable for every pixel).
+template <const auto& K, size_t... I>
+void spreadError(int* at, int error, const qsizetype* offsets, std::index_sequence<I...>)
+{
+    ((at[offsets[I]] += error * K.spreads[I].weight / K.divisor), ...);
+}
+
+// Error diffusion with kernel K over `level`, the picture's grey in 1/16
+// steps with a margin of kReach on both sides and below, rows `stride`
+// apart.
+template <const auto& K>
+void diffuse(qsizetype stride, int* level, QImage& out)
+{
+    constexpr size_t n = K.spreads.size();
+    qsizetype offsets[n];
+    for (size_t i = 0; i < n; ++i)
+        offsets[i] = K.spreads[i].dy * stride + K.spreads[i].dx;
+    const int w = out.width();
+    const int h = out.height();
+    for (int y = 0; y < h; ++y) {
+        uchar* line = out.scanLine(y);
+        int* at = level + y * stride + kReach;
+        for (int x = 0; x < w; ++x, ++at) {
+            const int old = *at;
+            const int target = old < ImageDither::kThreshold * 16 ? 0 : 255 * 16;
+            if (target == 0)
+                setBlack(line, x);
+            const int error = old - target;
+            if (error != 0)
+                spreadError<K>(at, error, offsets, std::make_index_sequence<n>());
+        }
+    }
 }
 
 QImage blankMono(const QImage& source)
@@ -129,13 +165,15 @@ QImage ImageDither::dither(const QImage& source, Method method)
     const int h = source.height();
     const std::vector<int> grey = greyLevels(source);
     QImage out = blankMono(source);
-    auto setBlack = [&out](int x, int y) { out.setPixel(x, y, 0); };
 
     if (method == Method::Threshold) {
-        for (int y = 0; y < h; ++y)
+        for (int y = 0; y < h; ++y) {
+            uchar* line = out.scanLine(y);
+            const int* row = grey.data() + static_cast<size_t>(y) * w;
             for (int x = 0; x < w; ++x)
-                if (grey[static_cast<size_t>(y) * w + x] < kThreshold)
-                    setBlack(x, y);
+                if (row[x] < kThreshold)
+                    setBlack(line, x);
+        }
         return out;
     }
 
@@ -143,39 +181,39 @@ QImage ImageDither::dither(const QImage& source, Method method)
         static const auto kBayer8 = bayer8();
         const int n = method == Method::Ordered4 ? 4 : 8;
         for (int y = 0; y < h; ++y) {
+            uchar* line = out.scanLine(y);
+            const int* row = grey.data() + static_cast<size_t>(y) * w;
             for (int x = 0; x < w; ++x) {
                 const int m = n == 4 ? kOrdered4[y % 4][x % 4] : kBayer8[y % 8][x % 8];
                 // grey > (m + 0.5) * 256 / n², kept in integers.
-                const bool white = grey[static_cast<size_t>(y) * w + x] * 2 * n * n > (2 * m + 1) * 256;
+                const bool white = row[x] * 2 * n * n > (2 * m + 1) * 256;
                 if (!white)
-                    setBlack(x, y);
+                    setBlack(line, x);
             }
         }
         return out;
     }
 
     // Error diffusion on a working copy in 1/16 grey steps, so that the small
-    // shares of the wide kernels are not lost to rounding.
-    const Kernel& kernel = kernelFor(method);
-    std::vector<int> level(grey.size());
-    std::transform(grey.begin(), grey.end(), level.begin(), [](int g) { return g * 16; });
+    // shares of the wide kernels are not lost to rounding. The copy has a
+    // margin as wide as a kernel reaches on both sides and below: shares
+    // that fall off the picture land there and are never read, so no share
+    // needs a bounds check (a picture's every pixel spreads up to twelve).
+    const qsizetype stride = qsizetype(w) + 2 * kReach;
+    std::vector<int> level(static_cast<size_t>(stride * (qsizetype(h) + kReach)));
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const int old = level[static_cast<size_t>(y) * w + x];
-            const int target = old < kThreshold * 16 ? 0 : 255 * 16;
-            if (target == 0)
-                setBlack(x, y);
-            const int error = old - target;
-            if (error == 0)
-                continue;
-            for (const Spread& s : kernel.spreads) {
-                const int nx = x + s.dx;
-                const int ny = y + s.dy;
-                if (nx < 0 || nx >= w || ny >= h)
-                    continue;
-                level[static_cast<size_t>(ny) * w + nx] += error * s.weight / kernel.divisor;
-            }
-        }
+        const int* row = grey.data() + static_cast<size_t>(y) * w;
+        int* at = level.data() + y * stride + kReach;
+        for (int x = 0; x < w; ++x)
+            at[x] = row[x] * 16;
+    }
+    switch (method) {
+    case Method::Burkes: diffuse<kBurkes>(stride, level.data(), out); break;
+    case Method::Stucki: diffuse<kStucki>(stride, level.data(), out); break;
+    case Method::JarvisJudiceNinke: diffuse<kJarvis>(stride, level.data(), out); break;
+    case Method::Sierra: diffuse<kSierra>(stride, level.data(), out); break;
+    case Method::StevensonArce: diffuse<kStevenson>(stride, level.data(), out); break;
+    default: diffuse<kFloyd>(stride, level.data(), out); break;
     }
     return out;
 }

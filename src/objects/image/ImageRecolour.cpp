@@ -10,6 +10,21 @@ QImage ImageRecolour::recolourBlack(const QImage& source, QRgb colour)
     if (replacement == qRgb(255, 255, 255))
         replacement = kVisibleWhite;
 
+    // A picture of colour indices is recoloured in its colour table: a
+    // logo of millions of dots costs a few entries and keeps its one bit a
+    // dot.
+    if (source.format() == QImage::Format_Mono || source.format() == QImage::Format_MonoLSB
+        || source.format() == QImage::Format_Indexed8) {
+        QImage out = source;
+        QList<QRgb> table = out.colorTable();
+        for (QRgb& entry : table) {
+            if (entry == qRgb(0, 0, 0))
+                entry = replacement;
+        }
+        out.setColorTable(table);
+        return out;
+    }
+
     QImage out = source.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < out.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));

@@ -13,9 +13,10 @@ public:
     // when pictures are drawn, so a white foreground must stay visible.
     static constexpr QRgb kVisibleWhite = 0xFFFFFFFEu; // RGB(255, 255, 254)
 
-    // Returns a 32-bit copy in which every opaque pixel that is exactly black
+    // Returns a copy in which every opaque pixel that is exactly black
     // becomes `colour` (pure white becoming kVisibleWhite); other pixels and
-    // alpha are kept.
+    // alpha are kept. Pictures of colour indices (1 or 8 bits a pixel) keep
+    // their format with the colour table changed; others come back 32-bit.
     static QImage recolourBlack(const QImage& source, QRgb colour);
 
     // Object colours are stored as 0x00BBGGRR; this gives the QRgb of one.

@@ -11,8 +11,9 @@ QImage ImageResample::resample(const QImage& source, QSize size, Mode mode)
 {
     if (source.isNull() || size.width() <= 0 || size.height() <= 0)
         return {};
+    // Pictures share their pixels until one is changed: nothing to copy.
     if (source.size() == size)
-        return source.copy();
+        return source;
     if (mode == Mode::Nearest)
         return source.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 

@@ -111,4 +111,56 @@ TEST(CsvReaderTest, BadInputIsRefusedWithAMessage)
     }
 }
 
+// A field longer than any cell is refused while the file is read, before it
+// is decoded and split (a file of one huge cell took several times its size
+// in memory before it was refused). Fields within the bound, however many,
+// are read.
+TEST(CsvReaderTest, AFieldPastTheBoundIsRefusedWhileTheFileIsRead)
+{
+    QTemporaryDir dir;
+    const auto file = [&dir](const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return path;
+    };
+    const QByteArray run(5 * 1024 * 1024, 'x');
+    QByteArray utf16("\xFF\xFE");
+    for (int i = 0; i < 3 * 1024 * 1024; ++i)
+        utf16 += QByteArray("\x2D\x4E", 2); // 中
+    struct Case {
+        int line;
+        QString path;
+    };
+    const Case cases[] = {
+        {__LINE__, file(QStringLiteral("plain.csv"), run)},
+        {__LINE__, file(QStringLiteral("quoted.csv"), "name,note\nW1,\"" + run + "\"\n")},
+        {__LINE__, file(QStringLiteral("wide.csv"), "a,b\n1," + QByteArray(5 * 1024 * 1024, '\xE4') + "\n")},
+        {__LINE__, file(QStringLiteral("unicode.txt"), utf16)},
+    };
+    const QString message = QStringLiteral("单元格内容超过上限 1048576 个字符");
+    for (const Case& c : cases) {
+        QString error;
+        EXPECT_FALSE(TextFileDecoder::readFile(c.path, &error)) << "line " << c.line;
+        EXPECT_EQ(error, message) << "line " << c.line;
+        error.clear();
+        EXPECT_FALSE(CsvReader::readFile(c.path, &error)) << "line " << c.line;
+        EXPECT_EQ(error, message) << "line " << c.line;
+    }
+
+    // As much text in short fields, and a cell as long as a cell may be.
+    QByteArray many;
+    for (int i = 0; i < 500 * 1024; ++i)
+        many += "wire,x\n";
+    QString error;
+    std::optional<ImportedTable> table = CsvReader::readFile(file(QStringLiteral("many.csv"), many), &error);
+    ASSERT_TRUE(table) << error.toStdString();
+    EXPECT_EQ(table->rows.size(), size_t(500 * 1024));
+    table = CsvReader::readFile(file(QStringLiteral("longest.csv"), "a\n" + QByteArray(1024 * 1024, 'y')), &error);
+    ASSERT_TRUE(table) << error.toStdString();
+    ASSERT_EQ(table->rows.size(), size_t(2));
+    EXPECT_EQ(table->rows[1].first().size(), 1024 * 1024);
+}
+
 } // namespace

@@ -89,14 +89,26 @@ TEST(ImageResample, GivesExactlyTheRequestedSize)
 
 TEST(ImageRecolour, BlackTakesTheColourAndWhiteStaysVisible)
 {
-    QImage img(2, 1, QImage::Format_RGB32);
-    img.setPixel(0, 0, qRgb(0, 0, 0));
-    img.setPixel(1, 0, qRgb(255, 255, 255));
-    const QImage red = ImageRecolour::recolourBlack(img, ImageRecolour::fromColorRef(0x000000FF));
-    EXPECT_EQ(red.pixel(0, 0), qRgb(255, 0, 0));
-    EXPECT_EQ(red.pixel(1, 0), qRgb(255, 255, 255));
-    const QImage white = ImageRecolour::recolourBlack(img, qRgb(255, 255, 255));
-    EXPECT_EQ(white.pixel(0, 0), qRgb(255, 255, 254));
+    // The same two pixels in 32 bits, as colour indices, and one bit a pixel
+    // (which keeps its format: only its colour table changes).
+    QImage rgb(2, 1, QImage::Format_RGB32);
+    rgb.setPixel(0, 0, qRgb(0, 0, 0));
+    rgb.setPixel(1, 0, qRgb(255, 255, 255));
+    QImage mono(2, 1, QImage::Format_Mono);
+    mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    mono.setPixel(0, 0, 1);
+    mono.setPixel(1, 0, 0);
+    for (const QImage& img : {rgb, rgb.convertToFormat(QImage::Format_Indexed8), mono}) {
+        SCOPED_TRACE(int(img.format()));
+        const QImage red = ImageRecolour::recolourBlack(img, ImageRecolour::fromColorRef(0x000000FF));
+        EXPECT_EQ(red.pixel(0, 0), qRgb(255, 0, 0));
+        EXPECT_EQ(red.pixel(1, 0), qRgb(255, 255, 255));
+        const QImage white = ImageRecolour::recolourBlack(img, qRgb(255, 255, 255));
+        EXPECT_EQ(white.pixel(0, 0), qRgb(255, 255, 254));
+        EXPECT_EQ(white.pixel(1, 0), qRgb(255, 255, 255));
+        EXPECT_EQ(img.pixel(0, 0), qRgb(0, 0, 0)); // the source stays as it was
+    }
+    EXPECT_EQ(ImageRecolour::recolourBlack(mono, qRgb(255, 0, 0)).format(), QImage::Format_Mono);
 }
 
 } // namespace
