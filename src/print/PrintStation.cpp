@@ -217,6 +217,28 @@ void PrintStation::printFromJournal(const QString& answer)
                                                                                : std::string()));
 }
 
+// What resuming `job` prints. A label sent and never confirmed may be on
+// the tape: only the person at the printer can tell, so they are asked
+// (nothing when they cancel).
+std::optional<ResumePlan> PrintStation::askedResumePlan(const JournalJob& job, const QList<JournalLabel>& labels)
+{
+    ResumePlan plan = ResumePlan::make(job, labels, true);
+    if (!plan.uncertain)
+        return plan;
+    const QString question = Translate(QStringLiteral("记录 %1 的第 %2 份已发送，但打印机没有确认是否已打印："))
+                                 .arg(plan.uncertain->page + 1)
+                                 .arg(plan.uncertain->copy + 1)
+                             + QLatin1Char('\n') + plan.values.value_or(QString()) + QStringLiteral("\n\n")
+                             + Translate(QStringLiteral("要再打印这个标签吗？"));
+    const UiHost::Answer answer = UiHost::current().question(question, Translate(QStringLiteral("继续上次的打印任务")),
+                                                             UiHost::Buttons::YesNoCancel);
+    if (answer == UiHost::Answer::Cancel)
+        return std::nullopt;
+    if (answer == UiHost::Answer::No)
+        plan = ResumePlan::make(job, labels, false);
+    return plan;
+}
+
 bool PrintStation::printJournaledJob(qint64 id, const std::optional<QString>& reprintRecords)
 {
     const auto tell = [](const QString& text) {
@@ -250,23 +272,10 @@ bool PrintStation::printJournaledJob(qint64 id, const std::optional<QString>& re
         }
         part = *chosen;
     } else if (!reprintRecords) {
-        const QList<JournalLabel> labels = journal.labels(job->id);
-        ResumePlan plan = ResumePlan::make(*job, labels, true);
-        if (plan.uncertain) {
-            // Only the person at the printer can tell whether it is on the tape.
-            const QString question =
-                Translate(QStringLiteral("记录 %1 的第 %2 份已发送，但打印机没有确认是否已打印："))
-                    .arg(plan.uncertain->page + 1)
-                    .arg(plan.uncertain->copy + 1)
-                + QLatin1Char('\n') + plan.values.value_or(QString()) + QStringLiteral("\n\n")
-                + Translate(QStringLiteral("要再打印这个标签吗？"));
-            const UiHost::Answer answer = UiHost::current().question(
-                question, Translate(QStringLiteral("继续上次的打印任务")), UiHost::Buttons::YesNoCancel);
-            if (answer == UiHost::Answer::Cancel)
-                return false;
-            if (answer == UiHost::Answer::No)
-                plan = ResumePlan::make(*job, labels, false);
-        }
+        const std::optional<ResumePlan> asked = askedResumePlan(*job, journal.labels(job->id));
+        if (!asked)
+            return false;
+        const ResumePlan& plan = *asked;
         if (plan.labelCount == 0) {
             if (job->ending == JobEnding::Finished) {
                 tell(Translate(QStringLiteral("任务 %1 的标签都已打印，没有需要接着打印的标签")).arg(job->id));
@@ -346,22 +355,10 @@ bool PrintStation::printJournaledBatch(PrintJournal& journal, const JournalJob& 
     if (!done.isEmpty() && done.last().ending != JobEnding::Finished) {
         const JournalJob& stopped = done.last();
         next = stopped.batchIndex;
-        const QList<JournalLabel> labels = journal.labels(stopped.id);
-        ResumePlan resume = ResumePlan::make(stopped, labels, true);
-        if (resume.uncertain) {
-            const QString question =
-                Translate(QStringLiteral("记录 %1 的第 %2 份已发送，但打印机没有确认是否已打印："))
-                    .arg(resume.uncertain->page + 1)
-                    .arg(resume.uncertain->copy + 1)
-                + QLatin1Char('\n') + resume.values.value_or(QString()) + QStringLiteral("\n\n")
-                + Translate(QStringLiteral("要再打印这个标签吗？"));
-            const UiHost::Answer answer = UiHost::current().question(
-                question, Translate(QStringLiteral("继续上次的打印任务")), UiHost::Buttons::YesNoCancel);
-            if (answer == UiHost::Answer::Cancel)
-                return false;
-            if (answer == UiHost::Answer::No)
-                resume = ResumePlan::make(stopped, labels, false);
-        }
+        const std::optional<ResumePlan> asked = askedResumePlan(stopped, journal.labels(stopped.id));
+        if (!asked)
+            return false;
+        const ResumePlan& resume = *asked;
         // A file whose labels all printed goes on with the next file, whose
         // job feeds them out.
         if (resume.labelCount > 0)

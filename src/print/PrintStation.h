@@ -1,6 +1,7 @@
 #pragma once
 
 #include "print/BatchPrint.h"
+#include "print/journal/ResumePlan.h"
 #include "print/DocumentPrintSource.h"
 #include "print/KeepAliveWorker.h"
 #include "print/PrintJobState.h"
@@ -105,6 +106,7 @@ public:
 
 private:
     bool printJournaledJob(qint64 id, const std::optional<QString>& reprintRecords);
+    std::optional<ResumePlan> askedResumePlan(const JournalJob& job, const QList<JournalLabel>& labels);
     bool printJournaledBatch(PrintJournal& journal, const JournalJob& batch,
                              const std::optional<QString>& reprintRecords);
     // Prints a batch's files from `first` on, the job before them (if any)

@@ -436,6 +436,7 @@ TEST(PrintJournal, JournalsWithoutBatchesGainThem)
     batch.files = {{QStringLiteral("/l.kql"), 1}};
     EXPECT_GT(journal.beginJob(batch, 0, 0), 0) << journal.errorText().toStdString();
     EXPECT_EQ(journal.jobs().size(), 2);
+}
 
 // What was printed is the user's own whatever the umask: the journal (with
 // its log files) and the pictures of the print cache, also where an earlier

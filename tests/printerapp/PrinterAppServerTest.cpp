@@ -649,6 +649,28 @@ TEST_F(PrinterApp, PrintsThroughADriverlessCupsQueue)
         ASSERT_EQ(printed.size(), pieces);
         EXPECT_EQ(decodeLabels(printed.last(), 320, ZXing::BarcodeFormat::QRCode), QStringList{text});
     }
+    // A plain text file goes through CUPS's own text filter onto the label:
+    // a label long piece with its words on it, not a blank shrunk page.
+    const QString notes = file(QStringLiteral("notes.txt"));
+    {
+        QFile out(notes);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("W-001 PWR-L1-01\n");
+    }
+    const int textJob = cups.print(QStringLiteral("tube"), notes);
+    ASSERT_GT(textJob, 0);
+    ASSERT_TRUE(cups.waitForJob(textJob, {QStringLiteral("completed")}, 90000)) << cups.job(textJob).message.toStdString();
+    const QStringList printed = waitForPieces(*printer, ++pieces);
+    ASSERT_EQ(printed.size(), pieces);
+    const QImage piece(printed.last());
+    ASSERT_FALSE(piece.isNull());
+    EXPECT_TRUE(piece.width() >= 320 && piece.width() < 640) << piece.width() << " dots: one 40 mm label";
+    int inked = 0;
+    for (int y = 0; y < piece.height(); ++y) {
+        for (int x = 0; x < 320; ++x)
+            inked += qGray(piece.pixel(x, y)) < 128;
+    }
+    EXPECT_GT(inked, 200) << "the words print at a size the label shows";
 
     // The queue's default page is the label: with margins of 0 the sizes
     // became "borderless" ones and the default fell back to Letter. (The
