@@ -5,6 +5,7 @@
 #include "cups/DeviceUri.h"
 #include "cups/LabelStreamReader.h"
 #include "cups/QueueJobSource.h"
+#include "platform/ThreadHostScope.h"
 #include "platform/Translator.h"
 #include "print/CutMarks.h"
 #include "print/JobSequence.h"
@@ -35,24 +36,6 @@ QString text(const char* chinese)
 {
     return Translate(QString::fromUtf8(chinese));
 }
-
-// Gives the calling thread a host for the life of the job. Only the job's
-// own threads (the one running it and its send worker) report to it, so
-// jobs on other printers in the same process keep theirs.
-class ThreadHostScope {
-public:
-    explicit ThreadHostScope(UiHost* host)
-        : m_previous(UiHost::installedForThisThread())
-    {
-        UiHost::installForThisThread(host);
-    }
-    ~ThreadHostScope() { UiHost::installForThisThread(m_previous); }
-    ThreadHostScope(const ThreadHostScope&) = delete;
-    ThreadHostScope& operator=(const ThreadHostScope&) = delete;
-
-private:
-    UiHost* m_previous;
-};
 
 // A label wider than the cassette: say which cassette it needs.
 QString cassetteTooNarrow(int labelDots, int dotsPerMm, int cassetteMm)

@@ -5,6 +5,7 @@
 #include "cups/LabelBackend.h"
 #include "cups/RasterLabelFilter.h"
 #include "objects/MissingPictures.h"
+#include "platform/ThreadHostScope.h"
 #include "platform/Translator.h"
 #include "print/PrinterLimits.h"
 #include "print/PrinterProtocol.h"
@@ -79,23 +80,6 @@ public:
 private:
     std::atomic<bool> m_done{false};
     std::thread m_thread;
-};
-
-// Gives the job's thread a host for the length of a step; the framework
-// runs every job on a thread of its own.
-class ThreadHostScope {
-public:
-    explicit ThreadHostScope(UiHost* host)
-        : m_previous(UiHost::installedForThisThread())
-    {
-        UiHost::installForThisThread(host);
-    }
-    ~ThreadHostScope() { UiHost::installForThisThread(m_previous); }
-    ThreadHostScope(const ThreadHostScope&) = delete;
-    ThreadHostScope& operator=(const ThreadHostScope&) = delete;
-
-private:
-    UiHost* m_previous;
 };
 
 } // namespace
