@@ -16,6 +16,7 @@
 #include "platform/UiHost.h"
 #include "preflight/SettingsPageReport.h"
 #include "print/PrintStation.h"
+#include "support/BenchSimulator.h"
 #include "support/SilentUiHost.h"
 
 #include <QCoreApplication>
@@ -59,31 +60,7 @@ struct Result {
     bool ok = false;
 };
 
-// The printer simulator at its default speed, until destroyed.
-class Simulator {
-public:
-    Simulator()
-    {
-        m_process.start(QStringLiteral(TESSARYN_PRINTER_SIM),
-                        {QStringLiteral("--link"), link(), QStringLiteral("--out"), m_dir.path() + QStringLiteral("/out"),
-                         QStringLiteral("--no-png"), QStringLiteral("--tape"), QStringLiteral("2000000000"),
-                         QStringLiteral("--stdin")});
-        m_process.waitForStarted(5000);
-        while (m_process.waitForReadyRead(5000))
-            if (m_process.readLine().startsWith("ready"))
-                break;
-    }
-    ~Simulator()
-    {
-        m_process.write("quit\n");
-        m_process.waitForFinished(3000);
-    }
-    QString link() const { return m_dir.path() + QStringLiteral("/printer"); }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-};
+using Simulator = tessaryn::bench::BenchSimulator;
 
 // tessaryn-cli with its own empty settings folders under `home` (every
 // wait at its default). Returns the exit status, -1 when it did not run;

@@ -14,6 +14,7 @@
 #include "print/SerialPrintJob.h"
 #include "platform/Folders.h"
 #include "platform/UiHost.h"
+#include "support/BenchSimulator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,30 +64,7 @@ public:
     }
 };
 
-class Simulator {
-public:
-    // Without arguments the printer runs at its default link and head speed.
-    explicit Simulator(const QStringList& extra = {})
-    {
-        m_process.start(QStringLiteral(TESSARYN_PRINTER_SIM),
-                        QStringList{"--link", link(), "--out", m_dir.path() + "/out", "--no-png", "--tape", "2000000000", "--stdin"}
-                            + extra);
-        m_process.waitForStarted(5000);
-        while (m_process.waitForReadyRead(5000))
-            if (m_process.readLine().startsWith("ready"))
-                break;
-    }
-    ~Simulator()
-    {
-        m_process.write("quit\n");
-        m_process.waitForFinished(3000);
-    }
-    QString link() const { return m_dir.path() + QStringLiteral("/printer"); }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-};
+using Simulator = tessaryn::bench::BenchSimulator;
 
 long residentKb()
 {
