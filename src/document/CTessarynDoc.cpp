@@ -597,7 +597,10 @@ bool CTessarynDoc::SaveLabelAs(const QString& path)
         return false;
     }
     setPath(target);
-    SetModified(false);
+    // A working copy is no save of the user's: a changed label stays
+    // changed until the user saves it where they choose.
+    if (!LabelFileCommands::isWorkingCopy(target))
+        SetModified(false);
     return true;
 }
 
@@ -639,12 +642,7 @@ bool CTessarynDoc::saveWholeLabel(const QString& target)
 
 QString CTessarynDoc::TempSave()
 {
-    // A working copy is no save of the user's: a changed label stays changed.
-    const bool modified = IsModified();
-    const QString path = LabelFileCommands::saveWorkingCopy(*this);
-    if (modified)
-        SetModified(true);
-    return path;
+    return LabelFileCommands::saveWorkingCopy(*this);
 }
 
 bool CTessarynDoc::OpenLabel(const QString& path)

@@ -1,5 +1,4 @@
 #include "document/DataCommands.h"
-#include "document/LabelFileCommands.h"
 
 #include "document/CTessarynDoc.h"
 #include "document/PanelHost.h"
@@ -49,12 +48,11 @@ bool DataCommands::ImportData(CTessarynDoc& document, PanelHost& panels)
     document.setDataSourceDefine(*define);
     const QString path = document.PathName();
     document.settings().datafile = QFileInfo(path).completeBaseName() + QStringLiteral(".json");
+    // The label changed; saving it to its own file (not a working copy)
+    // makes it unchanged again.
+    document.SetModified(true);
     if (!document.SaveLabelAs(path))
         return false;
-    // A label the user never saved keeps asking to be saved: its records and
-    // objects are in a working copy only, which New or Open would let go.
-    if (LabelFileCommands::isWorkingCopy(path))
-        document.SetModified(true);
     panels.openDataPanel(QString::fromLatin1(kDataEditPage));
     panels.giveSidePanelRoom();
     return true;

@@ -47,14 +47,15 @@ QString BatchPrint::planSettings(const Plan& plan)
         .arg(plan.hflip ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
-void BatchPrint::readPlanSettings(const QString& text, Plan* plan)
+bool BatchPrint::readPlanSettings(const QString& text, Plan* plan)
 {
     const std::optional<Json::Value> settings = parse(text);
     if (!settings || !settings->isObject())
-        return;
+        return false;
     JsonRules rules;
     plan->hflip = rules.toBool((*settings)["HFlip"]);
     plan->autoCut = rules.toBool((*settings)["AutoCut"]);
+    return true;
 }
 
 int BatchPrint::run(CTessarynDoc& document, PrintJobState& state, const QString& config, const StartJob& start,
@@ -69,11 +70,9 @@ int BatchPrint::run(CTessarynDoc& document, PrintJobState& state, const QString&
                                                         Translate(QStringLiteral("打印设置")), 400, 300);
     if (chosen.isEmpty())
         return 0;
-    const std::optional<Json::Value> settings = parse(chosen);
-    if (!settings || !settings->isObject())
-        return 0;
     Plan plan;
-    readPlanSettings(chosen, &plan);
+    if (!readPlanSettings(chosen, &plan))
+        return 0;
     JsonRules rules;
     for (const Json::Value& entry : *list) {
         const QString name = entry.isObject() ? rules.toText(entry["name"]) : QString();

@@ -46,9 +46,10 @@ public:
 
     // The settings text of one job of the batch.
     static QString jobSettings(int copies, bool autoCut, bool hflip);
-    // The batch's own settings as the journal keeps them, and back.
+    // The batch's own settings as the journal keeps them, and back (false
+    // for a text that is no settings object).
     static QString planSettings(const Plan& plan);
-    static void readPlanSettings(const QString& text, Plan* plan);
+    static bool readPlanSettings(const QString& text, Plan* plan);
 };
 
 } // namespace tessaryn

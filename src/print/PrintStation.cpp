@@ -94,11 +94,16 @@ void PrintStation::printMore(const QString& config)
         [this](const QString& settings, bool needPrintZZ) { return m_job.start(settings, needPrintZZ); }, {},
         [this](const BatchPrint::Plan& plan) { return journalBatch(plan, 0); });
     m_batchRunning = false;
-    // Only the last file's job feeds the tape out. When the batch stops
-    // early at a file that does not open or print, the labels of the job
-    // before it would stay inside the printer: feed them out. A cancelled
-    // or failed job has fed the tape itself.
-    if (started > 0 && started < entries && !m_state.isPrinting && m_job.workersRunning() == 0
+    feedOutStoppedBatch(started > 0, started < entries);
+}
+
+// Only the last file's job feeds the tape out. When a batch stops early at
+// a file that does not open or print, the labels of the job before it would
+// stay inside the printer: feed them out. A cancelled or failed job has fed
+// the tape itself.
+void PrintStation::feedOutStoppedBatch(bool anyStarted, bool stoppedEarly)
+{
+    if (anyStarted && stoppedEarly && !m_state.isPrinting && m_job.workersRunning() == 0
         && m_job.lastResult() == SendWorker::Result::Done)
         m_menuCommands.feedCommand();
 }
@@ -133,11 +138,7 @@ bool PrintStation::printBatch(const BatchPrint::Plan& plan, int first, bool oneS
                                               return m_job.start(settings, needPrintZZ);
                                           });
     m_batchRunning = false;
-    // As printMore: a batch that stopped at a file that would not open
-    // feeds out the labels of the job before it.
-    if ((started > 0 || oneStarted) && first + started < entries && !m_state.isPrinting
-        && m_job.workersRunning() == 0 && m_job.lastResult() == SendWorker::Result::Done)
-        m_menuCommands.feedCommand();
+    feedOutStoppedBatch(started > 0 || oneStarted, first + started < entries);
     return started > 0 || oneStarted;
 }
 

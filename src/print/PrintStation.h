@@ -112,6 +112,7 @@ private:
     // Prints a batch's files from `first` on, the job before them (if any)
     // already started; false when none started.
     bool printBatch(const BatchPrint::Plan& plan, int first, bool oneStarted);
+    void feedOutStoppedBatch(bool anyStarted, bool stoppedEarly);
     // Records a batch in the journal; its id, 0 when it is not recorded.
     qint64 journalBatch(const BatchPrint::Plan& plan, qint64 resumes);
 
