@@ -1,6 +1,7 @@
 #include "automation/NewLabelFlow.h"
 
 #include "document/CTessarynDoc.h"
+#include "document/LabelFileName.h"
 #include "objects/JsonRules.h"
 #include "objects/LabelSettingsRecord.h"
 #include "platform/FileHelpers.h"
@@ -104,8 +105,8 @@ void NewLabelFlow::writeGroup(const Request& request)
     // files sort in order.
     const int digits = std::max(3, int(QString::number(request.copies).size()));
     const auto name = [&](int i) {
-        return base + QLatin1Char('/') + QStringLiteral("%1").arg(i, digits, 10, QLatin1Char('0'))
-               + QStringLiteral(".kql");
+        return LabelFileName::withExtension(base + QLatin1Char('/')
+                                            + QStringLiteral("%1").arg(i, digits, 10, QLatin1Char('0')));
     };
     const QString first = name(1);
     if (!m_document.SaveLabel(first, true, -1))

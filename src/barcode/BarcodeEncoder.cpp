@@ -2,10 +2,10 @@
 
 #include "barcode/BarcodeType.h"
 #include "barcode/CBarElements.h"
-#include "barcode/CEAN_UPC.h"
-#include "barcode/ChooseCode128Set.h"
+#include "barcode/ean/CEAN_UPC.h"
+#include "barcode/code128/ChooseCode128Set.h"
 #include "barcode/Latin1Text.h"
-#include "barcode/Pdf417Encoder.h"
+#include "barcode/pdf417/Pdf417Encoder.h"
 #include "barcode/qr/QrEncoder.h"
 
 #include <array>

@@ -7,6 +7,7 @@
 #include "cli/RasterCommand.h"
 #include "document/CTessarynDoc.h"
 #include "document/DataRecords.h"
+#include "document/LabelFileName.h"
 #include "document/LabelGroupGenerator.h"
 #include "document/LabelGroupNames.h"
 
@@ -50,7 +51,7 @@ int run(const CliArguments& args)
     const QString folder = LabelGroupNames::folderFor(path);
     const QDir existing(folder);
     const QStringList oldFiles = existing.exists()
-                                     ? existing.entryList({QStringLiteral("*.kql")}, QDir::Files)
+                                     ? existing.entryList({LabelFileName::pattern()}, QDir::Files)
                                      : QStringList();
     if (!oldFiles.isEmpty() && !args.isSet(QStringLiteral("force"))) {
         printError(cliText("标签组文件夹已存在（用 --force 覆盖）：") + folder);

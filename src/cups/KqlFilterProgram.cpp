@@ -4,6 +4,7 @@
 #include "cups/CupsStatus.h"
 #include "cups/CupsUiHost.h"
 #include "document/CTessarynDoc.h"
+#include "document/LabelFileName.h"
 #include "objects/FontSubstitutions.h"
 #include "platform/Translator.h"
 
@@ -22,7 +23,7 @@ QString jobFile(int argc, char** argv, const QTemporaryDir& spool, CupsStatus& s
 {
     if (argc == 7)
         return QString::fromLocal8Bit(argv[6]);
-    const QString path = spool.filePath(QStringLiteral("job.kql"));
+    const QString path = spool.filePath(LabelFileName::withExtension(QStringLiteral("job")));
     QFile copy(path);
     QFile in;
     const auto cannotRead = [&] {

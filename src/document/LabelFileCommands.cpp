@@ -2,6 +2,7 @@
 
 #include "document/CTessarynDoc.h"
 #include "document/LabelFile.h"
+#include "document/LabelFileName.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
 #include "platform/Translator.h"
@@ -13,7 +14,6 @@ namespace tessaryn {
 
 namespace {
 
-const QString kExtension = QStringLiteral(".kql");
 const QString kWorkingCopyFolder = QStringLiteral("cache/tempsave/");
 
 } // namespace
@@ -25,14 +25,14 @@ QString LabelFileCommands::labelFilter()
 
 QString LabelFileCommands::withExtension(const QString& path)
 {
-    return path.endsWith(kExtension) ? path : path + kExtension;
+    return LabelFileName::withExtension(path);
 }
 
 bool LabelFileCommands::refusedTarget(const QString& name)
 {
     const QString normal = NormalizeSeparators(name);
     const QFileInfo info(normal);
-    if (!normal.endsWith(QLatin1Char('/')) && info.fileName() != kExtension && (!info.exists() || info.isFile()))
+    if (!normal.endsWith(QLatin1Char('/')) && info.fileName() != LabelFileName::extension() && (!info.exists() || info.isFile()))
         return false;
     UiHost::current().messageBox(Translate(QStringLiteral("保存失败：")) + QLatin1Char('\n')
                                      + Translate(QStringLiteral("“%1”是文件夹或设备，不能保存为标签文件")).arg(name),
@@ -54,7 +54,7 @@ QString LabelFileCommands::saveWorkingCopy(CTessarynDoc& document)
 {
     const QString folder = WritableDataFolder() + kWorkingCopyFolder;
     MakeFolders(folder);
-    const QString path = folder + NewGuidText() + kExtension;
+    const QString path = LabelFileName::withExtension(folder + NewGuidText());
     return document.SaveLabelAs(path) ? path : QString();
 }
 

@@ -13,6 +13,8 @@ constexpr int kUtf8Mark = 0x54535259;
 // Every text value the statement returns, as stored bytes.
 void collect(sqlite3* db, const char* sql, StoredEncodingEvidence& evidence, int rowLimit)
 {
+    if (evidence.isSettled())
+        return;
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt);
@@ -52,7 +54,9 @@ StoredEncoding LabelFileEncoding::detect(sqlite3* db)
     // The definition is rewritten by every save, so it shows whether a
     // program writing GBK has saved the file since we marked it.
     collect(db, "select define from label_define", evidence, 1);
-    if (applicationId(db) == kUtf8Mark && !evidence.isSettled())
+    if (evidence.isSettled())
+        return evidence.decide();
+    if (applicationId(db) == kUtf8Mark)
         return StoredEncoding::Utf8;
     collect(db, "select sql from sqlite_master where type='table' and name='mirovel_data'", evidence, 1);
     collect(db, "select key, value from mirovel_config", evidence, 1000);

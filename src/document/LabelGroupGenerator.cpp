@@ -2,6 +2,7 @@
 
 #include "document/CTessarynDoc.h"
 #include "document/DataRecords.h"
+#include "document/LabelFileName.h"
 #include "document/LabelGroupNames.h"
 #include "document/LabelGroupStaging.h"
 #include "document/PrintJobSettings.h"
@@ -65,8 +66,8 @@ bool folderIsWritable(const QString& folder)
 // A label file, or a file SQLite keeps beside one while writing it.
 bool isLabelFileName(const QString& name)
 {
-    for (const char* ending : {".kql", ".kql-journal", ".kql-wal", ".kql-shm"}) {
-        if (name.endsWith(QLatin1String(ending), Qt::CaseInsensitive))
+    for (const char* beside : {"", "-journal", "-wal", "-shm"}) {
+        if (name.endsWith(LabelFileName::extension() + QLatin1String(beside), Qt::CaseInsensitive))
             return true;
     }
     return false;

@@ -1,5 +1,6 @@
 #include "document/LabelGroupNames.h"
 
+#include "document/LabelFileName.h"
 #include "platform/Folders.h"
 
 namespace tessaryn {
@@ -15,10 +16,9 @@ QString LabelGroupNames::fileName(const QString& sourcePath, int sequence, int c
     const PathParts parts = SplitPath(NormalizeSeparators(sourcePath));
     const int digits = int(QString::number(std::max(count, 1)).size());
     const QString number = (QStringLiteral("0000") + QString::number(sequence)).right(digits);
+    const QString stem = folderFor(sourcePath) + QLatin1Char('/') + parts.name + QLatin1Char('-') + number;
     // A source without an extension still gives label files.
-    const QString extension = parts.extension.isEmpty() ? QStringLiteral("kql") : parts.extension;
-    return folderFor(sourcePath) + QLatin1Char('/') + parts.name + QLatin1Char('-') + number + QLatin1Char('.')
-           + extension;
+    return parts.extension.isEmpty() ? LabelFileName::withExtension(stem) : stem + QLatin1Char('.') + parts.extension;
 }
 
 } // namespace tessaryn

@@ -3,6 +3,7 @@
 #include "document/CTessarynDoc.h"
 #include "document/LabelDatabase.h"
 #include "document/LabelFile.h"
+#include "document/LabelFileName.h"
 #include "document/TemplateFolders.h"
 #include "objects/PictureNames.h"
 #include "objects/CDrawObj.h"
@@ -111,8 +112,7 @@ bool TemplateStore::SaveAsTemplate(CTessarynDoc& document)
         showMessage(QStringLiteral("模板名称不能包含路径"));
         return false;
     }
-    if (!name.endsWith(QStringLiteral(".kql")))
-        name += QStringLiteral(".kql");
+    name = LabelFileName::withExtension(name);
     const QString folder = TemplateFolders::ownTemplatesFolder(document.settings().printerType);
     MakeFolders(folder);
     if (!document.SaveLabelAs(folder + name))

@@ -1,7 +1,7 @@
 #include "objects/BarcodePainter.h"
 
 #include "barcode/BarcodeEncoder.h"
-#include "barcode/Pdf417Encoder.h"
+#include "barcode/pdf417/Pdf417Encoder.h"
 #include "objects/BackgroundPatterns.h"
 #include "objects/BarcodeTypes.h"
 #include "objects/DrawColours.h"

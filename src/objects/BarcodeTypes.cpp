@@ -1,6 +1,6 @@
 #include "objects/BarcodeTypes.h"
 
-#include "barcode/ChooseCode128Set.h"
+#include "barcode/code128/ChooseCode128Set.h"
 
 namespace tessaryn {
 

@@ -64,24 +64,18 @@ QString SqliteGuard::timeoutMessage()
 
 bool SqliteGuard::labelTablesArePlain(sqlite3* db)
 {
-    SqliteStatement query(db, "select count(*) from sqlite_master where type<>'table' and lower(name) in "
-                              "(?, ?, ?, ?)");
+    // A view, trigger or index under a label table's name, or a virtual
+    // table (a "table" in the schema, made by CREATE VIRTUAL TABLE), would
+    // run code of the file's choosing when the table is read. One statement:
+    // every label opened passes through here.
+    SqliteStatement query(db, "select count(*) from sqlite_master where lower(name) in (?, ?, ?, ?) "
+                              "and (type<>'table' or sql like 'create virtual%')");
     int i = 1;
     for (const char* name : kLabelTables)
         query.bind(i++, QString::fromLatin1(name));
     // A file that is not a database at all fails later with SQLite's own
     // message; only a schema that could be read is judged here.
-    if (!query.step())
-        return true;
-    if (query.columnText(0) != QLatin1String("0"))
-        return false;
-    // A virtual table is a "table" in the schema, made by CREATE VIRTUAL TABLE.
-    SqliteStatement virtualTables(db, "select count(*) from sqlite_master where type='table' and lower(name) in "
-                                      "(?, ?, ?, ?) and sql like 'create virtual%'");
-    i = 1;
-    for (const char* name : kLabelTables)
-        virtualTables.bind(i++, QString::fromLatin1(name));
-    return !virtualTables.step() || virtualTables.columnText(0) == QLatin1String("0");
+    return !query.step() || query.columnText(0) == QLatin1String("0");
 }
 
 QString SqliteGuard::notPlainMessage()

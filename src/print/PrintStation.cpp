@@ -1,6 +1,7 @@
 #include "print/PrintStation.h"
 
 #include "document/CTessarynDoc.h"
+#include "document/LabelFileName.h"
 #include "objects/JsonRules.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
@@ -150,7 +151,7 @@ void PrintStation::printFolder(const QString& folder)
     }
     QJsonArray entries;
     const QFileInfoList files =
-        QDir(folder).entryInfoList({QStringLiteral("*.kql")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+        QDir(folder).entryInfoList({LabelFileName::pattern()}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& file : files)
         entries.append(QJsonObject{{QStringLiteral("name"), file.absoluteFilePath()}, {QStringLiteral("copy"), 1}});
     if (entries.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "cups/KqlLabelFilter.h"
 #include "cups/LabelBackend.h"
 #include "cups/RasterLabelFilter.h"
+#include "document/LabelFileName.h"
 #include "objects/MissingPictures.h"
 #include "platform/ThreadHostScope.h"
 #include "platform/Translator.h"
@@ -286,7 +287,7 @@ bool LabelJob::printLabelFile(const QString& path, const QueueOptions& options, 
     // into a private folder first, so nothing the label writes beside
     // itself lands in the spool.
     QTemporaryDir folder;
-    const QString label = folder.filePath(QStringLiteral("job.kql"));
+    const QString label = folder.filePath(LabelFileName::withExtension(QStringLiteral("job")));
     if (!folder.isValid() || !QFile::copy(path, label)) {
         papplJobSetMessage(m_job, "%s", Translate(QStringLiteral("无法读取打印数据")).toUtf8().constData());
         return false;

@@ -1,5 +1,6 @@
 #include "print/journal/PrintJournal.h"
 
+#include "document/LabelFileName.h"
 #include "document/PrintJobSettings.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
@@ -615,7 +616,7 @@ QString PrintJournal::labelFileFor(const JournalJob& job)
         query.bind(1, job.contentHash);
         const QByteArray image = query.step() ? query.columnBlob(0) : QByteArray();
         const QString folder = m_path + QStringLiteral("-labels");
-        const QString file = folder + QLatin1Char('/') + job.contentHash + QStringLiteral(".kql");
+        const QString file = folder + QLatin1Char('/') + LabelFileName::withExtension(job.contentHash);
         if (!image.isEmpty() && MakeFolders(folder)) {
             QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             QSaveFile out(file);

@@ -1,4 +1,4 @@
-#include "barcode/Code128Tables.h"
+#include "barcode/code128/Code128Tables.h"
 
 namespace tessaryn::code128 {
 

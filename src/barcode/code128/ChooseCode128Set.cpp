@@ -1,4 +1,4 @@
-#include "barcode/ChooseCode128Set.h"
+#include "barcode/code128/ChooseCode128Set.h"
 
 #include "barcode/CBarElements.h"
 #include "barcode/Latin1Text.h"

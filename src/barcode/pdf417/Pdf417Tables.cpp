@@ -1,4 +1,4 @@
-#include "barcode/Pdf417Tables.h"
+#include "barcode/pdf417/Pdf417Tables.h"
 
 namespace tessaryn::pdf417 {
 

@@ -1,4 +1,5 @@
-// Code 39 half of CBarElements (ISO/IEC 16388).
+// Code 39 (ISO/IEC 16388) into the element list: narrow and wide elements,
+// framed with "*".
 #include "barcode/CBarElements.h"
 
 #include "barcode/Latin1Text.h"

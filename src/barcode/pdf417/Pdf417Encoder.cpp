@@ -1,7 +1,7 @@
-#include "barcode/Pdf417Encoder.h"
+#include "barcode/pdf417/Pdf417Encoder.h"
 
 #include "barcode/Latin1Text.h"
-#include "barcode/Pdf417Tables.h"
+#include "barcode/pdf417/Pdf417Tables.h"
 
 #include <array>
 #include <cmath>
