@@ -5,7 +5,7 @@
 // one noisy sample cannot flip the verdict. Not a test: nothing here passes
 // or fails.
 #include "barcode/BarcodeEncoder.h"
-#include "barcode/Pdf417Encoder.h"
+#include "barcode/pdf417/Pdf417Encoder.h"
 
 #include <benchmark/benchmark.h>
 #include <zint.h>

@@ -1,6 +1,6 @@
 #include "barcode/CBarElements.h"
-#include "barcode/ChooseCode128Set.h"
-#include "barcode/Code128Tables.h"
+#include "barcode/code128/ChooseCode128Set.h"
+#include "barcode/code128/Code128Tables.h"
 #include "barcode/Latin1Text.h"
 
 #include "support/ZxingDecode.h"

@@ -1,4 +1,4 @@
-#include "barcode/CEAN_UPC.h"
+#include "barcode/ean/CEAN_UPC.h"
 
 #include "support/ZxingDecode.h"
 

@@ -1,4 +1,4 @@
-#include "barcode/Pdf417Encoder.h"
+#include "barcode/pdf417/Pdf417Encoder.h"
 
 #include "support/MixedText.h"
 #include "support/ZxingDecode.h"
