@@ -9,6 +9,9 @@
 # claims, up to 4 GB; CUPS raster headers are checked before it reads
 # them): -malloc_limit_mb is above it, while the RSS limit still stops
 # memory that is really used.
+# Leaks are not looked for while fuzzing (ASAN_OPTIONS below); -detect_leaks=0
+# says so to libFuzzer too, which otherwise hooks every allocation to count
+# them for a leak check that never runs: a tenth of a label target's time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
@@ -24,7 +27,7 @@ for corpus in fuzz/corpus/*/; do
   name=$(basename "$corpus")
   target=build-asan/bin/fuzz_$name
   mkdir -p "$scratch/$name"
-  if ! TMPDIR="$scratch" "$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 -malloc_limit_mb=8192 \
+  if ! TMPDIR="$scratch" "$target" -max_total_time="$seconds" -detect_leaks=0 -timeout=20 -rss_limit_mb=3072 -malloc_limit_mb=8192 \
       -artifact_prefix="$root/build-asan/fuzz-crashes/${name}-" -print_final_stats=1 \
       "$scratch/$name" "$corpus" >"$scratch/$name.log" 2>&1; then
     echo "fuzz_$name: ${seconds}s: FAILED"
