@@ -209,8 +209,9 @@ void benchRasterCommand(benchmark::State& state, const QString& program)
         clock.start();
         cli.start(program, {QStringLiteral("raster"), f.file, QStringLiteral("--out"), out});
         if (!cli.waitForFinished(600000) || cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != 0) {
-            state.SkipWithError(qPrintable(program + QStringLiteral(" raster failed: ")
-                                           + QString::fromUtf8(cli.readAllStandardError())));
+            const QString why = QString::fromUtf8(cli.readAllStandardError()).trimmed();
+            state.SkipWithError(
+                qPrintable(program + QStringLiteral(" raster failed: ") + (why.isEmpty() ? cli.errorString() : why)));
             return;
         }
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);

@@ -237,8 +237,9 @@ def main():
             for program in programs:
                 program.run(env)
 
-        print(f'{args.records} records of a 40 x 12 mm cable label, medians of {args.runs} interleaved runs '
-              f'({os.cpu_count()} cores, load average {os.getloadavg()[0]:.1f})')
+        runs = f'{args.runs} interleaved runs' if args.runs > 1 else 'one run'
+        print(f'{args.records} records of a 40 x 12 mm cable label, medians of {runs} '
+              f'({os.cpu_count()} cores, load average {os.getloadavg()[0]:.1f}); tessaryn-cli is {args.cli}')
         for program in programs:
             wall = statistics.median(program.wall)
             cpu = statistics.median(program.cpu)
