@@ -5,6 +5,7 @@
 #include "cli/CliText.h"
 #include "cli/RasterCommand.h"
 #include "document/CTessarynDoc.h"
+#include "document/PrintJobSettings.h"
 #include "platform/PortHolders.h"
 #include "platform/UiHost.h"
 #include "print/DocumentPrintSource.h"
@@ -20,8 +21,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 
 #include <atomic>
@@ -183,7 +182,8 @@ int feedOut(const JournalJob& job, const CliArguments& args)
     CTessarynDoc none;
     DocumentPrintSource source(none);
     PrinterProtocol protocol(connection, state, source);
-    const bool cut = QJsonDocument::fromJson(job.settings.toUtf8()).object().value(QStringLiteral("AutoCut")).toBool();
+    const std::optional<PrintJobSettings> settings = PrintJobSettings::parse(job.settings);
+    const bool cut = settings && settings->autoCut;
     bool done = false;
     {
         std::lock_guard printing(connection.printLock());

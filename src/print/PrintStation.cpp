@@ -1,6 +1,7 @@
 #include "print/PrintStation.h"
 
 #include "document/CTessarynDoc.h"
+#include "document/PrintJobSettings.h"
 #include "objects/JsonRules.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
@@ -8,7 +9,7 @@
 #include "print/BatchPrint.h"
 #include "print/RenderWorker.h"
 #include "print/journal/PrintJournal.h"
-#include "print/journal/ResumePlan.h"
+#include "print/journal/ResumeRequest.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -267,8 +268,8 @@ bool PrintStation::printJournaledJob(qint64 id, const std::optional<QString>& re
         if (UiHost::current().question(question, Translate(QStringLiteral("继续上次的打印任务")), UiHost::Buttons::YesNo)
             != UiHost::Answer::Yes)
             return false;
-        const bool cut =
-            QJsonDocument::fromJson(outcome.job.settings.toUtf8()).object().value(QStringLiteral("AutoCut")).toBool();
+        const std::optional<PrintJobSettings> settings = PrintJobSettings::parse(outcome.job.settings);
+        const bool cut = settings && settings->autoCut;
         const bool fed = feedPaper();
         if (fed && cut)
             cutPaper();
