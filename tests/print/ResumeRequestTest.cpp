@@ -24,6 +24,13 @@ JournalJob jobOf(int records, const QString& label)
     return job;
 }
 
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
 struct Journal {
     PrintJournal& journal;
     QString label; // an existing label file
@@ -43,6 +50,22 @@ struct Journal {
 TEST(ResumeRequest, AnswersEachJournalStateOnce)
 {
     enum class Call { Resume, ResumeAgain, ResumeSkip, Reprint };
+    // Record 1 confirmed, record 2 sent and never confirmed: the last job.
+    const auto stoppedAtRecord2 = [](Journal& j) -> qint64 {
+        const qint64 id = j.begin(3);
+        j.confirm(id, 0);
+        j.journal.labelSent(id, 1, 0, QStringLiteral("W-002"));
+        return 0;
+    };
+    // Its one label confirmed, then the job ended.
+    const auto printedAndEnded = [](JobEnding ending) {
+        return [ending](Journal& j) {
+            const qint64 id = j.begin(1);
+            j.confirm(id, 0);
+            j.journal.endJob(id, ending, {});
+            return id;
+        };
+    };
     struct Case {
         int line;
         // Fills the journal; the job to ask for (0: the last unfinished).
@@ -95,48 +118,18 @@ TEST(ResumeRequest, AnswersEachJournalStateOnce)
          },
          Call::Reprint, "3", Kind::Batch, "", {}, {}, {2}},
         // record 2 sent, not confirmed: asked, then printed again or skipped
-        {__LINE__,
-         [](Journal& j) {
-             const qint64 id = j.begin(3);
-             j.confirm(id, 0);
-             j.journal.labelSent(id, 1, 0, QStringLiteral("W-002"));
-             return 0;
-         },
+        {__LINE__, stoppedAtRecord2,
          Call::Resume, "", Kind::Unconfirmed, "记录 %1 的第 %2 份已发送，但打印机没有确认是否已打印：",
          {QStringLiteral("2"), QStringLiteral("1")}, QStringLiteral("W-002"), {}},
-        {__LINE__,
-         [](Journal& j) {
-             const qint64 id = j.begin(3);
-             j.confirm(id, 0);
-             j.journal.labelSent(id, 1, 0, QStringLiteral("W-002"));
-             return id;
-         },
+        {__LINE__, stoppedAtRecord2,
          Call::ResumeAgain, "", Kind::Ready, "", {}, {}, {1, 2}},
-        {__LINE__,
-         [](Journal& j) {
-             const qint64 id = j.begin(3);
-             j.confirm(id, 0);
-             j.journal.labelSent(id, 1, 0, QStringLiteral("W-002"));
-             return id;
-         },
+        {__LINE__, stoppedAtRecord2,
          Call::ResumeSkip, "", Kind::Ready, "", {}, {}, {2}},
         // everything confirmed: finished, or stopped before feeding the last label out
-        {__LINE__,
-         [](Journal& j) {
-             const qint64 id = j.begin(1);
-             j.confirm(id, 0);
-             j.journal.endJob(id, JobEnding::Finished, {});
-             return id;
-         },
+        {__LINE__, printedAndEnded(JobEnding::Finished),
          Call::Resume, "", Kind::AllPrinted, "任务 %1 的标签都已打印，没有需要接着打印的标签", {QStringLiteral("1")}, {},
          {}},
-        {__LINE__,
-         [](Journal& j) {
-             const qint64 id = j.begin(1);
-             j.confirm(id, 0);
-             j.journal.endJob(id, JobEnding::Cancelled, {});
-             return id;
-         },
+        {__LINE__, printedAndEnded(JobEnding::Cancelled),
          Call::Resume, "", Kind::LastLabelInPrinter, "任务 %1 的标签都已打印，没有需要接着打印的标签",
          {QStringLiteral("1")}, {}, {}},
         {__LINE__, [](Journal& j) { return j.begin(4); }, Call::Reprint, "2,4", Kind::Ready, "", {}, {}, {1, 3}},
@@ -148,9 +141,7 @@ TEST(ResumeRequest, AnswersEachJournalStateOnce)
         SCOPED_TRACE(testing::Message() << "line " << c.line);
         QTemporaryDir dir;
         const QString label = dir.filePath(QStringLiteral("cables.kql"));
-        QFile file(label);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.close();
+        writeFile(label, {});
         const QString path = dir.filePath(QStringLiteral("journal.db"));
         qint64 id = 0;
         {
@@ -178,10 +169,7 @@ TEST(ResumeRequest, RefusesWhatItCannotRead)
 {
     QTemporaryDir dir;
     const QString notJournal = dir.filePath(QStringLiteral("notes.txt"));
-    QFile file(notJournal);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a journal");
-    file.close();
+    writeFile(notJournal, "not a journal");
     ResumeRequest unreadable(notJournal);
     const ResumeOutcome refused = unreadable.resume(0, UnconfirmedLabel::Ask);
     EXPECT_EQ(refused.kind, Kind::Refused);
