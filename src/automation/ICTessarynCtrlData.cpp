@@ -14,7 +14,6 @@
 #include "document/import/DataSourceImport.h"
 #include "document/import/HeaderDetector.h"
 #include "document/import/ImportSource.h"
-#include "document/import/OdbcReader.h"
 #include "objects/CDrawObj.h"
 #include "objects/JsonRules.h"
 #include "objects/TextTypeCode.h"
@@ -122,22 +121,8 @@ QVariantMap ICTessarynCtrl::PreviewDataSource(const QVariant& define, int rows)
     const std::optional<Json::Value> source = defineFrom(define);
     if (!source)
         return failure(Translate(QStringLiteral("数据源定义格式错误")));
-    const QString type = member(*source, "type");
-    std::optional<ImportedTable> table;
     QString message;
-    if (type == QLatin1String("file")) {
-        table = ImportSource::readFile(NormalizeSeparators(member(*source, "file")), member(*source, "sheet"),
-                                       &message);
-    } else if (type == QLatin1String("odbc")) {
-        OdbcReader::Source odbc;
-        odbc.dsn = member(*source, "dsn");
-        odbc.user = member(*source, "user");
-        odbc.password = member(*source, "password");
-        odbc.table = member(*source, "table");
-        table = OdbcReader::read(odbc, &message);
-    } else {
-        return failure(Translate(QStringLiteral("数据源定义格式错误")));
-    }
+    const std::optional<ImportedTable> table = DataSourceImport::read(*source, &message);
     if (!table)
         return failure(message);
     if (!checkImportLimits(*table, &message))
@@ -145,9 +130,7 @@ QVariantMap ICTessarynCtrl::PreviewDataSource(const QVariant& define, int rows)
 
     // A source with its own column names (a database table) has no header
     // row; otherwise the first row is one when asked, or when it looks so.
-    const Json::Value& asked = (*source)["header"];
-    const HeaderMode mode = asked.isBool() ? (asked.asBool() ? HeaderMode::Present : HeaderMode::Absent)
-                                           : HeaderMode::Detect;
+    const HeaderMode mode = DataSourceImport::headerMode(*source);
     const bool named = !table->names.isEmpty();
     const bool header = !named && !table->rows.empty() && HeaderDetector::hasHeader(mode, table->rows);
     const int shown = std::clamp(rows, 0, kMaxPreviewRows);
@@ -155,11 +138,7 @@ QVariantMap ICTessarynCtrl::PreviewDataSource(const QVariant& define, int rows)
     if (header)
         names = table->rows.front();
     const int width = table->columnCount();
-    QStringList columns;
-    for (int i = 0; i < width; ++i) {
-        const QString name = i < names.size() ? names.at(i).trimmed() : QString();
-        columns << (name.isEmpty() ? DataImporter::letterName(i) : name);
-    }
+    const QStringList columns = DataImporter::columnNames(names, width);
     const std::size_t first = header ? 1 : 0;
     return success({{QStringLiteral("names"), named},
                     {QStringLiteral("header"), header},

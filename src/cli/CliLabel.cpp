@@ -5,11 +5,10 @@
 #include "cli/CliText.h"
 #include "document/CTessarynDoc.h"
 #include "document/DataRecords.h"
+#include "document/PrintJobSettings.h"
 #include "objects/KindCode.h"
 
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace tessaryn {
 
@@ -26,12 +25,14 @@ bool openLabelArgument(CTessarynDoc& document, const QString& path)
 QString jobSettings(CTessarynDoc& document, const CliArguments& args)
 {
     const QString given = args.value(QStringLiteral("settings"), QStringLiteral("{\"copycount\":1}"));
-    QJsonObject settings = QJsonDocument::fromJson(given.toUtf8()).object();
+    // Checked by the parser already; a text that still fails to read is
+    // left to the job to refuse with its own message.
+    std::optional<PrintJobSettings> settings = PrintJobSettings::parse(given);
     const QString designMode = QStringLiteral("PrintDesignMode");
-    if (settings.contains(designMode))
+    if (!settings || settings->keysGiven.contains(designMode))
         return given;
-    settings.insert(designMode, storedRecordCount(document.PathName()) == 0);
-    return QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact));
+    settings->set(designMode, storedRecordCount(document.PathName()) == 0);
+    return settings->toJson();
 }
 
 int labelRecordCount(const CTessarynDoc& document)

@@ -5,7 +5,7 @@
 #include "cli/CliParser.h"
 #include "cli/CliText.h"
 #include "document/CTessarynDoc.h"
-#include "document/import/DataImporter.h"
+#include "document/import/DataSourceImport.h"
 #include "document/import/ImportSource.h"
 
 #include <QFileInfo>
@@ -40,21 +40,25 @@ int run(const CliArguments& args)
     if (!openLabelArgument(document, label))
         return kExitFailed;
 
+    // The source as the window's data page describes it, so the label
+    // remembers where its records came from either way.
+    Json::Value define(Json::objectValue);
+    define["type"] = "file";
+    define["file"] = QFileInfo(file).absoluteFilePath().toStdString();
+    if (args.isSet(QStringLiteral("sheet")))
+        define["sheet"] = args.value(QStringLiteral("sheet")).toStdString();
+    define["header"] = header ? Json::Value(true) : noHeader ? Json::Value(false) : Json::Value("auto");
+    define["replace"] = args.isSet(QStringLiteral("replace"));
     QString error;
-    const std::optional<ImportedTable> table =
-        ImportSource::readFile(file, args.value(QStringLiteral("sheet")), &error);
-    if (!table) {
-        printError(cliShownText(error));
-        return kExitFailed;
-    }
-    ImportOptions options;
-    options.replace = args.isSet(QStringLiteral("replace"));
-    options.header = header ? HeaderMode::Present : noHeader ? HeaderMode::Absent : HeaderMode::Detect;
     ImportSummary summary;
-    if (!DataImporter::importInto(label, *table, options, &summary, &error)) {
+    if (!DataSourceImport::run(document, define, &summary, &error)) {
         printError(cliShownText(error));
         return kExitFailed;
     }
+    // The records are in the file already; the definition is saved with
+    // the label.
+    if (!document.SaveLabel(document.PathName(), true, -1))
+        return kExitFailed;
     Json::Value out(Json::objectValue);
     out["rows"] = summary.rows;
     out["columns"] = stringArray(summary.columns);

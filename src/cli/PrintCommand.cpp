@@ -5,6 +5,7 @@
 #include "cli/CliText.h"
 #include "cli/RasterCommand.h"
 #include "document/CTessarynDoc.h"
+#include "document/PrintJobSettings.h"
 #include "platform/PortHolders.h"
 #include "platform/UiHost.h"
 #include "print/DocumentPrintSource.h"
@@ -14,14 +15,12 @@
 #include "print/PrinterProtocol.h"
 #include "print/SerialPrintJob.h"
 #include "print/journal/PrintJournal.h"
-#include "print/journal/ResumePlan.h"
+#include "print/journal/ResumeRequest.h"
 #include "print/system/JobEstimateReport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 
 #include <atomic>
@@ -154,56 +153,14 @@ QString journalPathOf(const CliArguments& args)
     return args.value(QStringLiteral("journal"), PrintJournal::defaultPath());
 }
 
-// The journaled job a follow-up prints part of: the one named, or for
-// --resume without a number the last job when it did not finish.
-std::optional<JournalJob> journaledJob(PrintJournal& journal, const QString& number)
+// A refusal of the resume request as the command line writes it.
+void printRefusal(const ResumeOutcome& outcome)
 {
-    std::optional<JournalJob> job = journal.followedJob(number.toLongLong());
-    if (!job && journal.jobs(1).isEmpty())
-        printError(cliText("打印日志中还没有打印任务"));
-    else if (!job && number.isEmpty())
-        printError(cliText("最近的打印任务已经完成，没有需要接着打印的任务"));
-    else if (!job)
-        printError(cliText("打印日志中没有这个任务：") + number);
-    return job;
-}
-
-// The part of the journaled job to print again; nothing when there is none
-// (the reason already written, the exit status in `status`: a usage error
-// only for arguments that cannot be read).
-std::optional<JobPart> followUpPart(PrintJournal& journal, const JournalJob& job, const CliArguments& args,
-                                    int* status, bool* allPrinted)
-{
-    *status = kExitFailed;
-    *allPrinted = false;
-    if (args.isSet(QStringLiteral("reprint"))) {
-        const QString records = args.value(QStringLiteral("records"));
-        if (records.isEmpty())
-            return JobPart();
-        std::optional<JobPart> part = JobPart::fromRecordsText(records, job.pageCount);
-        if (!part)
-            *status = args.usageError(cliText("--records 应为该任务的记录号（从 1 开始），例如 3-7,9：") + records);
-        return part;
-    }
-    const QList<JournalLabel> labels = journal.labels(job.id);
-    const bool skip = args.isSet(QStringLiteral("skip-unconfirmed"));
-    const bool include = args.isSet(QStringLiteral("include-unconfirmed")) || (!skip && args.isSet(QStringLiteral("yes")));
-    const ResumePlan plan = ResumePlan::make(job, labels, include);
-    if (plan.uncertain && !include && !skip) {
-        // Not a usage error: the command is right, only a person can tell
-        // whether the label is on the tape. Say what to add.
-        printError(cliText("记录 %1 的第 %2 份已发送，但打印机没有确认是否已打印：",
-                           {QString::number(plan.uncertain->page + 1), QString::number(plan.uncertain->copy + 1)})
-                   + plan.values.value_or(QString()));
-        printError(cliText("请看一下标签，再用 --include-unconfirmed 重打它或用 --skip-unconfirmed 跳过它"));
-        return std::nullopt;
-    }
-    if (plan.labelCount == 0) {
-        *allPrinted = true;
-        printError(cliText("任务 %1 的标签都已打印，没有需要接着打印的标签", {QString::number(job.id)}));
-        return std::nullopt;
-    }
-    return plan.part;
+    const QString text =
+        outcome.message.isEmpty() ? QString() : cliText(outcome.message.toUtf8().constData(), outcome.args);
+    // A refusal's detail is the journal's own error text; any other is the
+    // user's (a job number, a label's values) and stands as it is.
+    printError(text + (outcome.kind == ResumeOutcome::Kind::Refused ? cliShownText(outcome.detail) : outcome.detail));
 }
 
 // A job that stopped after its last label was printed never fed the tape
@@ -225,7 +182,8 @@ int feedOut(const JournalJob& job, const CliArguments& args)
     CTessarynDoc none;
     DocumentPrintSource source(none);
     PrinterProtocol protocol(connection, state, source);
-    const bool cut = QJsonDocument::fromJson(job.settings.toUtf8()).object().value(QStringLiteral("AutoCut")).toBool();
+    const std::optional<PrintJobSettings> settings = PrintJobSettings::parse(job.settings);
+    const bool cut = settings && settings->autoCut;
     bool done = false;
     {
         std::lock_guard printing(connection.printLock());
@@ -248,55 +206,59 @@ int runFollowUp(const CliArguments& args)
     const bool reprint = args.isSet(QStringLiteral("reprint"));
     if (reprint && args.isSet(QStringLiteral("resume")))
         return args.usageError(cliText("--resume 和 --reprint 只能选一个"));
-    PrintJournal journal;
-    if (!journal.openExisting(journalPathOf(args))) {
-        printError(cliText("无法打开打印日志：") + cliShownText(journal.errorText()));
-        return kExitFailed;
-    }
     const QString number = reprint ? args.value(QStringLiteral("reprint")) : args.positional.value(0);
     if (!number.isEmpty() && number.toLongLong() <= 0)
         return args.usageError(cliText("任务号应为正整数：") + number);
-    const std::optional<JournalJob> job = journaledJob(journal, number);
-    if (!job)
-        return kExitFailed;
-    if (job->isBatch()) {
-        printError(cliText("任务 %1 打印的是一组标签文件：请在窗口的打印日志中接着打印或重打", {QString::number(job->id)}));
+    // A label sent and not confirmed prints again or is skipped as the
+    // user said; --yes prints it again.
+    const bool skip = args.isSet(QStringLiteral("skip-unconfirmed"));
+    const UnconfirmedLabel unconfirmed =
+        args.isSet(QStringLiteral("include-unconfirmed")) || (!skip && args.isSet(QStringLiteral("yes")))
+            ? UnconfirmedLabel::PrintAgain
+            : skip ? UnconfirmedLabel::Skip : UnconfirmedLabel::Ask;
+    const QString records = args.value(QStringLiteral("records"));
+
+    ResumeRequest journaled(journalPathOf(args));
+    const ResumeOutcome outcome =
+        reprint ? journaled.reprint(number.toLongLong(), records) : journaled.resume(number.toLongLong(), unconfirmed);
+    const JournalJob& job = outcome.job;
+    if (job.isBatch()) {
+        printError(cliText("任务 %1 打印的是一组标签文件：请在窗口的打印日志中接着打印或重打", {QString::number(job.id)}));
         return kExitFailed;
     }
-    if (!job->printsAgain()) {
-        printError(cliText("该任务打印的标签没有保存为文件，不能再次打印其中的标签"));
+    switch (outcome.kind) {
+    case ResumeOutcome::Kind::Ready:
+        break;
+    case ResumeOutcome::Kind::BadRecords:
+        return args.usageError(cliText("--records 应为该任务的记录号（从 1 开始），例如 3-7,9：") + records);
+    case ResumeOutcome::Kind::Unconfirmed:
+        // Not a usage error: the command is right, only a person can tell
+        // whether the label is on the tape. Say what to add.
+        printRefusal(outcome);
+        printError(cliText("请看一下标签，再用 --include-unconfirmed 重打它或用 --skip-unconfirmed 跳过它"));
         return kExitFailed;
-    }
-    int status = kExitFailed;
-    bool allPrinted = false;
-    const std::optional<JobPart> part = followUpPart(journal, *job, args, &status, &allPrinted);
-    if (!part && allPrinted && !reprint && job->ending != JobEnding::Finished) {
+    case ResumeOutcome::Kind::LastLabelInPrinter:
         // Every label printed, but the job never fed the last one out.
+        printRefusal(outcome);
         if (!args.isSet(QStringLiteral("yes"))) {
             printError(cliText("最后一个标签可能还在打印机里：加上 --yes 把它送出并切下"));
             return kExitFailed;
         }
-        return feedOut(*job, args);
-    }
-    if (!part)
-        return status;
-
-    // The journal's own copy of the label as the job printed it, or else
-    // the label file the job printed.
-    const QString labelFile = journal.labelFileFor(*job);
-    if (labelFile.isEmpty()) {
-        printError(cliShownText(journal.errorText()));
+        return feedOut(job, args);
+    default:
+        printRefusal(outcome);
         return kExitFailed;
     }
+
     CTessarynDoc document;
-    if (!openLabelArgument(document, labelFile))
+    if (!openLabelArgument(document, outcome.labelFile))
         return kExitFailed;
     PrintRequest request;
-    request.port = args.value(QStringLiteral("port"), job->port);
+    request.port = args.value(QStringLiteral("port"), job.port);
     request.yes = args.isSet(QStringLiteral("yes"));
-    request.settings = job->settings;
+    request.settings = job.settings;
     request.journalPath = journalPathOf(args);
-    request.followUp = SerialPrintJob::FollowUp{job->id, job->contentHash, *part, nullptr, job->labelPath};
+    request.followUp = SerialPrintJob::FollowUp{job.id, job.contentHash, outcome.part, nullptr, job.labelPath};
     DocumentPrintSource source(document);
     return printSerial(source, request);
 }

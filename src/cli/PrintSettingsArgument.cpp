@@ -3,8 +3,6 @@
 #include "cli/CliText.h"
 #include "document/PrintJobSettings.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <cmath>
 
 namespace tessaryn {
@@ -35,17 +33,25 @@ QList<CliOption> PrintSettingsArgument::switches()
             {kMirror, nullptr, "水平翻转打印（HFlip）"}};
 }
 
-QString PrintSettingsArgument::check(const QString& json)
+namespace {
+
+// The reason a refused --settings is given, in the command line's words.
+QString refusalText(const PrintJobSettings::Refusal& refusal)
 {
-    const PrintJobSettings::Refusal refusal = PrintJobSettings::strictCheck(json);
-    if (!refusal)
-        return {};
     // The parts are the program's texts, the detail the key or the parser's.
     const QString text = refusal.message(QString());
     const QString prefix = text.left(text.size() - refusal.detail.size());
     return (refusal.kind == PrintJobSettings::Refusal::Kind::NotAnObject ? cliText("--settings 需要一个 JSON 对象：")
                                                                          : cliText(prefix))
            + refusal.detail;
+}
+
+} // namespace
+
+QString PrintSettingsArgument::check(const QString& json)
+{
+    PrintJobSettings::Refusal refusal;
+    return PrintJobSettings::parseStrict(json, &refusal) ? QString() : refusalText(refusal);
 }
 
 QString PrintSettingsArgument::apply(CliArguments& args)
@@ -56,25 +62,26 @@ QString PrintSettingsArgument::apply(CliArguments& args)
     if (!args.isSet(kSettings) && !copies && !autoCut && !mirror)
         return {};
 
-    QJsonObject object;
+    PrintJobSettings settings;
     if (args.isSet(kSettings)) {
-        const QString json = args.value(kSettings);
-        if (const QString why = check(json); !why.isEmpty())
-            return why;
-        object = QJsonDocument::fromJson(json.toUtf8()).object();
+        PrintJobSettings::Refusal refusal;
+        const std::optional<PrintJobSettings> given = PrintJobSettings::parseStrict(args.value(kSettings), &refusal);
+        if (!given)
+            return refusalText(refusal);
+        settings = *given;
     }
     if (copies) {
         bool ok = false;
         const int count = args.value(kCopies).toInt(&ok);
         if (!ok || copyCount(count) == 0)
             return cliText("--copies 需要 1 到 32767 之间的整数");
-        object.insert(kCopyCount, count);
+        settings.set(kCopyCount, count);
     }
     if (autoCut)
-        object.insert(QStringLiteral("AutoCut"), true);
+        settings.set(QStringLiteral("AutoCut"), true);
     if (mirror)
-        object.insert(QStringLiteral("HFlip"), true);
-    args.m_values.insert(kSettings, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+        settings.set(QStringLiteral("HFlip"), true);
+    args.m_values.insert(kSettings, settings.toJson());
     return {};
 }
 

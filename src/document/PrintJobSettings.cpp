@@ -22,6 +22,23 @@ const QString kCopyCount = QStringLiteral("copycount");
 const QStringList kSwitchKeys = {QStringLiteral("AutoCut"), QStringLiteral("HFlip"), QStringLiteral("PrintDesignMode"),
                                  QStringLiteral("onlySelectedData")};
 
+// Every settings text is read here: the object, or nothing with the
+// parser's reason (empty when the text is JSON but no object).
+std::optional<QJsonObject> objectOf(const QString& text, QString* why)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError) {
+        *why = error.errorString();
+        return std::nullopt;
+    }
+    if (!document.isObject()) {
+        why->clear();
+        return std::nullopt;
+    }
+    return document.object();
+}
+
 } // namespace
 
 QStringList PrintJobSettings::keys()
@@ -34,14 +51,11 @@ PrintJobSettings::Refusal PrintJobSettings::strictCheck(const QString& text)
     using Kind = Refusal::Kind;
     if (text.trimmed().isEmpty())
         return {Kind::NotAnObject, QStringLiteral("''")};
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError)
-        return {Kind::NotAnObject, error.errorString()};
-    if (!document.isObject())
-        return {Kind::NotAnObject, text};
-    const QJsonObject object = document.object();
-    for (auto it = object.begin(); it != object.end(); ++it) {
+    QString why;
+    const std::optional<QJsonObject> object = objectOf(text, &why);
+    if (!object)
+        return {Kind::NotAnObject, why.isEmpty() ? text : why};
+    for (auto it = object->begin(); it != object->end(); ++it) {
         if (it.key() == kCopyCount) {
             const double copies = it.value().toDouble();
             if (!it.value().isDouble() || !(copies >= 1 && copies <= kMaxCopies) || std::floor(copies) != copies)
@@ -71,15 +85,19 @@ QString PrintJobSettings::Refusal::message(const QString& notAnObject) const
 std::optional<PrintJobSettings> PrintJobSettings::parse(const QString& text, QString* error,
                                                         const QString& formatError)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+    QString why;
+    const std::optional<QJsonObject> read = objectOf(text, &why);
+    if (!read) {
         if (error)
             *error = formatError;
         return std::nullopt;
     }
-    const QJsonObject object = document.object();
+    const QJsonObject& object = *read;
     PrintJobSettings settings;
+    for (const QString& key : keys()) {
+        if (object.contains(key))
+            settings.keysGiven << key;
+    }
     const QJsonValue copies = object.value(QLatin1String("copycount"));
     if (!copies.isUndefined() && !copies.isNull()) {
         const double count = copies.isString() ? copies.toString().toDouble() : copies.toDouble();
@@ -101,6 +119,50 @@ std::optional<PrintJobSettings> PrintJobSettings::parse(const QString& text, QSt
     settings.printDesignMode = flag(object, "PrintDesignMode");
     settings.onlySelectedData = flag(object, "onlySelectedData");
     return settings;
+}
+
+std::optional<PrintJobSettings> PrintJobSettings::parseStrict(const QString& text, Refusal* refusal)
+{
+    *refusal = strictCheck(text);
+    if (*refusal)
+        return std::nullopt;
+    return parse(text);
+}
+
+void PrintJobSettings::set(const QString& key, int value)
+{
+    if (key == kCopyCount)
+        copyCount = value;
+    else if (key == QLatin1String("AutoCut"))
+        autoCut = value != 0;
+    else if (key == QLatin1String("HFlip"))
+        hflip = value != 0;
+    else if (key == QLatin1String("PrintDesignMode"))
+        printDesignMode = value != 0;
+    else if (key == QLatin1String("onlySelectedData"))
+        onlySelectedData = value != 0;
+    else
+        return;
+    if (!keysGiven.contains(key))
+        keysGiven << key;
+}
+
+QString PrintJobSettings::toJson() const
+{
+    QJsonObject object;
+    for (const QString& key : keysGiven) {
+        if (key == kCopyCount)
+            object.insert(key, copyCount);
+        else if (key == QLatin1String("AutoCut"))
+            object.insert(key, autoCut);
+        else if (key == QLatin1String("HFlip"))
+            object.insert(key, hflip);
+        else if (key == QLatin1String("PrintDesignMode"))
+            object.insert(key, printDesignMode);
+        else if (key == QLatin1String("onlySelectedData"))
+            object.insert(key, onlySelectedData);
+    }
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 } // namespace tessaryn

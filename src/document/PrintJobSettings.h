@@ -17,6 +17,9 @@ struct PrintJobSettings {
     bool autoCut = false;
     bool printDesignMode = false;
     bool onlySelectedData = false;
+    // The keys the text held, and those given a value since with `set`:
+    // written back, the settings hold only what was asked for.
+    QStringList keysGiven;
 
     // Null with `error` set to the message to show (Chinese, untranslated)
     // when the text is not a JSON object (formatError) or asks for fewer
@@ -41,6 +44,15 @@ struct PrintJobSettings {
     static std::optional<PrintJobSettings> parse(
         const QString& text, QString* error = nullptr,
         const QString& formatError = QStringLiteral("打印设置格式错误，无法开始打印"));
+    // A text from a script or the command line: strictCheck's rules, then
+    // read as parse does. Nothing, with the reason, when it is refused.
+    static std::optional<PrintJobSettings> parseStrict(const QString& text, Refusal* refusal);
+
+    // Gives one of keys() a value (copycount a number, the others a switch)
+    // and counts it as given.
+    void set(const QString& key, int value);
+    // The keys given, as a JSON object text in the settings page's form.
+    QString toJson() const;
 };
 
 } // namespace tessaryn

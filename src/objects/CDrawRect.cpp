@@ -252,10 +252,12 @@ DrawColours CDrawRect::colours(bool printing) const
     return DrawColours::of(m_document ? &m_document->labelSettings() : nullptr, printing, m_fields.colorreverse);
 }
 
-QString CDrawRect::resolveValue(bool designMode, int recordIndex)
+// One value for a record, for drawing, printing and checking alike.
+// `ask` asks for a text typed at print time (an empty asked text, printing).
+ResolvedText CDrawRect::valueFor(bool designMode, int recordIndex, bool ask) const
 {
     if (m_fields.shape != kKindText && m_fields.shape != kKindBarcode)
-        return m_fields.value;
+        return {m_fields.value, std::nullopt};
     TextValueFields in;
     in.value = m_fields.value;
     in.textType = m_fields.textType;
@@ -282,13 +284,25 @@ QString CDrawRect::resolveValue(bool designMode, int recordIndex)
             return shown;
         return document->firstRecordValue(column);
     };
-    hooks.askValue = []() {
-        return UiHost::current().inputBox(Translate(QStringLiteral("输入")), Translate(QStringLiteral("请输入：")));
-    };
-    const ResolvedText resolved = TextValue::resolve(in, designMode, recordIndex, hooks);
+    if (ask) {
+        hooks.askValue = []() {
+            return UiHost::current().inputBox(Translate(QStringLiteral("输入")), Translate(QStringLiteral("请输入：")));
+        };
+    }
+    return TextValue::resolve(in, designMode, recordIndex, hooks);
+}
+
+QString CDrawRect::resolveValue(bool designMode, int recordIndex)
+{
+    const ResolvedText resolved = valueFor(designMode, recordIndex, true);
     if (resolved.newValue)
         m_fields.value = *resolved.newValue;
     return resolved.text;
+}
+
+QString CDrawRect::recordValue(bool designMode, int recordIndex) const
+{
+    return valueFor(designMode, recordIndex, false).text;
 }
 
 QString CDrawRect::resolvedValue(int recordIndex, bool designMode) const

@@ -7,6 +7,7 @@
 namespace tessaryn {
 
 struct DrawColours;
+struct ResolvedText;
 
 // Every kind but polygons and tables: text of all types, lines, rectangles,
 // rounded rectangles, ellipses, barcodes, images, boxes and symbols. The kind
@@ -47,6 +48,10 @@ public:
     // The value text and barcode objects show for a record. A text asked at
     // print time stores what the user typed, so later records reuse it.
     QString resolveValue(bool designMode, int recordIndex);
+    // The same value without asking anyone or storing anything: what a
+    // check of the label before printing reads. A text asked at print time
+    // and still empty gives its (empty) value.
+    QString recordValue(bool designMode, int recordIndex) const;
 
     // Fits the barcode module width (and font size) to the object's width;
     // setWidth / setHeight also snap the rectangle to the symbol.
@@ -71,6 +76,7 @@ protected:
     DrawColours colours(bool printing) const;
 
 private:
+    ResolvedText valueFor(bool designMode, int recordIndex, bool ask) const;
     void initialiseNewText();
     void initialiseNewBarcode();
     void applySuggestedFontSize(bool setWidth);

@@ -1,14 +1,9 @@
 #include "preflight/CheckedLabel.h"
 
-#include "objects/CDrawObj.h"
-#include "objects/ObjectHost.h"
-#include "objects/text/TextValue.h"
+#include "objects/CDrawRect.h"
 #include "objects/TextTypeCode.h"
 
 namespace tessaryn {
-
-namespace {
-}
 
 void CheckScope::add(const CheckedObject& object, PreflightFinding::Kind kind, const QString& message,
                      const QRectF& rect, const CheckedLabel* label) const
@@ -32,25 +27,11 @@ void CheckScope::add(const CheckedObject& object, PreflightFinding::Kind kind, c
 
 QString checkedValue(const CDrawObj& object, bool designMode, int record)
 {
-    const DrawObjectFields& f = object.fields();
-    TextValueFields in;
-    in.value = f.value;
-    in.textType = f.textType;
-    in.prefix = f.prefix;
-    in.suffix = f.suffix;
-    in.format = f.format;
-    in.dbcol = f.dbcol;
-    in.serial.sequenceType = f.sequenceType;
-    in.serial.firstSequence = f.firstSequence;
-    in.serial.sequenceStep = f.sequenceStep;
-    in.serial.sequenceLength = f.sequenceLength;
-    TextValueHooks hooks;
-    ObjectHost* host = object.document();
-    hooks.columnValue = [host](const QString& column, int r) { return host ? host->recordValue(r, column) : QString(); };
-    hooks.panelValue = [host](const QString& column) -> std::optional<QString> {
-        return host ? host->panelColumnValue(column) : std::nullopt;
-    };
-    return TextValue::resolve(in, designMode, record, hooks).text;
+    // Checked as it is drawn, only nobody is asked for a value: an asked
+    // text still empty is a finding of its own (askedWhenPrinting).
+    if (const auto* rect = dynamic_cast<const CDrawRect*>(&object))
+        return rect->recordValue(designMode, record);
+    return object.fields().value;
 }
 
 bool askedWhenPrinting(const CDrawObj& object)

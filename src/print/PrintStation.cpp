@@ -2,6 +2,7 @@
 
 #include "document/CTessarynDoc.h"
 #include "document/LabelFileName.h"
+#include "document/PrintJobSettings.h"
 #include "objects/JsonRules.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
@@ -9,7 +10,7 @@
 #include "print/BatchPrint.h"
 #include "print/RenderWorker.h"
 #include "print/journal/PrintJournal.h"
-#include "print/journal/ResumePlan.h"
+#include "print/journal/ResumeRequest.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -219,131 +220,93 @@ void PrintStation::printFromJournal(const QString& answer)
                                                                                : std::string()));
 }
 
-// What resuming `job` prints. A label sent and never confirmed may be on
-// the tape: only the person at the printer can tell, so they are asked
-// (nothing when they cancel).
-std::optional<ResumePlan> PrintStation::askedResumePlan(const JournalJob& job, const QList<JournalLabel>& labels)
+namespace {
+
+void tell(const QString& text)
 {
-    ResumePlan plan = ResumePlan::make(job, labels, true);
-    if (!plan.uncertain)
-        return plan;
-    const QString question = Translate(QStringLiteral("记录 %1 的第 %2 份已发送，但打印机没有确认是否已打印："))
-                                 .arg(plan.uncertain->page + 1)
-                                 .arg(plan.uncertain->copy + 1)
-                             + QLatin1Char('\n') + plan.values.value_or(QString()) + QStringLiteral("\n\n")
+    showMessage(text, Translate(QStringLiteral("提示信息")), UiHost::Icon::Information);
+}
+
+} // namespace
+
+// A label sent and never confirmed may be on the tape: only the person at
+// the printer can tell, so they are asked (nothing when they cancel).
+std::optional<UnconfirmedLabel> PrintStation::askUnconfirmed(const ResumeOutcome& outcome)
+{
+    ResumeOutcome sent = outcome;
+    sent.detail.clear(); // the label's values go on a line of their own
+    const QString question = sent.text() + QLatin1Char('\n') + outcome.detail + QStringLiteral("\n\n")
                              + Translate(QStringLiteral("要再打印这个标签吗？"));
     const UiHost::Answer answer = UiHost::current().question(question, Translate(QStringLiteral("继续上次的打印任务")),
                                                              UiHost::Buttons::YesNoCancel);
     if (answer == UiHost::Answer::Cancel)
         return std::nullopt;
-    if (answer == UiHost::Answer::No)
-        plan = ResumePlan::make(job, labels, false);
-    return plan;
+    return answer == UiHost::Answer::Yes ? UnconfirmedLabel::PrintAgain : UnconfirmedLabel::Skip;
 }
 
 bool PrintStation::printJournaledJob(qint64 id, const std::optional<QString>& reprintRecords)
 {
-    const auto tell = [](const QString& text) {
-        showMessage(text, Translate(QStringLiteral("提示信息")), UiHost::Icon::Information);
-    };
     if (!readyForNewJob())
         return false;
-    PrintJournal journal;
-    if (!journal.openExisting()) {
-        tell(Translate(QStringLiteral("无法打开打印日志：")) + journal.errorText());
-        return false;
-    }
-    const std::optional<JournalJob> job = journal.followedJob(id);
-    if (!job) {
-        tell(Translate(journal.jobs(1).isEmpty() ? QStringLiteral("打印日志中还没有打印任务")
-                                                 : QStringLiteral("最近的打印任务已经完成，没有需要接着打印的任务")));
-        return false;
-    }
-    if (job->isBatch())
-        return printJournaledBatch(journal, *job, reprintRecords);
-    if (!job->printsAgain()) {
-        tell(Translate(QStringLiteral("该任务打印的标签没有保存为文件，不能再次打印其中的标签")));
-        return false;
-    }
-    JobPart part;
-    if (reprintRecords && !reprintRecords->trimmed().isEmpty()) {
-        const std::optional<JobPart> chosen = JobPart::fromRecordsText(*reprintRecords, job->pageCount);
-        if (!chosen) {
-            tell(Translate(QStringLiteral("记录号应为该任务的记录（从 1 开始），例如 3-7,9")));
+    ResumeRequest request;
+    ResumeOutcome outcome =
+        reprintRecords ? request.reprint(id, *reprintRecords) : request.resume(id, UnconfirmedLabel::Ask);
+    if (outcome.kind == ResumeOutcome::Kind::Unconfirmed) {
+        const std::optional<UnconfirmedLabel> answer = askUnconfirmed(outcome);
+        if (!answer)
             return false;
-        }
-        part = *chosen;
-    } else if (!reprintRecords) {
-        const std::optional<ResumePlan> asked = askedResumePlan(*job, journal.labels(job->id));
-        if (!asked)
-            return false;
-        const ResumePlan& plan = *asked;
-        if (plan.labelCount == 0) {
-            if (job->ending == JobEnding::Finished) {
-                tell(Translate(QStringLiteral("任务 %1 的标签都已打印，没有需要接着打印的标签")).arg(job->id));
-                return false;
-            }
-            // Stopped after its last label printed: the job never fed the
-            // tape out, so that label is still inside the printer.
-            const QString question =
-                Translate(QStringLiteral("任务 %1 的标签都已打印，但最后一个标签可能还在打印机里。要把它送出并切下吗？"))
-                    .arg(job->id);
-            if (UiHost::current().question(question, Translate(QStringLiteral("继续上次的打印任务")),
-                                           UiHost::Buttons::YesNo)
-                == UiHost::Answer::Yes) {
-                const bool cut = QJsonDocument::fromJson(job->settings.toUtf8())
-                                     .object()
-                                     .value(QStringLiteral("AutoCut"))
-                                     .toBool();
-                const bool fed = feedPaper();
-                if (fed && cut)
-                    cutPaper();
-                return fed;
-            }
-            return false;
-        }
-        part = plan.part;
+        outcome = request.resume(outcome.job.id, *answer);
     }
-    // The journal's own copy of the label as the job printed it, or else
-    // the label file the job printed.
-    const QString labelFile = journal.labelFileFor(*job);
-    if (labelFile.isEmpty()) {
-        tell(journal.errorText());
+    switch (outcome.kind) {
+    case ResumeOutcome::Kind::Batch:
+        return printJournaledBatch(request, outcome, reprintRecords.has_value());
+    case ResumeOutcome::Kind::LastLabelInPrinter: {
+        // Stopped after its last label printed: the job never fed the
+        // tape out, so that label is still inside the printer.
+        const QString question =
+            Translate(QStringLiteral("任务 %1 的标签都已打印，但最后一个标签可能还在打印机里。要把它送出并切下吗？"))
+                .arg(outcome.job.id);
+        if (UiHost::current().question(question, Translate(QStringLiteral("继续上次的打印任务")), UiHost::Buttons::YesNo)
+            != UiHost::Answer::Yes)
+            return false;
+        const std::optional<PrintJobSettings> settings = PrintJobSettings::parse(outcome.job.settings);
+        const bool cut = settings && settings->autoCut;
+        const bool fed = feedPaper();
+        if (fed && cut)
+            cutPaper();
+        return fed;
+    }
+    case ResumeOutcome::Kind::Ready:
+        break;
+    default:
+        tell(outcome.text());
         return false;
     }
+    const JournalJob& job = outcome.job;
     auto label = std::make_unique<CTessarynDoc>();
     label->setDialogsEnabled(false);
-    if (!label->OpenLabel(labelFile)) {
-        tell(Translate(QStringLiteral("指定的文件不存在")) + QLatin1Char('\n') + job->labelPath);
+    if (!label->OpenLabel(outcome.labelFile)) {
+        tell(Translate(QStringLiteral("指定的文件不存在")) + QLatin1Char('\n') + job.labelPath);
         return false;
     }
-    SerialPrintJob::FollowUp followUp{job->id, job->contentHash, part,
-                                      std::make_shared<DocumentPrintSource>(std::move(label)), job->labelPath};
-    return m_job.start(job->settings, true, followUp);
+    SerialPrintJob::FollowUp followUp{job.id, job.contentHash, outcome.part,
+                                      std::make_shared<DocumentPrintSource>(std::move(label)), job.labelPath};
+    return m_job.start(job.settings, true, followUp);
 }
 
 // A batch prints again as a batch: reprinted, the files chosen (by their
 // number in the batch, all when none are named) as a new batch; resumed,
 // the file it stopped at from its first label not confirmed, then the
 // files after it.
-bool PrintStation::printJournaledBatch(PrintJournal& journal, const JournalJob& batch,
-                                       const std::optional<QString>& reprintRecords)
+bool PrintStation::printJournaledBatch(ResumeRequest& request, const ResumeOutcome& outcome, bool reprint)
 {
-    const auto tell = [](const QString& text) {
-        showMessage(text, Translate(QStringLiteral("提示信息")), UiHost::Icon::Information);
-    };
+    const JournalJob& batch = outcome.job;
+    PrintJournal& journal = request.journal();
     BatchPrint::Plan plan;
     BatchPrint::readPlanSettings(batch.settings, &plan);
-    if (reprintRecords) {
-        const std::optional<JobPart> chosen = reprintRecords->trimmed().isEmpty()
-                                                  ? std::optional<JobPart>(JobPart())
-                                                  : JobPart::fromRecordsText(*reprintRecords, int(batch.files.size()));
-        if (!chosen) {
-            tell(Translate(QStringLiteral("记录号应为该任务的记录（从 1 开始），例如 3-7,9")));
-            return false;
-        }
-        for (int i = 0; i < chosen->count(int(batch.files.size())); ++i)
-            plan.files << batch.files.value(chosen->pageAt(i));
+    if (reprint) {
+        for (int i = 0; i < outcome.part.count(int(batch.files.size())); ++i)
+            plan.files << batch.files.value(outcome.part.pageAt(i));
         plan.journalBatch = journalBatch(plan, batch.id);
         m_state.batchContinue = true;
         return printBatch(plan, 0, false);
@@ -357,13 +320,16 @@ bool PrintStation::printJournaledBatch(PrintJournal& journal, const JournalJob& 
     if (!done.isEmpty() && done.last().ending != JobEnding::Finished) {
         const JournalJob& stopped = done.last();
         next = stopped.batchIndex;
-        const std::optional<ResumePlan> asked = askedResumePlan(stopped, journal.labels(stopped.id));
-        if (!asked)
-            return false;
-        const ResumePlan& resume = *asked;
+        ResumeOutcome resume = request.resumeJob(stopped, UnconfirmedLabel::Ask);
+        if (resume.kind == ResumeOutcome::Kind::Unconfirmed) {
+            const std::optional<UnconfirmedLabel> answer = askUnconfirmed(resume);
+            if (!answer)
+                return false;
+            resume = request.resumeJob(stopped, *answer);
+        }
         // A file whose labels all printed goes on with the next file, whose
         // job feeds them out.
-        if (resume.labelCount > 0)
+        if (resume.ready())
             rest = resume.part;
         else
             next = stopped.batchIndex + 1;

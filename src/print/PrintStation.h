@@ -1,7 +1,7 @@
 #pragma once
 
 #include "print/BatchPrint.h"
-#include "print/journal/ResumePlan.h"
+#include "print/journal/ResumeRequest.h"
 #include "print/DocumentPrintSource.h"
 #include "print/KeepAliveWorker.h"
 #include "print/PrintJobState.h"
@@ -106,9 +106,8 @@ public:
 
 private:
     bool printJournaledJob(qint64 id, const std::optional<QString>& reprintRecords);
-    std::optional<ResumePlan> askedResumePlan(const JournalJob& job, const QList<JournalLabel>& labels);
-    bool printJournaledBatch(PrintJournal& journal, const JournalJob& batch,
-                             const std::optional<QString>& reprintRecords);
+    static std::optional<UnconfirmedLabel> askUnconfirmed(const ResumeOutcome& outcome);
+    bool printJournaledBatch(ResumeRequest& request, const ResumeOutcome& batch, bool reprint);
     // Prints a batch's files from `first` on, the job before them (if any)
     // already started; false when none started.
     bool printBatch(const BatchPrint::Plan& plan, int first, bool oneStarted);

@@ -125,6 +125,37 @@ TEST_F(DataMembersTest, PreviewShowsTheFirstRowsUnderTheirHeaderWithoutImporting
     EXPECT_EQ(page().value(QStringLiteral("total")).toInt(), 0);
 }
 
+// What the preview shows over each column is the name the import gives it.
+TEST_F(DataMembersTest, PreviewNamesTheColumnsAsTheImportDoes)
+{
+    ASSERT_TRUE(doc.SaveLabelAs(root.path(QStringLiteral("names.kql"))));
+    struct Row {
+        int line;
+        QByteArray header;
+        QStringList names;
+    };
+    const Row rows[] = {
+        {__LINE__, "Name,name", {QStringLiteral("Name"), QStringLiteral("name_2")}},
+        {__LINE__, "Wire,,Length", {QStringLiteral("Wire"), QStringLiteral("B"), QStringLiteral("Length")}},
+        {__LINE__, " Wire ,  Cross   section ", {QStringLiteral("Wire"), QStringLiteral("Cross section")}},
+        {__LINE__, "B,,b", {QStringLiteral("B"), QStringLiteral("B_2"), QStringLiteral("b_3")}},
+        {__LINE__, "mirovel_id,x", {QStringLiteral("mirovel_id_2"), QStringLiteral("x")}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        const QVariantMap source{{QStringLiteral("type"), QStringLiteral("file")},
+                                 {QStringLiteral("file"), writeFile(QStringLiteral("names.csv"), row.header + "\n1\n")},
+                                 {QStringLiteral("header"), true},
+                                 {QStringLiteral("replace"), true}};
+        const QVariantMap preview = ctl.PreviewDataSource(source, 1);
+        ASSERT_TRUE(preview.value(QStringLiteral("ok")).toBool()) << preview.value(QStringLiteral("error")).toString().toStdString();
+        const QVariantMap imported = ctl.ImportDataSource(source);
+        ASSERT_TRUE(imported.value(QStringLiteral("ok")).toBool()) << imported.value(QStringLiteral("error")).toString().toStdString();
+        EXPECT_EQ(imported.value(QStringLiteral("columns")).toStringList(), row.names);
+        EXPECT_EQ(preview.value(QStringLiteral("columns")).toStringList(), row.names);
+    }
+}
+
 TEST_F(DataMembersTest, ABadSourceIsRefusedWithItsMessageAndTheRecordsStay)
 {
     labelWithWires();

@@ -1,5 +1,6 @@
 #include "cli/CliParser.h"
 #include "cli/CliText.h"
+#include "document/PrintJobSettings.h"
 #include "platform/Settings.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,54 @@ TEST(CliParser, PrintSettingsAreCheckedAndTheSwitchesMergedIn)
         EXPECT_EQ(result.arguments.value(QStringLiteral("settings")), row.settings) << row.line;
     }
     SetCachedLanguage(QString());
+}
+
+// --settings is read by the same parser scripts and print jobs use: what
+// one accepts the other does, and the job reads back what was given.
+TEST(CliParser, SettingsAreReadAsThePrintJobReadsThem)
+{
+    const CliCommand command{QStringLiteral("raster"), "", {"标签"},
+                             {{QStringLiteral("settings"), "JSON", ""}}, {}, [](const CliArguments&) { return 0; }};
+    struct Row {
+        int line;
+        const char* text;
+        bool accepted;
+    };
+    const Row rows[] = {
+        {__LINE__, R"({"copycount":2,"AutoCut":true})", true},
+        {__LINE__, R"({"HFlip":true,"PrintDesignMode":false,"onlySelectedData":true})", true},
+        {__LINE__, R"({})", true},
+        {__LINE__, R"({"copycount":32767})", true},
+        {__LINE__, R"({"copycount":"2"})", false},
+        {__LINE__, R"({"copycount":1.5})", false},
+        {__LINE__, R"({"AutoCut":1})", false},
+        {__LINE__, R"({"Copies":2})", false},
+        {__LINE__, R"([{"copycount":2}])", false},
+        {__LINE__, R"({"copycount":2)", false},
+        {__LINE__, " ", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        const QString text = QString::fromUtf8(row.text);
+        PrintJobSettings::Refusal refusal;
+        const std::optional<PrintJobSettings> direct = PrintJobSettings::parseStrict(text, &refusal);
+        const CliParser::Result result =
+            CliParser::parse(command, {QStringLiteral("a.kql"), QStringLiteral("--settings"), text});
+        EXPECT_EQ(direct.has_value(), row.accepted);
+        EXPECT_EQ(result.outcome == CliParser::Outcome::Run, row.accepted) << result.why.toStdString();
+        if (!direct || result.outcome != CliParser::Outcome::Run) {
+            EXPECT_TRUE(result.why.contains(refusal.detail)) << result.why.toStdString();
+            continue;
+        }
+        const std::optional<PrintJobSettings> job = PrintJobSettings::parse(result.arguments.value(QStringLiteral("settings")));
+        ASSERT_TRUE(job.has_value());
+        EXPECT_EQ(job->copyCount, direct->copyCount);
+        EXPECT_EQ(job->autoCut, direct->autoCut);
+        EXPECT_EQ(job->hflip, direct->hflip);
+        EXPECT_EQ(job->printDesignMode, direct->printDesignMode);
+        EXPECT_EQ(job->onlySelectedData, direct->onlySelectedData);
+        EXPECT_EQ(job->keysGiven, direct->keysGiven);
+    }
 }
 
 TEST(CliText, EnglishCountsTakeTheirSingular)

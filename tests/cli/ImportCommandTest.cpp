@@ -1,5 +1,6 @@
 #include "cli/CliOutput.h"
 #include "cli/ImportCommand.h"
+#include "document/import/DataSourceImport.h"
 #include "document/import/ImportFixture.h"
 
 #include <QProcess>
@@ -25,6 +26,50 @@ TEST_F(ImportCommandTest, ImportsAndReplaces)
     EXPECT_EQ(runImportCommand({label, csv, QStringLiteral("--replace"), QStringLiteral("--no-header")}), kExitOk);
     EXPECT_EQ(query(QStringLiteral("select A, B from mirovel_data order by rowid")),
               (QStringList{QStringLiteral("Wire|From"), QStringLiteral("W001|X1"), QStringLiteral("W002|X2")}));
+}
+
+// The label remembers where its records came from, whether the data page
+// or the command line imported them.
+TEST_F(ImportCommandTest, KeepsTheSourceAsTheDataPageDoes)
+{
+    const QString csv = writeFile(QStringLiteral("wires.csv"), "Wire,From\nW001,X1\n");
+    struct Case {
+        int line;
+        QStringList switches;
+        Json::Value header;
+        bool replace;
+    };
+    const Case cases[] = {
+        {__LINE__, {QStringLiteral("--replace")}, Json::Value("auto"), true},
+        {__LINE__, {QStringLiteral("--header")}, Json::Value(true), false},
+        {__LINE__, {QStringLiteral("--no-header"), QStringLiteral("--replace")}, Json::Value(false), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        // The data page's description, imported into a label being edited.
+        CTessarynDoc window;
+        window.setDialogsEnabled(false);
+        const QString windowLabel = root.path(QStringLiteral("window.kql"));
+        ASSERT_TRUE(window.SaveLabelAs(windowLabel));
+        Json::Value define(Json::objectValue);
+        define["type"] = "file";
+        define["file"] = csv.toStdString();
+        define["header"] = c.header;
+        define["replace"] = c.replace;
+        ImportSummary summary;
+        QString error;
+        ASSERT_TRUE(DataSourceImport::run(window, define, &summary, &error)) << error.toStdString();
+        ASSERT_TRUE(window.SaveLabel(windowLabel, true, -1));
+
+        ASSERT_EQ(runImportCommand(QStringList{label, csv} + c.switches), kExitOk);
+        CTessarynDoc fromCli;
+        CTessarynDoc fromWindow;
+        ASSERT_TRUE(fromCli.OpenLabel(label));
+        ASSERT_TRUE(fromWindow.OpenLabel(windowLabel));
+        EXPECT_EQ(fromCli.dataSourceDefine(), fromWindow.dataSourceDefine());
+        EXPECT_EQ(fromCli.dataSourceDefine(), define);
+        EXPECT_EQ(fromCli.settings().datafile, QStringLiteral("label.json"));
+    }
 }
 
 // The program prints what went where, as JSON on stdout.

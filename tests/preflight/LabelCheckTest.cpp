@@ -3,6 +3,8 @@
 #include "PreflightFixture.h"
 #include "document/BoundText.h"
 #include "document/DataRecords.h"
+#include "objects/TextTypeCode.h"
+#include "preflight/CheckedLabel.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -389,3 +391,53 @@ TEST(LabelCheck, ThumbnailsOfLabelsWithFindings)
 }
 
 } // namespace
+
+// The check reads each object's value for a record as drawing does, in
+// design and in print mode alike.
+TEST(CheckedValue, IsTheValueTheObjectDraws)
+{
+    PreflightLabel label;
+    struct Row {
+        int line;
+        short kind;
+        short textType;
+        const char* value;
+        const char* column;
+        const char* designed; // the value shown while designing
+        const char* second;   // the value printed for the second record
+    };
+    const Row rows[] = {
+        {__LINE__, kKindText, kTextStatic, "Cable", "", "Cable", "Cable"},
+        {__LINE__, kKindText, kTextSerial, "7", "", "7", "8"},
+        {__LINE__, kKindText, kTextData, "", "A", "W001", "W002"},
+        {__LINE__, kKindBarcode, kTextData, "", "B", "X1", "X2"},
+        {__LINE__, kKindBarcode, kTextStatic, "12345", "", "12345", "12345"},
+        {__LINE__, kKindText, kTextDate, "", "", nullptr, nullptr},
+    };
+    std::vector<CDrawRect*> objects;
+    for (const Row& row : rows) {
+        CDrawRect* object = row.kind == kKindBarcode ? label.barcode(QStringLiteral("code128"), QString(), 10, 10)
+                                                     : label.text(QString(), 10, 10, 200, 40);
+        DrawObjectFields& f = object->fields();
+        f.textType = row.textType;
+        f.value = QString::fromLatin1(row.value);
+        f.dbcol = QString::fromLatin1(row.column);
+        f.format = QStringLiteral("yyyy-MM-dd");
+        f.firstSequence = QStringLiteral("7"); // a serial shows its value while designing, counts from here printing
+        objects.push_back(object);
+    }
+    const QString file =
+        label.saveWithRows({{QStringLiteral("W001"), QStringLiteral("X1")}, {QStringLiteral("W002"), QStringLiteral("X2")}});
+    ASSERT_TRUE(loadDataRecords(label.doc, file));
+    for (size_t i = 0; i < objects.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "line " << rows[i].line);
+        for (const bool design : {true, false}) {
+            for (const int record : {0, 1})
+                EXPECT_EQ(checkedValue(*objects[i], design, record), objects[i]->resolvedValue(record, design));
+        }
+        if (rows[i].designed) {
+            EXPECT_EQ(checkedValue(*objects[i], true, 0), QString::fromLatin1(rows[i].designed));
+            EXPECT_EQ(checkedValue(*objects[i], false, 1), QString::fromLatin1(rows[i].second));
+        }
+    }
+}

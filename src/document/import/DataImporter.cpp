@@ -117,6 +117,17 @@ QString DataImporter::letterName(int index)
     return name;
 }
 
+QStringList DataImporter::columnNames(const QStringList& sourceNames, int width)
+{
+    QStringList names;
+    QSet<QString> taken;
+    for (int c = 0; c < width; ++c) {
+        const QString wanted = cleanName(sourceNames.value(c));
+        names << uniqueName(wanted.isEmpty() ? letterName(c) : wanted, taken);
+    }
+    return names;
+}
+
 bool DataImporter::importInto(const QString& labelFile, const ImportedTable& source, const ImportOptions& options,
                               ImportSummary* summary, QString* error)
 {
@@ -165,11 +176,7 @@ bool DataImporter::importInto(const QString& labelFile, const ImportedTable& sou
     QStringList added;
     const bool rebuild = options.replace || countRows(db) == 0;
     if (rebuild) {
-        QSet<QString> taken;
-        for (int c = 0; c < width; ++c) {
-            const QString wanted = cleanName(sourceNames[c]);
-            targets << uniqueName(wanted.isEmpty() ? letterName(c) : wanted, taken);
-        }
+        targets = columnNames(sourceNames, width);
         QStringList definitions;
         for (const QString& column : targets)
             definitions << LabelDatabase::quoteIdentifier(column) + QStringLiteral(" text null");

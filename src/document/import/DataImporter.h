@@ -39,6 +39,11 @@ public:
     // Column name for the n-th column (0-based) when the source has none:
     // A..Z, AA, AB...
     static QString letterName(int index);
+    // The names a table of `width` columns takes from its header cells
+    // (`sourceNames`, missing or blank ones lettered): one line each,
+    // trimmed and bounded, and unique without regard to case (a repeated
+    // name gains "_2", "_3"...). The preview shows the same names.
+    static QStringList columnNames(const QStringList& sourceNames, int width);
 };
 
 } // namespace tessaryn

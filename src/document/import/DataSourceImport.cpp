@@ -6,6 +6,7 @@
 #include "document/import/OdsReader.h"
 #include "document/import/SqliteTableReader.h"
 #include "document/import/XlsxReader.h"
+#include "platform/Folders.h"
 #include "platform/Translator.h"
 
 #include <QFileInfo>
@@ -20,13 +21,6 @@ QString text(const Json::Value& define, const char* key)
     return value.isString() ? QString::fromStdString(value.asString()) : QString();
 }
 
-HeaderMode headerMode(const Json::Value& value)
-{
-    if (value.isBool())
-        return value.asBool() ? HeaderMode::Present : HeaderMode::Absent;
-    return HeaderMode::Detect;
-}
-
 } // namespace
 
 bool DataSourceImport::run(CTessarynDoc& document, const Json::Value& define, ImportSummary* summary, QString* error)
@@ -36,23 +30,8 @@ bool DataSourceImport::run(CTessarynDoc& document, const Json::Value& define, Im
             *error = message;
         return false;
     };
-    if (!define.isObject())
-        return fail(Translate(QStringLiteral("数据源定义格式错误")));
-    const QString type = text(define, "type");
-    std::optional<ImportedTable> table;
     QString message;
-    if (type == QLatin1String("file")) {
-        table = ImportSource::readFile(text(define, "file"), text(define, "sheet"), &message);
-    } else if (type == QLatin1String("odbc")) {
-        OdbcReader::Source source;
-        source.dsn = text(define, "dsn");
-        source.user = text(define, "user");
-        source.password = text(define, "password");
-        source.table = text(define, "table");
-        table = OdbcReader::read(source, &message);
-    } else {
-        return fail(Translate(QStringLiteral("数据源定义格式错误")));
-    }
+    const std::optional<ImportedTable> table = read(define, &message);
     if (!table)
         return fail(message);
 
@@ -60,7 +39,7 @@ bool DataSourceImport::run(CTessarynDoc& document, const Json::Value& define, Im
     if (document.PathName().isEmpty() && document.TempSave().isEmpty())
         return fail(Translate(QStringLiteral("无法保存标签文件")));
     ImportOptions options;
-    options.header = headerMode(define["header"]);
+    options.header = headerMode(define);
     options.replace = define["replace"].isBool() && define["replace"].asBool();
     if (!DataImporter::importInto(document.PathName(), *table, options, summary, &message))
         return fail(message);
@@ -72,6 +51,36 @@ bool DataSourceImport::run(CTessarynDoc& document, const Json::Value& define, Im
     document.settings().datafile = QFileInfo(document.PathName()).completeBaseName() + QStringLiteral(".json");
     document.SetModified(true);
     return true;
+}
+
+std::optional<ImportedTable> DataSourceImport::read(const Json::Value& define, QString* error)
+{
+    const QString type = define.isObject() ? text(define, "type") : QString();
+    QString message;
+    std::optional<ImportedTable> table;
+    if (type == QLatin1String("file")) {
+        table = ImportSource::readFile(NormalizeSeparators(text(define, "file")), text(define, "sheet"), &message);
+    } else if (type == QLatin1String("odbc")) {
+        OdbcReader::Source source;
+        source.dsn = text(define, "dsn");
+        source.user = text(define, "user");
+        source.password = text(define, "password");
+        source.table = text(define, "table");
+        table = OdbcReader::read(source, &message);
+    } else {
+        message = Translate(QStringLiteral("数据源定义格式错误"));
+    }
+    if (!table && error)
+        *error = message;
+    return table;
+}
+
+HeaderMode DataSourceImport::headerMode(const Json::Value& define)
+{
+    const Json::Value& value = define.isObject() ? define["header"] : Json::Value::nullSingleton();
+    if (value.isBool())
+        return value.asBool() ? HeaderMode::Present : HeaderMode::Absent;
+    return HeaderMode::Detect;
 }
 
 QStringList DataSourceImport::sheetNames(const QString& path)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <json/value.h>
+#include <optional>
 
 namespace tessaryn {
 
@@ -24,6 +25,13 @@ class CTessarynDoc;
 class DataSourceImport {
 public:
     static bool run(CTessarynDoc& document, const Json::Value& define, ImportSummary* summary, QString* error);
+
+    // Reads the source a description names, by its type; nothing, with
+    // the reason in `error`, when it cannot be read or the description is
+    // not one.
+    static std::optional<ImportedTable> read(const Json::Value& define, QString* error);
+    // The description's "header": true, false, or anything else to detect.
+    static HeaderMode headerMode(const Json::Value& define);
 
     // What the source page offers: the sheets or tables of a file, and the
     // machine's ODBC data sources.
