@@ -66,11 +66,6 @@ pappl_loglevel_t logLevel(const char* value)
     return PAPPL_LOGLEVEL_WARN;
 }
 
-bool isLoopback(const char* host)
-{
-    return !std::strcmp(host, "localhost") || !std::strcmp(host, "127.0.0.1") || !std::strcmp(host, "::1");
-}
-
 // Printers are advertised on the network only when the server was told to.
 void hideFromNetwork(pappl_printer_t* printer, void*)
 {
@@ -181,10 +176,11 @@ pappl_system_t* PrinterAppSystem::create(int numOptions, cups_option_t* options,
         papplSystemDelete(system);
         return nullptr;
     }
+    // The framework names the machine itself after the host name it is
+    // given (and starts DNS-SD for it): only a name the person gave is
+    // passed on. Clients are answered in the name they reached us by.
     if (const char* name = option("server-hostname"))
         papplSystemSetHostName(system, name);
-    else if (!everywhere && isLoopback(listen))
-        papplSystemSetHostName(system, "localhost");
 
     papplSystemSetFooterHTML(system, "Tessaryn label printer application");
     // Words for the printer's own options on the web pages: Chinese for

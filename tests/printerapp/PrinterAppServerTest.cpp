@@ -1168,3 +1168,20 @@ TEST_F(PrinterApp, JobNamesReachTheTerminalWithoutControlCharacters)
         EXPECT_TRUE(c == QLatin1Char('\n') || c == QLatin1Char('\t') || c.unicode() >= 0x20) << int(c.unicode());
     EXPECT_TRUE(s_server->cancelJob(QStringLiteral("names"), id));
 }
+
+// A server started without DNS-SD (the default) logs no error on its way up:
+// a machine without an mDNS daemon is no fault of ours.
+TEST(PrinterAppStart, ServerWithoutDnsSdStartsWithoutAnError)
+{
+    PrinterAppServer server;
+    ASSERT_TRUE(server.isReady());
+    // The printers the server knows are listed once its start is over.
+    EXPECT_EQ(server.app({QStringLiteral("printers")}).code, 0);
+    server.stop();
+    QFile log(server.stateFolder() + QStringLiteral("/server.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Listening for connections"))) << text.toStdString();
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        EXPECT_FALSE(line.startsWith(QLatin1String("E ")) || line.startsWith(QLatin1String("F "))) << line.toStdString();
+}
