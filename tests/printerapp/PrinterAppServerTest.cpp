@@ -5,6 +5,7 @@
 
 #include "PrinterAppServer.h"
 #include "cups/PrivateCupsServer.h"
+#include "printerapp/PrinterIcon.h"
 #include "print/SimulatorProcess.h"
 #include "support/ZxingDecode.h"
 
@@ -21,6 +22,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -247,8 +249,9 @@ bool writeMissingPictureLabel(const QString& path, bool printable)
     return done;
 }
 
-// The server's web page at `path`, asked for in `language`.
-QString webPage(int port, const QString& path, const QString& language)
+// The server's reply to a GET of `path` (headers and body), asked for in
+// `language`.
+QByteArray webReply(int port, const QString& path, const QString& language = QStringLiteral("en"))
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -266,7 +269,13 @@ QString webPage(int port, const QString& path, const QString& language)
         }
     }
     ::close(fd);
-    return QString::fromUtf8(reply);
+    return reply;
+}
+
+// The server's web page at `path`, asked for in `language`.
+QString webPage(int port, const QString& path, const QString& language)
+{
+    return QString::fromUtf8(webReply(port, path, language));
 }
 
 // Every symbol of the printed piece, a label `labelDots` long at a time.
@@ -339,6 +348,17 @@ TEST_F(PrinterApp, AddedPrinterIsADriverlessLabelPrinter)
             EXPECT_TRUE(page.contains(word)) << page.left(2000).toStdString();
         EXPECT_FALSE(page.contains(QStringLiteral("tessaryn-mirror:")));
         EXPECT_FALSE(page.contains(QStringLiteral("tessaryn-cut:")));
+    }
+
+    // The web pages show our own picture of the printer.
+    for (const int size : PrinterIcon::kSizes) {
+        SCOPED_TRACE(size);
+        const char* name = size == PrinterIcon::kSizes[0] ? "sm" : size == PrinterIcon::kSizes[1] ? "md" : "lg";
+        const QByteArray reply = webReply(s_server->port(), QStringLiteral("/described/icon-%1.png").arg(QLatin1String(name)));
+        const QByteArray body = reply.mid(reply.indexOf("\r\n\r\n") + 4);
+        EXPECT_TRUE(reply.startsWith("HTTP/1.") && reply.contains(" 200 ")) << reply.left(200).toStdString();
+        EXPECT_EQ(body, PrinterIcon::png(size));
+        EXPECT_EQ(QImage::fromData(body, "PNG").size(), QSize(size, size));
     }
 
     // A device URI of another scheme or a relative path is refused, also
@@ -891,6 +911,10 @@ TEST_F(PrinterApp, LabelsCountAsTheyLeaveThePrinter)
         ASSERT_TRUE(s_server->waitForJob(QStringLiteral("counted"), id, {QStringLiteral("completed")}));
         EXPECT_EQ(s_server->job(QStringLiteral("counted"), id).value(QStringLiteral("job-impressions-completed")),
                   QStringList{QString::number(row.labels)});
+        // The printer's jobs page counts the same labels.
+        const QString jobs = webPage(s_server->port(), QStringLiteral("/counted/jobs"), QStringLiteral("en"));
+        const QRegularExpression rowOfJob(QStringLiteral("<td>%1</td><td>[^<]*</td><td>[^<]*</td><td>(\\d+)</td>").arg(id));
+        EXPECT_EQ(rowOfJob.match(jobs).captured(1), QString::number(row.labels)) << jobs.toStdString();
     }
 
     // Waiting for a cassette, nothing has left the printer yet.
