@@ -117,7 +117,7 @@ bool LabelPrinterDriver::setUp(pappl_system_t* system, const char* driverName, c
                      PrinterPorts::sharedMessage(QString::fromUtf8(deviceUri), holder).toUtf8().constData());
             // The add command names the printer from the saved state, which
             // the server otherwise writes a moment later.
-            papplSystemSaveState(system, QFile::encodeName(PrinterAppSystem::stateFile()).constData());
+            PrinterAppSystem::saveState(system);
             return false;
         }
     }

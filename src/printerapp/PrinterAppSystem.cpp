@@ -9,6 +9,7 @@
 #include "printerapp/LabelMedia.h"
 #include "printerapp/LabelPrinterDriver.h"
 #include "printerapp/PdfDocument.h"
+#include "printerapp/StateFileNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +67,11 @@ pappl_loglevel_t logLevel(const char* value)
     return PAPPL_LOGLEVEL_WARN;
 }
 
+bool saveStateCallback(pappl_system_t* system, void*)
+{
+    return PrinterAppSystem::saveState(system);
+}
+
 // Printers are advertised on the network only when the server was told to.
 void hideFromNetwork(pappl_printer_t* printer, void*)
 {
@@ -105,6 +111,20 @@ QString PrinterAppSystem::stateFile()
 {
     const QString folder = stateFolder();
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + QLatin1String(kName) + QStringLiteral(".state");
+}
+
+bool PrinterAppSystem::saveState(pappl_system_t* system)
+{
+    // The framework's save, with the names clients gave jobs cut to what a
+    // state file can hold and read back.
+    const QString path = stateFile();
+    if (path.isEmpty() || !papplSystemSaveState(system, QFile::encodeName(path).constData()))
+        return false;
+    if (!StateFileNames::cutInFile(path)) {
+        papplLog(system, PAPPL_LOGLEVEL_ERROR, "Cannot rewrite the saved state %s", qPrintable(path));
+        return false;
+    }
+    return true;
 }
 
 pappl_system_t* PrinterAppSystem::create(int numOptions, cups_option_t* options, void*)
@@ -215,11 +235,13 @@ pappl_system_t* PrinterAppSystem::create(int numOptions, cups_option_t* options,
 
     static QByteArray stateFile;
     stateFile = QFile::encodeName(PrinterAppSystem::stateFile());
+    // A state file saved with overlong names (by an older version) loads
+    // whole.
+    StateFileNames::cutInFile(QFile::decodeName(stateFile));
     const QList<InterruptedJobs::Job> interrupted = InterruptedJobs::abortInFile(QFile::decodeName(stateFile));
     papplSystemLoadState(system, stateFile.constData());
     InterruptedJobs::explain(system, interrupted);
-    papplSystemSetSaveCallback(system, reinterpret_cast<pappl_save_cb_t>(&papplSystemSaveState),
-                               const_cast<char*>(stateFile.constData()));
+    papplSystemSetSaveCallback(system, &saveStateCallback, nullptr);
     if (!advertise) {
         papplSystemSetDNSSDName(system, nullptr);
         papplSystemIteratePrinters(system, &hideFromNetwork, nullptr);

@@ -34,6 +34,10 @@ public:
     // Where the server keeps its printers and jobs between runs.
     static QString stateFile();
 
+    // Saves the printers and jobs to stateFile() now, in a form the next
+    // start reads back whole.
+    static bool saveState(pappl_system_t* system);
+
     // The mainloop's system callback.
     static pappl_system_t* create(int numOptions, cups_option_t* options, void* data);
 };

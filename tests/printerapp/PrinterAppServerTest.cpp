@@ -879,6 +879,40 @@ TEST_F(PrinterApp, AJobARestartFindsUnfinishedEndsAsAborted)
     EXPECT_FALSE(own.job(QStringLiteral("restarted"), id).value(QStringLiteral("job-state-message")).join(QString()).isEmpty());
 }
 
+// A job name longer than IPP's 255 octets costs no job its place in the
+// saved state: after a restart every job is there, the long name cut.
+TEST_F(PrinterApp, AnOverlongJobNameKeepsTheJobsThroughARestart)
+{
+    PrinterAppServer own;
+    ASSERT_TRUE(own.isReady());
+    SimulatorProcess printer;
+    ASSERT_TRUE(printer.isReady());
+    ASSERT_EQ(own.app({QStringLiteral("add"), QStringLiteral("-d"), QStringLiteral("named"), QStringLiteral("-v"),
+                       QStringLiteral("tessaryn:") + printer.linkPath(), QStringLiteral("-m"), QStringLiteral("auto")})
+                  .code,
+              0);
+    const QString png = file(QStringLiteral("qr.png"));
+    ASSERT_TRUE(qrPage(QStringLiteral("NAMED"), m_dir.path()).save(png));
+    const QString longName(2000, QLatin1Char('n'));
+    QList<int> ids;
+    for (const QString& name : {QStringLiteral("first"), longName, QStringLiteral("last")}) {
+        const int id = own.printJob(QStringLiteral("named"), png, QStringLiteral("image/png"), 1,
+                                    QStringLiteral("ATTR name job-name \"%1\"").arg(name));
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(own.waitForJob(QStringLiteral("named"), id, {QStringLiteral("completed")}));
+        ids << id;
+    }
+    own.stop();
+    ASSERT_TRUE(own.start());
+    const QStringList expected{QStringLiteral("first"), longName.left(255), QStringLiteral("last")};
+    for (int i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(i);
+        const PrinterAppServer::Attributes job = own.job(QStringLiteral("named"), ids[i]);
+        EXPECT_EQ(job.value(QStringLiteral("job-state")), QStringList{QStringLiteral("completed")});
+        EXPECT_EQ(job.value(QStringLiteral("job-name")), QStringList{expected[i]});
+    }
+}
+
 TEST_F(PrinterApp, LabelsCountAsTheyLeaveThePrinter)
 {
     const auto printer = addPrinter(QStringLiteral("counted"));
