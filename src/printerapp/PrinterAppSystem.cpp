@@ -215,11 +215,19 @@ pappl_system_t* PrinterAppSystem::create(int numOptions, cups_option_t* options,
                             QLatin1String(LabelMedia::kCutOption), word(QStringLiteral("每张标签后切断")))
                        .toUtf8();
     }
-    for (const char* language : {"en", "de", "es", "fr", "it", "ja"}) {
-        const QByteArray path = QByteArray("/tessaryn-") + language + ".strings";
-        papplSystemAddStringsData(system, path.constData(), language, words[0].constData());
-    }
-    papplSystemAddStringsData(system, "/tessaryn-zh.strings", "zh", words[1].constData());
+    // The framework keeps the words once read; the files they came in are
+    // not served. (Served strings files make the framework add another copy
+    // of printer-strings-languages-supported to the printer's attributes at
+    // every Get-Printer-Attributes that asks for it: the printer's answer
+    // grows with each one and repeats the attribute.)
+    const auto addWords = [system](const QByteArray& language, const QByteArray& text) {
+        const QByteArray path = "/tessaryn-" + language + ".strings";
+        papplSystemAddStringsData(system, path.constData(), language.constData(), text.constData());
+        papplSystemRemoveResource(system, path.constData());
+    };
+    for (const char* language : {"en", "de", "es", "fr", "it", "ja"})
+        addWords(language, words[0]);
+    addWords("zh", words[1]);
     papplSystemSetPrinterDrivers(system, LabelPrinterDriver::driverCount(), LabelPrinterDriver::drivers(),
                                  &LabelPrinterDriver::autoAdd, advertise ? nullptr : &hideFromNetwork,
                                  &LabelPrinterDriver::setUp, nullptr);

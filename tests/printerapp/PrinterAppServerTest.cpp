@@ -332,6 +332,23 @@ TEST_F(PrinterApp, AddedPrinterIsADriverlessLabelPrinter)
             << row.name << " = " << values.join(QLatin1Char(',')).toStdString();
     }
 
+    // Asked again and again, the printer answers with each attribute once
+    // (ipptool fails a reply that repeats one).
+    const QString again = file(QStringLiteral("again.test"));
+    QFile againFile(again);
+    ASSERT_TRUE(againFile.open(QIODevice::WriteOnly));
+    againFile.write("{\n  NAME \"again\"\n  OPERATION Get-Printer-Attributes\n  GROUP operation-attributes-tag\n"
+                    "  ATTR charset attributes-charset utf-8\n  ATTR naturalLanguage attributes-natural-language en\n"
+                    "  ATTR uri printer-uri $uri\n  ATTR keyword requested-attributes all\n  STATUS successful-ok\n}\n");
+    againFile.close();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        bool answeredOnce = false;
+        const PrinterAppServer::Attributes reply = s_server->ipp(QStringLiteral("described"), again, {}, QString(), &answeredOnce);
+        EXPECT_TRUE(answeredOnce);
+        EXPECT_TRUE(reply.contains(QStringLiteral("printer-state")));
+    }
+
     // The web page of the printer's defaults names its own options in words,
     // in the browser's language, or in English for a language of the
     // framework's pages the program has no words in.
