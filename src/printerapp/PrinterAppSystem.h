@@ -12,7 +12,10 @@ namespace tessaryn {
 //   server-port=N          the IPP and web port (0: the framework picks)
 //   listen-hostname=NAME   what it listens on: localhost unless told
 //                          otherwise; "*" for every address
-//   server-hostname=NAME   the name it gives itself
+//   server-hostname=NAME   the name it gives itself (and, as the framework
+//                          does with it, the machine: root's server
+//                          writes it to /etc/hostname); without it the
+//                          machine's own name stands
 //   server-options=LIST    dnssd (advertise the printers), web-remote,
 //                          web-security, web-network, web-log,
 //                          no-web-interface
