@@ -709,6 +709,14 @@ TEST_F(PrinterApp, PrintsThroughADriverlessCupsQueue)
     }
     EXPECT_GT(inked, 200) << "the words print at a size the label shows";
 
+    // The printer's jobs page counts the labels of each job the queue sent.
+    const QString jobs = webPage(s_server->port(), QStringLiteral("/everywhere/jobs"), QStringLiteral("en"));
+    static const QRegularExpression row(QStringLiteral("<tr><td>\\d+</td><td>[^<]*</td><td>[^<]*</td><td>(\\d+)</td>"));
+    QStringList counts;
+    for (auto match = row.globalMatch(jobs); match.hasNext();)
+        counts << match.next().captured(1);
+    EXPECT_EQ(counts, (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")})) << jobs.toStdString();
+
     // The queue's default page is the label: with margins of 0 the sizes
     // became "borderless" ones and the default fell back to Letter. (The
     // scheduler writes the queue's description in the background; by the
