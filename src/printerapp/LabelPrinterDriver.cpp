@@ -5,6 +5,7 @@
 #include "printerapp/LabelJob.h"
 #include "printerapp/LabelMedia.h"
 #include "printerapp/LabelPrinter.h"
+#include "printerapp/PrinterIcon.h"
 #include "printerapp/PrinterAppSystem.h"
 #include "printerapp/PrinterPorts.h"
 
@@ -116,7 +117,7 @@ bool LabelPrinterDriver::setUp(pappl_system_t* system, const char* driverName, c
                      PrinterPorts::sharedMessage(QString::fromUtf8(deviceUri), holder).toUtf8().constData());
             // The add command names the printer from the saved state, which
             // the server otherwise writes a moment later.
-            papplSystemSaveState(system, QFile::encodeName(PrinterAppSystem::stateFile()).constData());
+            PrinterAppSystem::saveState(system);
             return false;
         }
     }
@@ -131,6 +132,13 @@ bool LabelPrinterDriver::setUp(pappl_system_t* system, const char* driverName, c
     data->rendjob_cb = &endJob;
 
     papplCopyString(data->make_and_model, "Tessaryn RM6420 label printer", sizeof data->make_and_model);
+    // Our own picture of the printer on the web pages and in clients.
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray& icon = PrinterIcon::png(PrinterIcon::kSizes[i]);
+        data->icons[i].filename[0] = '\0';
+        data->icons[i].data = icon.constData();
+        data->icons[i].datalen = size_t(icon.size());
+    }
     data->format = kLabelFileFormat;
     data->ppm = 10;
     data->kind = PAPPL_KIND_LABEL;

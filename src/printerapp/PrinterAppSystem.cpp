@@ -9,6 +9,7 @@
 #include "printerapp/LabelMedia.h"
 #include "printerapp/LabelPrinterDriver.h"
 #include "printerapp/PdfDocument.h"
+#include "printerapp/StateFileNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,9 +67,9 @@ pappl_loglevel_t logLevel(const char* value)
     return PAPPL_LOGLEVEL_WARN;
 }
 
-bool isLoopback(const char* host)
+bool saveStateCallback(pappl_system_t* system, void*)
 {
-    return !std::strcmp(host, "localhost") || !std::strcmp(host, "127.0.0.1") || !std::strcmp(host, "::1");
+    return PrinterAppSystem::saveState(system);
 }
 
 // Printers are advertised on the network only when the server was told to.
@@ -110,6 +111,20 @@ QString PrinterAppSystem::stateFile()
 {
     const QString folder = stateFolder();
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + QLatin1String(kName) + QStringLiteral(".state");
+}
+
+bool PrinterAppSystem::saveState(pappl_system_t* system)
+{
+    // The framework's save, with the names clients gave jobs cut to what a
+    // state file can hold and read back.
+    const QString path = stateFile();
+    if (path.isEmpty() || !papplSystemSaveState(system, QFile::encodeName(path).constData()))
+        return false;
+    if (!StateFileNames::cutInFile(path)) {
+        papplLog(system, PAPPL_LOGLEVEL_ERROR, "Cannot rewrite the saved state %s", qPrintable(path));
+        return false;
+    }
+    return true;
 }
 
 pappl_system_t* PrinterAppSystem::create(int numOptions, cups_option_t* options, void*)
@@ -181,10 +196,11 @@ pappl_system_t* PrinterAppSystem::create(int numOptions, cups_option_t* options,
         papplSystemDelete(system);
         return nullptr;
     }
+    // The framework names the machine itself after the host name it is
+    // given (and starts DNS-SD for it): only a name the person gave is
+    // passed on. Clients are answered in the name they reached us by.
     if (const char* name = option("server-hostname"))
         papplSystemSetHostName(system, name);
-    else if (!everywhere && isLoopback(listen))
-        papplSystemSetHostName(system, "localhost");
 
     papplSystemSetFooterHTML(system, "Tessaryn label printer application");
     // Words for the printer's own options on the web pages: Chinese for
@@ -199,11 +215,19 @@ pappl_system_t* PrinterAppSystem::create(int numOptions, cups_option_t* options,
                             QLatin1String(LabelMedia::kCutOption), word(QStringLiteral("每张标签后切断")))
                        .toUtf8();
     }
-    for (const char* language : {"en", "de", "es", "fr", "it", "ja"}) {
-        const QByteArray path = QByteArray("/tessaryn-") + language + ".strings";
-        papplSystemAddStringsData(system, path.constData(), language, words[0].constData());
-    }
-    papplSystemAddStringsData(system, "/tessaryn-zh.strings", "zh", words[1].constData());
+    // The framework keeps the words once read; the files they came in are
+    // not served. (Served strings files make the framework add another copy
+    // of printer-strings-languages-supported to the printer's attributes at
+    // every Get-Printer-Attributes that asks for it: the printer's answer
+    // grows with each one and repeats the attribute.)
+    const auto addWords = [system](const QByteArray& language, const QByteArray& text) {
+        const QByteArray path = "/tessaryn-" + language + ".strings";
+        papplSystemAddStringsData(system, path.constData(), language.constData(), text.constData());
+        papplSystemRemoveResource(system, path.constData());
+    };
+    for (const char* language : {"en", "de", "es", "fr", "it", "ja"})
+        addWords(language, words[0]);
+    addWords("zh", words[1]);
     papplSystemSetPrinterDrivers(system, LabelPrinterDriver::driverCount(), LabelPrinterDriver::drivers(),
                                  &LabelPrinterDriver::autoAdd, advertise ? nullptr : &hideFromNetwork,
                                  &LabelPrinterDriver::setUp, nullptr);
@@ -219,11 +243,13 @@ pappl_system_t* PrinterAppSystem::create(int numOptions, cups_option_t* options,
 
     static QByteArray stateFile;
     stateFile = QFile::encodeName(PrinterAppSystem::stateFile());
+    // A state file saved with overlong names (by an older version) loads
+    // whole.
+    StateFileNames::cutInFile(QFile::decodeName(stateFile));
     const QList<InterruptedJobs::Job> interrupted = InterruptedJobs::abortInFile(QFile::decodeName(stateFile));
     papplSystemLoadState(system, stateFile.constData());
     InterruptedJobs::explain(system, interrupted);
-    papplSystemSetSaveCallback(system, reinterpret_cast<pappl_save_cb_t>(&papplSystemSaveState),
-                               const_cast<char*>(stateFile.constData()));
+    papplSystemSetSaveCallback(system, &saveStateCallback, nullptr);
     if (!advertise) {
         papplSystemSetDNSSDName(system, nullptr);
         papplSystemIteratePrinters(system, &hideFromNetwork, nullptr);

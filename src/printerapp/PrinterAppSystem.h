@@ -12,7 +12,10 @@ namespace tessaryn {
 //   server-port=N          the IPP and web port (0: the framework picks)
 //   listen-hostname=NAME   what it listens on: localhost unless told
 //                          otherwise; "*" for every address
-//   server-hostname=NAME   the name it gives itself
+//   server-hostname=NAME   the name it gives itself (and, as the framework
+//                          does with it, the machine: root's server
+//                          writes it to /etc/hostname); without it the
+//                          machine's own name stands
 //   server-options=LIST    dnssd (advertise the printers), web-remote,
 //                          web-security, web-network, web-log,
 //                          no-web-interface
@@ -33,6 +36,10 @@ public:
     static QString journalPath();
     // Where the server keeps its printers and jobs between runs.
     static QString stateFile();
+
+    // Saves the printers and jobs to stateFile() now, in a form the next
+    // start reads back whole.
+    static bool saveState(pappl_system_t* system);
 
     // The mainloop's system callback.
     static pappl_system_t* create(int numOptions, cups_option_t* options, void* data);

@@ -5,6 +5,7 @@
 
 #include "PrinterAppServer.h"
 #include "cups/PrivateCupsServer.h"
+#include "printerapp/PrinterIcon.h"
 #include "print/SimulatorProcess.h"
 #include "support/ZxingDecode.h"
 
@@ -21,6 +22,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -247,8 +249,9 @@ bool writeMissingPictureLabel(const QString& path, bool printable)
     return done;
 }
 
-// The server's web page at `path`, asked for in `language`.
-QString webPage(int port, const QString& path, const QString& language)
+// The server's reply to a GET of `path` (headers and body), asked for in
+// `language`.
+QByteArray webReply(int port, const QString& path, const QString& language = QStringLiteral("en"))
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -266,7 +269,13 @@ QString webPage(int port, const QString& path, const QString& language)
         }
     }
     ::close(fd);
-    return QString::fromUtf8(reply);
+    return reply;
+}
+
+// The server's web page at `path`, asked for in `language`.
+QString webPage(int port, const QString& path, const QString& language)
+{
+    return QString::fromUtf8(webReply(port, path, language));
 }
 
 // Every symbol of the printed piece, a label `labelDots` long at a time.
@@ -323,6 +332,23 @@ TEST_F(PrinterApp, AddedPrinterIsADriverlessLabelPrinter)
             << row.name << " = " << values.join(QLatin1Char(',')).toStdString();
     }
 
+    // Asked again and again, the printer answers with each attribute once
+    // (ipptool fails a reply that repeats one).
+    const QString again = file(QStringLiteral("again.test"));
+    QFile againFile(again);
+    ASSERT_TRUE(againFile.open(QIODevice::WriteOnly));
+    againFile.write("{\n  NAME \"again\"\n  OPERATION Get-Printer-Attributes\n  GROUP operation-attributes-tag\n"
+                    "  ATTR charset attributes-charset utf-8\n  ATTR naturalLanguage attributes-natural-language en\n"
+                    "  ATTR uri printer-uri $uri\n  ATTR keyword requested-attributes all\n  STATUS successful-ok\n}\n");
+    againFile.close();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        bool answeredOnce = false;
+        const PrinterAppServer::Attributes reply = s_server->ipp(QStringLiteral("described"), again, {}, QString(), &answeredOnce);
+        EXPECT_TRUE(answeredOnce);
+        EXPECT_TRUE(reply.contains(QStringLiteral("printer-state")));
+    }
+
     // The web page of the printer's defaults names its own options in words,
     // in the browser's language, or in English for a language of the
     // framework's pages the program has no words in.
@@ -339,6 +365,17 @@ TEST_F(PrinterApp, AddedPrinterIsADriverlessLabelPrinter)
             EXPECT_TRUE(page.contains(word)) << page.left(2000).toStdString();
         EXPECT_FALSE(page.contains(QStringLiteral("tessaryn-mirror:")));
         EXPECT_FALSE(page.contains(QStringLiteral("tessaryn-cut:")));
+    }
+
+    // The web pages show our own picture of the printer.
+    for (const int size : PrinterIcon::kSizes) {
+        SCOPED_TRACE(size);
+        const char* name = size == PrinterIcon::kSizes[0] ? "sm" : size == PrinterIcon::kSizes[1] ? "md" : "lg";
+        const QByteArray reply = webReply(s_server->port(), QStringLiteral("/described/icon-%1.png").arg(QLatin1String(name)));
+        const QByteArray body = reply.mid(reply.indexOf("\r\n\r\n") + 4);
+        EXPECT_TRUE(reply.startsWith("HTTP/1.") && reply.contains(" 200 ")) << reply.left(200).toStdString();
+        EXPECT_EQ(body, PrinterIcon::png(size));
+        EXPECT_EQ(QImage::fromData(body, "PNG").size(), QSize(size, size));
     }
 
     // A device URI of another scheme or a relative path is refused, also
@@ -672,6 +709,14 @@ TEST_F(PrinterApp, PrintsThroughADriverlessCupsQueue)
     }
     EXPECT_GT(inked, 200) << "the words print at a size the label shows";
 
+    // The printer's jobs page counts the labels of each job the queue sent.
+    const QString jobs = webPage(s_server->port(), QStringLiteral("/everywhere/jobs"), QStringLiteral("en"));
+    static const QRegularExpression row(QStringLiteral("<tr><td>\\d+</td><td>[^<]*</td><td>[^<]*</td><td>(\\d+)</td>"));
+    QStringList counts;
+    for (auto match = row.globalMatch(jobs); match.hasNext();)
+        counts << match.next().captured(1);
+    EXPECT_EQ(counts, (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")})) << jobs.toStdString();
+
     // The queue's default page is the label: with margins of 0 the sizes
     // became "borderless" ones and the default fell back to Letter. (The
     // scheduler writes the queue's description in the background; by the
@@ -859,6 +904,40 @@ TEST_F(PrinterApp, AJobARestartFindsUnfinishedEndsAsAborted)
     EXPECT_FALSE(own.job(QStringLiteral("restarted"), id).value(QStringLiteral("job-state-message")).join(QString()).isEmpty());
 }
 
+// A job name longer than IPP's 255 octets costs no job its place in the
+// saved state: after a restart every job is there, the long name cut.
+TEST_F(PrinterApp, AnOverlongJobNameKeepsTheJobsThroughARestart)
+{
+    PrinterAppServer own;
+    ASSERT_TRUE(own.isReady());
+    SimulatorProcess printer;
+    ASSERT_TRUE(printer.isReady());
+    ASSERT_EQ(own.app({QStringLiteral("add"), QStringLiteral("-d"), QStringLiteral("named"), QStringLiteral("-v"),
+                       QStringLiteral("tessaryn:") + printer.linkPath(), QStringLiteral("-m"), QStringLiteral("auto")})
+                  .code,
+              0);
+    const QString png = file(QStringLiteral("qr.png"));
+    ASSERT_TRUE(qrPage(QStringLiteral("NAMED"), m_dir.path()).save(png));
+    const QString longName(2000, QLatin1Char('n'));
+    QList<int> ids;
+    for (const QString& name : {QStringLiteral("first"), longName, QStringLiteral("last")}) {
+        const int id = own.printJob(QStringLiteral("named"), png, QStringLiteral("image/png"), 1,
+                                    QStringLiteral("ATTR name job-name \"%1\"").arg(name));
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(own.waitForJob(QStringLiteral("named"), id, {QStringLiteral("completed")}));
+        ids << id;
+    }
+    own.stop();
+    ASSERT_TRUE(own.start());
+    const QStringList expected{QStringLiteral("first"), longName.left(255), QStringLiteral("last")};
+    for (int i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(i);
+        const PrinterAppServer::Attributes job = own.job(QStringLiteral("named"), ids[i]);
+        EXPECT_EQ(job.value(QStringLiteral("job-state")), QStringList{QStringLiteral("completed")});
+        EXPECT_EQ(job.value(QStringLiteral("job-name")), QStringList{expected[i]});
+    }
+}
+
 TEST_F(PrinterApp, LabelsCountAsTheyLeaveThePrinter)
 {
     const auto printer = addPrinter(QStringLiteral("counted"));
@@ -891,6 +970,10 @@ TEST_F(PrinterApp, LabelsCountAsTheyLeaveThePrinter)
         ASSERT_TRUE(s_server->waitForJob(QStringLiteral("counted"), id, {QStringLiteral("completed")}));
         EXPECT_EQ(s_server->job(QStringLiteral("counted"), id).value(QStringLiteral("job-impressions-completed")),
                   QStringList{QString::number(row.labels)});
+        // The printer's jobs page counts the same labels.
+        const QString jobs = webPage(s_server->port(), QStringLiteral("/counted/jobs"), QStringLiteral("en"));
+        const QRegularExpression rowOfJob(QStringLiteral("<td>%1</td><td>[^<]*</td><td>[^<]*</td><td>(\\d+)</td>").arg(id));
+        EXPECT_EQ(rowOfJob.match(jobs).captured(1), QString::number(row.labels)) << jobs.toStdString();
     }
 
     // Waiting for a cassette, nothing has left the printer yet.
@@ -1167,4 +1250,21 @@ TEST_F(PrinterApp, JobNamesReachTheTerminalWithoutControlCharacters)
     for (const QChar c : jobs.out)
         EXPECT_TRUE(c == QLatin1Char('\n') || c == QLatin1Char('\t') || c.unicode() >= 0x20) << int(c.unicode());
     EXPECT_TRUE(s_server->cancelJob(QStringLiteral("names"), id));
+}
+
+// A server started without DNS-SD (the default) logs no error on its way up:
+// a machine without an mDNS daemon is no fault of ours.
+TEST(PrinterAppStart, ServerWithoutDnsSdStartsWithoutAnError)
+{
+    PrinterAppServer server;
+    ASSERT_TRUE(server.isReady());
+    // The printers the server knows are listed once its start is over.
+    EXPECT_EQ(server.app({QStringLiteral("printers")}).code, 0);
+    server.stop();
+    QFile log(server.stateFolder() + QStringLiteral("/server.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Listening for connections"))) << text.toStdString();
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        EXPECT_FALSE(line.startsWith(QLatin1String("E ")) || line.startsWith(QLatin1String("F "))) << line.toStdString();
 }

@@ -12,6 +12,7 @@
 #include "printerapp/LabelMedia.h"
 #include "printerapp/PrinterAppSystem.h"
 #include "printerapp/PrinterPorts.h"
+#include "printerapp/StateFileNames.h"
 
 #include <gtest/gtest.h>
 
@@ -360,6 +361,53 @@ TEST(PrinterAppRestart, JobsThatWerePrintingEndAsAborted)
     expected.replace("Job id=\"4\" name=\"labels\" state=\"5\"", "Job id=\"4\" name=\"labels\" state=\"8\"");
     expected.replace("Job id=\"1\" state=\"5\"", "Job id=\"1\" state=\"8\"");
     EXPECT_EQ(changed, expected); // a name that reads like a state is left as it is
+}
+
+TEST(PrinterAppRestart, NamesAreCutAtACharacterSoTheStateReadsBack)
+{
+    const QByteArray threeOctets = "\xe6\xa0\x87"; // 标
+    const struct {
+        int line;
+        QByteArray name;
+        QByteArray expected;
+    } rows[] = {
+        {__LINE__, QByteArray(255, 'a'), QByteArray(255, 'a')},
+        {__LINE__, QByteArray(256, 'a'), QByteArray(255, 'a')},
+        {__LINE__, "short", "short"},
+        // 254 octets, then a character of three: it is left out whole.
+        {__LINE__, QByteArray(254, 'a') + threeOctets, QByteArray(254, 'a')},
+        {__LINE__, QByteArray(252, 'a') + threeOctets + "b", QByteArray(252, 'a') + threeOctets},
+        {__LINE__, threeOctets.repeated(100), threeOctets.repeated(85)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        EXPECT_EQ(StateFileNames::cut(row.name), row.expected);
+    }
+
+    // In a saved state: names, owners and formats of jobs, escaped as saved;
+    // everything else stays as it was.
+    const QByteArray saved = "UUID urn:uuid:1\n"
+                             "<Printer id=\"2\" name=\"" + QByteArray(300, 'p') + "\">\n"
+                             "Job format=\"image/png\" id=\"3\" name=\"" + QByteArray(298, 'x') + "\\\"\\\\tail\" "
+                             "state=\"9\" username=\"" + QByteArray(400, 'u') + "\"\n"
+                             "Job format=\"image/png\" id=\"4\" name=\"ok\" state=\"9\" username=\"u\"\n"
+                             "</Printer>\n";
+    bool changed = false;
+    const QByteArray cutText = StateFileNames::cutInState(saved, &changed);
+    EXPECT_TRUE(changed);
+    const QByteArray expected = "UUID urn:uuid:1\n"
+                                "<Printer id=\"2\" name=\"" + QByteArray(300, 'p') + "\">\n"
+                                "Job format=\"image/png\" id=\"3\" name=\"" + QByteArray(255, 'x') + "\" "
+                                "state=\"9\" username=\"" + QByteArray(255, 'u') + "\"\n"
+                                "Job format=\"image/png\" id=\"4\" name=\"ok\" state=\"9\" username=\"u\"\n"
+                                "</Printer>\n";
+    EXPECT_EQ(cutText, expected);
+    // A quote and a backslash at the cut keep their escapes.
+    const QByteArray atCut = "Job id=\"5\" name=\"" + QByteArray(253, 'x') + "\\\"\\\\" + QByteArray(10, 'y') + "\"";
+    EXPECT_EQ(StateFileNames::cutInState(atCut, &changed), "Job id=\"5\" name=\"" + QByteArray(253, 'x') + "\\\"\\\\\"");
+    // Nothing to cut: the text comes back as it was.
+    EXPECT_EQ(StateFileNames::cutInState(expected, &changed), expected);
+    EXPECT_FALSE(changed);
 }
 
 TEST(PrinterAppControlSocket, LivesInTheUsersOwnRuntimeFolder)
