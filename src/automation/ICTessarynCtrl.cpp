@@ -570,7 +570,7 @@ bool ICTessarynCtrl::Redo()
 void ICTessarynCtrl::HistorySave(const QString& summary)
 {
     const BridgeCall call;
-    m_document.requestSnapshot(summary);
+    m_document.recordChange(summary);
 }
 
 // ---- files -----------------------------------------------------------------

@@ -63,7 +63,7 @@ protected:
             doc.TimerTick();
     }
     // Forgets the last history request so "no entry" can be seen.
-    void forgetHistory() { doc.requestSnapshot(QString()); doc.SetModified(false); }
+    void forgetHistory() { doc.recordChange(QString()); doc.SetModified(false); }
     // Wrappers belong to the control object.
     IDrawObject_* item(const QVariant& index) { return qobject_cast<IDrawObject_*>(ctl.Item(index)); }
 
