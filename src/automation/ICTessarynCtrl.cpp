@@ -291,6 +291,7 @@ bool ICTessarynCtrl::moveNextTo(const QString& guid, const QString& toGuid, bool
     CDrawObj* anchor = findObject(toGuid);
     if (!object || !anchor || !m_document.MoveObject(object, anchor, after))
         return false;
+    m_document.recordChange(QStringLiteral("层次改变"));
     m_designer.repaint();
     publish();
     return true;
@@ -401,8 +402,12 @@ void ICTessarynCtrl::setDataSourceDefine(const QString& text)
     // Text that is not JSON leaves the definition as it was.
     if (text.trimmed().isEmpty())
         return publish();
-    if (const std::optional<Json::Value> value = JsonRules::parse(text.toStdString()))
+    // The definition is saved with the label: a different one is a change.
+    const std::optional<Json::Value> value = JsonRules::parse(text.toStdString());
+    if (value && *value != m_document.dataSourceDefine()) {
         m_document.setDataSourceDefine(*value);
+        m_document.recordChange(QStringLiteral("数据源设置改变"));
+    }
     publish();
 }
 

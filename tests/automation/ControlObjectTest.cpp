@@ -580,13 +580,33 @@ TEST_F(ControlObjectTest, MoveToBeforeAndAfterReorderTheList)
     CDrawRect* a = addObject(kKindText, {0, 0, 100, 100});
     CDrawRect* b = addObject(kKindText, {0, 0, 100, 100});
     CDrawRect* c = addObject(kKindText, {0, 0, 100, 100});
+    forgetHistory();
     EXPECT_TRUE(ctl.MoveToBefore(c->fields().guid, a->fields().guid));
     EXPECT_EQ(doc.objectList(), (std::vector<CDrawObj*>{c, a, b}));
+    // The stacking order is saved with the label: undo and saving know of it.
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.pendingSnapshotSummary(), QStringLiteral("层次改变"));
     EXPECT_TRUE(ctl.MoveToAfter(c->fields().guid, b->fields().guid));
     EXPECT_EQ(doc.objectList(), (std::vector<CDrawObj*>{a, b, c}));
     EXPECT_FALSE(ctl.MoveToAfter(c->fields().guid, QStringLiteral("NO-SUCH-OBJECT")));
     EXPECT_FALSE(ctl.MoveToAfter(c->fields().guid, c->fields().guid));
     EXPECT_EQ(doc.objectList(), (std::vector<CDrawObj*>{a, b, c}));
+}
+
+TEST_F(ControlObjectTest, ADataSourceDefinitionFromAPageIsAChangeOnlyWhenItDiffers)
+{
+    const QString define = QStringLiteral(R"({"type":"file","file":"wires.csv"})");
+    forgetHistory();
+    ctl.setDataSourceDefine(define);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.pendingSnapshotSummary(), QStringLiteral("数据源设置改变"));
+    for (const QString& again : {define, QStringLiteral("not json"), QString()}) {
+        SCOPED_TRACE(again.toStdString());
+        forgetHistory();
+        ctl.setDataSourceDefine(again);
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_TRUE(doc.pendingSnapshotSummary().isEmpty());
+    }
 }
 
 TEST_F(ControlObjectTest, ViewMembersRefuseBadValues)
