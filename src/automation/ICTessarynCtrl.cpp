@@ -6,7 +6,6 @@
 #include "automation/DesignerCommands.h"
 #include "automation/ICPrintProgressInfo.h"
 #include "automation/IDrawObject_.h"
-#include "automation/IFileNames.h"
 #include "automation/ISelections.h"
 #include "automation/LabelSettingPuts.h"
 #include "automation/MirovelDB.h"
@@ -14,10 +13,6 @@
 #include "document/CTessarynDoc.h"
 #include "document/DataCommands.h"
 #include "document/DataRecords.h"
-#include "document/LabelFileCommands.h"
-#include "document/LabelGroupFolder.h"
-#include "document/TemplateFolders.h"
-#include "document/TemplateStore.h"
 #include "objects/CDrawObj.h"
 #include "objects/JsonRules.h"
 #include "objects/KindCode.h"
@@ -31,7 +26,6 @@
 #include "preflight/SettingsPageReport.h"
 #include "print/PrintCache.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <QJsonArray>
@@ -46,13 +40,14 @@ namespace tessaryn {
 namespace {
 
 constexpr int kConfigReadLimit = 99;
-void information(const QString& chineseText)
+
+} // namespace
+
+void ICTessarynCtrl::information(const QString& chineseText)
 {
     UiHost::current().messageBox(Translate(chineseText), Translate(QStringLiteral("提示信息")),
                                  UiHost::Icon::Information);
 }
-
-} // namespace
 
 ICTessarynCtrl::ICTessarynCtrl(CTessarynDoc& document, DesignerCommands& designer, ControlHost& host,
                                QObject* parent)
@@ -266,202 +261,6 @@ void ICTessarynCtrl::putLabel(const char* member, const QVariant& value)
 TESSARYN_LABEL_MEMBERS(LABEL_MEMBER)
 #undef LABEL_MEMBER
 
-// ---- view and tool ---------------------------------------------------------
-
-int ICTessarynCtrl::DrawShape() const
-{
-    return m_designer.drawShape();
-}
-
-void ICTessarynCtrl::setDrawShape(int shape)
-{
-    const BridgeCall call;
-    // A page choosing the tool already knows: no DrawShapeChanged.
-    m_designer.setDrawShape(qint16(shape));
-    publish();
-}
-
-QObject* ICTessarynCtrl::Selection() const
-{
-    return m_selection;
-}
-
-int ICTessarynCtrl::Count() const
-{
-    return int(m_document.objectList().size());
-}
-
-int ICTessarynCtrl::ZoomScale() const
-{
-    return m_designer.zoom();
-}
-
-void ICTessarynCtrl::setZoomScale(int zoom)
-{
-    const BridgeCall call;
-    m_designer.setZoom(zoom);
-    publish();
-}
-
-int ICTessarynCtrl::TextType() const
-{
-    return m_designer.textType();
-}
-
-void ICTessarynCtrl::setTextType(int type)
-{
-    const BridgeCall call;
-    m_designer.setTextType(qint16(type));
-    publish();
-}
-
-bool ICTessarynCtrl::DesignMode() const
-{
-    return m_designer.designMode();
-}
-
-void ICTessarynCtrl::setDesignMode(bool on)
-{
-    const BridgeCall call;
-    if (on == m_designer.designMode()) {
-        publish();
-        return;
-    }
-    if (!on)
-        LoadDataRecords(m_document, false);
-    m_designer.setDesignMode(on);
-    m_designer.repaint();
-    if (on) {
-        // The record shown in preview means nothing in design mode.
-        UiHost::current().statusText(QString());
-        callPage(QString(), QStringLiteral("SwitchToDesignMode"));
-    } else {
-        setDataPanelVisible(false);
-        callPage(QString(), QStringLiteral("SwitchToPreviewMode"));
-    }
-    publish();
-}
-
-int ICTessarynCtrl::CurrentPreviewDataIndex() const
-{
-    return m_designer.previewIndex();
-}
-
-void ICTessarynCtrl::setCurrentPreviewDataIndex(int index)
-{
-    const BridgeCall call;
-    previewAllRecords();
-    // The view keeps the rule: only a loaded record other than the current
-    // one becomes current.
-    const int before = m_designer.previewIndex();
-    m_designer.setPreviewIndex(index);
-    if (m_designer.previewIndex() != before)
-        m_designer.repaint();
-    publish();
-}
-
-// The label's own records, whatever the view shows: a preview or a print
-// may have read only some of them into memory.
-int ICTessarynCtrl::DataCount() const
-{
-    if (m_document.PathName().isEmpty())
-        return tessaryn::DataCount(m_document);
-    return m_recordCount.of(m_document.PathName());
-}
-
-bool ICTessarynCtrl::NeedSaveHistory() const
-{
-    return m_designer.historyEnabled();
-}
-
-void ICTessarynCtrl::setNeedSaveHistory(bool on)
-{
-    const BridgeCall call;
-    m_designer.setHistoryEnabled(on);
-    publish();
-}
-
-void ICTessarynCtrl::repaint()
-{
-    const BridgeCall call;
-    m_designer.repaint();
-}
-
-// ---- panes -----------------------------------------------------------------
-
-bool ICTessarynCtrl::DataPanelVisible() const
-{
-    return m_host.paneVisible(ControlHost::Pane::Data);
-}
-
-
-bool ICTessarynCtrl::PropertyPanelVisible() const
-{
-    return m_host.paneExpanded(ControlHost::Pane::Property);
-}
-
-void ICTessarynCtrl::setPropertyPanelVisible(bool visible)
-{
-    const BridgeCall call;
-    m_host.setPaneExpanded(ControlHost::Pane::Property, visible);
-    publish();
-}
-
-bool ICTessarynCtrl::ExpaneDataPanel() const
-{
-    return m_host.paneExpanded(ControlHost::Pane::Data);
-}
-
-void ICTessarynCtrl::setExpaneDataPanel(bool expanded)
-{
-    const BridgeCall call;
-    m_host.setPaneExpanded(ControlHost::Pane::Data, expanded);
-    publish();
-}
-
-bool ICTessarynCtrl::ExpandGroupPanel() const
-{
-    return m_host.paneExpanded(ControlHost::Pane::Group);
-}
-
-void ICTessarynCtrl::setExpandGroupPanel(bool expanded)
-{
-    const BridgeCall call;
-    m_host.setPaneExpanded(ControlHost::Pane::Group, expanded);
-    publish();
-}
-
-bool ICTessarynCtrl::GroupPanelVisible() const
-{
-    return m_host.paneVisible(ControlHost::Pane::Group);
-}
-
-
-QString ICTessarynCtrl::LabelGroupDir() const
-{
-    return m_host.labelGroupDir();
-}
-
-void ICTessarynCtrl::setLabelGroupDir(const QString& folder)
-{
-    const BridgeCall call;
-    m_host.setLabelGroupDir(folder);
-    publish();
-}
-
-void ICTessarynCtrl::ShowInfoPane(const QString& info)
-{
-    const BridgeCall call;
-    m_host.showInfo(info);
-}
-
-void ICTessarynCtrl::ChangeLabelSize()
-{
-    const BridgeCall call;
-    callPage(QStringLiteral("property"), QStringLiteral("showTab"), {QStringLiteral("tab2")});
-    callPage(QStringLiteral("property"), QStringLiteral("reloadLabelsizeSetting"));
-}
-
 // ---- objects ---------------------------------------------------------------
 
 QObject* ICTessarynCtrl::Item(const QVariant& index)
@@ -492,6 +291,7 @@ bool ICTessarynCtrl::moveNextTo(const QString& guid, const QString& toGuid, bool
     CDrawObj* anchor = findObject(toGuid);
     if (!object || !anchor || !m_document.MoveObject(object, anchor, after))
         return false;
+    m_document.recordChange(QStringLiteral("层次改变"));
     m_designer.repaint();
     publish();
     return true;
@@ -570,142 +370,7 @@ bool ICTessarynCtrl::Redo()
 void ICTessarynCtrl::HistorySave(const QString& summary)
 {
     const BridgeCall call;
-    m_document.requestSnapshot(summary);
-}
-
-// ---- files -----------------------------------------------------------------
-
-bool ICTessarynCtrl::Open()
-{
-    const BridgeCall call;
-    // As the menu: unsaved changes are asked about before the file is chosen.
-    LabelFileCommands files(m_document);
-    if (!files.confirmDiscard())
-        return false;
-    const bool opened = files.open();
-    m_designer.clearSelection();
-    m_document.RefreshViews(true);
-    setGroupPanelVisible(false);
-    publish();
-    return opened;
-}
-
-bool ICTessarynCtrl::Save()
-{
-    const BridgeCall call;
-    const bool saved = LabelFileCommands(m_document).save();
-    if (saved)
-        information(QStringLiteral("保存成功。"));
-    publish();
-    return saved;
-}
-
-bool ICTessarynCtrl::SaveAs()
-{
-    const BridgeCall call;
-    const bool saved = LabelFileCommands(m_document).saveAs();
-    if (saved)
-        information(QStringLiteral("保存成功。"));
-    publish();
-    return saved;
-}
-
-bool ICTessarynCtrl::SaveAsTemplate()
-{
-    const BridgeCall call;
-    const bool saved = TemplateStore::SaveAsTemplate(m_document);
-    publish();
-    return saved;
-}
-
-bool ICTessarynCtrl::ForceSaveCurrentAndOpen(const QString& file)
-{
-    const BridgeCall call;
-    const bool saved = LabelGroupFolder::ForceSaveCurrentAndOpen(m_document, file);
-    if (!file.isEmpty()) {
-        m_designer.clearSelection();
-        m_document.RefreshViews(true);
-    }
-    publish();
-    return saved;
-}
-
-QString ICTessarynCtrl::CurrentFileName() const
-{
-    // The file the user opened or saved; a working copy is no name of theirs.
-    return LabelFileCommands::userPath(m_document.PathName());
-}
-
-QString ICTessarynCtrl::RootPath() const
-{
-    return AssetRoot();
-}
-
-QObject* ICTessarynCtrl::FileNames(const QString& path)
-{
-    const BridgeCall call;
-    return new IFileNames(path);
-}
-
-void ICTessarynCtrl::SaveImportedData(const QString&)
-{
-    const BridgeCall call;
-    // Imported data is written by the data pages themselves.
-}
-
-bool ICTessarynCtrl::CopyFileTo(const QString& sourceFile, const QString& toFile)
-{
-    const BridgeCall call;
-    const QString from = NormalizeSeparators(sourceFile);
-    return !from.isEmpty() && !toFile.isEmpty() && QFileInfo(from).isFile()
-           && CopyFileBytes(from, NormalizeSeparators(toFile));
-}
-
-bool ICTessarynCtrl::DeleteFile(const QString& fileName)
-{
-    const BridgeCall call;
-    const QString path = NormalizeSeparators(fileName);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return false;
-    return QFile::remove(path);
-}
-
-bool ICTessarynCtrl::WriteStringToFile(const QString& fileName, const QVariant& text, bool append)
-{
-    const BridgeCall call;
-    if (fileName.isEmpty())
-        return false;
-    return WriteTextFile(ScriptValue::toText(text), NormalizeSeparators(fileName), append);
-}
-
-QString ICTessarynCtrl::ReadStringFromFile(const QString& fileName)
-{
-    const BridgeCall call;
-    if (fileName.isEmpty())
-        return QString();
-    return ReadTextFile(NormalizeSeparators(fileName)).value_or(QString());
-}
-
-bool ICTessarynCtrl::MKDirs(const QString& dir)
-{
-    const BridgeCall call;
-    return !dir.isEmpty() && MakeFolders(dir);
-}
-
-QString ICTessarynCtrl::ExtractImage(const QString& fileName)
-{
-    const BridgeCall call;
-    return TemplateStore::ExtractImage(NormalizeSeparators(fileName), m_document.labelSettings().printerType);
-}
-
-QString ICTessarynCtrl::OwnTemplatePath() const
-{
-    return TemplateFolders::ownTemplatesFolder(m_document.labelSettings().printerType);
-}
-
-QString ICTessarynCtrl::TemplateRoot() const
-{
-    return TemplateFolders::templateRoot(m_document.labelSettings().printerType);
+    m_document.recordChange(summary);
 }
 
 // ---- settings and texts ----------------------------------------------------
@@ -737,8 +402,12 @@ void ICTessarynCtrl::setDataSourceDefine(const QString& text)
     // Text that is not JSON leaves the definition as it was.
     if (text.trimmed().isEmpty())
         return publish();
-    if (const std::optional<Json::Value> value = JsonRules::parse(text.toStdString()))
+    // The definition is saved with the label: a different one is a change.
+    const std::optional<Json::Value> value = JsonRules::parse(text.toStdString());
+    if (value && *value != m_document.dataSourceDefine()) {
         m_document.setDataSourceDefine(*value);
+        m_document.recordChange(QStringLiteral("数据源设置改变"));
+    }
     publish();
 }
 
@@ -808,7 +477,6 @@ QString ICTessarynCtrl::createSequenceData(int sequenceType, const QString& pref
 void ICTessarynCtrl::Sleep(int)
 {
     const BridgeCall call;
-    // Kept for pages that call it; waiting here would freeze every pane.
 }
 
 // ---- messages and dialogs --------------------------------------------------

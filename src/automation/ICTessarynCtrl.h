@@ -164,6 +164,9 @@ public:
     Q_INVOKABLE bool MoveToBefore(const QString& guid, const QString& toGuid);
     Q_INVOKABLE bool MoveToAfter(const QString& guid, const QString& toGuid);
     Q_INVOKABLE QObject* FileNames(const QString& path);
+    // Kept for older pages, and does nothing: imported records are stored
+    // by the import itself (ImportData, the data pages through DBTool), so
+    // there is nothing left for a page to hand over.
     Q_INVOKABLE void SaveImportedData(const QString& data);
     // The file helpers report whether they did what was asked.
     Q_INVOKABLE bool CopyFileTo(const QString& sourceFile, const QString& toFile);
@@ -181,6 +184,9 @@ public:
                                            const QString& suffix, int step, int count);
     Q_INVOKABLE void ImportData();
     Q_INVOKABLE QString AllFontNames(bool forceRefresh);
+    // Kept for older pages, and returns at once: every pane shares this
+    // thread, so waiting here would freeze them all. A page that must wait
+    // awaits a timer of its own (setTimeout).
     Q_INVOKABLE void Sleep(int mm);
     Q_INVOKABLE void AddDBBindToLabel(const QString& column);
     Q_INVOKABLE void HistorySave(const QString& summary);
@@ -371,6 +377,8 @@ private:
     void onPanels(bool (*command)(CTessarynDoc& document, PanelHost& panels));
     bool moveNextTo(const QString& guid, const QString& toGuid, bool after);
     void callPage(const QString& pane, const QString& function, const QStringList& args = {});
+    // A message box with an information icon, in the user's language.
+    static void information(const QString& chineseText);
     int stepPreview(int index);
     // In preview, every record of the label is in memory (a print may have
     // read only the selected ones).

@@ -48,30 +48,30 @@ void storeDirection(CTessarynDoc& d, const QVariant& v)
                            [](CTessarynDoc& d, const QVariant& v) { s(d).field = v.value<type>(); }
 
 const LabelSettingPut kRows[] = {
-    // member         kind         get / set                         cmp    null   refresh                 autoW  mod    summary
-    {"printerType",   Kind::Text,  PLAIN(printerType, QString),      false, false, Refresh::None,          false, true,  "打印机类型改变"},
-    {"DPI",           Kind::Short, PLAIN(dpi, int),                  false, false, Refresh::ViewsAndRuler, false, true,  "DPI改变"},
-    {"width",         Kind::Short, DOTS(width),                      false, false, Refresh::Views,         false, true,  nullptr},
-    {"height",        Kind::Short, DOTS(height),                     false, false, Refresh::ViewsAndRuler, false, true,  "标签宽度改变"},
-    {"AutoWidth",     Kind::Bool,  PLAIN(autoWidth, bool),           false, false, Refresh::None,          false, true,  "自动宽度改变"},
+    // member         kind         get / set                         cmp    null   refresh                 autoW  summary
+    {"printerType",   Kind::Text,  PLAIN(printerType, QString),      false, false, Refresh::None,          false, "打印机类型改变"},
+    {"DPI",           Kind::Short, PLAIN(dpi, int),                  false, false, Refresh::ViewsAndRuler, false, "DPI改变"},
+    {"width",         Kind::Short, DOTS(width),                      false, false, Refresh::Views,         false, "标签宽度改变"},
+    {"height",        Kind::Short, DOTS(height),                     false, false, Refresh::ViewsAndRuler, false, "标签宽度改变"},
+    {"AutoWidth",     Kind::Bool,  PLAIN(autoWidth, bool),           false, false, Refresh::None,          false, "自动宽度改变"},
     {"Direction",     Kind::Short, [](const CTessarynDoc& d) { return QVariant(s(d).direction); }, storeDirection,
-                                                                     true,  false, Refresh::ViewsAndRuler, false, true,  "方向改变"},
-    {"LeftMargin",    Kind::Short, DOTS(leftMargin),                 false, false, Refresh::Views,         true,  true,  "左边留白改变"},
-    {"TopMargin",     Kind::Short, DOTS(topMargin),                  false, false, Refresh::Views,         true,  true,  "上边留白改变"},
-    {"RightMargin",   Kind::Short, DOTS(rightMargin),                false, false, Refresh::Views,         true,  true,  "右边留白改变"},
-    {"BottomMargin",  Kind::Short, DOTS(bottomMargin),               false, false, Refresh::Views,         true,  true,  "下边留白改变"},
+                                                                     true,  false, Refresh::ViewsAndRuler, false, "方向改变"},
+    {"LeftMargin",    Kind::Short, DOTS(leftMargin),                 false, false, Refresh::Views,         true,  "左边留白改变"},
+    {"TopMargin",     Kind::Short, DOTS(topMargin),                  false, false, Refresh::Views,         true,  "上边留白改变"},
+    {"RightMargin",   Kind::Short, DOTS(rightMargin),                false, false, Refresh::Views,         true,  "右边留白改变"},
+    {"BottomMargin",  Kind::Short, DOTS(bottomMargin),               false, false, Refresh::Views,         true,  "下边留白改变"},
     {"ClipOutOfLabel", Kind::Bool, [](const CTessarynDoc& d) { return QVariant(d.clipToLabel()); },
                                    [](CTessarynDoc& d, const QVariant& v) { d.setClipToLabel(v.toBool()); },
-                                                                     false, false, Refresh::None,          false, false, nullptr},
-    {"Dither",        Kind::Short, PLAIN(dither, int),               true,  false, Refresh::Views,         false, true,  "图像输出方式改变"},
-    {"Contrast",      Kind::Short, PLAIN(contrast, int),             true,  false, Refresh::Views,         false, true,  "图片对比度设置改变"},
-    {"BKColor",       Kind::Text,  PLAIN(bkcolor, QString),          true,  false, Refresh::Views,         false, true,  "图片背景色设置改变"},
-    {"Color",         Kind::Text,  PLAIN(color, QString),            true,  false, Refresh::Views,         false, true,  "图片文字色设置改变"},
-    {"ColorMode",     Kind::Text,  PLAIN(colormode, QString),        true,  false, Refresh::Views,         false, true,  "图片文字色设置改变"},
-    {"BackGround",    Kind::Text,  PLAIN(background, QString),       true,  true,  Refresh::Views,         false, true,  "图片文字色设置改变"},
-    {"HotThrink",     Kind::Bool,  PLAIN(hotThrink, bool),           true,  false, Refresh::None,          false, true,  "热缩管标记改变"},
-    {"autoMirror",    Kind::Bool,  PLAIN(autoMirror, bool),          true,  false, Refresh::None,          false, true,  "自动镜像标记改变"},
-    {"printCutLine",  Kind::Bool,  PLAIN(printCutLine, bool),        true,  false, Refresh::None,          false, true,  "打印裁纸线标记改变"},
+                                                                     false, false, Refresh::None,          false, nullptr},
+    {"Dither",        Kind::Short, PLAIN(dither, int),               true,  false, Refresh::Views,         false, "图像输出方式改变"},
+    {"Contrast",      Kind::Short, PLAIN(contrast, int),             true,  false, Refresh::Views,         false, "图片对比度设置改变"},
+    {"BKColor",       Kind::Text,  PLAIN(bkcolor, QString),          true,  false, Refresh::Views,         false, "图片背景色设置改变"},
+    {"Color",         Kind::Text,  PLAIN(color, QString),            true,  false, Refresh::Views,         false, "图片文字色设置改变"},
+    {"ColorMode",     Kind::Text,  PLAIN(colormode, QString),        true,  false, Refresh::Views,         false, "图片文字色设置改变"},
+    {"BackGround",    Kind::Text,  PLAIN(background, QString),       true,  true,  Refresh::Views,         false, "图片文字色设置改变"},
+    {"HotThrink",     Kind::Bool,  PLAIN(hotThrink, bool),           true,  false, Refresh::None,          false, "热缩管标记改变"},
+    {"autoMirror",    Kind::Bool,  PLAIN(autoMirror, bool),          true,  false, Refresh::None,          false, "自动镜像标记改变"},
+    {"printCutLine",  Kind::Bool,  PLAIN(printCutLine, bool),        true,  false, Refresh::None,          false, "打印裁纸线标记改变"},
 };
 
 #undef DOTS
@@ -153,14 +153,12 @@ bool LabelSettingPuts::put(CTessarynDoc& document, const QString& member, const 
                           .arg(LabelSettings::kMaxDpi),
                       why);
     }
-    if (row->marksModified)
-        document.SetModified(true);
     if (row->refresh != LabelSettingPut::Refresh::None)
         document.RefreshViews(row->refresh == LabelSettingPut::Refresh::ViewsAndRuler);
     if (row->recalcAutoWidth)
         document.RecalcAutoWidth(false);
     if (row->summary)
-        document.requestSnapshot(QString::fromUtf8(row->summary));
+        document.recordChange(QString::fromUtf8(row->summary));
     return true;
 }
 

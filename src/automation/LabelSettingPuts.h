@@ -10,8 +10,8 @@ class CTessarynDoc;
 
 // One row per label setting a page can put: how to read and store it, and
 // what a put does afterwards. Every put goes through put(), so the rules
-// (compare first, refresh, automatic length, modified flag, history entry)
-// live in this table rather than in a body per member.
+// (compare first, refresh, automatic length, the recorded change) live in
+// this table rather than in a body per member.
 struct LabelSettingPut {
     enum class Kind { Short, Bool, Text };
     enum class Refresh { None, Views, ViewsAndRuler };
@@ -24,8 +24,9 @@ struct LabelSettingPut {
     bool ignoreNull;      // a null text leaves the setting alone
     Refresh refresh;
     bool recalcAutoWidth;
-    bool marksModified;
-    const char* summary;  // nullptr: no history entry
+    // The undo step a put records (and so marks the label changed);
+    // nullptr for a setting of the view that no label file holds.
+    const char* summary;
 };
 
 class LabelSettingPuts {

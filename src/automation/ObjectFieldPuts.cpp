@@ -74,7 +74,7 @@ const ObjectFieldPut kRows[] = {
     {"FontSize",         "fontsize",           Kind::Short, FIELD(fontsize, int),            true,  true,  false, false, "字体大小改变"},
     {"FontBold",         "fontbold",           Kind::Bool,  FIELD(fontbold, bool),           true,  true,  false, false, "字体加粗改变"},
     {"FontItalic",       "fontitalic",         Kind::Bool,  FIELD(fontitalic, bool),         true,  true,  false, false, "字体倾斜改变"},
-    {"FontUnderline",    "fontunderline",      Kind::Bool,  FIELD(fontunderline, bool),      true,  true,  false, false, nullptr},
+    {"FontUnderline",    "fontunderline",      Kind::Bool,  FIELD(fontunderline, bool),      true,  true,  false, false, "字体下划线改变"},
     {"Alignment",        "alignment",          Kind::Short, FIELD(alignment, int),           true,  true,  false, false, "对齐方式改变"},
     {"Direction",        "direction",          Kind::Short, FIELD(direction, int),           false, true,  false, false, "方向"},
     {"Shape",            "shape",              Kind::Short, FIELD(shape, int),               true,  true,  false, false, "形状改变"},
@@ -108,7 +108,7 @@ const ObjectFieldPut kRows[] = {
     {"DBCol",            "dbcol",              Kind::Text,  FIELD(dbcol, QString),           false, false, false, false, "数据绑定改变", true},
     {"Dither",           "dither",             Kind::Short, FIELD(dither, int),              true,  false, false, false, "图像抖动方式改变"},
     {"Flip",             "flip",               Kind::Short, FIELD(flip, int),                true,  false, false, false, "翻转方式改变"},
-    {"SequenceCount",    "sequenceCount",      Kind::Short, FIELD(sequenceCount, int),       true,  false, false, false, nullptr, true},
+    {"SequenceCount",    "sequenceCount",      Kind::Short, FIELD(sequenceCount, int),       true,  false, false, false, "序列号数量改变", true},
     {"Printable",        "printable",          Kind::Bool,  FIELD(printable, bool),          true,  false, false, false, "对象可视属性改变"},
     {"Locked",           "locked",             Kind::Bool,  FIELD(locked, bool),             false, false, false, false, "对象锁定属性改变"},
     {"BackGround",       "background",         Kind::Text,  FIELD(background, QString),      true,  false, false, false, "底纹发生改变"},
@@ -225,7 +225,7 @@ struct Effects {
     bool autoSize = false;
     bool afterChange = false;
     bool mirrored = false;
-    const char* summary = nullptr;
+    const char* summary = "";
 };
 
 void refit(CDrawObj& object, const Effects& effects, const ObjectView* view)
@@ -253,11 +253,8 @@ void applyChange(CDrawObj& object, const std::function<void(CDrawObj&)>& change,
             refit(*copy, effects, view);
         }
     }
-    if (ObjectHost* document = object.document()) {
-        document->SetModified(true);
-        if (effects.summary)
-            document->requestSnapshot(QString::fromUtf8(effects.summary));
-    }
+    if (ObjectHost* document = object.document())
+        document->recordChange(QString::fromUtf8(effects.summary));
 }
 
 } // namespace

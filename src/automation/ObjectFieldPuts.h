@@ -27,7 +27,7 @@ struct ObjectFieldPut {
     bool autoSize;            // refit the object to its content
     bool afterChange;         // the object's own reaction to a property change
     bool rebuildSerial;       // a serial text shows prefix + first number + suffix again
-    const char* summary;      // nullptr: no history entry
+    const char* summary;      // the undo step every put records
     bool mirrored = false;    // content: the object's mirror copy follows
 };
 

@@ -158,7 +158,7 @@ CDrawObj* BoundText::addBound(CTessarynDoc& document, const QString& column, sho
     f.value.clear();
     // Sized as its values print (the placeholder while the label has none).
     object->autoSize(nullptr);
-    document.requestSnapshot(QStringLiteral("新建") + object->kindName());
+    document.recordChange(QStringLiteral("新建") + object->kindName());
     return object;
 }
 

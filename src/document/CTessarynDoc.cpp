@@ -127,6 +127,14 @@ void CTessarynDoc::requestSnapshot(const QString& summary)
     m_history.requestSnapshot(summary);
 }
 
+void CTessarynDoc::recordChange(const QString& undoSummary, std::optional<LabelChange> notice)
+{
+    requestSnapshot(undoSummary);
+    SetModified(true);
+    if (notice)
+        labelChanged(*notice);
+}
+
 // ---- undo history ------------------------------------------------------------
 
 void CTessarynDoc::TakeSnapshot(const QString& summary)
@@ -408,9 +416,10 @@ void CTessarynDoc::RecalcAutoWidth(bool quiet)
 
 void CTessarynDoc::setClipToLabel(bool on)
 {
+    // Only this window shows it; no label file holds it, so it is no
+    // change to undo or save.
     m_clipToLabel = on;
     RefreshViews(false);
-    requestSnapshot(QStringLiteral("超出画布是否见视改变"));
 }
 
 // ---- definition ------------------------------------------------------------

@@ -38,7 +38,15 @@ public:
     // from the list stays valid while this is the same.
     quint64 objectListGeneration() const { return m_objectListGeneration; }
     void updateObject(CDrawObj* object) override;
-    void requestSnapshot(const QString& summary) override;
+    // Records one change of the label, the one way every editor, command,
+    // page and script does it: the undo step named undoSummary (taken once
+    // the burst of changes it belongs to settles), the label marked changed
+    // so closing asks to save, and, where given, the notice the panes and
+    // pages get.
+    void recordChange(const QString& undoSummary, std::optional<LabelChange> notice = std::nullopt) override;
+    // A gesture (a drag, typing) changed an object and records its step
+    // when it ends; meanwhile the label already counts as changed.
+    void markEdited() override { SetModified(true); }
     QString recordValue(int record, const QString& column) const override;
     QStringList columnSizingValues(const QString& column) const override;
     QString labelPath() const override { return m_path; }
@@ -112,7 +120,8 @@ public:
     // and panes show them again.
     void LabelSettingsReplaced();
     void RecalcAutoWidth(bool quiet);
-    void SetModified(bool modified) override;
+    // Saving and loading set this; a change says so through recordChange.
+    void SetModified(bool modified);
     bool IsModified() const { return m_modified; }
     const QString& PathName() const { return m_path; }
     QString titleText() const;
@@ -120,11 +129,11 @@ public:
     bool clipToLabel() const { return m_clipToLabel; }
     void setClipToLabel(bool on);
 
-    // The last undo summary asked for (the history itself keeps snapshots).
+    // The last undo summary recorded (the history itself keeps snapshots).
     const QString& pendingSnapshotSummary() const { return m_pendingSummary; }
 
-    // Undo history. Every change asks for a snapshot through
-    // requestSnapshot; the view's 100 ms timer calls TimerTick.
+    // Undo history. Every change asks for a snapshot through recordChange;
+    // the view's 100 ms timer calls TimerTick.
     UndoHistory& history() { return m_history; }
     const UndoHistory& history() const { return m_history; }
     void ResetHistory() { m_history.reset(); }
@@ -139,6 +148,7 @@ public:
     bool RevertToCurrent();
 
 private:
+    void requestSnapshot(const QString& summary);
     void setPath(const QString& path);
     bool saveToFile(const QString& target, int recordIndex);
     // What a save writes: the definition for the record (-1 for the label

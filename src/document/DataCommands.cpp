@@ -50,7 +50,7 @@ bool DataCommands::ImportData(CTessarynDoc& document, PanelHost& panels)
     document.settings().datafile = QFileInfo(path).completeBaseName() + QStringLiteral(".json");
     // The label changed; saving it to its own file (not a working copy)
     // makes it unchanged again.
-    document.SetModified(true);
+    document.recordChange(QStringLiteral("数据源设置改变"));
     if (!document.SaveLabelAs(path))
         return false;
     panels.openDataPanel(QString::fromLatin1(kDataEditPage));

@@ -164,8 +164,7 @@ bool TemplateStore::InsertTemplate(CTessarynDoc& document, const QString& chosen
             copyPicture(file, oldName, f.guid + pictureSuffix(f), document.PathName());
     }
     document.LabelSettingsReplaced();
-    document.SetModified(true);
-    document.requestSnapshot(QStringLiteral("粘贴"));
+    document.recordChange(QStringLiteral("粘贴"));
     return true;
 }
 

@@ -88,7 +88,7 @@ CDrawObj::~CDrawObj() = default;
 void CDrawObj::announceCreated(ObjectView*)
 {
     if (m_document)
-        m_document->requestSnapshot(QStringLiteral("新建") + kindName());
+        m_document->recordChange(QStringLiteral("新建") + kindName());
 }
 
 int CDrawObj::handleCount() const
@@ -412,7 +412,7 @@ void CDrawObj::autoSize(const ObjectView* view, const QString* text)
 void CDrawObj::markModified()
 {
     if (m_document)
-        m_document->SetModified(true);
+        m_document->markEdited();
 }
 
 void CDrawObj::reportChange(LabelChange change)

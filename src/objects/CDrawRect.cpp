@@ -488,7 +488,7 @@ void CDrawRect::editProperties()
         break;
     }
     if (changed && m_document)
-        m_document->requestSnapshot(QStringLiteral("属性改变"));
+        m_document->recordChange(QStringLiteral("属性改变"));
     CDrawObj::editProperties(); // reports the change to the panes
 }
 

@@ -19,10 +19,14 @@ public:
 
     virtual const LabelSettings& labelSettings() const = 0;
     virtual const std::vector<CDrawObj*>& objectList() const = 0;
-    virtual void SetModified(bool modified) = 0;
     // Redraws one object in every view and refreshes derived state.
     virtual void updateObject(CDrawObj* object) = 0;
-    virtual void requestSnapshot(const QString& summary) = 0;
+    // One finished change of the label: its undo step, the label marked
+    // changed and, where given, the notice for whoever shows it.
+    virtual void recordChange(const QString& undoSummary, std::optional<LabelChange> notice = std::nullopt) = 0;
+    // An object changed in the middle of a gesture that records its change
+    // when it ends (a drag, typing): the label counts as changed already.
+    virtual void markEdited() = 0;
     virtual void AddObject(CDrawObj* object) = 0;
     virtual void RemoveObject(CDrawObj* object) = 0;
     // Value of a data column for a record; empty when missing.

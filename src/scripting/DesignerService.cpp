@@ -488,7 +488,7 @@ QString DesignerService::AddObject(const QString& kind, const QVariantMap& field
             return refuse(QStringLiteral("Left and Top take a number of dots"));
         object->moveTo({*x, *y, *x + at.width(), *y + at.height()}, nullptr);
     }
-    m_document.requestSnapshot(QStringLiteral("新建") + object->kindName());
+    m_document.recordChange(QStringLiteral("新建") + object->kindName());
     m_document.RefreshViews(false);
     m_control.publish();
     return id;
@@ -507,7 +507,7 @@ bool DesignerService::RemoveObject(const QString& id)
     const QString summary = QStringLiteral("删除") + object->kindName();
     m_document.RemoveObject(object);
     delete object;
-    m_document.requestSnapshot(summary);
+    m_document.recordChange(summary);
     m_document.RefreshViews(false);
     m_control.publish();
     return true;

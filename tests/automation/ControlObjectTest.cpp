@@ -63,7 +63,7 @@ protected:
             doc.TimerTick();
     }
     // Forgets the last history request so "no entry" can be seen.
-    void forgetHistory() { doc.requestSnapshot(QString()); doc.SetModified(false); }
+    void forgetHistory() { doc.recordChange(QString()); doc.SetModified(false); }
     // Wrappers belong to the control object.
     IDrawObject_* item(const QVariant& index) { return qobject_cast<IDrawObject_*>(ctl.Item(index)); }
 
@@ -107,35 +107,34 @@ TEST_F(ControlObjectTest, EveryObjectFieldIsAPagePropertyBackedByAFieldRow)
         EXPECT_GE(meta.indexOfProperty(row.member), 0) << row.member;
 }
 
-TEST_F(ControlObjectTest, LabelSettingPutsStoreRefitAndRecordTheirSummary)
+TEST_F(ControlObjectTest, LabelSettingPutsConvertAndStore)
 {
     struct Row {
         int line;
         const char* member;
         QVariant value;
         std::function<bool(const LabelSettings&)> stored;
-        const char* summary; // "" for none
     };
     const Row rows[] = {
-        {__LINE__, "width", 500, [](const LabelSettings& l) { return l.width == 50000; }, ""},
-        {__LINE__, "height", 300, [](const LabelSettings& l) { return l.height == 30000; }, "标签宽度改变"},
-        {__LINE__, "DPI", 12, [](const LabelSettings& l) { return l.dpi == 12; }, "DPI改变"},
-        {__LINE__, "printerType", QStringLiteral("PL8350"), [](const LabelSettings& l) { return l.printerType == QStringLiteral("PL8350"); }, "打印机类型改变"},
-        {__LINE__, "AutoWidth", false, [](const LabelSettings& l) { return !l.autoWidth; }, "自动宽度改变"},
-        {__LINE__, "TopMargin", 7, [](const LabelSettings& l) { return l.topMargin == 700; }, "上边留白改变"},
-        {__LINE__, "Dither", 2, [](const LabelSettings& l) { return l.dither == 2; }, "图像输出方式改变"},
-        {__LINE__, "BKColor", QStringLiteral("#102030"), [](const LabelSettings& l) { return l.bkcolor == QStringLiteral("#102030"); }, "图片背景色设置改变"},
-        {__LINE__, "HotThrink", -1, [](const LabelSettings& l) { return l.hotThrink; }, "热缩管标记改变"},
-        {__LINE__, "printCutLine", true, [](const LabelSettings& l) { return l.printCutLine; }, "打印裁纸线标记改变"},
+        {__LINE__, "width", 500, [](const LabelSettings& l) { return l.width == 50000; }},
+        {__LINE__, "height", 300, [](const LabelSettings& l) { return l.height == 30000; }},
+        {__LINE__, "DPI", 12, [](const LabelSettings& l) { return l.dpi == 12; }},
+        {__LINE__, "printerType", QStringLiteral("PL8350"), [](const LabelSettings& l) { return l.printerType == QStringLiteral("PL8350"); }},
+        {__LINE__, "AutoWidth", false, [](const LabelSettings& l) { return !l.autoWidth; }},
+        {__LINE__, "TopMargin", 7, [](const LabelSettings& l) { return l.topMargin == 700; }},
+        {__LINE__, "Dither", 2, [](const LabelSettings& l) { return l.dither == 2; }},
+        {__LINE__, "BKColor", QStringLiteral("#102030"), [](const LabelSettings& l) { return l.bkcolor == QStringLiteral("#102030"); }},
+        {__LINE__, "HotThrink", -1, [](const LabelSettings& l) { return l.hotThrink; }},
+        {__LINE__, "printCutLine", true, [](const LabelSettings& l) { return l.printCutLine; }},
         // Numbers from a page are doubles: cut toward zero.
-        {__LINE__, "LeftMargin", 12.9, [](const LabelSettings& l) { return l.leftMargin == 1200; }, "左边留白改变"},
+        {__LINE__, "LeftMargin", 12.9, [](const LabelSettings& l) { return l.leftMargin == 1200; }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
         forgetHistory();
         ASSERT_TRUE(ctl.setProperty(row.member, row.value));
         EXPECT_TRUE(row.stored(doc.labelSettings()));
-        EXPECT_EQ(doc.pendingSnapshotSummary(), QString::fromUtf8(row.summary));
+        // Each put's undo step: RecordedPutTest.
         EXPECT_TRUE(doc.IsModified());
     }
 }
@@ -174,7 +173,7 @@ TEST_F(ControlObjectTest, ANullBackgroundIsIgnoredAndANullColourIsEmpty)
     EXPECT_EQ(doc.labelSettings().colormode, QString());
 }
 
-TEST_F(ControlObjectTest, ObjectFieldPutsCompareStoreAndRecord)
+TEST_F(ControlObjectTest, ObjectFieldPutsCompareAndStore)
 {
     // A rectangle keeps the box it is given; a text would refit itself.
     CDrawRect* text = addObject(kKindRectangle, {1200, 800, 5000, 2000}, QStringLiteral("A"));
@@ -185,27 +184,26 @@ TEST_F(ControlObjectTest, ObjectFieldPutsCompareStoreAndRecord)
         const char* member;
         QVariant value;
         std::function<bool(const DrawObjectFields&)> stored;
-        const char* summary;
         bool modified;
     };
     const Row rows[] = {
-        {__LINE__, "Left", 12, [](const DrawObjectFields& f) { return f.position.left == 1200; }, "", false},
-        {__LINE__, "Left", 13, [](const DrawObjectFields& f) { return f.position.left == 1300; }, "左坐标改变", true},
-        {__LINE__, "Bottom", 30.7, [](const DrawObjectFields& f) { return f.position.bottom == 3000; }, "下坐标改变", true},
-        {__LINE__, "LineWidth", 3, [](const DrawObjectFields& f) { return f.penWidth == QPoint(300, 300); }, "线宽改变", true},
-        {__LINE__, "FontBold", true, [](const DrawObjectFields& f) { return f.fontbold; }, "字体加粗改变", true},
-        {__LINE__, "FontUnderline", true, [](const DrawObjectFields& f) { return f.fontunderline; }, "", true},
-        {__LINE__, "SequenceCount", 5, [](const DrawObjectFields& f) { return f.sequenceCount == 5; }, "", true},
-        {__LINE__, "Locked", false, [](const DrawObjectFields& f) { return !f.locked; }, "对象锁定属性改变", true},
-        {__LINE__, "Value", QVariant::fromValue(nullptr), [](const DrawObjectFields& f) { return f.value.isEmpty(); }, "修改内容", true},
-        {__LINE__, "guid_mirror_to", QStringLiteral("X"), [](const DrawObjectFields& f) { return f.guid_mirror_to == QStringLiteral("X"); }, "关联镜像", true},
+        {__LINE__, "Left", 12, [](const DrawObjectFields& f) { return f.position.left == 1200; }, false},
+        {__LINE__, "Left", 13, [](const DrawObjectFields& f) { return f.position.left == 1300; }, true},
+        {__LINE__, "Bottom", 30.7, [](const DrawObjectFields& f) { return f.position.bottom == 3000; }, true},
+        {__LINE__, "LineWidth", 3, [](const DrawObjectFields& f) { return f.penWidth == QPoint(300, 300); }, true},
+        {__LINE__, "FontBold", true, [](const DrawObjectFields& f) { return f.fontbold; }, true},
+        {__LINE__, "FontUnderline", true, [](const DrawObjectFields& f) { return f.fontunderline; }, true},
+        {__LINE__, "SequenceCount", 5, [](const DrawObjectFields& f) { return f.sequenceCount == 5; }, true},
+        {__LINE__, "Locked", false, [](const DrawObjectFields& f) { return !f.locked; }, true},
+        {__LINE__, "Value", QVariant::fromValue(nullptr), [](const DrawObjectFields& f) { return f.value.isEmpty(); }, true},
+        {__LINE__, "guid_mirror_to", QStringLiteral("X"), [](const DrawObjectFields& f) { return f.guid_mirror_to == QStringLiteral("X"); }, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
         forgetHistory();
         ASSERT_TRUE(wrapper->setProperty(row.member, row.value));
         EXPECT_TRUE(row.stored(text->fields()));
-        EXPECT_EQ(doc.pendingSnapshotSummary(), QString::fromUtf8(row.summary));
+        // Each put's undo step: RecordedPutTest.
         EXPECT_EQ(doc.IsModified(), row.modified);
     }
     EXPECT_EQ(wrapper->property("Left").toInt(), 13);
@@ -582,13 +580,33 @@ TEST_F(ControlObjectTest, MoveToBeforeAndAfterReorderTheList)
     CDrawRect* a = addObject(kKindText, {0, 0, 100, 100});
     CDrawRect* b = addObject(kKindText, {0, 0, 100, 100});
     CDrawRect* c = addObject(kKindText, {0, 0, 100, 100});
+    forgetHistory();
     EXPECT_TRUE(ctl.MoveToBefore(c->fields().guid, a->fields().guid));
     EXPECT_EQ(doc.objectList(), (std::vector<CDrawObj*>{c, a, b}));
+    // The stacking order is saved with the label: undo and saving know of it.
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.pendingSnapshotSummary(), QStringLiteral("层次改变"));
     EXPECT_TRUE(ctl.MoveToAfter(c->fields().guid, b->fields().guid));
     EXPECT_EQ(doc.objectList(), (std::vector<CDrawObj*>{a, b, c}));
     EXPECT_FALSE(ctl.MoveToAfter(c->fields().guid, QStringLiteral("NO-SUCH-OBJECT")));
     EXPECT_FALSE(ctl.MoveToAfter(c->fields().guid, c->fields().guid));
     EXPECT_EQ(doc.objectList(), (std::vector<CDrawObj*>{a, b, c}));
+}
+
+TEST_F(ControlObjectTest, ADataSourceDefinitionFromAPageIsAChangeOnlyWhenItDiffers)
+{
+    const QString define = QStringLiteral(R"({"type":"file","file":"wires.csv"})");
+    forgetHistory();
+    ctl.setDataSourceDefine(define);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.pendingSnapshotSummary(), QStringLiteral("数据源设置改变"));
+    for (const QString& again : {define, QStringLiteral("not json"), QString()}) {
+        SCOPED_TRACE(again.toStdString());
+        forgetHistory();
+        ctl.setDataSourceDefine(again);
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_TRUE(doc.pendingSnapshotSummary().isEmpty());
+    }
 }
 
 TEST_F(ControlObjectTest, ViewMembersRefuseBadValues)

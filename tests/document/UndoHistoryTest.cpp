@@ -1,5 +1,6 @@
 #include "document/CTessarynDoc.h"
 #include "document/CompactJson.h"
+#include "document/DocumentObserver.h"
 #include "document/UndoHistory.h"
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
@@ -136,11 +137,11 @@ TEST(DocumentHistory, UndoRedoBackToTheOpenedState)
     EXPECT_FALSE(doc.CanUndo());
 
     CDrawRect* box = addBox(doc, {0, 0, 1000, 1000});
-    doc.requestSnapshot(QStringLiteral("新建装饰框"));
+    doc.recordChange(QStringLiteral("新建装饰框"));
     ticks(doc, 10);
     box = static_cast<CDrawRect*>(doc.objectList().front());
     box->moveTo({500, 500, 1500, 1500}, nullptr);
-    doc.requestSnapshot(QStringLiteral("对象坐标改变"));
+    doc.recordChange(QStringLiteral("对象坐标改变"));
     ticks(doc, 10);
     ASSERT_EQ(doc.history().count(), 3);
 
@@ -167,10 +168,10 @@ TEST(DocumentHistory, UndoRightAfterAChangeStepsBackFromWhatIsShown)
     doc.setDialogsEnabled(false);
     doc.NewLabel();
     addBox(doc, {0, 0, 1000, 1000});
-    doc.requestSnapshot(QStringLiteral("新建装饰框"));
+    doc.recordChange(QStringLiteral("新建装饰框"));
     ticks(doc, 10);
     doc.objectList().front()->moveTo({2000, 0, 3000, 1000}, nullptr);
-    doc.requestSnapshot(QStringLiteral("对象坐标改变"));
+    doc.recordChange(QStringLiteral("对象坐标改变"));
     ticks(doc, 3);
     EXPECT_TRUE(doc.CanUndo());
     EXPECT_FALSE(doc.CanRedo());
@@ -217,4 +218,34 @@ TEST(DocumentHistory, DamagedSnapshotLeavesAnEmptyLabelWithAMessage)
     EXPECT_TRUE(doc.RevertToCurrent());
     EXPECT_TRUE(doc.objectList().empty());
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("不是合法的文件")});
+}
+
+TEST(DocumentHistory, RecordingAChangeGivesAStepAModifiedLabelAndTheNotice)
+{
+    struct Listener : DocumentObserver {
+        std::vector<LabelChange> heard;
+        void labelChanged(LabelChange change) override { heard.push_back(change); }
+    };
+    test::TempRoot root;
+    CTessarynDoc doc;
+    Listener listener;
+    doc.addObserver(&listener);
+    doc.setDialogsEnabled(false);
+    doc.NewLabel();
+    ticks(doc, 10);
+    ASSERT_FALSE(doc.IsModified());
+
+    doc.settings().width += 800;
+    doc.recordChange(QStringLiteral("标签宽度改变"));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(listener.heard.empty());
+    addBox(doc, {0, 0, 1000, 1000});
+    doc.recordChange(QStringLiteral("新建装饰框"), LabelChange::Selection);
+    EXPECT_EQ(listener.heard, std::vector{LabelChange::Selection});
+    // Both changes came before the countdown ran out: one step, named by
+    // the last.
+    ticks(doc, 10);
+    ASSERT_EQ(doc.history().count(), 2);
+    EXPECT_EQ(doc.history().summary(1), QStringLiteral("新建装饰框"));
+    doc.removeObserver(&listener);
 }

@@ -29,6 +29,7 @@ public:
     QString path;                        // the label file, empty when never saved
     QHash<QString, QString> resources;   // resource name -> picture file
     QStringList extracted;
+    QStringList recorded; // undo summaries, in order
 
     // Takes ownership and attaches the object to this host.
     template <typename T> T* add(T* object)
@@ -40,9 +41,14 @@ public:
 
     const LabelSettings& labelSettings() const override { return label; }
     const std::vector<CDrawObj*>& objectList() const override { return objects; }
-    void SetModified(bool) override {}
     void updateObject(CDrawObj*) override {}
-    void requestSnapshot(const QString&) override {}
+    void recordChange(const QString& summary, std::optional<LabelChange> notice) override
+    {
+        recorded.push_back(summary);
+        if (notice)
+            changes.push_back(*notice);
+    }
+    void markEdited() override {}
     void AddObject(CDrawObj* object) override { add(object); }
     void RemoveObject(CDrawObj*) override {}
     QString recordValue(int record, const QString& column) const override;

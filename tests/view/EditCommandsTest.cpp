@@ -363,7 +363,7 @@ TEST(EditCommands, PropertyPopUpCancelledRestoresTheLabel)
         f.ui.answerDialogsWith([&](auto&&...) {
             // The page edits with the history off: nothing is requested.
             f.doc.objectList().front()->moveTo({5000, 0, 6000, 1000}, nullptr);
-            f.doc.requestSnapshot(QStringLiteral("位置改变"));
+            f.doc.recordChange(QStringLiteral("位置改变"));
             EXPECT_FALSE(f.doc.history().pending());
             return ok ? QStringLiteral("ok") : QString();
         });

@@ -170,7 +170,7 @@ private slots:
         EditorFixture f;
         // A move made just before still waits for its step: it keeps it.
         f.text->fields().position = f.text->position().translated(500, 0);
-        f.doc.requestSnapshot(QStringLiteral("移动位置"));
+        f.doc.recordChange(QStringLiteral("移动位置"));
         const LogicalRect moved = f.text->position();
         f.open(f.text);
         QTest::keyClicks(f.editor(), QStringLiteral("12"));
@@ -385,7 +385,7 @@ private slots:
         f.open(f.text);
         QTest::keyClicks(f.editor(), QStringLiteral("C"));
         // The label is reloaded under the editor: it must not touch the old object.
-        f.doc.requestSnapshot(QStringLiteral("x"));
+        f.doc.recordChange(QStringLiteral("x"));
         f.view->runCommand(57643);
         QVERIFY(!f.editor()->editing());
         QCOMPARE(f.doc.objectList().size(), size_t(1));

@@ -49,7 +49,7 @@ bool DataSourceImport::run(CTessarynDoc& document, const Json::Value& define, Im
     kept.removeMember("password");
     document.setDataSourceDefine(kept);
     document.settings().datafile = QFileInfo(document.PathName()).completeBaseName() + QStringLiteral(".json");
-    document.SetModified(true);
+    document.recordChange(QStringLiteral("导入数据"));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "view/tools/ToolView.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tessaryn::ArrangeCommands {
 
@@ -65,10 +66,9 @@ bool moveLayer(const EditContext& ctx, Layer layer)
             std::swap(list[at], list[at - 1]);
         break;
     }
-    ctx.document.SetModified(true);
     repaint(ctx, head);
     // The stacking order is part of the label: undo brings it back.
-    ctx.document.requestSnapshot(QStringLiteral("层次改变"));
+    ctx.document.recordChange(QStringLiteral("层次改变"));
     return true;
 }
 
@@ -98,8 +98,7 @@ bool rotate(const EditContext& ctx, int angle)
         changed = true;
     }
     if (changed) {
-        ctx.document.SetModified(true);
-        ctx.document.requestSnapshot(QStringLiteral("旋转") + QString::number(angle) + QStringLiteral("度"));
+        ctx.document.recordChange(QStringLiteral("旋转") + QString::number(angle) + QStringLiteral("度"));
     }
     return changed;
 }
@@ -117,8 +116,7 @@ bool flip(const EditContext& ctx, int mode)
     if (changed) {
         static const QString kSummaries[] = {QStringLiteral("取消翻转"), QStringLiteral("垂直翻转"),
                                              QStringLiteral("水平翻转")};
-        ctx.document.SetModified(true);
-        ctx.document.requestSnapshot(kSummaries[std::clamp(mode, 0, 2)]);
+        ctx.document.recordChange(kSummaries[std::clamp(mode, 0, 2)]);
     }
     return changed;
 }
@@ -158,8 +156,7 @@ void alignToArea(const EditContext& ctx, Align align)
         if (align == Align::Width || align == Align::Height)
             object->afterPropertyChange();
     }
-    ctx.document.SetModified(true);
-    ctx.document.requestSnapshot(QStringLiteral("对齐方式改变"));
+    ctx.document.recordChange(QStringLiteral("对齐方式改变"));
 }
 
 void alignToHead(const EditContext& ctx, Align align)
@@ -188,8 +185,7 @@ void alignToHead(const EditContext& ctx, Align align)
         if (align == Align::Width || align == Align::Height)
             object->afterPropertyChange();
     }
-    ctx.document.SetModified(true);
-    ctx.document.requestSnapshot(QStringLiteral("对齐方式改变"));
+    ctx.document.recordChange(QStringLiteral("对齐方式改变"));
 }
 
 bool nudge(const EditContext& ctx, int dx, int dy, int& counter)
@@ -200,10 +196,9 @@ bool nudge(const EditContext& ctx, int dx, int dy, int& counter)
     ++counter;
     for (CDrawObj* object : ctx.selection.objects())
         object->moveTo(object->position().translated(dx * step, dy * step), nullptr);
-    if (ctx.selection.size() == 1)
-        ctx.document.labelChanged(LabelChange::Position);
-    ctx.document.SetModified(true);
-    ctx.document.requestSnapshot(QStringLiteral("移动位置"));
+    // The panes show one object's position; a group's has nothing to show.
+    ctx.document.recordChange(QStringLiteral("移动位置"),
+                              ctx.selection.size() == 1 ? std::optional(LabelChange::Position) : std::nullopt);
     return true;
 }
 
@@ -229,8 +224,7 @@ bool autoSize(const EditContext& ctx)
         repaint(ctx, object);
     }
     ctx.document.RecalcAutoWidth(false);
-    ctx.document.SetModified(true);
-    ctx.document.requestSnapshot(QStringLiteral("调整为建议大小"));
+    ctx.document.recordChange(QStringLiteral("调整为建议大小"));
     return true;
 }
 

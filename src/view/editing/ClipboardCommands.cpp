@@ -117,8 +117,7 @@ std::vector<CDrawObj*> paste(const EditContext& ctx, const QString& text, int of
     emit ctx.selection.changed();
     if (ctx.view)
         ctx.view->invalidateAll();
-    ctx.document.SetModified(true);
-    ctx.document.requestSnapshot(QStringLiteral("粘贴"));
+    ctx.document.recordChange(QStringLiteral("粘贴"));
     return pasted;
 }
 

@@ -66,9 +66,8 @@ bool properties(const EditContext& ctx)
                 ctx.selection.add(object);
         return false;
     }
-    doc.labelChanged(LabelChange::Properties);
     // The page's changes were made with the history off: they become one step.
-    doc.requestSnapshot(QStringLiteral("属性改变"));
+    doc.recordChange(QStringLiteral("属性改变"), LabelChange::Properties);
     return true;
 }
 
@@ -118,8 +117,7 @@ bool setLabelBackground(const EditContext& ctx, const QString& name)
     if (name.isEmpty() || name == ctx.document.labelSettings().background)
         return false;
     ctx.document.settings().background = name;
-    ctx.document.SetModified(true);
-    ctx.document.requestSnapshot(QStringLiteral("图片文字色设置改变"));
+    ctx.document.recordChange(QStringLiteral("图片文字色设置改变"));
     ctx.document.RefreshViews(false);
     return true;
 }
@@ -148,7 +146,7 @@ CDrawObj* screenCapture(const EditContext& ctx, const ScreenGrabber& grab)
     // A saved label carries its pictures from now on.
     if (!ctx.document.PathName().isEmpty())
         ctx.document.storeResource(image->resourceName(), file);
-    ctx.document.requestSnapshot(QStringLiteral("插入截屏"));
+    ctx.document.recordChange(QStringLiteral("插入截屏"));
     selectOnly(ctx, {image});
     return image;
 }

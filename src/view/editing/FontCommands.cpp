@@ -28,8 +28,7 @@ bool step(const EditContext& ctx, const std::function<std::optional<short>(short
         changed = true;
     }
     if (changed) {
-        ctx.document.SetModified(true);
-        ctx.document.requestSnapshot(QStringLiteral("改变字体大小"));
+        ctx.document.recordChange(QStringLiteral("改变字体大小"));
     }
     return changed;
 }
@@ -76,8 +75,7 @@ bool maximum(const EditContext& ctx)
         changed = true;
     }
     if (changed) {
-        ctx.document.SetModified(true);
-        ctx.document.requestSnapshot(QStringLiteral("改变字体大小"));
+        ctx.document.recordChange(QStringLiteral("改变字体大小"));
     }
     return changed;
 }

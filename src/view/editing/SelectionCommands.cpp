@@ -62,8 +62,7 @@ bool deleteSelection(const EditContext& ctx)
     }
     emit ctx.selection.changed();
     ctx.document.RecalcAutoWidth(false);
-    ctx.document.requestSnapshot(QStringLiteral("删除对象"));
-    ctx.document.labelChanged(LabelChange::Selection);
+    ctx.document.recordChange(QStringLiteral("删除对象"), LabelChange::Selection);
     return true;
 }
 

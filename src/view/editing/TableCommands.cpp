@@ -19,8 +19,7 @@ void changed(const EditContext& ctx, CDrawTable* table, const QString& summary)
     if (ctx.view)
         ctx.view->invalidateObject(table);
     table->invalidate();
-    ctx.document.SetModified(true);
-    ctx.document.requestSnapshot(summary);
+    ctx.document.recordChange(summary);
 }
 
 } // namespace

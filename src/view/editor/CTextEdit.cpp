@@ -284,7 +284,7 @@ void CTextEdit::commit(bool keepEmpty)
         partner->autoSize(&m_view);
     }
     if (changed || partner)
-        doc.requestSnapshot(QStringLiteral("文字内容改变"));
+        doc.recordChange(QStringLiteral("文字内容改变"));
     m_view.update();
     m_view.setFocus();
 }

@@ -88,7 +88,7 @@ void CPolyTool::finish(ToolView& view)
             poly->remove();
         } else {
             view.invalidateObject(poly);
-            document.requestSnapshot(QStringLiteral("新建") + kindName(kKindPolygon));
+            document.recordChange(QStringLiteral("新建") + kindName(kKindPolygon));
         }
     }
     m_poly = nullptr;

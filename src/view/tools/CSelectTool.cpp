@@ -166,10 +166,8 @@ void CSelectTool::mouseUp(ToolView& view, const ToolInput& input)
             if (s.selectMode == Mode::Size)
                 if (CDrawObj* head = view.selectionModel().head())
                     head->afterPropertyChange();
-            if (input.point != s.downPoint) {
-                view.document().requestSnapshot(QStringLiteral("对象坐标改变"));
-                view.document().labelChanged(LabelChange::Position);
-            }
+            if (input.point != s.downPoint)
+                view.document().recordChange(QStringLiteral("对象坐标改变"), LabelChange::Position);
         }
     }
     CDrawTool::mouseUp(view, input);

@@ -80,8 +80,7 @@ void CTableTool::continueTableDrag(ToolView& view, CDrawTable& table, const Tool
             table.setColumnWidth(i + 1, (b - a) - h);
         }
         view.invalidateObject(&table);
-        view.document().SetModified(true);
-        view.document().requestSnapshot(rows ? QStringLiteral("改变行高") : QStringLiteral("改变列宽"));
+        view.document().recordChange(rows ? QStringLiteral("改变行高") : QStringLiteral("改变列宽"));
         break;
     }
     case DragState::TableDrag::CellRange: {
