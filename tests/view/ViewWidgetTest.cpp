@@ -340,7 +340,9 @@ private slots:
     {
         test::TempRoot root;
         test::ScriptedUiHost ui;
-        ui.answerDialogs({QStringLiteral(R"(["{symbol_root}/a.bmp","{symbol_root}/b.bmp","{symbol_root}/c.bmp"])")});
+        ui.answerQuestions<SymbolQuestion>({SymbolAnswer{
+            true, {QStringLiteral("{symbol_root}/a.bmp"), QStringLiteral("{symbol_root}/b.bmp"),
+                   QStringLiteral("{symbol_root}/c.bmp")}}});
         CTessarynDoc doc;
         doc.setDialogsEnabled(false);
         doc.NewLabel();
