@@ -385,7 +385,7 @@ TEST(EditCommands, DialogCommandsTreatAnEmptyAnswerAsCancel)
     Fixture f;
     // Cancelled, a table without rows, too many columns, and a table.
     f.ui.answerQuestions<NewTableQuestion>({NewTableAnswer{}, NewTableAnswer{true, 0, 2, 0, 1, QString()},
-                                           NewTableAnswer{true, 3, kMaxTableLines + 1, 0, 1, QString()},
+                                           NewTableAnswer{true, 3, DialogCommands::kMaxTableLines + 1, 0, 1, QString()},
                                            NewTableAnswer{true, 3, 2, 2, 1, QString()}});
     EXPECT_EQ(f.commands.newTable(), nullptr);
     EXPECT_EQ(f.commands.newTable(), nullptr);
