@@ -335,7 +335,8 @@ private slots:
     }
 
     // Several symbols chosen at once become as many objects, all of them
-    // selected, so they can be moved or deleted together.
+    // selected, so they can be moved or deleted together; the toolbar
+    // learns that the tool changed.
     void symbolsChosenTogetherAreAllSelected()
     {
         test::TempRoot root;
@@ -354,6 +355,10 @@ private slots:
         QTRY_COMPARE(doc.objectList().size(), size_t(3));
         QTRY_COMPARE(view.selection().size(), size_t(3));
         QCOMPARE(view.selection().front(), doc.objectList().front());
+        // The symbol question was asked for a new symbol, which may become
+        // several, and the tool going back to selecting was told.
+        QVERIFY(ui.lastQuestion<SymbolQuestion>() && ui.lastQuestion<SymbolQuestion>()->multiple);
+        QVERIFY(ui.notices().contains(QStringLiteral("drawShapeChanged")));
     }
 
     // Painting is only looking: an opened label shown in design and preview
