@@ -425,8 +425,7 @@ void CMainFrame::setPrintHost(AppControlHost* host)
     // Which port the label printer hangs on, and the system printers.
     printer->addSeparator();
     add(printer, nullptr, QStringLiteral("打印机设置..."), [] {
-        UiHost::current().htmlDialog(QStringLiteral("printerSettings.htm"), QString(),
-                                     Translate(QStringLiteral("打印机设置")), 560, 480);
+        UiHost::current().ask(PrinterSettingsQuestion{});
     });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/UiHost.h"
+#include "automation/PageAskingUiHost.h"
 
 class QWidget;
 
@@ -8,9 +8,9 @@ namespace tessaryn {
 
 class HtmlHost;
 
-// The UI seam answered with Qt dialogs. HTML pages that are not installed
-// count as cancelled dialogs.
-class GuiUiHost final : public UiHost {
+// The UI seam answered with Qt dialogs; typed questions are asked with
+// their pages. HTML pages that are not installed count as cancelled dialogs.
+class GuiUiHost final : public PageAskingUiHost {
 public:
     void setParentWidget(QWidget* parent) { m_parent = parent; }
     // Dialog pages and page functions go to the page host once it exists.

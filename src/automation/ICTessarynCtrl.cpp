@@ -541,8 +541,8 @@ QString ICTessarynCtrl::GetOpenDirName()
 
 QString ICTessarynCtrl::SelectBackgroundImage()
 {
-    return UiHost::current().htmlDialog(QStringLiteral("selectBackground.htm"), QString(),
-                                        Translate(QStringLiteral("选择背景")), 450, 320);
+    // The same question as the menu's: a script's own host answers it too.
+    return UiHost::current().ask(BackgroundQuestion{}).background;
 }
 
 QString ICTessarynCtrl::SelectColor(const QString& color)

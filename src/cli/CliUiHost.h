@@ -9,8 +9,9 @@ namespace tessaryn {
 
 // The command line's face: messages go to stderr in the user's language,
 // questions are answered Yes only when the user said so up front (--yes),
-// input boxes are cancelled with their prompt shown; dialogs, file pickers
-// and page calls keep the seam's quiet defaults. It remembers whether a
+// input boxes are cancelled with their prompt shown; dialogs, typed
+// questions, file pickers and page calls keep the seam's quiet defaults
+// (the command's flags say what a dialog would have asked). It remembers whether a
 // failure (a warning or error message) was shown, so such a run never ends
 // with exit status 0.
 class CliUiHost final : public UiHost {

@@ -6,6 +6,7 @@
 #include "cli/RasterCommand.h"
 #include "document/CTessarynDoc.h"
 #include "document/PrintJobSettings.h"
+#include "platform/ForwardingUiHost.h"
 #include "platform/PortHolders.h"
 #include "platform/UiHost.h"
 #include "print/DocumentPrintSource.h"
@@ -68,10 +69,10 @@ private:
 // Answers the questions Yes when the user said so on the command line, and
 // notes every failure shown while the job runs: a job that showed one never
 // ends with exit status 0. Everything goes on to the installed host.
-class JobHost final : public UiHost {
+class JobHost final : public ForwardingUiHost {
 public:
     JobHost(UiHost& inner, bool yes)
-        : m_inner(inner)
+        : ForwardingUiHost(inner)
         , m_yes(yes)
     {
     }
@@ -79,36 +80,19 @@ public:
     {
         if (icon == Icon::Warning || icon == Icon::Error)
             m_failures = true;
-        m_inner.messageBox(text, caption, icon);
+        inner().messageBox(text, caption, icon);
     }
     Answer question(const QString& text, const QString& caption, Buttons buttons) override
     {
         if (!m_yes)
-            return m_inner.question(text, caption, buttons);
+            return inner().question(text, caption, buttons);
         printError(cliShownText(text) + QStringLiteral(" -> yes"));
         return Answer::Yes;
-    }
-    QString htmlDialog(const QString& page, const QString& query, const QString& title, int w, int h) override
-    {
-        return m_inner.htmlDialog(page, query, title, w, h);
-    }
-    std::optional<QString> inputBox(const QString& title, const QString& prompt) override
-    {
-        return m_inner.inputBox(title, prompt);
-    }
-    QString openFileName(const QString& t, const QString& f) override { return m_inner.openFileName(t, f); }
-    QString saveFileName(const QString& t, const QString& f) override { return m_inner.saveFileName(t, f); }
-    QString folderName(const QString& t) override { return m_inner.folderName(t); }
-    void statusText(const QString& text) override { m_inner.statusText(text); }
-    void callPageFunction(const QString& pane, const QString& function, const QStringList& args) override
-    {
-        m_inner.callPageFunction(pane, function, args);
     }
 
     bool failureShown() const { return m_failures; }
 
 private:
-    UiHost& m_inner;
     bool m_yes;
     std::atomic<bool> m_failures{false};
 };

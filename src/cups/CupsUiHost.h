@@ -10,7 +10,9 @@ class CupsStatus;
 
 // What the printing code shows, as CUPS status lines: a queue has nobody to
 // click a message box, so messages become the job's state message and
-// questions get the answer the backend gives for them.
+// questions get the answer the backend gives for them. Typed questions
+// (print settings, a printer, ...) keep the seam's "not answered": the job
+// brings its settings along.
 class CupsUiHost final : public UiHost {
 public:
     explicit CupsUiHost(CupsStatus& status) : m_status(status) {}

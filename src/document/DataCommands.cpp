@@ -36,11 +36,10 @@ bool DataCommands::ImportData(CTessarynDoc& document, PanelHost& panels)
 {
     if (!ensureLabelFile(document))
         return false;
-    const QString answer = UiHost::current().htmlDialog(QStringLiteral("selectDBType.htm"), QString(),
-                                                         Translate(QStringLiteral("数据导入")), 500, 350);
-    if (answer.isEmpty())
+    const DataSourceAnswer answer = UiHost::current().ask(DataSourceQuestion{});
+    if (!answer.answered)
         return false;
-    const std::optional<Json::Value> define = parseDefine(answer);
+    const std::optional<Json::Value> define = parseDefine(answer.definition);
     if (!define) {
         showMessage(QStringLiteral("数据源定义格式错误"));
         return false;

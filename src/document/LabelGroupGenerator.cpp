@@ -165,10 +165,10 @@ std::optional<LabelGroupJob> LabelGroupGenerator::prepare(const QString& setting
     }
     QString text = settingsText;
     if (text.isEmpty() && bound) {
-        text = UiHost::current().htmlDialog(QStringLiteral("exportset.htm"), QString(),
-                                             Translate(QStringLiteral("生成设置")), 400, 300);
-        if (text.isEmpty())
+        const PrintSettingsAnswer answer = UiHost::current().ask(LabelGroupExportQuestion{});
+        if (!answer.answered || answer.settings.isEmpty())
             return std::nullopt;
+        text = answer.settings;
     }
     if (text.isEmpty())
         text = defaultSettingsText();

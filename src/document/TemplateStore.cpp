@@ -125,10 +125,10 @@ bool TemplateStore::InsertTemplate(CTessarynDoc& document, const QString& chosen
 {
     QString path = chosen;
     if (path.isEmpty()) {
-        path = UiHost::current().htmlDialog(QStringLiteral("selectTemplate.htm"), QString(),
-                                             Translate(QStringLiteral("选择模板")), 800, 460);
-        if (path.isEmpty())
+        const TemplateAnswer answer = UiHost::current().ask(TemplateQuestion{});
+        if (!answer.answered || answer.path.isEmpty())
             return false;
+        path = answer.path;
     }
     const QString printerType = document.settings().printerType;
     const QString file = TemplateFolders::resolve(path, printerType);

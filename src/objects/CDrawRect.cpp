@@ -424,10 +424,9 @@ void CDrawRect::editProperties()
     switch (m_fields.shape) {
     case kKindText:
         if (m_fields.textType == kTextDate) {
-            const QString answer = ui.htmlDialog(QStringLiteral("property_date.htm"), QString(),
-                                                 Translate(QStringLiteral("属性")), 260, 190);
-            if (!answer.isEmpty()) {
-                setValue(answer);
+            const DateAnswer answer = ui.ask(DateQuestion{});
+            if (answer.answered) {
+                setValue(answer.value);
                 changed = true;
             }
         }
@@ -444,10 +443,9 @@ void CDrawRect::editProperties()
         break;
     }
     case kKindBox: {
-        QString answer = ui.htmlDialog(QStringLiteral("selectBox.htm"), QString(),
-                                       Translate(QStringLiteral("选择装饰框")), 800, 460);
-        if (!answer.isEmpty()) {
-            m_fields.box = answer.remove(QStringLiteral("../box/"));
+        const BoxAnswer answer = ui.ask(BoxQuestion{});
+        if (answer.answered) {
+            m_fields.box = answer.box;
             layoutNew(nullptr);
             markModified();
             invalidate();
@@ -456,29 +454,25 @@ void CDrawRect::editProperties()
         break;
     }
     case kKindSymbol: {
-        const QString query = QStringLiteral("multi=") + (m_fields.value.isEmpty() ? QStringLiteral("true")
-                                                                                   : QStringLiteral("false"))
-                              + QStringLiteral("&img=") + m_fields.value;
-        const QString answer = ui.htmlDialog(QStringLiteral("selectImage.htm"), query,
-                                             Translate(QStringLiteral("选择符号")), 600, 420);
-        const std::optional<Json::Value> chosen = JsonRules::parse(answer.toStdString());
-        if (!chosen || !chosen->isArray() || chosen->empty() || !(*chosen)[0].isString())
+        SymbolQuestion question;
+        question.multiple = m_fields.value.isEmpty(); // a new symbol may become several
+        question.current = m_fields.value;
+        const SymbolAnswer chosen = ui.ask(question);
+        if (!chosen.answered || chosen.symbols.isEmpty())
             break;
-        const Json::Value& names = *chosen;
-        setValue(QString::fromStdString(names[0].asString()));
+        const QStringList& names = chosen.symbols;
+        setValue(names.front());
         layoutNew(nullptr);
         changed = true;
         // Further symbols go one printable label further along each.
         const LabelSettings* label = m_document ? &m_document->labelSettings() : nullptr;
-        for (Json::ArrayIndex i = 1; label && i < names.size(); ++i) {
-            if (!names[i].isString())
-                continue;
+        for (qsizetype i = 1; label && i < names.size(); ++i) {
             const int step = int(i);
             const LogicalRect r = label->direction == 1
                                       ? m_fields.position.translated(step * label->printableWidth(), 0)
                                       : m_fields.position.translated(0, step * label->printableHeight());
             auto* more = new CDrawRect(r, kKindSymbol);
-            more->m_fields.value = QString::fromStdString(names[i].asString());
+            more->m_fields.value = names[i];
             m_document->AddObject(more);
             more->layoutNew(nullptr);
         }

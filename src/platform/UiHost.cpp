@@ -33,6 +33,24 @@ QString UiHost::htmlDialog(const QString&, const QString&, const QString&, int, 
     return {};
 }
 
+PrintSettingsAnswer UiHost::ask(const PrintSettingsQuestion&) { return {}; }
+PrintSettingsAnswer UiHost::ask(const LabelGroupExportQuestion&) { return {}; }
+MoreCopiesAnswer UiHost::ask(const MoreCopiesQuestion&) { return {}; }
+PrinterSettingsAnswer UiHost::ask(const PrinterSettingsQuestion&) { return {}; }
+SystemPrinterAnswer UiHost::ask(const SystemPrinterQuestion&) { return {}; }
+PrintPreviewAnswer UiHost::ask(const PrintPreviewQuestion&) { return {}; }
+DateAnswer UiHost::ask(const DateQuestion&) { return {}; }
+BoxAnswer UiHost::ask(const BoxQuestion&) { return {}; }
+SymbolAnswer UiHost::ask(const SymbolQuestion&) { return {}; }
+TemplateAnswer UiHost::ask(const TemplateQuestion&) { return {}; }
+DataSourceAnswer UiHost::ask(const DataSourceQuestion&) { return {}; }
+PropertyDialogAnswer UiHost::ask(const PropertyDialogQuestion&) { return {}; }
+NewTableAnswer UiHost::ask(const NewTableQuestion&) { return {}; }
+BackgroundAnswer UiHost::ask(const BackgroundQuestion&) { return {}; }
+CellBackgroundAnswer UiHost::ask(const CellBackgroundQuestion&) { return {}; }
+
+void UiHost::drawShapeChanged() {}
+
 std::optional<QString> UiHost::inputBox(const QString&, const QString&)
 {
     return std::nullopt;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/questions/DesignQuestions.h"
+#include "platform/questions/PrintQuestions.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -35,6 +38,31 @@ public:
     // the function is missing.
     virtual void callPageFunction(const QString& pane, const QString& function,
                                   const QStringList& args);
+
+    // Typed questions (platform/questions/): the core asks for what it
+    // needs and gets it read; how a host asks (a page, a flag, a script) is
+    // its own affair. The quiet bodies answer "not answered". A host that
+    // overrides some of them writes `using UiHost::ask;` for the rest.
+    virtual PrintSettingsAnswer ask(const PrintSettingsQuestion& question);
+    virtual PrintSettingsAnswer ask(const LabelGroupExportQuestion& question);
+    virtual MoreCopiesAnswer ask(const MoreCopiesQuestion& question);
+    virtual PrinterSettingsAnswer ask(const PrinterSettingsQuestion& question);
+    virtual SystemPrinterAnswer ask(const SystemPrinterQuestion& question);
+    virtual PrintPreviewAnswer ask(const PrintPreviewQuestion& question);
+    virtual DateAnswer ask(const DateQuestion& question);
+    virtual BoxAnswer ask(const BoxQuestion& question);
+    virtual SymbolAnswer ask(const SymbolQuestion& question);
+    virtual TemplateAnswer ask(const TemplateQuestion& question);
+    virtual DataSourceAnswer ask(const DataSourceQuestion& question);
+    virtual PropertyDialogAnswer ask(const PropertyDialogQuestion& question);
+    virtual NewTableAnswer ask(const NewTableQuestion& question);
+    virtual BackgroundAnswer ask(const BackgroundQuestion& question);
+    virtual CellBackgroundAnswer ask(const CellBackgroundQuestion& question);
+
+    // Notices: something the person may want to see changed; quiet by
+    // default.
+    // The designer's drawing tool changed (a tool finished or was chosen).
+    virtual void drawShapeChanged();
 
     // The host the core talks to. Never null: without an installed host a
     // quiet one is used that writes messages to stderr and answers No.

@@ -8,8 +8,9 @@ namespace tessaryn {
 
 // The host the check runs under: nothing is shown and nothing is asked.
 // Messages the print path would show are kept so the check can report them;
-// questions are answered No and dialogs and input boxes are cancelled, so a
-// text asked at print time stays as the label has it.
+// questions are answered No and dialogs and input boxes are cancelled (typed
+// questions keep the seam's "not answered"), so a text asked at print time
+// stays as the label has it.
 class QuietUiHost final : public UiHost {
 public:
     QStringList messages;

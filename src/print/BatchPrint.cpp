@@ -66,13 +66,12 @@ int BatchPrint::run(CTessarynDoc& document, PrintJobState& state, const QString&
         showMessage(QStringLiteral("要打印的标签文件列表不正确"));
         return 0;
     }
-    const QString chosen = UiHost::current().htmlDialog(QStringLiteral("printMoreSet.htm"), QString(),
-                                                        Translate(QStringLiteral("打印设置")), 400, 300);
-    if (chosen.isEmpty())
+    const MoreCopiesAnswer chosen = UiHost::current().ask(MoreCopiesQuestion{});
+    if (!chosen.answered)
         return 0;
     Plan plan;
-    if (!readPlanSettings(chosen, &plan))
-        return 0;
+    plan.hflip = chosen.hflip;
+    plan.autoCut = chosen.autoCut;
     JsonRules rules;
     for (const Json::Value& entry : *list) {
         const QString name = entry.isObject() ? rules.toText(entry["name"]) : QString();

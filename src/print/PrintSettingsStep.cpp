@@ -13,11 +13,12 @@ bool PrintSettingsStep::run(PrintLabelSource& source, PrintJobState& state, int 
 {
     QString text = settingsText;
     if (text.isEmpty()) {
-        text = UiHost::current().htmlDialog(QStringLiteral("printset.htm"),
-                                             preview ? QStringLiteral("preview=true") : QString(),
-                                             Translate(QStringLiteral("打印设置")), 420, 440);
-        if (text.isEmpty())
+        PrintSettingsQuestion question;
+        question.preview = preview;
+        const PrintSettingsAnswer answer = UiHost::current().ask(question);
+        if (!answer.answered || answer.settings.isEmpty())
             return false;
+        text = answer.settings;
     }
     QString error;
     const std::optional<PrintJobSettings> settings = PrintJobSettings::parse(text, &error);

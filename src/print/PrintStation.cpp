@@ -33,8 +33,7 @@ PrintStation::PrintStation(CTessarynDoc& document)
     m_keepAlive.start();
     m_job.setJournal(PrintJournal::defaultPath(), QStringLiteral("window"));
     m_job.offerPrinterSettings = [] {
-        UiHost::current().htmlDialog(QStringLiteral("printerSettings.htm"), QString(),
-                                     Translate(QStringLiteral("打印机设置")), 560, 480);
+        UiHost::current().ask(PrinterSettingsQuestion{});
     };
     m_job.showProgress = [this] {
         // Workers ask from their own thread; the window answers on its own.

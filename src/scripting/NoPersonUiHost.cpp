@@ -17,7 +17,7 @@ NoPersonUiHost::~NoPersonUiHost()
     UiHost::installForThisThread(m_previousOnThisThread);
 }
 
-void NoPersonUiHost::ask(const QString& what)
+void NoPersonUiHost::refuse(const QString& what)
 {
     m_asked = true;
     m_said = what;
@@ -36,7 +36,7 @@ UiHost::Answer NoPersonUiHost::question(const QString& text, const QString& capt
         m_said = text;
         return m_previous.question(text, caption, buttons);
     }
-    ask(text);
+    refuse(text);
     return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
 }
 
@@ -45,7 +45,7 @@ QString NoPersonUiHost::htmlDialog(const QString& page, const QString& query, co
 {
     if (m_personPresent)
         return m_previous.htmlDialog(page, query, title, width, height);
-    ask(title);
+    refuse(title);
     return {};
 }
 
@@ -53,7 +53,7 @@ std::optional<QString> NoPersonUiHost::inputBox(const QString& title, const QStr
 {
     if (m_personPresent)
         return m_previous.inputBox(title, prompt);
-    ask(prompt.isEmpty() ? title : prompt);
+    refuse(prompt.isEmpty() ? title : prompt);
     return std::nullopt;
 }
 
@@ -61,7 +61,7 @@ QString NoPersonUiHost::openFileName(const QString& title, const QString& filter
 {
     if (m_personPresent)
         return m_previous.openFileName(title, filter);
-    ask(title);
+    refuse(title);
     return {};
 }
 
@@ -69,7 +69,7 @@ QString NoPersonUiHost::saveFileName(const QString& title, const QString& filter
 {
     if (m_personPresent)
         return m_previous.saveFileName(title, filter);
-    ask(title);
+    refuse(title);
     return {};
 }
 
@@ -77,7 +77,7 @@ QString NoPersonUiHost::folderName(const QString& title)
 {
     if (m_personPresent)
         return m_previous.folderName(title);
-    ask(title);
+    refuse(title);
     return {};
 }
 

@@ -36,8 +36,35 @@ public:
     void statusText(const QString& text) override;
     void callPageFunction(const QString& pane, const QString& function, const QStringList& args) override;
 
+    PrintSettingsAnswer ask(const PrintSettingsQuestion& question) override { return typed(question); }
+    PrintSettingsAnswer ask(const LabelGroupExportQuestion& question) override { return typed(question); }
+    MoreCopiesAnswer ask(const MoreCopiesQuestion& question) override { return typed(question); }
+    PrinterSettingsAnswer ask(const PrinterSettingsQuestion& question) override { return typed(question); }
+    SystemPrinterAnswer ask(const SystemPrinterQuestion& question) override { return typed(question); }
+    PrintPreviewAnswer ask(const PrintPreviewQuestion& question) override { return typed(question); }
+    DateAnswer ask(const DateQuestion& question) override { return typed(question); }
+    BoxAnswer ask(const BoxQuestion& question) override { return typed(question); }
+    SymbolAnswer ask(const SymbolQuestion& question) override { return typed(question); }
+    TemplateAnswer ask(const TemplateQuestion& question) override { return typed(question); }
+    DataSourceAnswer ask(const DataSourceQuestion& question) override { return typed(question); }
+    PropertyDialogAnswer ask(const PropertyDialogQuestion& question) override { return typed(question); }
+    NewTableAnswer ask(const NewTableQuestion& question) override { return typed(question); }
+    BackgroundAnswer ask(const BackgroundQuestion& question) override { return typed(question); }
+    CellBackgroundAnswer ask(const CellBackgroundQuestion& question) override { return typed(question); }
+    void drawShapeChanged() override { m_previous.drawShapeChanged(); }
+
 private:
-    void ask(const QString& what);
+    void refuse(const QString& what);
+    // A typed question goes to the window when a person is there; without
+    // one it is refused, and the call's error names what it wanted.
+    template <class Question>
+    typename Question::AnswerType typed(const Question& question)
+    {
+        if (m_personPresent)
+            return m_previous.ask(question);
+        refuse(QStringLiteral("the call needs %1 chosen by a person").arg(QLatin1String(Question::kWhat)));
+        return {};
+    }
 
     UiHost& m_previous;
     UiHost* m_previousOnThisThread = nullptr;

@@ -387,7 +387,7 @@ void CTessarynView::cancelTool()
 
 void CTessarynView::drawShapeChanged()
 {
-    UiHost::current().callPageFunction(QStringLiteral("toolbar"), QStringLiteral("callback_DrawShapeChanged"), {});
+    UiHost::current().drawShapeChanged();
     emit drawShapeChangedSignal();
 }
 

@@ -1,5 +1,6 @@
 #include "support/PageScript.h"
 #include "support/ScriptedUiHost.h"
+#include "support/ShownPageQuestions.h"
 #include "support/TempRoot.h"
 
 #include "app/GuiUiHost.h"
@@ -64,6 +65,8 @@ struct Bench {
 
     test::TempRoot root;
     test::ScriptedUiHost ui;
+    // Typed questions are asked with their pages, as in the window.
+    test::ShownPageQuestions shownQuestions{ui};
     CTessarynDoc doc;
     ViewDesignerCommands designer{doc, nullptr};
     ControlHost host;

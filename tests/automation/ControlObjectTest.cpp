@@ -847,9 +847,9 @@ TEST_F(ControlObjectTest, ABatchStopsWhenAJobFailsAndEachFileGetsItsOwnSettings)
 
     // Cancelling the settings page prints nothing.
     EXPECT_EQ(BatchPrint::run(doc, state, config, start, noWait), 0);
-    EXPECT_EQ(ui.dialogs(), QStringList{QStringLiteral("printMoreSet.htm")});
+    EXPECT_EQ(ui.asked(), QStringList{QString::fromLatin1(MoreCopiesQuestion::kWhat)});
 
-    ui.answerDialogs({QStringLiteral("{\"HFlip\":true,\"AutoCut\":false}")});
+    ui.answerQuestions<MoreCopiesQuestion>({MoreCopiesAnswer{true, true, false}});
     EXPECT_EQ(BatchPrint::run(doc, state, config, start, noWait), 2);
     ASSERT_EQ(jobs.size(), 2u);
     EXPECT_EQ(jobs[0].file, files[0]);
@@ -864,7 +864,7 @@ TEST_F(ControlObjectTest, ABatchStopsWhenAJobFailsAndEachFileGetsItsOwnSettings)
     // A list that is not a list says so and asks nothing.
     ui.clear();
     EXPECT_EQ(BatchPrint::run(doc, state, QStringLiteral("not json"), start, noWait), 0);
-    EXPECT_TRUE(ui.dialogs().isEmpty());
+    EXPECT_TRUE(ui.asked().isEmpty());
     EXPECT_FALSE(ui.messages().isEmpty());
 }
 

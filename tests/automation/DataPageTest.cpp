@@ -6,6 +6,7 @@
 #include "automation/BridgePage.h"
 #include "automation/CHtmlDialog.h"
 #include "support/ScriptedUiHost.h"
+#include "support/ShownPageQuestions.h"
 #include "automation/CActionView.h"
 #include "automation/ControlHost.h"
 #include "automation/HtmlHost.h"
@@ -85,6 +86,8 @@ struct Bench {
 
     test::TempRoot root;
     test::ScriptedUiHost ui;
+    // Typed questions are asked with their pages, as in the window.
+    test::ShownPageQuestions shownQuestions{ui};
     CTessarynDoc doc;
     ViewDesignerCommands designer{doc, nullptr};
     PanelControlHost host;

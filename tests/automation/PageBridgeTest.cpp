@@ -11,6 +11,7 @@
 #include "automation/ISelections.h"
 #include "automation/ViewDesignerCommands.h"
 #include "support/ScriptedUiHost.h"
+#include "support/ShownPageQuestions.h"
 #include "document/CTessarynDoc.h"
 #include "objects/CDrawRect.h"
 #include "objects/KindCode.h"
@@ -60,6 +61,8 @@ struct Bench {
 
     test::TempRoot root;
     test::ScriptedUiHost ui;
+    // Typed questions are asked with their pages, as in the window.
+    test::ShownPageQuestions shownQuestions{ui};
     CTessarynDoc doc;
     ViewDesignerCommands designer{doc, nullptr};
     ControlHost host;

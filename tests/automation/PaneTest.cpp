@@ -11,6 +11,7 @@
 #include "automation/PageRules.h"
 #include "automation/ViewDesignerCommands.h"
 #include "support/ScriptedUiHost.h"
+#include "support/ShownPageQuestions.h"
 #include "document/CTessarynDoc.h"
 #include "document/TemplateFolders.h"
 #include "objects/CDrawRect.h"
@@ -93,6 +94,8 @@ struct Bench {
 
     test::TempRoot root;
     test::ScriptedUiHost ui;
+    // Typed questions are asked with their pages, as in the window.
+    test::ShownPageQuestions shownQuestions{ui};
     CTessarynDoc doc;
     CTessarynView view{doc};
     ViewDesignerCommands designer{doc, &view};

@@ -26,12 +26,13 @@ protected:
 
 TEST_F(DataCommandsTest, ImportIntoAnUnsavedLabelUsesATemporaryFile)
 {
-    host.answerDialogs({QStringLiteral("{\"type\":\"excel\",\"file\":\"/data/cables.xls\"}")});
+    host.answerQuestions<DataSourceQuestion>(
+        {DataSourceAnswer{true, QStringLiteral("{\"type\":\"excel\",\"file\":\"/data/cables.xls\"}")}});
     ASSERT_TRUE(DataCommands::ImportData(doc, panels));
     const QString path = doc.PathName();
     EXPECT_TRUE(path.startsWith(WritableDataFolder() + QStringLiteral("cache/tempsave/"))) << path.toStdString();
     EXPECT_TRUE(QFileInfo::exists(path));
-    EXPECT_EQ(host.dialogs(), QStringList{QStringLiteral("selectDBType.htm")});
+    EXPECT_EQ(host.asked(), QStringList{QString::fromLatin1(DataSourceQuestion::kWhat)});
     EXPECT_EQ(doc.dataSourceDefine()["type"].asString(), "excel");
     EXPECT_EQ(doc.settings().datafile, QFileInfo(path).completeBaseName() + QStringLiteral(".json"));
     // The records sit in a working copy only: New, Open and closing the
@@ -50,7 +51,8 @@ TEST_F(DataCommandsTest, CancelledOrBrokenSourceChangesNothing)
 {
     const QString path = root.path(QStringLiteral("pipe.kql"));
     ASSERT_TRUE(doc.SaveLabelAs(path));
-    host.answerDialogs({QString(), QStringLiteral("{not json")});
+    // Cancelled, then an answer whose definition could not be read.
+    host.answerQuestions<DataSourceQuestion>({DataSourceAnswer{}, DataSourceAnswer{true, QString()}});
     EXPECT_FALSE(DataCommands::ImportData(doc, panels));
     EXPECT_FALSE(DataCommands::ImportData(doc, panels));
     EXPECT_EQ(host.messages().last(), QStringLiteral("数据源定义格式错误"));

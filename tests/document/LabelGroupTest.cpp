@@ -211,7 +211,7 @@ TEST_F(LabelGroupTest, RefusalsWriteNothing)
     EXPECT_FALSE(generator.prepare(QStringLiteral("{\"copycount\":0}")));
     // The settings page cancelled.
     EXPECT_FALSE(generator.prepare());
-    EXPECT_EQ(host.dialogs().last(), QStringLiteral("exportset.htm"));
+    EXPECT_EQ(host.asked().last(), QString::fromLatin1(LabelGroupExportQuestion::kWhat));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/test-1.kql")));
 }
 

@@ -91,16 +91,18 @@ TEST(PrintSettingsStep, FillsTheJobStateFromRecordsOrSerialNumbers)
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("没有数据")});
 }
 
-TEST(PrintSettingsStep, EmptyTextAsksTheSettingsPage)
+TEST(PrintSettingsStep, EmptyTextAsksForTheSettings)
 {
     test::ScriptedUiHost ui;
     TestLabelSource source;
     PrintJobState state;
     EXPECT_FALSE(PrintSettingsStep::run(source, state, 0, QString(), true)); // cancelled
-    EXPECT_EQ(ui.dialogs(), QStringList{QStringLiteral("printset.htm?preview=true")});
-    ui.answerDialogs({R"({"copycount":4})"});
+    ASSERT_TRUE(ui.lastQuestion<PrintSettingsQuestion>());
+    EXPECT_TRUE(ui.lastQuestion<PrintSettingsQuestion>()->preview);
+    ui.answerQuestions<PrintSettingsQuestion>({PrintSettingsAnswer{true, QStringLiteral(R"({"copycount":4})")}});
     EXPECT_TRUE(PrintSettingsStep::run(source, state, 0, QString(), false));
     EXPECT_EQ(state.copyCount, 4);
+    EXPECT_FALSE(ui.lastQuestion<PrintSettingsQuestion>()->preview);
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 

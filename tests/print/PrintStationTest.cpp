@@ -119,7 +119,7 @@ TEST_F(PrintStationTest, ALabelGroupIsOneJobThatResumesAtTheFileItStoppedAt)
     for (const char* name : {"a.kql", "b.kql", "c.kql"})
         ASSERT_TRUE(m_doc.SaveLabelAs(folder + QLatin1Char('/') + QLatin1String(name)));
 
-    ui.answerDialogs({QStringLiteral("{\"AutoCut\":false,\"HFlip\":false}")});
+    ui.answerQuestions<MoreCopiesQuestion>({MoreCopiesAnswer{true, false, false}});
     m_station->printFolder(folder);
     ASSERT_TRUE(m_station->job().waitForEnd(20000));
     PrintJournal journal;

@@ -280,9 +280,9 @@ TEST_F(SerialJobTest, SecondStartWhileTheFirstShowsSomethingIsRefused)
             second = m_job->start(QStringLiteral("{\"copycount\":1}"), true);
         };
         m_ui.whileShowing([&](const QString&) { startSecond(); });
-        m_ui.answerDialogsWith([&](const QString&, const QString&, const QString&, int, int) {
+        m_ui.answerQuestionsWith<PrintSettingsQuestion>([&](const PrintSettingsQuestion&) {
             startSecond();
-            return QStringLiteral("{\"copycount\":1}");
+            return PrintSettingsAnswer{true, QStringLiteral("{\"copycount\":1}")};
         });
         bool first = false;
         {
@@ -293,7 +293,7 @@ TEST_F(SerialJobTest, SecondStartWhileTheFirstShowsSomethingIsRefused)
             }
         }
         m_ui.whileShowing(nullptr);
-        m_ui.answerDialogsWith(nullptr);
+        m_ui.answerQuestionsWith<PrintSettingsQuestion>(nullptr);
         ASSERT_TRUE(second.has_value());
         EXPECT_FALSE(*second);
         EXPECT_TRUE(m_ui.messages().contains(msg(printmsg::kBusyStart))) << m_ui.messages().join(QLatin1Char('|')).toStdString();

@@ -69,13 +69,14 @@ TEST(SystemPrinterOutput, OneDocumentPerPrintReachesACupsQueue)
     source.settings.printerType = QStringLiteral("no-such-printer");
     EXPECT_FALSE(job.start(QStringLiteral("{\"copycount\":1}"), true));
     EXPECT_EQ(ui.messages(), QStringList{SystemPrinterOutput::missingPrinterText(QStringLiteral("no-such-printer"))});
-    EXPECT_EQ(ui.dialogs(), QStringList{QStringLiteral("printerSettings.htm?missing=no-such-printer")});
+    ASSERT_TRUE(ui.lastQuestion<SystemPrinterQuestion>());
+    EXPECT_EQ(ui.lastQuestion<SystemPrinterQuestion>()->missing, QStringLiteral("no-such-printer"));
 
     // The tube printer's type with no such queue: the job goes to the
     // printer chosen instead, the label keeps its type.
     ui.clear();
     source.settings.printerType = QStringLiteral("PL8350");
-    ui.answerDialogs({QStringLiteral(R"({"printer":"tessaryn-test"})")});
+    ui.answerQuestions<SystemPrinterQuestion>({SystemPrinterAnswer{true, QStringLiteral("tessaryn-test")}});
     EXPECT_TRUE(job.start(QStringLiteral("{\"copycount\":1}"), true));
     EXPECT_EQ(ui.messages(), QStringList{SystemPrinterOutput::missingPrinterText(QStringLiteral("PL8350"))});
     for (int i = 0; i < 400 && listener.documents().size() < 2; ++i)
@@ -106,7 +107,7 @@ TEST(SystemPrinterOutput, MissingTubePrinterSaysWhyAndWhatToDo)
     for (const char* part : {"“PL8350”", "lpadmin -p PL8350", "tessaryn://auto", "RM6420", "热缩管标记"})
         EXPECT_TRUE(message.contains(QString::fromUtf8(part))) << part;
     EXPECT_FALSE(message.contains(QStringLiteral("%1")));
-    EXPECT_TRUE(ui.dialogs().isEmpty());
+    EXPECT_TRUE(ui.asked().isEmpty());
     EXPECT_EQ(output.jobId(), 0);
     EXPECT_FALSE(state.isPrinting);
 

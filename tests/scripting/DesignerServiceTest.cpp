@@ -457,3 +457,26 @@ TEST(NoPersonUiHost, OnlyTheCallsOwnThreadSeesIt)
     EXPECT_EQ(&UiHost::current(), &window);
     UiHost::install(nullptr);
 }
+
+// A typed question without a person is refused and named in the call's
+// error; the window never sees it. With a person present it reaches the
+// window, whose answer comes back.
+TEST(NoPersonUiHost, TypedQuestionsAreRefusedUnlessAPersonIsThere)
+{
+    test::ScriptedUiHost window;
+    window.answerQuestions<TemplateQuestion>({TemplateAnswer{true, QStringLiteral("cable.kql")}});
+    {
+        NoPersonUiHost noPerson;
+        EXPECT_FALSE(UiHost::current().ask(TemplateQuestion{}).answered);
+        EXPECT_TRUE(noPerson.asked());
+        EXPECT_TRUE(noPerson.said().contains(QLatin1String(TemplateQuestion::kWhat))) << noPerson.said().toStdString();
+        UiHost::current().drawShapeChanged(); // notices still reach the window
+    }
+    EXPECT_TRUE(window.asked().isEmpty());
+    EXPECT_EQ(window.notices(), QStringList{QStringLiteral("drawShapeChanged")});
+    {
+        NoPersonUiHost personPresent(true);
+        EXPECT_EQ(UiHost::current().ask(TemplateQuestion{}).path, QStringLiteral("cable.kql"));
+        EXPECT_FALSE(personPresent.asked());
+    }
+}

@@ -3,12 +3,15 @@
 #include "platform/UiHost.h"
 
 #include <QStringList>
+#include <any>
 #include <atomic>
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <typeindex>
 
 namespace tessaryn::test {
 
@@ -24,9 +27,14 @@ namespace tessaryn::test {
 //   choosers()     "open:title", "save:title" or "folder:title"
 //   statusTexts()  status line and progress texts
 //   pageCalls()    pane functions called, "pane:function(arg,arg)"
+//   asked()        typed questions, by what they ask ("print settings")
+//   notices()      typed notices ("drawShapeChanged")
 // Answers: questions with `answer`; dialogs, input boxes and file choosers
 // from their queues (an empty queue answers as if cancelled), or through a
-// handler that plays the page (answerDialogsWith, showPagesIn).
+// handler that plays the page (answerDialogsWith, showPagesIn). Typed
+// questions from a queue per question (answerQuestions<Q>), a handler
+// (answerQuestionsWith<Q>), or else the pages of a host that asks with
+// pages (askThroughPages); otherwise "not answered".
 class ScriptedUiHost final : public UiHost {
 public:
     using DialogHandler = std::function<QString(const QString& page, const QString& query, const QString& title,
@@ -78,11 +86,50 @@ public:
         std::lock_guard lock(m_mutex);
         m_shownHandler = std::move(handler);
     }
+    // Typed answers for one kind of question, in the order asked.
+    template <class Question>
+    void answerQuestions(std::initializer_list<typename Question::AnswerType> answers)
+    {
+        std::lock_guard lock(m_mutex);
+        std::deque<std::any>& to = m_typedAnswers[typeid(Question)];
+        to.assign(answers.begin(), answers.end());
+    }
+    // The handler answers every question of its kind (nullptr ends it); it
+    // runs outside the host's lock, as a person's answer may change things.
+    template <class Question>
+    void answerQuestionsWith(std::function<typename Question::AnswerType(const Question&)> handler)
+    {
+        std::lock_guard lock(m_mutex);
+        if (handler)
+            m_typedHandlers[typeid(Question)] = std::move(handler);
+        else
+            m_typedHandlers.erase(typeid(Question));
+    }
+    // Questions without a scripted answer, and notices, go on to `pages` (a
+    // host that asks with pages shown through this one); nullptr ends it.
+    void askThroughPages(UiHost* pages)
+    {
+        std::lock_guard lock(m_mutex);
+        m_questionPages = pages;
+    }
+    // The last question of a kind that was asked.
+    template <class Question>
+    std::optional<Question> lastQuestion() const
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_lastQuestions.find(typeid(Question));
+        if (it == m_lastQuestions.end())
+            return std::nullopt;
+        return std::any_cast<Question>(it->second);
+    }
     // Queued answers nobody asked for yet.
     int answersLeft() const
     {
         std::lock_guard lock(m_mutex);
-        return int(m_dialogAnswers.size() + m_inputAnswers.size() + m_fileAnswers.size());
+        size_t typed = 0;
+        for (const auto& [type, answers] : m_typedAnswers)
+            typed += answers.size();
+        return int(m_dialogAnswers.size() + m_inputAnswers.size() + m_fileAnswers.size() + typed);
     }
 
     // --- what was shown
@@ -95,13 +142,16 @@ public:
     QStringList choosers() const { return read(m_choosers); }
     QStringList statusTexts() const { return read(m_statusTexts); }
     QStringList pageCalls() const { return read(m_pageCalls); }
+    QStringList asked() const { return read(m_asked); }
+    QStringList notices() const { return read(m_notices); }
     // Forgets what was shown; the script stays.
     void clear()
     {
         std::lock_guard lock(m_mutex);
         for (QStringList* list : {&m_messages, &m_messageKinds, &m_questions, &m_dialogs, &m_inputBoxes, &m_choosers, &m_statusTexts,
-                                  &m_pageCalls})
+                                  &m_pageCalls, &m_asked, &m_notices})
             list->clear();
+        m_lastQuestions.clear();
     }
 
     // --- UiHost
@@ -172,7 +222,61 @@ public:
             handler(pane, function, args);
     }
 
+    PrintSettingsAnswer ask(const PrintSettingsQuestion& question) override { return typed(question); }
+    PrintSettingsAnswer ask(const LabelGroupExportQuestion& question) override { return typed(question); }
+    MoreCopiesAnswer ask(const MoreCopiesQuestion& question) override { return typed(question); }
+    PrinterSettingsAnswer ask(const PrinterSettingsQuestion& question) override { return typed(question); }
+    SystemPrinterAnswer ask(const SystemPrinterQuestion& question) override { return typed(question); }
+    PrintPreviewAnswer ask(const PrintPreviewQuestion& question) override { return typed(question); }
+    DateAnswer ask(const DateQuestion& question) override { return typed(question); }
+    BoxAnswer ask(const BoxQuestion& question) override { return typed(question); }
+    SymbolAnswer ask(const SymbolQuestion& question) override { return typed(question); }
+    TemplateAnswer ask(const TemplateQuestion& question) override { return typed(question); }
+    DataSourceAnswer ask(const DataSourceQuestion& question) override { return typed(question); }
+    PropertyDialogAnswer ask(const PropertyDialogQuestion& question) override { return typed(question); }
+    NewTableAnswer ask(const NewTableQuestion& question) override { return typed(question); }
+    BackgroundAnswer ask(const BackgroundQuestion& question) override { return typed(question); }
+    CellBackgroundAnswer ask(const CellBackgroundQuestion& question) override { return typed(question); }
+    void drawShapeChanged() override
+    {
+        UiHost* pages = nullptr;
+        {
+            std::lock_guard lock(m_mutex);
+            m_notices << QStringLiteral("drawShapeChanged");
+            pages = m_questionPages;
+        }
+        if (pages)
+            pages->drawShapeChanged();
+    }
+
 private:
+    template <class Question>
+    typename Question::AnswerType typed(const Question& question)
+    {
+        using Reply = typename Question::AnswerType;
+        std::function<Reply(const Question&)> handler;
+        UiHost* pages = nullptr;
+        {
+            std::lock_guard lock(m_mutex);
+            m_asked << QLatin1String(Question::kWhat);
+            m_lastQuestions[typeid(Question)] = question;
+            std::deque<std::any>& queued = m_typedAnswers[typeid(Question)];
+            if (!queued.empty()) {
+                const Reply reply = std::any_cast<Reply>(queued.front());
+                queued.pop_front();
+                return reply;
+            }
+            if (const auto it = m_typedHandlers.find(typeid(Question)); it != m_typedHandlers.end())
+                handler = std::any_cast<std::function<Reply(const Question&)>>(it->second);
+            pages = m_questionPages;
+        }
+        // Outside the lock: a real page runs an event loop and may call back.
+        if (handler)
+            return handler(question);
+        if (pages)
+            return pages->ask(question);
+        return {};
+    }
     template <class T, class List>
     void queue(std::deque<T>& to, const List& answers)
     {
@@ -218,7 +322,12 @@ private:
     }
 
     mutable std::mutex m_mutex;
-    QStringList m_messages, m_messageKinds, m_questions, m_dialogs, m_inputBoxes, m_choosers, m_statusTexts, m_pageCalls;
+    QStringList m_messages, m_messageKinds, m_questions, m_dialogs, m_inputBoxes, m_choosers, m_statusTexts, m_pageCalls,
+        m_asked, m_notices;
+    std::map<std::type_index, std::deque<std::any>> m_typedAnswers;
+    std::map<std::type_index, std::any> m_typedHandlers;
+    std::map<std::type_index, std::any> m_lastQuestions;
+    UiHost* m_questionPages = nullptr;
     std::deque<QString> m_dialogAnswers, m_fileAnswers;
     std::deque<std::optional<QString>> m_inputAnswers;
     DialogHandler m_dialogHandler;

@@ -9,6 +9,7 @@
 #include "view/FakeToolView.h"
 #include "view/editing/ArrangeCommands.h"
 #include "view/editing/ClipboardCommands.h"
+#include "view/editing/DialogCommands.h"
 #include "view/editing/EditCommands.h"
 #include "view/editing/FontCommands.h"
 
@@ -360,12 +361,12 @@ TEST(EditCommands, PropertyPopUpCancelledRestoresTheLabel)
         Fixture f;
         CDrawObj* box = f.add({0, 0, 1000, 1000});
         // A page that changes the label before it answers.
-        f.ui.answerDialogsWith([&](auto&&...) {
+        f.ui.answerQuestionsWith<PropertyDialogQuestion>([&](const PropertyDialogQuestion&) {
             // The page edits with the history off: nothing is requested.
             f.doc.objectList().front()->moveTo({5000, 0, 6000, 1000}, nullptr);
             f.doc.recordChange(QStringLiteral("位置改变"));
             EXPECT_FALSE(f.doc.history().pending());
-            return ok ? QStringLiteral("ok") : QString();
+            return PropertyDialogAnswer{ok};
         });
         EXPECT_EQ(f.commands.run(Id::kProperties), true);
         ASSERT_EQ(f.doc.objectList().size(), 1u);
@@ -382,9 +383,11 @@ TEST(EditCommands, PropertyPopUpCancelledRestoresTheLabel)
 TEST(EditCommands, DialogCommandsTreatAnEmptyAnswerAsCancel)
 {
     Fixture f;
-    f.ui.answerDialogs({QString(), QStringLiteral("not json"),
-                          QStringLiteral("{\"row\": 3, \"col\": 2, \"lineStyle\": 2, \"lineWidth\": 1, "
-                                         "\"background\": \"\"}")});
+    // Cancelled, a table without rows, too many columns, and a table.
+    f.ui.answerQuestions<NewTableQuestion>({NewTableAnswer{}, NewTableAnswer{true, 0, 2, 0, 1, QString()},
+                                           NewTableAnswer{true, 3, DialogCommands::kMaxTableLines + 1, 0, 1, QString()},
+                                           NewTableAnswer{true, 3, 2, 2, 1, QString()}});
+    EXPECT_EQ(f.commands.newTable(), nullptr);
     EXPECT_EQ(f.commands.newTable(), nullptr);
     EXPECT_EQ(f.commands.newTable(), nullptr);
     CDrawObj* made = f.commands.newTable();
@@ -397,9 +400,11 @@ TEST(EditCommands, DialogCommandsTreatAnEmptyAnswerAsCancel)
     EXPECT_EQ(f.doc.objectList().front(), made); // bottom layer
     EXPECT_EQ(f.view.selection.single(), made);
 
-    f.ui.answerDialogs({QString()});
+    f.ui.answerQuestions<BackgroundQuestion>({BackgroundAnswer{}, BackgroundAnswer{true, QStringLiteral("paper.png")}});
     EXPECT_FALSE(f.commands.chooseBackground());
     EXPECT_TRUE(f.doc.labelSettings().background.isEmpty());
+    EXPECT_TRUE(f.commands.chooseBackground());
+    EXPECT_EQ(f.doc.labelSettings().background, QStringLiteral("paper.png"));
 }
 
 TEST(LabelTitle, NamesTheProgramAndTheLabelApart)

@@ -335,12 +335,15 @@ private slots:
     }
 
     // Several symbols chosen at once become as many objects, all of them
-    // selected, so they can be moved or deleted together.
+    // selected, so they can be moved or deleted together; the toolbar
+    // learns that the tool changed.
     void symbolsChosenTogetherAreAllSelected()
     {
         test::TempRoot root;
         test::ScriptedUiHost ui;
-        ui.answerDialogs({QStringLiteral(R"(["{symbol_root}/a.bmp","{symbol_root}/b.bmp","{symbol_root}/c.bmp"])")});
+        ui.answerQuestions<SymbolQuestion>({SymbolAnswer{
+            true, {QStringLiteral("{symbol_root}/a.bmp"), QStringLiteral("{symbol_root}/b.bmp"),
+                   QStringLiteral("{symbol_root}/c.bmp")}}});
         CTessarynDoc doc;
         doc.setDialogsEnabled(false);
         doc.NewLabel();
@@ -352,6 +355,10 @@ private slots:
         QTRY_COMPARE(doc.objectList().size(), size_t(3));
         QTRY_COMPARE(view.selection().size(), size_t(3));
         QCOMPARE(view.selection().front(), doc.objectList().front());
+        // The symbol question was asked for a new symbol, which may become
+        // several, and the tool going back to selecting was told.
+        QVERIFY(ui.lastQuestion<SymbolQuestion>() && ui.lastQuestion<SymbolQuestion>()->multiple);
+        QVERIFY(ui.notices().contains(QStringLiteral("drawShapeChanged")));
     }
 
     // Painting is only looking: an opened label shown in design and preview

@@ -18,10 +18,7 @@
 #include "print/system/SystemQueue.h"
 
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPrinterInfo>
-#include <QUrl>
 #include <cmath>
 #include <cstring>
 
@@ -198,12 +195,10 @@ QString SystemPrinterOutput::choosePrinter(const QString& unusable)
     const QStringList installed = QPrinterInfo::availablePrinterNames();
     if (installed.isEmpty())
         return {}; // nothing to choose from: the message said what to do
-    const QString answer = UiHost::current().htmlDialog(
-        QStringLiteral("printerSettings.htm"),
-        QStringLiteral("missing=") + QString::fromLatin1(QUrl::toPercentEncoding(unusable)),
-        Translate(QStringLiteral("选择打印机")), 560, 480);
-    const QString chosen =
-        QJsonDocument::fromJson(answer.toUtf8()).object().value(QStringLiteral("printer")).toString();
+    SystemPrinterQuestion question;
+    question.missing = unusable;
+    const SystemPrinterAnswer answer = UiHost::current().ask(question);
+    const QString chosen = answer.answered ? answer.printer : QString();
     return chosen != unusable && installed.contains(chosen) ? chosen : QString();
 }
 
@@ -355,8 +350,9 @@ int SystemPrinterOutput::preview(const QString& settingsText)
     RenderWorker worker(m_source, m_cache);
     const int count = worker.runPreview(job);
     m_state.reset();
-    UiHost::current().htmlDialog(QStringLiteral("printpreview.htm"), QStringLiteral("count=") + QString::number(count),
-                                 Translate(QStringLiteral("打印预览")), 800, 600);
+    PrintPreviewQuestion question;
+    question.count = count;
+    UiHost::current().ask(question);
     return count;
 }
 

@@ -4,7 +4,6 @@
 #include "document/TemplateStore.h"
 #include "objects/CDrawRect.h"
 #include "objects/CDrawTable.h"
-#include "objects/JsonRules.h"
 #include "objects/KindCode.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
@@ -14,7 +13,6 @@
 #include "view/editing/ArrangeCommands.h"
 #include "view/tools/ToolView.h"
 
-#include <json/reader.h>
 #include <memory>
 
 namespace tessaryn::DialogCommands {
@@ -34,14 +32,6 @@ void selectOnly(const EditContext& ctx, const std::vector<CDrawObj*>& objects)
         ctx.view->invalidateAll();
 }
 
-std::optional<Json::Value> parseObject(const QString& text)
-{
-    std::optional<Json::Value> root = JsonRules::parse(text.toStdString());
-    if (!root || !root->isObject())
-        return std::nullopt;
-    return root;
-}
-
 } // namespace
 
 bool properties(const EditContext& ctx)
@@ -54,10 +44,9 @@ bool properties(const EditContext& ctx)
     doc.TakeSnapshot(QStringLiteral("弹出属性窗口前的还原点"));
     const bool wasOn = doc.history().enabled();
     doc.history().setEnabled(false);
-    const QString answer = UiHost::current().htmlDialog(QStringLiteral("property_pop.htm"), QString(),
-                                                        Translate(QStringLiteral("属性")), 500, 435);
+    const PropertyDialogAnswer answer = UiHost::current().ask(PropertyDialogQuestion{});
     doc.history().setEnabled(wasOn);
-    if (answer.isEmpty()) {
+    if (!answer.answered) {
         // Whatever the page changed goes; the object is selected again.
         ctx.selection.clear();
         doc.RevertToCurrent();
@@ -73,20 +62,13 @@ bool properties(const EditContext& ctx)
 
 CDrawObj* newTable(const EditContext& ctx)
 {
-    const QString answer = UiHost::current().htmlDialog(QStringLiteral("newtable.htm"), QString(),
-                                                        Translate(QStringLiteral("新建表格")), 350, 275);
-    if (answer.isEmpty())
-        return nullptr;
-    const std::optional<Json::Value> json = parseObject(answer);
-    if (!json)
-        return nullptr;
-    JsonRules rules;
-    const int rows = rules.toInt((*json)["row"]);
-    const int columns = rules.toInt((*json)["col"]);
-    const int style = rules.toInt((*json)["lineStyle"]);
-    const int width = rules.toInt((*json)["lineWidth"]);
-    const QString background = rules.toText((*json)["background"]);
-    if (rules.failed() || rows < 1 || columns < 1 || rows > kMaxTableLines || columns > kMaxTableLines
+    const NewTableAnswer answer = UiHost::current().ask(NewTableQuestion{});
+    const int rows = answer.rows;
+    const int columns = answer.columns;
+    const int style = answer.lineStyle;
+    const int width = answer.lineWidth;
+    const QString background = answer.background;
+    if (!answer.answered || rows < 1 || columns < 1 || rows > kMaxTableLines || columns > kMaxTableLines
         || width < 0 || width > kMaxTableLineWidth)
         return nullptr;
     const LabelSettings& label = ctx.document.labelSettings();
@@ -124,8 +106,8 @@ bool setLabelBackground(const EditContext& ctx, const QString& name)
 
 bool chooseBackground(const EditContext& ctx)
 {
-    return setLabelBackground(ctx, UiHost::current().htmlDialog(QStringLiteral("selectBackground.htm"), QString(),
-                                                                Translate(QStringLiteral("选择背景")), 450, 320));
+    const BackgroundAnswer answer = UiHost::current().ask(BackgroundQuestion{});
+    return answer.answered && setLabelBackground(ctx, answer.background);
 }
 
 CDrawObj* screenCapture(const EditContext& ctx, const ScreenGrabber& grab)

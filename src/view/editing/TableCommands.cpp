@@ -8,7 +8,6 @@
 #include "view/Selection.h"
 #include "view/tools/ToolView.h"
 
-#include <QUrl>
 
 namespace tessaryn::TableCommands {
 
@@ -134,16 +133,12 @@ bool cellProperties(const EditContext& ctx)
         return false;
     const CDrawTable::CellRange r = table->cellRange();
     const TableCell* first = table->cellAt(r.firstRow, r.firstColumn);
-    const QString current = first ? first->background : QString();
-    const QString answer = UiHost::current().htmlDialog(
-        QStringLiteral("cellproperty_pop.htm"),
-        QStringLiteral("background=") + QString::fromLatin1(QUrl::toPercentEncoding(current)),
-        Translate(QStringLiteral("单元格属性")), 400, 240);
-    if (answer.isEmpty())
+    CellBackgroundQuestion question;
+    question.current = first ? first->background : QString();
+    const CellBackgroundAnswer answer = UiHost::current().ask(question);
+    if (!answer.answered)
         return false;
-    // The page answers "/" for "no background": no picture's name holds a
-    // slash.
-    const QString background = answer == QStringLiteral("/") ? QString() : answer;
+    const QString& background = answer.background;
     for (int row = r.firstRow; row <= r.lastRow; ++row) {
         for (int column = r.firstColumn; column <= r.lastColumn; ++column) {
             TableCell* cell = table->cellAt(row, column);

@@ -2,6 +2,7 @@
 
 #include "print/SimulatorProcess.h"
 #include "support/ScriptedUiHost.h"
+#include "support/ShownPageQuestions.h"
 #include "support/TempRoot.h"
 
 #include "app/AppControlHost.h"
@@ -66,6 +67,8 @@ protected:
 
     TempRoot m_root;
     ScriptedUiHost m_ui;
+    // Typed questions are asked with their pages, as in the window.
+    ShownPageQuestions m_shownQuestions{m_ui};
     SimulatorProcess m_sim;
 
 private:
