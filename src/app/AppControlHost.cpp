@@ -329,7 +329,7 @@ void AppControlHost::leaveBlankDataPage()
         return;
     m_dataOnBlank = false;
     if (CActionView* data = m_pages->pane(QStringLiteral("data")))
-        data->loadPage(QStringLiteral("../html/dataEdit.htm?unused=1"));
+        data->loadPage(QString::fromLatin1(paneEntry(QStringLiteral("data"))->page));
 }
 
 void AppControlHost::showInfo(const QString& text)
@@ -388,8 +388,11 @@ void AppControlHost::giveDataPaneRoom()
     m_frame.resizeDocks({d}, {height}, Qt::Vertical);
 }
 
-void AppControlHost::openDataPanel(const QString& page)
+void AppControlHost::openDataPanel(DataPanelStart start)
 {
+    QString page = QString::fromLatin1(paneEntry(QStringLiteral("data"))->page);
+    if (start == DataPanelStart::CreateSequence)
+        page += QStringLiteral("&action=createBarCode");
     m_dataOnBlank = false; // the page given replaces the empty one
     setPaneVisible(Pane::Data, true);
     setPaneExpanded(Pane::Data, true);
@@ -419,8 +422,9 @@ void AppControlHost::expandDataPanel()
     giveDataPaneRoom();
 }
 
-void AppControlHost::showGroupPanel(const QString& page)
+void AppControlHost::showGroupPanel()
 {
+    const QString page = QString::fromLatin1(paneEntry(QStringLiteral("group"))->page);
     setPaneVisible(Pane::Group, true);
     setPaneExpanded(Pane::Group, true);
     if (m_pages) {

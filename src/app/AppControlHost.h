@@ -94,12 +94,12 @@ public:
     // PanelHost
     bool dataPanelVisible() const override { return paneVisible(Pane::Data); }
     bool dataPanelExists() const override;
-    void openDataPanel(const QString& page) override;
+    void openDataPanel(DataPanelStart start) override;
     void expandDataPanel() override;
     // The same switch as the pages' `PropertyPanelVisible`.
     void setPropertyPanelVisible(bool visible) override { setPaneExpanded(Pane::Property, visible); }
     void giveSidePanelRoom() override;
-    void showGroupPanel(const QString& page) override;
+    void showGroupPanel() override;
 
     // The dock of a pane or tab strip by its page name ("property",
     // "leftTabBar", ...); null when its page is not installed.

@@ -13,7 +13,6 @@
 
 namespace tessaryn {
 
-const char* const DataCommands::kDataEditPage = "../html/dataEdit.htm?unused=1";
 
 namespace {
 
@@ -52,7 +51,7 @@ bool DataCommands::ImportData(CTessarynDoc& document, PanelHost& panels)
     document.recordChange(QStringLiteral("数据源设置改变"));
     if (!document.SaveLabelAs(path))
         return false;
-    panels.openDataPanel(QString::fromLatin1(kDataEditPage));
+    panels.openDataPanel();
     panels.giveSidePanelRoom();
     return true;
 }
@@ -65,7 +64,7 @@ bool DataCommands::EditData(CTessarynDoc& document, PanelHost& panels)
         if (panels.dataPanelExists())
             panels.expandDataPanel();
         else
-            panels.openDataPanel(QString::fromLatin1(kDataEditPage));
+            panels.openDataPanel();
     }
     panels.giveSidePanelRoom();
     return true;
@@ -79,7 +78,7 @@ bool DataCommands::CreateSequence(CTessarynDoc& document, PanelHost& panels)
         showMessage(QStringLiteral("请直接点击数据编辑界面工具栏上的“批量生成条码”"));
         return true;
     }
-    panels.openDataPanel(QString::fromLatin1(kDataEditPage) + QStringLiteral("&action=createBarCode"));
+    panels.openDataPanel(PanelHost::DataPanelStart::CreateSequence);
     return true;
 }
 

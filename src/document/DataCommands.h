@@ -14,9 +14,6 @@ public:
     static bool ImportData(CTessarynDoc& document, PanelHost& panels);
     static bool EditData(CTessarynDoc& document, PanelHost& panels);
     static bool CreateSequence(CTessarynDoc& document, PanelHost& panels);
-
-    // The data page, as the commands load it.
-    static const char* const kDataEditPage;
 };
 
 } // namespace tessaryn

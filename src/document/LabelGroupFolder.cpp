@@ -7,7 +7,6 @@
 
 namespace tessaryn {
 
-const char* const LabelGroupFolder::kGroupPanelPage = "../html/groupPanel.htm";
 
 LabelGroupFolder::LabelGroupFolder(PanelHost& panels)
     : m_panels(panels)
@@ -20,7 +19,7 @@ void LabelGroupFolder::OpenGroupFolder(const QString& folder)
         return;
     m_folder = folder;
     m_panels.giveSidePanelRoom();
-    m_panels.showGroupPanel(QString::fromLatin1(kGroupPanelPage));
+    m_panels.showGroupPanel();
 }
 
 bool LabelGroupFolder::OpenLabelGroup(CTessarynDoc& document, const std::function<bool()>& save)

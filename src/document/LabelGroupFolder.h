@@ -30,8 +30,6 @@ public:
     // stays open and unchanged (`opened` false) so no edit is lost.
     static bool ForceSaveCurrentAndOpen(CTessarynDoc& document, const QString& file, bool* opened = nullptr);
 
-    static const char* const kGroupPanelPage;
-
 private:
     PanelHost& m_panels;
     QString m_folder;

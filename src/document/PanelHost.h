@@ -13,8 +13,11 @@ public:
     virtual bool dataPanelVisible() const = 0;
     // The data pane has been created (it may be collapsed or hidden).
     virtual bool dataPanelExists() const = 0;
-    // Shows the data pane expanded and loads `page` ("../html/...").
-    virtual void openDataPanel(const QString& page) = 0;
+    // What the data pane opens on: the records, or the page's sequence
+    // generator straight away.
+    enum class DataPanelStart { Records, CreateSequence };
+    // Shows the data pane expanded and loads its page afresh.
+    virtual void openDataPanel(DataPanelStart start = DataPanelStart::Records) = 0;
     // Shows the existing data pane expanded without reloading it.
     virtual void expandDataPanel() = 0;
     virtual void setPropertyPanelVisible(bool visible) = 0;
@@ -22,8 +25,8 @@ public:
     // folds the property pane away only when both would leave the label
     // too little room.
     virtual void giveSidePanelRoom() = 0;
-    // Shows the label-group pane (expanded when collapsed) on `page`.
-    virtual void showGroupPanel(const QString& page) = 0;
+    // Shows the label-group pane (expanded when collapsed), loaded afresh.
+    virtual void showGroupPanel() = 0;
 };
 
 } // namespace tessaryn

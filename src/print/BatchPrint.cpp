@@ -1,14 +1,14 @@
 #include "print/BatchPrint.h"
 
 #include "document/CTessarynDoc.h"
-#include "objects/JsonRules.h"
+#include "document/PrintJobSettings.h"
 #include "platform/Translator.h"
 #include "platform/UiHost.h"
 #include "print/PrintJobState.h"
+#include "print/journal/BatchFileList.h"
 
 #include <QEventLoop>
 #include <QTimer>
-#include <json/reader.h>
 #include <algorithm>
 #include <memory>
 
@@ -17,11 +17,6 @@ namespace tessaryn {
 namespace {
 
 constexpr int kWaitStepMs = 100;
-
-std::optional<Json::Value> parse(const QString& text)
-{
-    return JsonRules::parse(text.toStdString());
-}
 
 void waitInEventLoop(int ms)
 {
@@ -34,35 +29,38 @@ void waitInEventLoop(int ms)
 
 QString BatchPrint::jobSettings(int copies, bool autoCut, bool hflip)
 {
-    return QStringLiteral("{\"copycount\":%1,\"AutoCut\":%2,\"HFlip\":%3,\"PrintDesignMode\":true,\"onlySelectedData\":false}")
-        .arg(copies)
-        .arg(autoCut ? QStringLiteral("true") : QStringLiteral("false"))
-        .arg(hflip ? QStringLiteral("true") : QStringLiteral("false"));
+    PrintJobSettings settings;
+    settings.set(QStringLiteral("copycount"), copies);
+    settings.set(QStringLiteral("AutoCut"), autoCut);
+    settings.set(QStringLiteral("HFlip"), hflip);
+    settings.set(QStringLiteral("PrintDesignMode"), true);
+    settings.set(QStringLiteral("onlySelectedData"), false);
+    return settings.toJson();
 }
 
 QString BatchPrint::planSettings(const Plan& plan)
 {
-    return QStringLiteral("{\"AutoCut\":%1,\"HFlip\":%2}")
-        .arg(plan.autoCut ? QStringLiteral("true") : QStringLiteral("false"))
-        .arg(plan.hflip ? QStringLiteral("true") : QStringLiteral("false"));
+    PrintJobSettings settings;
+    settings.set(QStringLiteral("AutoCut"), plan.autoCut);
+    settings.set(QStringLiteral("HFlip"), plan.hflip);
+    return settings.toJson();
 }
 
 bool BatchPrint::readPlanSettings(const QString& text, Plan* plan)
 {
-    const std::optional<Json::Value> settings = parse(text);
-    if (!settings || !settings->isObject())
+    const std::optional<PrintJobSettings> settings = PrintJobSettings::parse(text);
+    if (!settings)
         return false;
-    JsonRules rules;
-    plan->hflip = rules.toBool((*settings)["HFlip"]);
-    plan->autoCut = rules.toBool((*settings)["AutoCut"]);
+    plan->hflip = settings->hflip;
+    plan->autoCut = settings->autoCut;
     return true;
 }
 
 int BatchPrint::run(CTessarynDoc& document, PrintJobState& state, const QString& config, const StartJob& start,
                     const Wait& wait, const Journal& journal)
 {
-    const std::optional<Json::Value> list = parse(config);
-    if (!list || !list->isArray() || list->empty()) {
+    const std::optional<QList<JournalBatchFile>> list = BatchFileList::read(config);
+    if (!list || list->isEmpty()) {
         showMessage(QStringLiteral("要打印的标签文件列表不正确"));
         return 0;
     }
@@ -72,12 +70,8 @@ int BatchPrint::run(CTessarynDoc& document, PrintJobState& state, const QString&
     Plan plan;
     plan.hflip = chosen.hflip;
     plan.autoCut = chosen.autoCut;
-    JsonRules rules;
-    for (const Json::Value& entry : *list) {
-        const QString name = entry.isObject() ? rules.toText(entry["name"]) : QString();
-        const int copies = entry.isObject() ? rules.toInt(entry["copy"]) : 0;
-        plan.files << JournalBatchFile{name, std::max(1, copies)};
-    }
+    for (const JournalBatchFile& file : *list)
+        plan.files << JournalBatchFile{file.path, std::max(1, file.copies)};
     if (journal)
         plan.journalBatch = journal(plan);
     state.batchContinue = true;

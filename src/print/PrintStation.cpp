@@ -9,14 +9,12 @@
 #include "platform/WaitWithEvents.h"
 #include "print/BatchPrint.h"
 #include "print/RenderWorker.h"
+#include "print/journal/BatchFileList.h"
 #include "print/journal/PrintJournal.h"
 #include "print/journal/ResumeRequest.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <mutex>
 
 namespace tessaryn {
@@ -88,7 +86,7 @@ void PrintStation::printMore(const QString& config)
 {
     if (!readyForNewJob())
         return;
-    const int entries = int(QJsonDocument::fromJson(config.toUtf8()).array().size());
+    const int entries = int(BatchFileList::read(config).value_or(QList<JournalBatchFile>()).size());
     m_batchRunning = true;
     const int started = BatchPrint::run(
         m_document, m_state, config,
@@ -149,16 +147,16 @@ void PrintStation::printFolder(const QString& folder)
         showMessage(QStringLiteral("请先生成标签组"));
         return;
     }
-    QJsonArray entries;
+    QList<JournalBatchFile> entries;
     const QFileInfoList files =
         QDir(folder).entryInfoList({LabelFileName::pattern()}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& file : files)
-        entries.append(QJsonObject{{QStringLiteral("name"), file.absoluteFilePath()}, {QStringLiteral("copy"), 1}});
+        entries << JournalBatchFile{file.absoluteFilePath(), 1};
     if (entries.isEmpty()) {
         showMessage(QStringLiteral("没有数据"), QStringLiteral("提示信息"), UiHost::Icon::Information);
         return;
     }
-    printMore(QString::fromUtf8(QJsonDocument(entries).toJson(QJsonDocument::Compact)));
+    printMore(BatchFileList::write(entries));
 }
 
 void PrintStation::printPreview()

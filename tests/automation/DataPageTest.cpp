@@ -37,11 +37,14 @@ struct Panels final : PanelHost {
     QStringList opened;
     bool dataPanelVisible() const override { return false; }
     bool dataPanelExists() const override { return false; }
-    void openDataPanel(const QString& page) override { opened << page; }
+    void openDataPanel(DataPanelStart start) override
+    {
+        opened << (start == DataPanelStart::CreateSequence ? QStringLiteral("sequence") : QStringLiteral("records"));
+    }
     void expandDataPanel() override {}
     void setPropertyPanelVisible(bool) override {}
     void giveSidePanelRoom() override {}
-    void showGroupPanel(const QString&) override {}
+    void showGroupPanel() override {}
 };
 
 struct PanelControlHost final : ControlHost {
@@ -264,7 +267,7 @@ TEST_F(DataPageTest, ImportFromAPageOpensTheSourceDialogAndThenTheDataPane)
     js(bench->data->page(), QStringLiteral("tessaryn.ctl.ImportData(); 0"));
     (void)QTest::qWaitFor([] { return !bench->host.panes.opened.isEmpty(); }, kWaitMs);
     driver.stop();
-    EXPECT_EQ(bench->host.panes.opened, QStringList{QStringLiteral("../html/dataEdit.htm?unused=1")});
+    EXPECT_EQ(bench->host.panes.opened, QStringList{QStringLiteral("records")});
     EXPECT_EQ(bench->ctl.DataGridPage(0, 10, QString()).value(QStringLiteral("total")).toInt(), 2);
     EXPECT_TRUE(bench->ctl.DataSourceDefine().contains(QStringLiteral("tubes.csv")));
 }

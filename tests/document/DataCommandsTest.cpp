@@ -41,7 +41,7 @@ TEST_F(DataCommandsTest, ImportIntoAnUnsavedLabelUsesATemporaryFile)
     host.answer = UiHost::Answer::Cancel;
     EXPECT_FALSE(LabelFileCommands(doc).confirmDiscard());
     EXPECT_EQ(host.questions().size(), 1);
-    EXPECT_EQ(panels.calls, (QStringList{QStringLiteral("data:../html/dataEdit.htm?unused=1"),
+    EXPECT_EQ(panels.calls, (QStringList{QStringLiteral("data"),
                                          QStringLiteral("room")}));
     // The saved file carries the grid description and the empty table.
     EXPECT_EQ(column0(path, QStringLiteral("select count(*) from mirovel_data")), QStringList{QStringLiteral("0")});
@@ -75,7 +75,7 @@ TEST_F(DataCommandsTest, EditAndSequenceOpenTheDataPane)
 {
     ASSERT_TRUE(doc.SaveLabelAs(root.path(QStringLiteral("pipe.kql"))));
     ASSERT_TRUE(DataCommands::CreateSequence(doc, panels));
-    EXPECT_EQ(panels.calls.last(), QStringLiteral("data:../html/dataEdit.htm?unused=1&action=createBarCode"));
+    EXPECT_EQ(panels.calls.last(), QStringLiteral("data:sequence"));
     panels.dataVisible = true;
     ASSERT_TRUE(DataCommands::CreateSequence(doc, panels));
     EXPECT_EQ(host.messages().last(), QStringLiteral("请直接点击数据编辑界面工具栏上的“批量生成条码”"));

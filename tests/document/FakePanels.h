@@ -14,11 +14,14 @@ public:
     QStringList calls;
     bool dataPanelVisible() const override { return dataVisible; }
     bool dataPanelExists() const override { return dataExists; }
-    void openDataPanel(const QString& page) override { calls << QStringLiteral("data:") + page; }
+    void openDataPanel(DataPanelStart start) override
+    {
+        calls << (start == DataPanelStart::CreateSequence ? QStringLiteral("data:sequence") : QStringLiteral("data"));
+    }
     void expandDataPanel() override { calls << QStringLiteral("expand"); }
     void setPropertyPanelVisible(bool visible) override { calls << QStringLiteral("property:%1").arg(visible); }
     void giveSidePanelRoom() override { calls << QStringLiteral("room"); }
-    void showGroupPanel(const QString& page) override { calls << QStringLiteral("group:") + page; }
+    void showGroupPanel() override { calls << QStringLiteral("group"); }
 };
 
 } // namespace tessaryn::test

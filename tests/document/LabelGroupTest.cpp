@@ -340,7 +340,7 @@ TEST_F(LabelGroupTest, OpeningAGroupFolder)
     EXPECT_TRUE(panels.calls.isEmpty());
     group.OpenGroupFolder(folder);
     EXPECT_EQ(group.LabelGroupDir(), folder);
-    EXPECT_EQ(panels.calls, (QStringList{QStringLiteral("room"), QStringLiteral("group:../html/groupPanel.htm")}));
+    EXPECT_EQ(panels.calls, (QStringList{QStringLiteral("room"), QStringLiteral("group")}));
 
     // A modified label: Cancel stops, a save that leaves it modified stops.
     doc.SetModified(true);

@@ -8,6 +8,7 @@
 #include "objects/CDrawRect.h"
 #include "objects/CDrawTable.h"
 #include "objects/KindCode.h"
+#include "platform/questions/DesignQuestions.h"
 #include "support/ScriptedUiHost.h"
 #include "support/TempRoot.h"
 #include "view/FakeToolView.h"
@@ -57,21 +58,24 @@ struct Fixture {
         });
         // The pages answer as a person would: change the object and say OK,
         // a 2 × 3 table, a background, a cell's shading, the template.
-        ui.answerDialogsWith([this](const QString& page, auto&&...) -> QString {
-            if (page == QLatin1String("property_pop.htm")) {
-                view.selection.head()->fields().value = QStringLiteral("CD34");
-                return QStringLiteral("ok");
-            }
-            if (page == QLatin1String("newtable.htm"))
-                return QStringLiteral(R"({"row":2,"col":3,"lineStyle":0,"lineWidth":1,"background":""})");
-            if (page == QLatin1String("selectBackground.htm"))
-                return QStringLiteral("bg_dots.png");
-            if (page == QLatin1String("cellproperty_pop.htm"))
-                return QStringLiteral("shade_grey.bmp");
-            if (page == QLatin1String("selectTemplate.htm"))
-                return stampTemplate();
-            return QString();
+        ui.answerQuestionsWith<PropertyDialogQuestion>([this](const PropertyDialogQuestion&) {
+            view.selection.head()->fields().value = QStringLiteral("CD34");
+            return PropertyDialogAnswer{true};
         });
+        ui.answerQuestionsWith<NewTableQuestion>([](const NewTableQuestion&) {
+            NewTableAnswer answer;
+            answer.answered = true;
+            answer.rows = 2;
+            answer.columns = 3;
+            answer.lineWidth = 1;
+            return answer;
+        });
+        ui.answerQuestionsWith<BackgroundQuestion>(
+            [](const BackgroundQuestion&) { return BackgroundAnswer{true, QStringLiteral("bg_dots.png")}; });
+        ui.answerQuestionsWith<CellBackgroundQuestion>(
+            [](const CellBackgroundQuestion&) { return CellBackgroundAnswer{true, QStringLiteral("shade_grey.bmp")}; });
+        ui.answerQuestionsWith<TemplateQuestion>(
+            [this](const TemplateQuestion&) { return TemplateAnswer{true, stampTemplate()}; });
 
     }
     // The label as opened: one step to go back to, nothing unsaved.

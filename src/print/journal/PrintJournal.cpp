@@ -7,12 +7,10 @@
 #include "platform/SqliteStatement.h"
 #include "platform/SqliteTransaction.h"
 #include "platform/Translator.h"
+#include "print/journal/BatchFileList.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
@@ -106,30 +104,18 @@ constexpr qsizetype kMaxLabelCopyBytes = 64 * 1024 * 1024;
 constexpr qint64 kMaxLabelCopies = 100000000;
 constexpr int kMaxBatchFiles = 100000;
 
-QString filesText(const QList<JournalBatchFile>& files)
-{
-    QJsonArray list;
-    for (const JournalBatchFile& file : files)
-        list.append(QJsonObject{{QStringLiteral("name"), file.path}, {QStringLiteral("copy"), file.copies}});
-    return files.isEmpty() ? QString() : QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
-}
-
 // The files of a batch as its row lists them; nothing when the text is not
 // such a list (the row is then left out).
 std::optional<QList<JournalBatchFile>> filesFrom(const QString& text)
 {
-    QList<JournalBatchFile> files;
     if (text.isEmpty())
-        return files;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
-    if (!document.isArray() || document.array().isEmpty() || document.array().size() > kMaxBatchFiles)
+        return QList<JournalBatchFile>();
+    const std::optional<QList<JournalBatchFile>> files = BatchFileList::read(text);
+    if (!files || files->isEmpty() || files->size() > kMaxBatchFiles)
         return std::nullopt;
-    for (const QJsonValue& entry : document.array()) {
-        const QString path = entry.toObject().value(QStringLiteral("name")).toString();
-        const int copies = entry.toObject().value(QStringLiteral("copy")).toInt(0);
-        if (path.isEmpty() || copies < 1 || copies > PrintJobSettings::kMaxCopies)
+    for (const JournalBatchFile& file : *files) {
+        if (file.path.isEmpty() || file.copies < 1 || file.copies > PrintJobSettings::kMaxCopies)
             return std::nullopt;
-        files << JournalBatchFile{path, copies};
     }
     return files;
 }
@@ -469,7 +455,7 @@ qint64 PrintJournal::beginJob(const JournalJob& job, int keepDays, int keepLabel
     if (job.batch > 0)
         insert.bind(12, job.batch);
     insert.bind(13, qint64(job.batchIndex));
-    insert.bind(14, filesText(job.files));
+    insert.bind(14, BatchFileList::write(job.files));
     if (!run(insert))
         return 0;
     SqliteStatement id(m_db.handle(), "select last_insert_rowid()");
