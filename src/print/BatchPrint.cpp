@@ -29,21 +29,17 @@ void waitInEventLoop(int ms)
 
 QString BatchPrint::jobSettings(int copies, bool autoCut, bool hflip)
 {
-    PrintJobSettings settings;
-    settings.set(QStringLiteral("copycount"), copies);
-    settings.set(QStringLiteral("AutoCut"), autoCut);
-    settings.set(QStringLiteral("HFlip"), hflip);
-    settings.set(QStringLiteral("PrintDesignMode"), true);
-    settings.set(QStringLiteral("onlySelectedData"), false);
-    return settings.toJson();
+    return QStringLiteral("{\"copycount\":%1,\"AutoCut\":%2,\"HFlip\":%3,\"PrintDesignMode\":true,\"onlySelectedData\":false}")
+        .arg(copies)
+        .arg(autoCut ? QStringLiteral("true") : QStringLiteral("false"))
+        .arg(hflip ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 QString BatchPrint::planSettings(const Plan& plan)
 {
-    PrintJobSettings settings;
-    settings.set(QStringLiteral("AutoCut"), plan.autoCut);
-    settings.set(QStringLiteral("HFlip"), plan.hflip);
-    return settings.toJson();
+    return QStringLiteral("{\"AutoCut\":%1,\"HFlip\":%2}")
+        .arg(plan.autoCut ? QStringLiteral("true") : QStringLiteral("false"))
+        .arg(plan.hflip ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 bool BatchPrint::readPlanSettings(const QString& text, Plan* plan)
