@@ -55,8 +55,14 @@ bool BatchPrint::readPlanSettings(const QString& text, Plan* plan)
 int BatchPrint::run(CTessarynDoc& document, PrintJobState& state, const QString& config, const StartJob& start,
                     const Wait& wait, const Journal& journal)
 {
-    const std::optional<QList<JournalBatchFile>> list = BatchFileList::read(config);
-    if (!list || list->isEmpty()) {
+    return run(document, state, BatchFileList::read(config).value_or(QList<JournalBatchFile>()), start, wait,
+               journal);
+}
+
+int BatchPrint::run(CTessarynDoc& document, PrintJobState& state, const QList<JournalBatchFile>& files,
+                    const StartJob& start, const Wait& wait, const Journal& journal)
+{
+    if (files.isEmpty()) {
         showMessage(QStringLiteral("要打印的标签文件列表不正确"));
         return 0;
     }
@@ -66,7 +72,7 @@ int BatchPrint::run(CTessarynDoc& document, PrintJobState& state, const QString&
     Plan plan;
     plan.hflip = chosen.hflip;
     plan.autoCut = chosen.autoCut;
-    for (const JournalBatchFile& file : *list)
+    for (const JournalBatchFile& file : files)
         plan.files << JournalBatchFile{file.path, std::max(1, file.copies)};
     if (journal)
         plan.journalBatch = journal(plan);

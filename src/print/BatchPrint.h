@@ -39,6 +39,10 @@ public:
     // Returns how many jobs were started.
     static int run(CTessarynDoc& document, PrintJobState& state, const QString& config, const StartJob& start,
                    const Wait& wait = {}, const Journal& journal = {});
+    // The same for a list already read; an empty list is refused with the
+    // same message as a list that is no list.
+    static int run(CTessarynDoc& document, PrintJobState& state, const QList<JournalBatchFile>& files,
+                   const StartJob& start, const Wait& wait = {}, const Journal& journal = {});
 
     // Prints the plan's files from `first` on (the earlier ones printed).
     static int print(CTessarynDoc& document, PrintJobState& state, const Plan& plan, int first,

@@ -84,12 +84,17 @@ int PrintStation::paperBoxHeight(bool force)
 
 void PrintStation::printMore(const QString& config)
 {
+    printFiles(BatchFileList::read(config).value_or(QList<JournalBatchFile>()));
+}
+
+void PrintStation::printFiles(const QList<JournalBatchFile>& files)
+{
     if (!readyForNewJob())
         return;
-    const int entries = int(BatchFileList::read(config).value_or(QList<JournalBatchFile>()).size());
+    const int entries = int(files.size());
     m_batchRunning = true;
     const int started = BatchPrint::run(
-        m_document, m_state, config,
+        m_document, m_state, files,
         [this](const QString& settings, bool needPrintZZ) { return m_job.start(settings, needPrintZZ); }, {},
         [this](const BatchPrint::Plan& plan) { return journalBatch(plan, 0); });
     m_batchRunning = false;
@@ -156,7 +161,7 @@ void PrintStation::printFolder(const QString& folder)
         showMessage(QStringLiteral("没有数据"), QStringLiteral("提示信息"), UiHost::Icon::Information);
         return;
     }
-    printMore(BatchFileList::write(entries));
+    printFiles(entries);
 }
 
 void PrintStation::printPreview()

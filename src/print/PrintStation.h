@@ -70,6 +70,8 @@ public:
     // each.
     void printMore(const QString& config);
     void printFolder(const QString& folder);
+    // The files of a batch, read once.
+    void printFiles(const QList<JournalBatchFile>& files);
 
     // Refused while a job runs, as starting one is.
     void printPreview();
