@@ -6,7 +6,7 @@ Every program runs on the same virtual display (Xvfb) under the same window
 manager (openbox), both started here, each with an empty home folder, a
 private XDG_RUNTIME_DIR (so no program finds another's single-instance lock)
 and, for the Qt programs, a DevTools port of its own picked free. Runs
-alternate between the programs. For each, once settled, over the whole
+alternate between the programs. For each, shown and idle, over the whole
 process tree (the program and every web engine process it started):
 
   PSS             the proportional set size: shared pages split between all
@@ -15,9 +15,15 @@ process tree (the program and every web engine process it started):
   distinct pages  every physical page the tree maps, each shared page
                   counted once (from /proc/PID/pagemap; needs root).
 
-The floor is tessaryn_engine_floor (built with the benchmarks): one window
-with one web view and a small form, started with the designer's engine
-flags. gLabels is measured when glabels-3 is installed (Debian: glabels),
+Each is measured twice: shown (3 s after its window is ready) and idle
+(20 s after). The web engine collects what its pages' start-up left behind
+only once they have been quiet a few seconds (V8's memory reducer, about
+8 s after the load), so the idle figure is what the program holds while a
+user works in another window, and the one the ratios are taken from.
+
+The floor is tessaryn_engine_floor (built with the benchmarks): one window,
+maximized as the designer's first window is, with one web view and a small
+form, started with the designer's engine flags. gLabels is measured when glabels-3 is installed (Debian: glabels),
 once its main window is shown and its memory has settled. Needs Xvfb,
 openbox and x11-utils (xprop, xwininfo).
 
@@ -37,6 +43,7 @@ import time
 import urllib.request
 
 SETTLE_S = 3.0
+IDLE_S = 20.0
 READY_LIMIT_S = 60.0
 PAGE = os.sysconf('SC_PAGE_SIZE')
 PFN_MASK = (1 << 55) - 1
@@ -164,12 +171,16 @@ def measure(command, env, ready, watcher=None):
             if time.monotonic() - start > READY_LIMIT_S:
                 raise RuntimeError(f'{command[0]} was not ready within {READY_LIMIT_S:.0f} s')
             time.sleep(0.2)
-        time.sleep(SETTLE_S)
-        if process.poll() is not None:
-            raise RuntimeError(f'{command[0]} ended early (status {process.returncode})')
-        pids = tree(process.pid)
-        pss, distinct, top = measure_tree(pids)
-        return {'pss': pss, 'distinct': distinct, 'processes': len(pids), 'top': top}
+        ready_at = time.monotonic()
+        found = {}
+        for moment, after in (('shown', SETTLE_S), ('idle', IDLE_S)):
+            time.sleep(max(0.0, ready_at + after - time.monotonic()))
+            if process.poll() is not None:
+                raise RuntimeError(f'{command[0]} ended early (status {process.returncode})')
+            pids = tree(process.pid)
+            pss, distinct, top = measure_tree(pids)
+            found[moment] = {'pss': pss, 'distinct': distinct, 'processes': len(pids), 'top': top}
+        return found
     finally:
         process.terminate()
         try:
@@ -328,28 +339,30 @@ def main():
             if other:
                 results['glabels'].append(other)
 
-    def median(name, key):
-        return statistics.median(r[key] for r in results[name])
+    def median(name, moment, key):
+        return statistics.median(r[moment][key] for r in results[name])
 
-    print(f'settled memory, medians of {args.runs} alternating runs (after one not counted) on Xvfb with openbox')
-    print(f'{"":28}{"PSS":>12}{"distinct pages":>18}  processes')
     rows = [('designer (tessaryn)', 'designer'), ('engine floor', 'floor')]
     if glabels:
         rows.append(('glabels-3', 'glabels'))
-    for title, name in rows:
-        print(f'{title:28}{mib(median(name, "pss")):>12}{mib(median(name, "distinct")):>18}  '
-              f'{results[name][0]["processes"]}')
-    for title, name in rows[1:]:
-        print(f'designer / {title:17}{median("designer", "pss") / median(name, "pss"):12.2f}'
-              f'{median("designer", "distinct") / median(name, "distinct"):18.2f}')
+    print(f'memory, medians of {args.runs} alternating runs (after one not counted) on Xvfb with openbox')
+    for moment, when in (('shown', f'{SETTLE_S:.0f} s after the window is ready'),
+                         ('idle', f'{IDLE_S:.0f} s after the window is ready')):
+        print(f'{moment}, {when}:')
+        print(f'{"":28}{"PSS":>12}{"distinct pages":>18}  processes')
+        for title, name in rows:
+            print(f'{title:28}{mib(median(name, moment, "pss")):>12}{mib(median(name, moment, "distinct")):>18}  '
+                  f'{results[name][0][moment]["processes"]}')
+        for title, name in rows[1:]:
+            print(f'designer / {title:17}{median("designer", moment, "pss") / median(name, moment, "pss"):12.2f}'
+                  f'{median("designer", moment, "distinct") / median(name, moment, "distinct"):18.2f}')
     if not glabels:
         print('glabels-3 is not installed (Debian: glabels): no ratio to it')
     # Where the designer's memory goes: the web engine's code pages are
     # most of it, shared by its processes.
-    print('designer, largest PSS by mapping (last run):')
-    for name, part in results['designer'][-1]['top'][:8]:
+    print('designer idle, largest PSS by mapping (last run):')
+    for name, part in results['designer'][-1]['idle']['top'][:8]:
         print(f'  {mib(part)}  {os.path.basename(name)}')
-
 
 if __name__ == '__main__':
     main()

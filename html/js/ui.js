@@ -19,6 +19,10 @@
     root = root || document;
     if (!ctl || ctl.language === 'Chinese')
       return;
+    // The page speaks English from here on: screen readers and the
+    // engine's own choices (fonts, hyphenation) go by its language.
+    if (root === document)
+      document.documentElement.lang = 'en';
     // Every text of the page is collected and translated in one call.
     var jobs = [];
     root.querySelectorAll('[data-t]').forEach(function (el) {

@@ -722,7 +722,9 @@ void CTessarynView::paintCaptions(QPainter& painter)
     const QPoint sizeTopLeft = m_geometry.logicalToClient({r.left - 4500, r.top - 3000});
     const QPoint labelBottom = m_geometry.logicalToClient({r.left, r.top - 1000});
     painter.setPen(Qt::white);
-    QFont font(QStringLiteral("宋体"));
+    // The window's own font: these are the window's words, not the label's,
+    // and a family named here would load a font the desktop may not use.
+    QFont font = this->font();
     font.setPixelSize(12);
     painter.setFont(font);
     const int right = m_geometry.clientSize().width();
@@ -736,7 +738,8 @@ void CTessarynView::paintCaptions(QPainter& painter)
 
     const int records = m_document.records().RowCount();
     if (!m_designMode && records > 0) {
-        QFont bold(QStringLiteral("黑体"));
+        QFont bold = this->font();
+        bold.setBold(true);
         bold.setPixelSize(16);
         painter.setFont(bold);
         // On the size caption's line, after it: the two never overlap,

@@ -709,13 +709,15 @@ TEST_F(PaneTest, PagesSwitchToEnglish)
 {
     SetCachedLanguage(QStringLiteral("English"));
     ClearTranslations();
-    // The toolbar is hidden while it loads and first seen in English.
+    // The toolbar is not even laid out while it loads (an English window
+    // never lays out, nor loads a font for, the Chinese it is written in),
+    // and is first seen in English, marked as English.
     QWebEngineScript watch;
     watch.setName(QStringLiteral("watchShown"));
     watch.setInjectionPoint(QWebEngineScript::DocumentCreation);
     watch.setWorldId(QWebEngineScript::MainWorld);
     watch.setSourceCode(QStringLiteral(R"js(
-        document.addEventListener('DOMContentLoaded', () => { window.atLoad = getComputedStyle(document.body).visibility; });
+        document.addEventListener('DOMContentLoaded', () => { window.atLoad = getComputedStyle(document.body).display; });
         new MutationObserver((changes, observer) => {
           if (!document.documentElement.dataset.shown) return;
           window.firstSeen = document.getElementById('undo').title;
@@ -728,7 +730,8 @@ TEST_F(PaneTest, PagesSwitchToEnglish)
                                                          "document.getElementById('tab1').textContent === 'Object'")));
     ASSERT_TRUE(waitFor(page("toolbar"), QStringLiteral("(document.documentElement && document.documentElement.dataset.ready) === '1' && "
                                                         "document.getElementById('undo').title === 'Undo'")));
-    EXPECT_EQ(js(page("toolbar"), QStringLiteral("window.atLoad + ' ' + window.firstSeen")).toString(), QStringLiteral("hidden Undo"));
+    EXPECT_EQ(js(page("toolbar"), QStringLiteral("window.atLoad + ' ' + window.firstSeen")).toString(), QStringLiteral("none Undo"));
+    EXPECT_EQ(js(page("toolbar"), QStringLiteral("document.documentElement.lang")).toString(), QStringLiteral("en"));
     page("toolbar")->scripts().remove(watch);
     // No text of either page is left in Chinese.
     const QString leftOver = QStringLiteral(
@@ -754,6 +757,7 @@ TEST_F(PaneTest, PagesSwitchToEnglish)
     b().panes.value(QStringLiteral("property"))->reload();
     ASSERT_TRUE(waitFor(page("property"), QStringLiteral("(document.documentElement && document.documentElement.dataset.ready) === '1' && "
                                                          "document.getElementById('tab1').textContent === '对象'")));
+    EXPECT_EQ(js(page("property"), QStringLiteral("document.documentElement.lang")).toString(), QStringLiteral("zh"));
 }
 
 TEST_F(PaneTest, TheMainWindowSwitchesItsMenusAndAsksFirst)
