@@ -232,9 +232,13 @@ void tell(const QString& text)
 } // namespace
 
 // A label sent and never confirmed may be on the tape: only the person at
-// the printer can tell, so they are asked (nothing when they cancel).
-std::optional<UnconfirmedLabel> PrintStation::askUnconfirmed(const ResumeOutcome& outcome)
+// the printer can tell, so they are asked, and the journal is asked again
+// with their answer (nothing when they cancel). Any other outcome stands.
+std::optional<ResumeOutcome> PrintStation::settleUnconfirmed(
+    const ResumeOutcome& outcome, const std::function<ResumeOutcome(UnconfirmedLabel)>& askAgain)
 {
+    if (outcome.kind != ResumeOutcome::Kind::Unconfirmed)
+        return outcome;
     ResumeOutcome sent = outcome;
     sent.detail.clear(); // the label's values go on a line of their own
     const QString question = sent.text() + QLatin1Char('\n') + outcome.detail + QStringLiteral("\n\n")
@@ -243,7 +247,7 @@ std::optional<UnconfirmedLabel> PrintStation::askUnconfirmed(const ResumeOutcome
                                                              UiHost::Buttons::YesNoCancel);
     if (answer == UiHost::Answer::Cancel)
         return std::nullopt;
-    return answer == UiHost::Answer::Yes ? UnconfirmedLabel::PrintAgain : UnconfirmedLabel::Skip;
+    return askAgain(answer == UiHost::Answer::Yes ? UnconfirmedLabel::PrintAgain : UnconfirmedLabel::Skip);
 }
 
 bool PrintStation::printJournaledJob(qint64 id, const std::optional<QString>& reprintRecords)
@@ -251,14 +255,12 @@ bool PrintStation::printJournaledJob(qint64 id, const std::optional<QString>& re
     if (!readyForNewJob())
         return false;
     ResumeRequest request;
-    ResumeOutcome outcome =
-        reprintRecords ? request.reprint(id, *reprintRecords) : request.resume(id, UnconfirmedLabel::Ask);
-    if (outcome.kind == ResumeOutcome::Kind::Unconfirmed) {
-        const std::optional<UnconfirmedLabel> answer = askUnconfirmed(outcome);
-        if (!answer)
-            return false;
-        outcome = request.resume(outcome.job.id, *answer);
-    }
+    const std::optional<ResumeOutcome> settled = settleUnconfirmed(
+        reprintRecords ? request.reprint(id, *reprintRecords) : request.resume(id, UnconfirmedLabel::Ask),
+        [&request, id](UnconfirmedLabel answer) { return request.resume(id, answer); });
+    if (!settled)
+        return false;
+    const ResumeOutcome& outcome = *settled;
     switch (outcome.kind) {
     case ResumeOutcome::Kind::Batch:
         return printJournaledBatch(request, outcome, reprintRecords.has_value());
@@ -322,17 +324,15 @@ bool PrintStation::printJournaledBatch(ResumeRequest& request, const ResumeOutco
     if (!done.isEmpty() && done.last().ending != JobEnding::Finished) {
         const JournalJob& stopped = done.last();
         next = stopped.batchIndex;
-        ResumeOutcome resume = request.resumeJob(stopped, UnconfirmedLabel::Ask);
-        if (resume.kind == ResumeOutcome::Kind::Unconfirmed) {
-            const std::optional<UnconfirmedLabel> answer = askUnconfirmed(resume);
-            if (!answer)
-                return false;
-            resume = request.resumeJob(stopped, *answer);
-        }
+        const std::optional<ResumeOutcome> resume =
+            settleUnconfirmed(request.resumeJob(stopped, UnconfirmedLabel::Ask),
+                              [&request, &stopped](UnconfirmedLabel answer) { return request.resumeJob(stopped, answer); });
+        if (!resume)
+            return false;
         // A file whose labels all printed goes on with the next file, whose
         // job feeds them out.
-        if (resume.ready())
-            rest = resume.part;
+        if (resume->ready())
+            rest = resume->part;
         else
             next = stopped.batchIndex + 1;
     }

@@ -108,7 +108,8 @@ public:
 
 private:
     bool printJournaledJob(qint64 id, const std::optional<QString>& reprintRecords);
-    static std::optional<UnconfirmedLabel> askUnconfirmed(const ResumeOutcome& outcome);
+    static std::optional<ResumeOutcome> settleUnconfirmed(const ResumeOutcome& outcome,
+                                                          const std::function<ResumeOutcome(UnconfirmedLabel)>& askAgain);
     bool printJournaledBatch(ResumeRequest& request, const ResumeOutcome& batch, bool reprint);
     // Prints a batch's files from `first` on, the job before them (if any)
     // already started; false when none started.

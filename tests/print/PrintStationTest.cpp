@@ -171,3 +171,53 @@ TEST_F(PrintStationTest, ALabelGroupIsOneJobThatResumesAtTheFileItStoppedAt)
     EXPECT_TRUE(files[3].labelPath.endsWith(QStringLiteral("c.kql")));
     EXPECT_EQ(files[3].ending, JobEnding::Finished);
 }
+
+// A job stopped with a label sent and never confirmed asks the person at
+// the printer about that label once: cancelled, nothing prints and the job
+// stays to be resumed; yes prints it again with the rest; no goes on after
+// it.
+TEST_F(PrintStationTest, ResumingAJobAsksOnceAboutTheLabelThePrinterDidNotConfirm)
+{
+    test::ScriptedUiHost ui;
+    SimulatorProcess sim({QStringLiteral("--width-code"), QStringLiteral("3"), QStringLiteral("--instant")});
+    ASSERT_TRUE(sim.isReady());
+    m_station->connection().setRememberedPort(sim.linkPath());
+    ASSERT_TRUE(m_doc.SaveLabelAs(m_root.filePath(QStringLiteral("one.kql"))));
+    ASSERT_TRUE(m_station->start(QStringLiteral("{\"copycount\":3,\"AutoCut\":true,\"PrintDesignMode\":true}"), true))
+        << ui.messages().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(m_station->job().waitForEnd(20000));
+    PrintJournal journal;
+    ASSERT_TRUE(journal.open());
+    const QList<JournalJob> jobs = journal.jobs();
+    ASSERT_EQ(jobs.size(), 1) << ui.messages().join(QLatin1Char('|')).toStdString();
+    const qint64 id = jobs[0].id;
+
+    // As if the program stopped while the second copy was on its way.
+    const QByteArray stop = QStringLiteral("update labels set state = 'sent', confirmed = null where job = %1 and copy = 1;"
+                                           "delete from labels where job = %1 and copy = 2;"
+                                           "update jobs set ended = null, ending = null where id = %1;")
+                                .arg(id)
+                                .toUtf8();
+    struct Case {
+        int line;
+        UiHost::Answer answer;
+        bool started;
+        int printed;
+    };
+    for (const Case& c : {Case{__LINE__, UiHost::Answer::Cancel, false, 0}, Case{__LINE__, UiHost::Answer::Yes, true, 2},
+                          Case{__LINE__, UiHost::Answer::No, true, 1}}) {
+        SCOPED_TRACE(c.line);
+        {
+            SqliteConnection db(PrintJournal::defaultPath(), SqliteConnection::Mode::ReadWrite);
+            ASSERT_TRUE(db.exec(stop));
+        }
+        ui.clear();
+        ui.answer = c.answer;
+        const int piecesBefore = int(sim.pieces().size());
+        EXPECT_EQ(m_station->resumeJob(id), c.started) << ui.messages().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(m_station->job().waitForEnd(20000));
+        ASSERT_EQ(ui.questions().size(), 1) << ui.messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(ui.questions()[0].contains(QStringLiteral("没有确认")));
+        EXPECT_EQ(int(sim.pieces().size()) - piecesBefore, c.printed);
+    }
+}
