@@ -122,7 +122,6 @@
   }
 
   function setupLabelTab() {
-    fillOptions(document.getElementById('Dither'), DITHER);
     var sizes = { labelWidth: 'width', labelHeight: 'height' };
     Object.keys(sizes).forEach(function (id) {
       document.getElementById(id).addEventListener('change', async function (e) {
@@ -566,6 +565,12 @@
     reloadLabelsizeSetting();
   };
 
+  // The label tab's choices are there before the page's words are
+  // translated, and translated with them: an English window never lays
+  // them out in Chinese (which would load a CJK font for nothing).
+  if (document.getElementById('Dither'))
+    fillOptions(document.getElementById('Dither'), DITHER);
+
   ui.start(async function (c) {
     ctl = c;
     if (!document.getElementById('panel2')) {
@@ -580,7 +585,6 @@
       if (e.target.value)
         await ctl.Selection.SelectObject(e.target.value);
     });
-    await ui.translate(ctl, document.getElementById('Dither'));
     // The installed printers are looked up when the list is first opened.
     var printers = document.getElementById('printerType');
     printers.append(ui.el('option', { value: ctl.printerType, text: ctl.printerType }));

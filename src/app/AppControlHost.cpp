@@ -193,6 +193,7 @@ void AppControlHost::reloadPanes()
 {
     if (!m_pages)
         return;
+    HtmlHost::markPagesLanguage(); // the panes reload in the new language
     for (const PaneEntry& entry : kPanes) {
         if (QDockWidget* d = dockNamed(QString::fromLatin1(entry.name)); d && entry.kind == PaneKind::Panel)
             d->setWindowTitle(Translate(QString::fromUtf8(entry.title)));

@@ -77,6 +77,7 @@ QUrl CActionView::pageUrl(const QString& relativePath)
 void CActionView::loadPage(const QString& relativePath)
 {
     m_pendingPage.clear();
+    HtmlHost::markPagesLanguage();
     load(pageUrl(relativePath));
 }
 

@@ -4,6 +4,7 @@
 #include "automation/CHtmlDialog.h"
 #include "automation/ICTessarynCtrl.h"
 #include "document/CTessarynDoc.h"
+#include "platform/Settings.h"
 #include "print/PrintJobEvents.h"
 
 #include <QCoreApplication>
@@ -48,6 +49,37 @@ QWebEngineProfile* HtmlHost::profile()
         return p;
     }();
     return shared;
+}
+
+// The pages are written in Chinese and say so (lang="zh"); an English
+// interface translates them as they start. The engine picks fonts by a
+// page's language as soon as it styles the page, and a page still marked
+// Chinese makes it load a CJK font (several MiB in the page process) to
+// resolve its generic families. So every page is marked with the
+// interface's language the moment its root element exists, before the
+// parser reaches its style sheets and scripts.
+void HtmlHost::markPagesLanguage()
+{
+    static QString marked;
+    const QString language = CurrentLanguage() == QStringLiteral("Chinese") ? QStringLiteral("zh") : QStringLiteral("en");
+    if (language == marked)
+        return;
+    QWebEngineScriptCollection& scripts = *profile()->scripts();
+    for (const QWebEngineScript& old : scripts.find(QStringLiteral("pageLanguage")))
+        scripts.remove(old);
+    QWebEngineScript script;
+    script.setName(QStringLiteral("pageLanguage"));
+    script.setSourceCode(QStringLiteral("new MutationObserver(function (changes, observer) {"
+                                        "  if (!document.documentElement) return;"
+                                        "  document.documentElement.lang = '%1';"
+                                        "  observer.disconnect();"
+                                        "}).observe(document, { childList: true });")
+                             .arg(language));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    scripts.insert(script);
+    marked = language;
 }
 
 CActionView* HtmlHost::createPane(const QString& name, const QString& page, QWidget* parent, bool whenShown)

@@ -58,6 +58,9 @@ public:
     // One profile for every page: kept off the record (nothing written to
     // disk) and given Qt's channel script before any page script runs.
     static QWebEngineProfile* profile();
+    // Marks the pages loaded from now on with the interface's language,
+    // before anything in them is styled (see HtmlHost.cpp).
+    static void markPagesLanguage();
 
 private:
     struct Pane {

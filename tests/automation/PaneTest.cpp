@@ -709,6 +709,7 @@ TEST_F(PaneTest, PagesSwitchToEnglish)
 {
     SetCachedLanguage(QStringLiteral("English"));
     ClearTranslations();
+    HtmlHost::markPagesLanguage(); // as the window does before reloading its panes
     // The toolbar is not even laid out while it loads (an English window
     // never lays out, nor loads a font for, the Chinese it is written in),
     // and is first seen in English, marked as English.
@@ -717,7 +718,7 @@ TEST_F(PaneTest, PagesSwitchToEnglish)
     watch.setInjectionPoint(QWebEngineScript::DocumentCreation);
     watch.setWorldId(QWebEngineScript::MainWorld);
     watch.setSourceCode(QStringLiteral(R"js(
-        document.addEventListener('DOMContentLoaded', () => { window.atLoad = getComputedStyle(document.body).display; });
+        document.addEventListener('DOMContentLoaded', () => { window.atLoad = getComputedStyle(document.body).display + ' ' + document.documentElement.lang; });
         new MutationObserver((changes, observer) => {
           if (!document.documentElement.dataset.shown) return;
           window.firstSeen = document.getElementById('undo').title;
@@ -730,7 +731,7 @@ TEST_F(PaneTest, PagesSwitchToEnglish)
                                                          "document.getElementById('tab1').textContent === 'Object'")));
     ASSERT_TRUE(waitFor(page("toolbar"), QStringLiteral("(document.documentElement && document.documentElement.dataset.ready) === '1' && "
                                                         "document.getElementById('undo').title === 'Undo'")));
-    EXPECT_EQ(js(page("toolbar"), QStringLiteral("window.atLoad + ' ' + window.firstSeen")).toString(), QStringLiteral("none Undo"));
+    EXPECT_EQ(js(page("toolbar"), QStringLiteral("window.atLoad + ' ' + window.firstSeen")).toString(), QStringLiteral("none en Undo"));
     EXPECT_EQ(js(page("toolbar"), QStringLiteral("document.documentElement.lang")).toString(), QStringLiteral("en"));
     page("toolbar")->scripts().remove(watch);
     // No text of either page is left in Chinese.
@@ -754,6 +755,7 @@ TEST_F(PaneTest, PagesSwitchToEnglish)
 
     SetCachedLanguage(QStringLiteral("Chinese"));
     ClearTranslations();
+    HtmlHost::markPagesLanguage();
     b().panes.value(QStringLiteral("property"))->reload();
     ASSERT_TRUE(waitFor(page("property"), QStringLiteral("(document.documentElement && document.documentElement.dataset.ready) === '1' && "
                                                          "document.getElementById('tab1').textContent === '对象'")));
