@@ -566,8 +566,8 @@
   };
 
   // The label tab's choices are there before the page's words are
-  // translated, and translated with them: an English window never lays
-  // them out in Chinese (which would load a CJK font for nothing).
+  // translated, and translated with them: an English window never shows
+  // them in Chinese, not even for a moment.
   if (document.getElementById('Dither'))
     fillOptions(document.getElementById('Dither'), DITHER);
 

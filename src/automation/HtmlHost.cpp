@@ -53,11 +53,12 @@ QWebEngineProfile* HtmlHost::profile()
 
 // The pages are written in Chinese and say so (lang="zh"); an English
 // interface translates them as they start. The engine picks fonts by a
-// page's language as soon as it styles the page, and a page still marked
-// Chinese makes it load a CJK font (several MiB in the page process) to
-// resolve its generic families. So every page is marked with the
-// interface's language the moment its root element exists, before the
-// parser reaches its style sheets and scripts.
+// page's language from the moment it styles the page: an English window
+// whose pages were still marked Chinese then had a CJK font (several MiB)
+// loaded into its page process, and screen readers read the English words
+// as Chinese. So every page is marked with the interface's language the
+// moment its root element exists, before the parser reaches its style
+// sheets and scripts.
 void HtmlHost::markPagesLanguage()
 {
     static QString marked;
