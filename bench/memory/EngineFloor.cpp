@@ -1,7 +1,6 @@
 // The least a program with the designer's web engine set-up holds: one
-// window as large as the designer's first window (maximized), one web view
-// showing a small form, the engine started with the same flags
-// (PrepareWebEngine) and nothing of the designer. Measured by
+// window, one web view showing a small form, the engine started with the
+// same flags (PrepareWebEngine) and nothing of the designer. Measured by
 // designer_memory.py beside the designer.
 #include "app/PageProcessFlags.h"
 
@@ -19,7 +18,7 @@ int main(int argc, char** argv)
                                  "<body><form><label>Copies <input type=number value=1></label>"
                                  "<button type=button>OK</button></form></body></html>"));
     window.setCentralWidget(view);
-    // The window's own pixels grow with its size: as large as the designer's.
-    window.showMaximized();
+    window.resize(1200, 800);
+    window.show();
     return app.exec();
 }

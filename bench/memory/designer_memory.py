@@ -21,9 +21,11 @@ only once they have been quiet a few seconds (V8's memory reducer, about
 8 s after the load), so the idle figure is what the program holds while a
 user works in another window, and the one the ratios are taken from.
 
-The floor is tessaryn_engine_floor (built with the benchmarks): one window,
-maximized as the designer's first window is, with one web view and a small
-form, started with the designer's engine flags. gLabels is measured when glabels-3 is installed (Debian: glabels),
+The floor is tessaryn_engine_floor (built with the benchmarks): one
+1200 x 800 window with one web view and a small form, started with the
+designer's engine flags. The designer opens maximized: on this 1600 x 1000
+display its window's own pixels (the X server's copy, memfd:xorg) are about
+3 MiB more than the floor's. gLabels is measured when glabels-3 is installed (Debian: glabels),
 once its main window is shown and its memory has settled. Needs Xvfb,
 openbox and x11-utils (xprop, xwininfo).
 
