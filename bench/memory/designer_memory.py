@@ -25,9 +25,9 @@ The floor is tessaryn_engine_floor (built with the benchmarks): one
 1200 x 800 window with one web view and a small form, started with the
 designer's engine flags. The designer opens maximized: on this 1600 x 1000
 display its window's own pixels (the X server's copy, memfd:xorg) are about
-3 MiB more than the floor's. gLabels is measured when glabels-3 is installed (Debian: glabels),
-once its main window is shown and its memory has settled. Needs Xvfb,
-openbox and x11-utils (xprop, xwininfo).
+3 MiB more than the floor's. gLabels is measured when glabels-3 is
+installed (Debian: glabels), once its main window is shown and its memory
+has settled. Needs Xvfb, openbox and x11-utils (xprop, xwininfo).
 
     python3 bench/memory/designer_memory.py [--build build] [--runs 3]
 """
@@ -365,6 +365,7 @@ def main():
     print('designer idle, largest PSS by mapping (last run):')
     for name, part in results['designer'][-1]['idle']['top'][:8]:
         print(f'  {mib(part)}  {os.path.basename(name)}')
+
 
 if __name__ == '__main__':
     main()

@@ -568,8 +568,9 @@
   // The label tab's choices are there before the page's words are
   // translated, and translated with them: an English window never shows
   // them in Chinese, not even for a moment.
-  if (document.getElementById('Dither'))
-    fillOptions(document.getElementById('Dither'), DITHER);
+  var dither = document.getElementById('Dither');
+  if (dither)
+    fillOptions(dither, DITHER);
 
   ui.start(async function (c) {
     ctl = c;

@@ -19,10 +19,6 @@
     root = root || document;
     if (!ctl || ctl.language === 'Chinese')
       return;
-    // The page speaks English from here on: screen readers and the
-    // engine's own choices (fonts, hyphenation) go by its language.
-    if (root === document)
-      document.documentElement.lang = 'en';
     // Every text of the page is collected and translated in one call.
     var jobs = [];
     root.querySelectorAll('[data-t]').forEach(function (el) {
@@ -205,8 +201,13 @@
 
   // A page started by the program gets its control object; any failure is
   // shown in the page.
-  // The page is hidden by its style sheet until its words are translated;
-  // a failure, or a program that never answers, shows it all the same.
+  // Until its words are translated a page's body is not even laid out: the
+  // first line of its head, before its style sheets (the engine may lay a
+  // page out before they have loaded), is
+  //   <style>html:not([data-shown]) body { display: none; }</style>
+  // so an English window never shows, nor loads a CJK font (several MiB)
+  // for, the Chinese the pages are written in. A failure, or a program
+  // that never answers, shows the page all the same.
   function show() { document.documentElement.dataset.shown = '1'; }
   setTimeout(show, 3000);
 
