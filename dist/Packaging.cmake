@@ -22,6 +22,9 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 set(CPACK_DEBIAN_DESIGNER_PACKAGE_NAME tessaryn)
 set(CPACK_DEBIAN_DESIGNER_PACKAGE_SECTION graphics)
+# The designer and its command line load the CUPS client library when a
+# system printer is first used, so the dependency scan cannot see it.
+set(CPACK_DEBIAN_DESIGNER_PACKAGE_DEPENDS "libcups2")
 set(CPACK_DEBIAN_DESIGNER_PACKAGE_RECOMMENDS
     "printer-driver-tessaryn, fonts-wqy-zenhei | fonts-arphic-uming, fonts-liberation2, qt6-translations-l10n, libqt6sql6-odbc, libqt6svg6")
 set(CPACK_COMPONENT_DESIGNER_DESCRIPTION "label designer for thermal label and heat-shrink tube printers

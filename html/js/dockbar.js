@@ -1,6 +1,6 @@
-// The tab strips beside the panes (dockBar.htm?pane=property, data or
-// group): the tab shows or hides its pane and stays marked while the pane is
-// open, whoever opened or closed it.
+// The tab strips beside the panes (dockBar.htm?pane=property at the left
+// edge, ?pane=data,group at the right): each tab shows or hides its pane and
+// stays marked while the pane is open, whoever opened or closed it.
 (function () {
   'use strict';
 
@@ -36,19 +36,18 @@
 
   var ctl = null;
 
-  // The strip's tab, there before the page's words are translated.
+  // A tab of the strip, there before the page's words are translated.
   function build(name) {
     var pane = panes[name];
     if (!pane)
       return;
-    document.title = pane.title;
     document.body.classList.add('edge-' + pane.edge);
     document.querySelector('.strip').append(ui.el('button', {
       class: 'tab', id: 'tab_' + name, role: 'tab', 'data-pane': name, 'aria-selected': 'false',
       title: pane.tip, 'data-t-title': pane.tip
     }, [ui.el('span', { 'data-t': true, text: pane.title })]));
   }
-  build(ui.query('pane'));
+  (ui.query('pane') || '').split(',').forEach(build);
 
   function tabs() { return Array.from(document.querySelectorAll('button.tab')); }
 
@@ -90,6 +89,8 @@
 
   ui.start(async function (c) {
     ctl = c;
+    // The page is named after its tabs, in the words they show.
+    document.title = tabs().map(function (tab) { return tab.textContent; }).join(' / ');
     tabs().forEach(function (tab, i, all) {
       stackChinese(tab);
       tab.addEventListener('click', function () { toggle(tab).catch(function (e) { ui.errors.push(String(e)); }); });

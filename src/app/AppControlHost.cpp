@@ -45,12 +45,10 @@ const PaneEntry kPanes[] = {
     {"statusbar", "../html/statusbar.htm", Qt::BottomDockWidgetArea, "状态栏", 38, PaneKind::Band, -1},
     {"data", "../html/dataEdit.htm?unused=1", Qt::RightDockWidgetArea, "数据", 600, PaneKind::Panel, 1},
     {"group", "../html/groupPanel.htm", Qt::RightDockWidgetArea, "标签组", 400, PaneKind::Panel, 2},
-    {"rightTabBar", "../html/dockBar.htm?pane=data", Qt::RightDockWidgetArea, "RightTabBar", 24, PaneKind::Strip, -1},
-    {"groupTabBar", "../html/dockBar.htm?pane=group", Qt::RightDockWidgetArea, "GroupTabBar", 24, PaneKind::Strip, -1},
+    // One strip, one page, for both right-hand panes: a page of its own
+    // for each tab would cost the window a second web view.
+    {"rightTabBar", "../html/dockBar.htm?pane=data,group", Qt::RightDockWidgetArea, "RightTabBar", 24, PaneKind::Strip, -1},
 };
-// The strip over the group strip is as tall as its one tab, so the two
-// right-hand strips read as one strip of two tabs.
-constexpr int kRightStripHeight = 110;
 constexpr int kPanelMinWidth = 220;
 
 const PaneEntry* paneEntry(const QString& name)
@@ -154,11 +152,9 @@ void AppControlHost::createPanes()
         }
         // Side by side: the left strip at the window's edge with the
         // property pane inside it; on the right the data and group panes
-        // and, at the edge, the data strip over the group strip.
+        // and the strip of their tabs at the edge.
         if (name == QLatin1String("property") && made.contains(QStringLiteral("leftTabBar")))
             m_frame.splitDockWidget(made.value(QStringLiteral("leftTabBar")), d, Qt::Horizontal);
-        else if (name == QLatin1String("groupTabBar") && made.contains(QStringLiteral("rightTabBar")))
-            m_frame.splitDockWidget(made.value(QStringLiteral("rightTabBar")), d, Qt::Vertical);
         else
             m_frame.addDockWidget(entry.area, d, across(entry.area) == Qt::Horizontal ? Qt::Horizontal : Qt::Vertical);
         if (entry.kind != PaneKind::Strip)
@@ -172,11 +168,6 @@ void AppControlHost::createPanes()
             QObject::connect(d, &QDockWidget::visibilityChanged, &m_connections,
                              [this, pane](bool) { dockVisibilityChanged(pane); });
         }
-    }
-    if (QDockWidget* data = made.value(QStringLiteral("rightTabBar")); data && made.contains(QStringLiteral("groupTabBar"))) {
-        // Room for its one tab at the desktop's text size, whatever the
-        // language.
-        data->setFixedHeight(std::max(kRightStripHeight, data->fontMetrics().height() * 7));
     }
 }
 
@@ -198,7 +189,7 @@ void AppControlHost::reloadPanes()
         if (QDockWidget* d = dockNamed(QString::fromLatin1(entry.name)); d && entry.kind == PaneKind::Panel)
             d->setWindowTitle(Translate(QString::fromUtf8(entry.title)));
     }
-    for (const char* name : {"toolbar", "property", "statusbar", "group", "leftTabBar", "rightTabBar", "groupTabBar"}) {
+    for (const char* name : {"toolbar", "property", "statusbar", "group", "leftTabBar", "rightTabBar"}) {
         if (CActionView* pane = m_pages->pane(QString::fromLatin1(name)))
             pane->reload();
     }

@@ -4,6 +4,7 @@
 #include "support/ReadSymbol.h"
 
 #include "print/PrinterProtocol.h"
+#include "print/system/CupsLibrary.h"
 #include "print/system/SystemPrinterOutput.h"
 
 #include <QAction>
@@ -13,7 +14,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cups/cups.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -241,7 +241,7 @@ TEST_F(PrintFromWindowTest, SystemPrinterQueueFromTheWindow)
     qputenv("CUPS_SERVER", cups.socketPath().toUtf8());
     // The CUPS library keeps the server it first asked on each thread: a
     // test before this one may have listed the printers already.
-    cupsSetServer(cups.socketPath().toUtf8().constData());
+    CupsLibrary::get()->cupsSetServer(cups.socketPath().toUtf8().constData());
 
     ASSERT_TRUE(frame.openLabel(m_label));
     const auto printTo = [&](const QString& printer) {
@@ -295,7 +295,7 @@ TEST_F(PrintFromWindowTest, SystemPrinterQueueFromTheWindow)
         qunsetenv("CUPS_SERVER");
     else
         qputenv("CUPS_SERVER", previousServer);
-    cupsSetServer(nullptr);
+    CupsLibrary::get()->cupsSetServer(nullptr);
 }
 
 // Cancelling the settings page starts nothing and says nothing; data mode on

@@ -978,7 +978,7 @@ TEST_F(PaneTest, TheWindowDocksEveryPaneAndTheStripsShowAndHideThem)
         {__LINE__, "toolbar", Qt::TopDockWidgetArea, false},      {__LINE__, "leftTabBar", Qt::LeftDockWidgetArea, true},
         {__LINE__, "property", Qt::LeftDockWidgetArea, false},    {__LINE__, "statusbar", Qt::BottomDockWidgetArea, false},
         {__LINE__, "data", Qt::RightDockWidgetArea, false},       {__LINE__, "group", Qt::RightDockWidgetArea, false},
-        {__LINE__, "rightTabBar", Qt::RightDockWidgetArea, true}, {__LINE__, "groupTabBar", Qt::RightDockWidgetArea, true},
+        {__LINE__, "rightTabBar", Qt::RightDockWidgetArea, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
@@ -990,12 +990,15 @@ TEST_F(PaneTest, TheWindowDocksEveryPaneAndTheStripsShowAndHideThem)
         }
     }
     // The left strip is at the window's edge with the property pane inside
-    // it; the data strip sits over the group strip at the right edge.
+    // it; the right strip carries the data tab over the group tab.
     EXPECT_LT(w.dock("leftTabBar")->x(), w.dock("property")->x());
-    EXPECT_LT(w.dock("rightTabBar")->y(), w.dock("groupTabBar")->y());
-    EXPECT_EQ(w.dock("rightTabBar")->x(), w.dock("groupTabBar")->x());
-    for (const char* name : {"leftTabBar", "rightTabBar", "groupTabBar"})
+    for (const char* name : {"leftTabBar", "rightTabBar"})
         ASSERT_TRUE(w.ready(name)) << name;
+    QWebEnginePage* right = w.page("rightTabBar");
+    EXPECT_EQ(js(right, QStringLiteral("Array.from(document.querySelectorAll('button.tab')).map(t => t.dataset.pane).join()")).toString(),
+              QStringLiteral("data,group"));
+    EXPECT_TRUE(js(right, QStringLiteral("document.getElementById('tab_data').getBoundingClientRect().bottom"
+                                         " <= document.getElementById('tab_group').getBoundingClientRect().top")).toBool());
 
     QWebEnginePage* left = w.page("leftTabBar");
     const QString selected = QStringLiteral("document.querySelector('button.tab').getAttribute('aria-selected') === '%1'");
@@ -1016,20 +1019,25 @@ TEST_F(PaneTest, TheWindowDocksEveryPaneAndTheStripsShowAndHideThem)
     js(left, QStringLiteral("document.querySelector('button.tab').click(); 0"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.dock("property")->isHidden(); }, kWaitMs));
 
-    // The group and data strips open their panes; the property pane stays.
-    QWebEnginePage* groupStrip = w.page("groupTabBar");
-    EXPECT_TRUE(waitFor(groupStrip, selected.arg(QLatin1String("false"))));
-    js(groupStrip, QStringLiteral("document.querySelector('button.tab').click(); 0"));
+    // The group and data tabs open their panes, each marking its own tab;
+    // the property pane stays.
+    const QString tabSelected = QStringLiteral("document.getElementById('tab_%1').getAttribute('aria-selected') === '%2'");
+    const QString click = QStringLiteral("document.getElementById('tab_%1').click(); 0");
+    EXPECT_TRUE(waitFor(right, tabSelected.arg(QLatin1String("group"), QLatin1String("false"))));
+    js(right, click.arg(QLatin1String("group")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.dock("group")->isHidden(); }, kWaitMs));
-    EXPECT_TRUE(waitFor(groupStrip, selected.arg(QLatin1String("true"))));
+    EXPECT_TRUE(waitFor(right, tabSelected.arg(QLatin1String("group"), QLatin1String("true"))));
+    EXPECT_TRUE(waitFor(right, tabSelected.arg(QLatin1String("data"), QLatin1String("false"))));
     ASSERT_TRUE(w.ready("group")); // loaded now that it is shown
     EXPECT_TRUE(waitFor(w.page("group"), QStringLiteral("!document.getElementById('empty').classList.contains('hidden')")));
-    js(w.page("rightTabBar"), QStringLiteral("document.querySelector('button.tab').click(); 0"));
+    js(right, click.arg(QLatin1String("data")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.dock("data")->isHidden(); }, kWaitMs));
-    EXPECT_TRUE(waitFor(w.page("rightTabBar"), selected.arg(QLatin1String("true"))));
+    EXPECT_TRUE(waitFor(right, tabSelected.arg(QLatin1String("data"), QLatin1String("true"))));
     EXPECT_FALSE(w.dock("property")->isHidden());
-    js(groupStrip, QStringLiteral("document.querySelector('button.tab').click(); 0"));
+    js(right, click.arg(QLatin1String("group")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.dock("group")->isHidden(); }, kWaitMs));
+    EXPECT_TRUE(waitFor(right, tabSelected.arg(QLatin1String("group"), QLatin1String("false"))));
+    EXPECT_TRUE(waitFor(right, tabSelected.arg(QLatin1String("data"), QLatin1String("true"))));
 
     // The panes can be reached from the View menu as well.
     bool inMenu = false;
@@ -1038,7 +1046,7 @@ TEST_F(PaneTest, TheWindowDocksEveryPaneAndTheStripsShowAndHideThem)
             inMenu = inMenu || a == w.dock("group")->toggleViewAction();
     EXPECT_TRUE(inMenu);
 
-    for (const char* name : {"leftTabBar", "rightTabBar", "groupTabBar", "group"})
+    for (const char* name : {"leftTabBar", "rightTabBar", "group"})
         EXPECT_EQ(w.pageErrors(name), QString()) << name;
     EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join(QLatin1Char('\n')).toStdString();
 }
@@ -1323,10 +1331,10 @@ TEST_F(PaneTest, TheStripsAndTheGroupPaneShowInEnglish)
         Window w;
         w.ctl.setGroupPanelVisible(true);
         const QString chinese = QStringLiteral(
-            "Array.from(document.querySelectorAll('body *')).filter(e => !e.children.length)"
-            ".map(e => e.textContent + '|' + (e.title || '') + '|' + (e.placeholder || ''))"
+            "[document.title].concat(Array.from(document.querySelectorAll('body *')).filter(e => !e.children.length)"
+            ".map(e => e.textContent + '|' + (e.title || '') + '|' + (e.placeholder || '')))"
             ".filter(t => /[\\u4e00-\\u9fff]/.test(t)).join(';')");
-        for (const char* name : {"leftTabBar", "rightTabBar", "groupTabBar", "group"}) {
+        for (const char* name : {"leftTabBar", "rightTabBar", "group"}) {
             SCOPED_TRACE(name);
             ASSERT_TRUE(w.ready(name));
             EXPECT_EQ(js(w.page(name), chinese).toString(), QString());

@@ -1,17 +1,11 @@
 #include "print/system/SystemQueue.h"
 
+#include "print/system/CupsLibrary.h"
+
 #include <QFile>
 #include <QRegularExpression>
 
-#include <cups/cups.h>
-#include <cups/ppd.h>
-
 #include <memory>
-
-// The PPD functions are the one way to read a driver's PPD that every
-// CUPS 2 has; their deprecation points at IPP-only queues, which these
-// drivers are not.
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 namespace tessaryn {
 
@@ -20,7 +14,8 @@ namespace {
 constexpr double kMmPerPoint = 25.4 / 72.0;
 
 struct PpdClose {
-    void operator()(ppd_file_t* ppd) const { ppdClose(ppd); }
+    const CupsLibrary* cups = nullptr;
+    void operator()(ppd_file_t* ppd) const { cups->ppdClose(ppd); }
 };
 
 QString text(const char* s)
@@ -45,19 +40,19 @@ std::optional<QPair<int, int>> resolutionOf(const QString& value)
     return std::nullopt;
 }
 
-std::optional<QPair<int, int>> ppdResolution(ppd_file_t* ppd)
+std::optional<QPair<int, int>> ppdResolution(const CupsLibrary& cups, ppd_file_t* ppd)
 {
-    if (const ppd_choice_t* marked = ppdFindMarkedChoice(ppd, "Resolution"))
+    if (const ppd_choice_t* marked = cups.ppdFindMarkedChoice(ppd, "Resolution"))
         if (auto r = resolutionOf(text(marked->choice)))
             return r;
-    if (const ppd_attr_t* attr = ppdFindAttr(ppd, "DefaultResolution", nullptr))
+    if (const ppd_attr_t* attr = cups.ppdFindAttr(ppd, "DefaultResolution", nullptr))
         if (auto r = resolutionOf(text(attr->value)))
             return r;
     // Drivers run through foomatic-rip name the resolution in the command
     // line they hand the rasteriser: "-r180x180".
     static const QRegularExpression rasteriserFlag(QStringLiteral("(^|\\s)-r\\d+(x\\d+)?(\\s|$)"));
-    for (ppd_attr_t* attr = ppdFindAttr(ppd, "FoomaticRIPOptionSetting", nullptr); attr;
-         attr = ppdFindNextAttr(ppd, "FoomaticRIPOptionSetting", nullptr)) {
+    for (ppd_attr_t* attr = cups.ppdFindAttr(ppd, "FoomaticRIPOptionSetting", nullptr); attr;
+         attr = cups.ppdFindNextAttr(ppd, "FoomaticRIPOptionSetting", nullptr)) {
         const QString setting = text(attr->value).trimmed();
         if (!rasteriserFlag.match(setting).hasMatch())
             continue;
@@ -89,13 +84,13 @@ int cutChoiceRank(const QString& choice)
     return 1;
 }
 
-void readCutOption(ppd_file_t* ppd, SystemQueue& queue)
+void readCutOption(const CupsLibrary& cups, ppd_file_t* ppd, SystemQueue& queue)
 {
     // The PPD CUPS makes for an IPP printer offers its finishings as
     // templates; of those only a trim is a cut.
     static const char* const kFinishings = "cupsFinishingTemplate";
     for (const char* name : {"CutMedia", "cupsCutMedia", "AutoCut", "Cut", "Cutter", "CutLabel", "MediaCut", kFinishings}) {
-        ppd_option_t* option = ppdFindOption(ppd, name);
+        ppd_option_t* option = cups.ppdFindOption(ppd, name);
         if (!option || option->num_choices < 2)
             continue;
         const bool finishings = name == kFinishings;
@@ -157,19 +152,23 @@ void readMonochromeOptions(ppd_file_t* ppd, SystemQueue& queue)
 
 std::optional<SystemQueue> SystemQueue::fromPpd(const QString& name, const QString& ppdPath, QString* why)
 {
-    std::unique_ptr<ppd_file_t, PpdClose> ppd(ppdOpenFile(QFile::encodeName(ppdPath).constData()));
+    const CupsLibrary* library = CupsLibrary::get(why);
+    if (!library)
+        return std::nullopt;
+    const CupsLibrary& cups = *library;
+    std::unique_ptr<ppd_file_t, PpdClose> ppd(cups.ppdOpenFile(QFile::encodeName(ppdPath).constData()), PpdClose{&cups});
     if (!ppd) {
         if (why) {
             int line = 0;
-            const ppd_status_t status = ppdLastError(&line);
-            *why = QStringLiteral("%1 (line %2)").arg(text(ppdErrorString(status))).arg(line);
+            const ppd_status_t status = cups.ppdLastError(&line);
+            *why = QStringLiteral("%1 (line %2)").arg(text(cups.ppdErrorString(status))).arg(line);
         }
         return std::nullopt;
     }
-    ppdMarkDefaults(ppd.get());
+    cups.ppdMarkDefaults(ppd.get());
     SystemQueue queue;
     queue.name = name;
-    if (const auto r = ppdResolution(ppd.get())) {
+    if (const auto r = ppdResolution(cups, ppd.get())) {
         queue.dpiX = r->first;
         queue.dpiY = r->second;
     }
@@ -187,24 +186,28 @@ std::optional<SystemQueue> SystemQueue::fromPpd(const QString& name, const QStri
         queue.customMaxWidthMm = ppd->custom_max[0] * kMmPerPoint;
         queue.customMaxLengthMm = ppd->custom_max[1] * kMmPerPoint;
     }
-    readCutOption(ppd.get(), queue);
+    readCutOption(cups, ppd.get(), queue);
     readMonochromeOptions(ppd.get(), queue);
     return queue;
 }
 
 std::optional<SystemQueue> SystemQueue::load(const QString& name, QString* why)
 {
+    const CupsLibrary* library = CupsLibrary::get(why);
+    if (!library)
+        return std::nullopt;
+    const CupsLibrary& cups = *library;
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    const int count = cups.cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     const QByteArray queueName = name.toUtf8();
-    const bool known = cupsGetDest(queueName.constData(), nullptr, count, dests) != nullptr;
-    cupsFreeDests(count, dests);
+    const bool known = cups.cupsGetDest(queueName.constData(), nullptr, count, dests) != nullptr;
+    cups.cupsFreeDests(count, dests);
     if (!known) {
         if (why)
             *why = QStringLiteral("no such queue");
         return std::nullopt;
     }
-    const char* ppd = cupsGetPPD2(CUPS_HTTP_DEFAULT, queueName.constData());
+    const char* ppd = cups.cupsGetPPD2(CUPS_HTTP_DEFAULT, queueName.constData());
     if (!ppd) {
         // A queue without a PPD (a raw queue): the page goes as it is drawn,
         // at a resolution most label printers have.

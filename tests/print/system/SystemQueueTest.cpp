@@ -8,6 +8,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 using namespace tessaryn;
 
 namespace {
@@ -182,6 +186,38 @@ TEST(SystemQueue, ADamagedPpdIsRefusedWithAReason)
     EXPECT_FALSE(SystemQueue::fromPpd(QStringLiteral("q"), path, &why));
     EXPECT_FALSE(why.isEmpty());
     EXPECT_FALSE(SystemQueue::fromPpd(QStringLiteral("q"), dir.filePath(QStringLiteral("none.ppd")), &why));
+}
+
+namespace {
+
+bool cupsMapped()
+{
+    std::ifstream maps("/proc/self/maps");
+    const std::string text((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    return text.find("/libcups.so") != std::string::npos;
+}
+
+// Whether the library was there before any test ran: linked in at start.
+const bool cupsMappedAtStart = cupsMapped();
+
+} // namespace
+
+// A program that never uses a system printer never loads the CUPS client
+// library (nor the TLS stack, Kerberos and Avahi it brings); the first
+// question about a queue loads it.
+TEST(SystemQueue, TheCupsLibraryIsLoadedWhenAQueueIsFirstUsed)
+{
+    EXPECT_FALSE(cupsMappedAtStart);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bad.ppd"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a printer description\n");
+    file.close();
+    QString why;
+    EXPECT_FALSE(SystemQueue::fromPpd(QStringLiteral("q"), path, &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_TRUE(cupsMapped());
 }
 
 namespace {
