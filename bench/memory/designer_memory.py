@@ -21,6 +21,10 @@ only once they have been quiet a few seconds (V8's memory reducer, about
 8 s after the load), so the idle figure is what the program holds while a
 user works in another window, and the one the ratios are taken from.
 
+The designer is measured once more with its data and group panes open
+(their tabs clicked through the DevTools protocol once it is idle, then
+measured when those pages are idle too): what the two pages keep.
+
 The floor is tessaryn_engine_floor (built with the benchmarks): one
 1200 x 800 window with one web view and a small form, started with the
 designer's engine flags. The designer opens maximized: on this 1600 x 1000
@@ -33,11 +37,13 @@ has settled. Needs Xvfb, openbox and x11-utils (xprop, xwininfo).
 """
 import argparse
 import array
+import base64
 import json
 import os
 import shutil
 import socket
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -161,7 +167,87 @@ def private_env(home, port=None):
     return env
 
 
-def measure(command, env, ready, watcher=None):
+class DevTools:
+    """A page's DevTools connection, just enough to evaluate a script in it."""
+
+    def __init__(self, url):
+        host_port, path = url.split('://', 1)[1].split('/', 1)
+        host, port = host_port.split(':')
+        self.socket = socket.create_connection((host, int(port)), timeout=10)
+        key = base64.b64encode(os.urandom(16)).decode()
+        self.socket.sendall((f'GET /{path} HTTP/1.1\r\nHost: {host_port}\r\nUpgrade: websocket\r\n'
+                             f'Connection: Upgrade\r\nSec-WebSocket-Key: {key}\r\nSec-WebSocket-Version: 13\r\n\r\n').encode())
+        self.buffer = b''
+        while b'\r\n\r\n' not in self.buffer:
+            self.buffer += self.receive_some()
+        self.buffer = self.buffer.split(b'\r\n\r\n', 1)[1]
+
+    def receive_some(self):
+        data = self.socket.recv(65536)
+        if not data:
+            raise RuntimeError('the page closed its DevTools connection')
+        return data
+
+    def take(self, count):
+        while len(self.buffer) < count:
+            self.buffer += self.receive_some()
+        taken, self.buffer = self.buffer[:count], self.buffer[count:]
+        return taken
+
+    def evaluate(self, expression):
+        data = json.dumps({'id': 1, 'method': 'Runtime.evaluate',
+                           'params': {'expression': expression, 'awaitPromise': True}}).encode()
+        mask = os.urandom(4)
+        size = len(data)
+        header = bytes([0x81]) + (bytes([0x80 | size]) if size < 126 else bytes([0x80 | 126]) + struct.pack('>H', size))
+        self.socket.sendall(header + mask + bytes(b ^ mask[i % 4] for i, b in enumerate(data)))
+        while True:
+            head = self.take(2)
+            size = head[1] & 127
+            if size == 126:
+                size = struct.unpack('>H', self.take(2))[0]
+            elif size == 127:
+                size = struct.unpack('>Q', self.take(8))[0]
+            message = json.loads(self.take(size))
+            if message.get('id') == 1:
+                return message
+
+    def close(self):
+        self.socket.close()
+
+
+def targets(port):
+    try:
+        return [t for t in json.load(urllib.request.urlopen(f'http://127.0.0.1:{port}/json', timeout=2))
+                if t.get('type') == 'page']
+    except (OSError, ValueError):
+        return []
+
+
+def open_side_panes(port):
+    """Clicks the data and group tabs of the right-hand strip; waits until
+    both panes' pages are parsed."""
+    strip = next((t for t in targets(port) if 'pane=data' in t.get('url', '')), None)
+    if strip is None:
+        raise RuntimeError('the designer shows no data tab')
+    tools = DevTools(strip['webSocketDebuggerUrl'])
+    try:
+        for tab in ('tab_data', 'tab_group'):
+            tools.evaluate(f"document.getElementById('{tab}').click()")
+            time.sleep(1.0)
+    finally:
+        tools.close()
+    start = time.monotonic()
+    while True:
+        urls = [t.get('url', '') for t in targets(port)]
+        if any('dataEdit.htm' in u for u in urls) and any('groupPanel.htm' in u for u in urls) and pages_ready(port):
+            return
+        if time.monotonic() - start > READY_LIMIT_S:
+            raise RuntimeError('the data and group panes did not open')
+        time.sleep(0.2)
+
+
+def measure(command, env, ready, watcher=None, then=None):
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     if watcher is not None:
         watcher.process = process
@@ -182,6 +268,13 @@ def measure(command, env, ready, watcher=None):
             pids = tree(process.pid)
             pss, distinct, top = measure_tree(pids)
             found[moment] = {'pss': pss, 'distinct': distinct, 'processes': len(pids), 'top': top}
+        if then is not None:
+            # Something done to the idle program, measured once it is idle again.
+            then()
+            time.sleep(IDLE_S)
+            pids = tree(process.pid)
+            pss, distinct, top = measure_tree(pids)
+            found['then'] = {'pss': pss, 'distinct': distinct, 'processes': len(pids), 'top': top}
         return found
     finally:
         process.terminate()
@@ -246,7 +339,8 @@ def run_designer(build, display):
         shutil.copy(SAMPLE, sample)
         env = private_env(home, port)
         env['DISPLAY'] = display
-        return measure([os.path.join(build, 'bin', 'tessaryn'), sample], env, lambda: pages_ready(port))
+        return measure([os.path.join(build, 'bin', 'tessaryn'), sample], env, lambda: pages_ready(port),
+                       then=lambda: open_side_panes(port))
 
 
 def run_floor(build, display):
@@ -358,6 +452,14 @@ def main():
         for title, name in rows[1:]:
             print(f'designer / {title:17}{median("designer", moment, "pss") / median(name, moment, "pss"):12.2f}'
                   f'{median("designer", moment, "distinct") / median(name, moment, "distinct"):18.2f}')
+    print(f'designer with its data and group panes open, {IDLE_S:.0f} s after opening them:')
+    print(f'{"":28}{mib(median("designer", "then", "pss")):>12}{mib(median("designer", "then", "distinct")):>18}  '
+          f'{results["designer"][0]["then"]["processes"]}')
+    print(f'{"what the two panes add":28}'
+          f'{mib(median("designer", "then", "pss") - median("designer", "idle", "pss")):>12}'
+          f'{mib(median("designer", "then", "distinct") - median("designer", "idle", "distinct")):>18}')
+    print(f'{"designer / engine floor":28}{median("designer", "then", "pss") / median("floor", "idle", "pss"):12.2f}'
+          f'{median("designer", "then", "distinct") / median("floor", "idle", "distinct"):18.2f}')
     if not glabels:
         print('glabels-3 is not installed (Debian: glabels): no ratio to it')
     # Where the designer's memory goes: the web engine's code pages are

@@ -16,8 +16,14 @@
     return parts[parts.length - 1] || path;
   }
 
-  // Natural order, so test-2 comes before test-10.
-  var collator = new Intl.Collator(undefined, { numeric: true, sensitivity: 'base' });
+  // Natural order, so test-2 comes before test-10. The collator is made
+  // when a folder is first listed: making it loads the engine's collation
+  // tables, which a pane with no group open does without.
+  var collator = null;
+  function naturalOrder(a, b) {
+    collator = collator || new Intl.Collator(undefined, { numeric: true, sensitivity: 'base' });
+    return collator.compare(a, b);
+  }
 
   async function readFolder() {
     var folder = folderPath();
@@ -29,7 +35,7 @@
     var entries = await choosers.list(ctl, folder);
     files = entries.filter(function (e) { return !e.dir && /\.kql$/i.test(e.name); })
       .map(function (e) { return e.name; })
-      .sort(collator.compare);
+      .sort(naturalOrder);
   }
 
   function markCurrent() {
