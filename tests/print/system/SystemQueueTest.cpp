@@ -209,13 +209,8 @@ TEST(SystemQueue, TheCupsLibraryIsLoadedWhenAQueueIsFirstUsed)
 {
     EXPECT_FALSE(cupsMappedAtStart);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bad.ppd"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a printer description\n");
-    file.close();
     QString why;
-    EXPECT_FALSE(SystemQueue::fromPpd(QStringLiteral("q"), path, &why));
+    EXPECT_FALSE(SystemQueue::fromPpd(QStringLiteral("q"), dir.filePath(QStringLiteral("none.ppd")), &why));
     EXPECT_FALSE(why.isEmpty());
     EXPECT_TRUE(cupsMapped());
 }
