@@ -21,9 +21,10 @@ only once they have been quiet a few seconds (V8's memory reducer, about
 8 s after the load), so the idle figure is what the program holds while a
 user works in another window, and the one the ratios are taken from.
 
-The designer is measured once more with its data and group panes open
-(their tabs clicked through the DevTools protocol once it is idle, then
-measured when those pages are idle too): what the two pages keep.
+The designer is then measured with its data pane open, and again with its
+group pane open too (each tab clicked through the DevTools protocol, and
+measured once the page it opened has been idle as long): what each of the
+two pages keeps.
 
 The floor is tessaryn_engine_floor (built with the benchmarks): one
 1200 x 800 window with one web view and a small form, started with the
@@ -224,30 +225,25 @@ def targets(port):
         return []
 
 
-def open_side_panes(port):
-    """Clicks the data and group tabs of the right-hand strip; waits until
-    both panes' pages are parsed."""
+def open_pane(port, tab, page):
+    """Clicks a tab of the right-hand strip; waits until the pane's page is
+    parsed."""
     strip = next((t for t in targets(port) if 'pane=data' in t.get('url', '')), None)
     if strip is None:
-        raise RuntimeError('the designer shows no data tab')
+        raise RuntimeError('the designer shows no right-hand tab strip')
     tools = DevTools(strip['webSocketDebuggerUrl'])
     try:
-        for tab in ('tab_data', 'tab_group'):
-            tools.evaluate(f"document.getElementById('{tab}').click()")
-            time.sleep(1.0)
+        tools.evaluate(f"document.getElementById('{tab}').click()")
     finally:
         tools.close()
     start = time.monotonic()
-    while True:
-        urls = [t.get('url', '') for t in targets(port)]
-        if any('dataEdit.htm' in u for u in urls) and any('groupPanel.htm' in u for u in urls) and pages_ready(port):
-            return
+    while not (any(page in t.get('url', '') for t in targets(port)) and pages_ready(port)):
         if time.monotonic() - start > READY_LIMIT_S:
-            raise RuntimeError('the data and group panes did not open')
+            raise RuntimeError(f'{page} did not open')
         time.sleep(0.2)
 
 
-def measure(command, env, ready, watcher=None, then=None):
+def measure(command, env, ready, watcher=None, then=()):
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     if watcher is not None:
         watcher.process = process
@@ -268,13 +264,13 @@ def measure(command, env, ready, watcher=None, then=None):
             pids = tree(process.pid)
             pss, distinct, top = measure_tree(pids)
             found[moment] = {'pss': pss, 'distinct': distinct, 'processes': len(pids), 'top': top}
-        if then is not None:
-            # Something done to the idle program, measured once it is idle again.
-            then()
+        # Steps done to the idle program, each measured once it is idle again.
+        for moment, step in then:
+            step()
             time.sleep(IDLE_S)
             pids = tree(process.pid)
             pss, distinct, top = measure_tree(pids)
-            found['then'] = {'pss': pss, 'distinct': distinct, 'processes': len(pids), 'top': top}
+            found[moment] = {'pss': pss, 'distinct': distinct, 'processes': len(pids), 'top': top}
         return found
     finally:
         process.terminate()
@@ -340,7 +336,8 @@ def run_designer(build, display):
         env = private_env(home, port)
         env['DISPLAY'] = display
         return measure([os.path.join(build, 'bin', 'tessaryn'), sample], env, lambda: pages_ready(port),
-                       then=lambda: open_side_panes(port))
+                       then=(('data pane', lambda: open_pane(port, 'tab_data', 'dataEdit.htm')),
+                             ('group pane', lambda: open_pane(port, 'tab_group', 'groupPanel.htm'))))
 
 
 def run_floor(build, display):
@@ -452,14 +449,14 @@ def main():
         for title, name in rows[1:]:
             print(f'designer / {title:17}{median("designer", moment, "pss") / median(name, moment, "pss"):12.2f}'
                   f'{median("designer", moment, "distinct") / median(name, moment, "distinct"):18.2f}')
-    print(f'designer with its data and group panes open, {IDLE_S:.0f} s after opening them:')
-    print(f'{"":28}{mib(median("designer", "then", "pss")):>12}{mib(median("designer", "then", "distinct")):>18}  '
-          f'{results["designer"][0]["then"]["processes"]}')
-    print(f'{"what the two panes add":28}'
-          f'{mib(median("designer", "then", "pss") - median("designer", "idle", "pss")):>12}'
-          f'{mib(median("designer", "then", "distinct") - median("designer", "idle", "distinct")):>18}')
-    print(f'{"designer / engine floor":28}{median("designer", "then", "pss") / median("floor", "idle", "pss"):12.2f}'
-          f'{median("designer", "then", "distinct") / median("floor", "idle", "distinct"):18.2f}')
+    print(f'designer with its side panes opened one by one, each measured {IDLE_S:.0f} s after it opened:')
+    print(f'{"":28}{"PSS":>12}{"distinct pages":>18}  what it keeps (distinct)  designer / floor')
+    before = 'idle'
+    for moment, title in (('data pane', 'data pane open'), ('group pane', 'group pane open too')):
+        kept = median('designer', moment, 'distinct') - median('designer', before, 'distinct')
+        print(f'{title:28}{mib(median("designer", moment, "pss")):>12}{mib(median("designer", moment, "distinct")):>18}'
+              f'  {mib(kept):>24}  {median("designer", moment, "distinct") / median("floor", "idle", "distinct"):16.2f}')
+        before = moment
     if not glabels:
         print('glabels-3 is not installed (Debian: glabels): no ratio to it')
     # Where the designer's memory goes: the web engine's code pages are

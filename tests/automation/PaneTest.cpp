@@ -1034,6 +1034,14 @@ TEST_F(PaneTest, TheWindowDocksEveryPaneAndTheStripsShowAndHideThem)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.dock("data")->isHidden(); }, kWaitMs));
     EXPECT_TRUE(waitFor(right, tabSelected.arg(QLatin1String("data"), QLatin1String("true"))));
     EXPECT_FALSE(w.dock("property")->isHidden());
+    // The side panes write in the property pane's font: a page in another
+    // family looks out of place beside it and loads a second font.
+    ASSERT_TRUE(waitFor(w.page("data"), QStringLiteral("location.pathname.endsWith('dataEdit.htm')"
+                                                       " && document.documentElement?.dataset.ready === '1'")));
+    const QString bodyFont = QStringLiteral("getComputedStyle(document.body).fontFamily");
+    const std::string paneFont = js(w.page("property"), bodyFont).toString().toStdString();
+    for (const char* name : {"data", "group", "rightTabBar"})
+        EXPECT_EQ(js(w.page(name), bodyFont).toString().toStdString(), paneFont) << name;
     js(right, click.arg(QLatin1String("group")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.dock("group")->isHidden(); }, kWaitMs));
     EXPECT_TRUE(waitFor(right, tabSelected.arg(QLatin1String("group"), QLatin1String("false"))));
